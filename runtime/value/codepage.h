@@ -1,0 +1,24 @@
+// The single-byte code page of stored text (Windows-1252) with its case tables.
+// Stored text stays in this code page; it becomes UTF-8 only for display.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+unsigned char upperChar(unsigned char c);
+unsigned char lowerChar(unsigned char c);
+// A letter that has a partner of the other case.
+bool isCasedLetter(unsigned char c);
+bool isUpperLetter(unsigned char c);
+
+std::string upper(std::string_view text);
+std::string lower(std::string_view text);
+
+// Display conversions. Bytes with no character in the code page (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D) pass as U+FFFD; characters outside the code page become "?".
+std::string toUtf8(std::string_view cp1252);
+std::string fromUtf8(std::string_view utf8);
+
+}  // namespace rt
