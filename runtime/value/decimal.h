@@ -9,9 +9,19 @@
 
 namespace rt {
 
+// The compiler's 128-bit integer, named once so that pedantic builds stay quiet.
+__extension__ typedef __int128 Int128;
+
 // A signed decimal value held as an integer count of units of 10^-scale.
 // Intermediate results keep up to kMaxDigits significant digits; every value that
 // reaches a field is rounded half up (away from zero) to the field's places.
+//
+// Overflow rule: a value that does not fit its field, after rounding to the field's
+// places, is refused; the setter returns false and the field keeps its previous value.
+// Nothing is ever wrapped or cut to its low-order digits. Arithmetic itself gives up
+// places first (rounding half up) to stay within kMaxDigits; a whole part longer than
+// kMaxDigits digits saturates at kMaxDigits nines with its sign, which no field accepts
+// short of a 31-digit one.
 class Decimal {
  public:
   static constexpr int kMaxDigits = 31;
@@ -21,7 +31,7 @@ class Decimal {
   constexpr Decimal(int64_t whole) : units_(whole), scale_(0) {}  // NOLINT: implicit on purpose
 
   // units x 10^-scale; scale is clamped to 0..kMaxScale by rounding half up.
-  static Decimal fromUnits(__int128 units, int scale);
+  static Decimal fromUnits(Int128 units, int scale);
 
   // The runtime's reading of a number from a text: leading blanks, an optional "-",
   // digits, an optional "." and fraction digits, and after the point an optional
@@ -36,7 +46,7 @@ class Decimal {
   // fraction only when non-zero and without trailing zeros (12.50 -> "12.5").
   std::string plain() const;
 
-  __int128 units() const { return units_; }
+  Int128 units() const { return units_; }
   int scale() const { return scale_; }
   bool isZero() const { return units_ == 0; }
   bool isNegative() const { return units_ < 0; }
@@ -70,7 +80,7 @@ class Decimal {
   friend bool operator==(const Decimal& a, const Decimal& b) { return (a <=> b) == 0; }
 
  private:
-  __int128 units_ = 0;
+  Int128 units_ = 0;
   int scale_ = 0;
 };
 
