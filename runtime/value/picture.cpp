@@ -1,0 +1,114 @@
+// Any value and any field through any picture, and back.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "runtime/value/picture.h"
+#include "runtime/value/text.h"
+
+namespace rt {
+
+namespace {
+
+// A number taken as a day number; anything out of range is no date.
+DayNumber dayFrom(const Decimal& v) {
+  std::optional<int64_t> n = v.truncated().toInt64();
+  if (!n || *n <= 0 || *n > INT32_MAX) return 0;
+  return static_cast<DayNumber>(*n);
+}
+
+std::string_view limited(std::string_view display) {
+  return display.substr(0, std::min(display.size(), kMaxDeformatLength));
+}
+
+}  // namespace
+
+std::string formatText(const Picture& pic, std::string_view text, bool cutToWidth) {
+  if (pic.blankWhenZero() && isBlank(text)) return {};
+  size_t width = static_cast<size_t>(pic.width());
+  if (width == 0 || (text.size() > width && !cutToWidth)) return std::string(text);
+  return padTo(text, width);
+}
+
+std::string formatValue(const Picture& pic, std::string_view text, bool cutToWidth) {
+  switch (pic.kind()) {
+    case PictureKind::Number:
+      return formatNumber(pic, Decimal::read(text));
+    case PictureKind::Date:
+      return formatDate(pic, dayFrom(Decimal::read(text)));
+    case PictureKind::Pattern:
+      return formatPatternText(pic, text);
+    case PictureKind::Text:
+      break;
+  }
+  return formatText(pic, text, cutToWidth);
+}
+
+std::string formatValue(const Picture& pic, const Decimal& value, bool cutToWidth) {
+  switch (pic.kind()) {
+    case PictureKind::Number:
+      return formatNumber(pic, value);
+    case PictureKind::Date:
+      return formatDate(pic, dayFrom(value));
+    case PictureKind::Pattern:
+      return formatPattern(pic, value);
+    case PictureKind::Text:
+      break;
+  }
+  if (pic.blankWhenZero() && value.isZero()) return {};
+  return formatText(pic, value.plain(), cutToWidth);
+}
+
+std::string format(std::string_view picture, const Record& record, const Field& field,
+                   bool cutToWidth) {
+  Picture pic = Picture::parse(picture);
+  if (field.type != FieldType::String) return formatValue(pic, record.getNumber(field), cutToWidth);
+  if (pic.kind() == PictureKind::Text && pic.width() == 0) {
+    pic = Picture::parse("@s" + std::to_string(field.size) + (pic.blankWhenZero() ? "b" : ""));
+  }
+  return formatValue(pic, record.getString(field), cutToWidth);
+}
+
+std::string deformatToText(std::string_view picture, std::string_view display) {
+  Picture pic = Picture::parse(picture);
+  std::string_view d = limited(display);
+  switch (pic.kind()) {
+    case PictureKind::Number:
+      return deformatNumber(pic, d).plain();
+    case PictureKind::Date:
+      return std::to_string(deformatDate(d));
+    case PictureKind::Pattern:
+      return deformatPattern(pic, d);
+    case PictureKind::Text:
+      break;
+  }
+  return std::string(d);
+}
+
+bool deformat(std::string_view picture, std::string_view display, Record& record,
+              const Field& field) {
+  Picture pic = Picture::parse(picture);
+  std::string_view d = limited(display);
+  if (field.type == FieldType::String) {
+    std::string text = deformatToText(picture, d);
+    // A text is cut to its field like any stored text; a number, date or digit string
+    // that does not fit is refused rather than stored cut.
+    if (pic.kind() != PictureKind::Text && text.size() > field.size) return false;
+    record.setString(field, text);
+    return true;
+  }
+  switch (pic.kind()) {
+    case PictureKind::Number:
+      return record.setNumber(field, deformatNumber(pic, d));
+    case PictureKind::Date:
+      return record.setNumber(field, Decimal(deformatDate(d)));
+    case PictureKind::Pattern:
+      return record.setNumber(field, Decimal::read(deformatPattern(pic, d)));
+    case PictureKind::Text:
+      break;
+  }
+  return record.setText(field, d);
+}
+
+}  // namespace rt

@@ -1,0 +1,115 @@
+// Dates through "@d" pictures, in fixed US forms.
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "runtime/value/picture.h"
+#include "runtime/value/text.h"
+
+namespace rt {
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kMonthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+struct Token {
+  bool word = false;
+  std::string text;
+};
+
+// Splits a date into runs of digits and runs of letters. Blanks and "/", "-", ".", ","
+// separate them; any other character makes the text no date.
+bool tokenize(std::string_view s, std::vector<Token>& out) {
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == ' ' || c == '/' || c == '-' || c == '.' || c == ',') {
+      ++i;
+      continue;
+    }
+    bool word = std::isalpha(c) != 0;
+    if (!word && !std::isdigit(c)) return false;
+    Token t{word, {}};
+    while (i < s.size()) {
+      unsigned char k = static_cast<unsigned char>(s[i]);
+      if (word ? std::isalpha(k) == 0 : std::isdigit(k) == 0) break;
+      t.text += s[i++];
+    }
+    if (t.text.size() > 9) return false;  // no part of a date is that long
+    out.push_back(std::move(t));
+  }
+  return true;
+}
+
+// A full month name or its first three letters, in any case; 0 when none.
+int monthFromName(const std::string& word) {
+  std::string w = word;
+  for (char& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (size_t m = 0; m < kMonthNames.size(); ++m) {
+    std::string name(kMonthNames[m]);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (w == name || (w.size() == 3 && name.compare(0, 3, w) == 0)) return static_cast<int>(m) + 1;
+  }
+  return 0;
+}
+
+// A year of one or two digits goes through the window; four digits stand as typed.
+int yearFrom(const std::string& digits) {
+  int y = std::stoi(digits);
+  if (digits.size() <= 2) return expandTwoDigitYear(y, yearOf(today()));
+  return digits.size() == 4 ? y : 0;
+}
+
+DayNumber validDate(int month, int day, int year) {
+  if (year < 1801 || month < 1 || month > 12 || day < 1 || day > daysInMonth(month, year)) return 0;
+  return makeDate(month, day, year);
+}
+
+}  // namespace
+
+std::string formatDate(const Picture& pic, DayNumber day) {
+  YearMonthDay ymd = day > 0 ? splitDate(day) : YearMonthDay{};
+  if (ymd.year == 0) return {};
+  char buf[48];
+  std::string_view month = kMonthNames[static_cast<size_t>(ymd.month - 1)];
+  switch (pic.dateForm()) {
+    case 2:
+      std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", ymd.month, ymd.day, ymd.year);
+      break;
+    case 3:
+      std::snprintf(buf, sizeof buf, "%.3s %d, %d", month.data(), ymd.day, ymd.year);
+      break;
+    case 4:
+      std::snprintf(buf, sizeof buf, "%.*s %d, %d", static_cast<int>(month.size()), month.data(),
+                    ymd.day, ymd.year);
+      break;
+    default:
+      std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", ymd.month, ymd.day, ymd.year % 100);
+      break;
+  }
+  return buf;
+}
+
+DayNumber deformatDate(std::string_view display) {
+  std::vector<Token> t;
+  if (!tokenize(trim(display), t) || t.empty()) return 0;
+  auto isNum = [&](size_t i) { return !t[i].word; };
+  if (t.size() == 3 && isNum(0) && isNum(1) && isNum(2)) {
+    if (t[0].text.size() > 2 || t[1].text.size() > 2) return 0;
+    return validDate(std::stoi(t[0].text), std::stoi(t[1].text), yearFrom(t[2].text));
+  }
+  if (t.size() == 3 && !isNum(0) && isNum(1) && isNum(2)) {
+    if (t[1].text.size() > 2) return 0;
+    return validDate(monthFromName(t[0].text), std::stoi(t[1].text), yearFrom(t[2].text));
+  }
+  if (t.size() == 1 && isNum(0) && (t[0].text.size() == 6 || t[0].text.size() == 8)) {
+    const std::string& s = t[0].text;
+    return validDate(std::stoi(s.substr(0, 2)), std::stoi(s.substr(2, 2)), yearFrom(s.substr(4)));
+  }
+  return 0;
+}
+
+}  // namespace rt
