@@ -17,7 +17,8 @@ struct YearMonthDay {
 
 // Builds a day number from month, day and year, rolling over out-of-range parts:
 // 31 February is 3 March in a common year, month 13 is January of the next year,
-// day 0 is the last day of the month before. Years before 1801 give 0.
+// day 0 is the last day of the month before. Years before 1801 (after the month
+// roll-over) give 0, and so does any result beyond the range of a day number.
 DayNumber makeDate(int month, int day, int year);
 // Year, month and day of a day number; {0,0,0} for 0 or a negative number.
 YearMonthDay splitDate(DayNumber d);
@@ -37,7 +38,7 @@ int32_t secondsOfDay();
 void setClockForTesting(std::function<DayNumber()> todayFn);
 
 // A two-digit year typed in a date falls between 80 years before and 19 years after
-// the current year.
+// the current year. A year outside 0..99 is returned as it stands.
 int expandTwoDigitYear(int yy, int currentYear);
 
 }  // namespace rt

@@ -12,6 +12,12 @@
 
 namespace rt {
 
+// Overflow rule: a value that does not fit its field (an amount with too many digits
+// after rounding half up to the field's places, an integer beyond the range of LONG,
+// SHORT or BYTE, a number whose plain text is wider than its text field) is refused:
+// the setter returns false and the field keeps its previous value. Nothing is ever
+// wrapped or cut to its low-order digits. A field that lies outside the record's bytes
+// reads as blank or 0 and refuses every store.
 class Record {
  public:
   explicit Record(const Layout& layout);
@@ -77,5 +83,6 @@ class Record {
 const Field* findField(const Layout& layout, std::string_view name);
 const Memo* findMemo(const Layout& layout, std::string_view name);
 const Key* findKey(const Layout& layout, std::string_view name);
+const Blob* findBlob(const Layout& layout, std::string_view name);
 
 }  // namespace rt
