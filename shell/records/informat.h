@@ -1,0 +1,31 @@
+// INFORMAT: information texts, a title and the text.
+// Pictures are those through which the windows enter and show each field.
+#pragma once
+
+#include "runtime/value/layout.h"
+
+namespace rec {
+
+inline constexpr rt::Field INF_INFORMATIONFILE =
+    rt::stringField("INF:INFORMATIONFILE", 0, 40, "@s40");
+
+inline constexpr rt::Key INF_KEYINFORMATIONFILE =
+    rt::makeKey("INF:KEYINFORMATIONFILE", {rt::asc(INF_INFORMATIONFILE)},
+                static_cast<uint8_t>(rt::Unique | rt::Optional));
+
+inline constexpr rt::Memo INF_INFO{"INF:INFO", 0, 6000, "INF:Info"};
+
+inline constexpr const rt::Field* informatFields[] = {
+    &INF_INFORMATIONFILE,
+};
+inline constexpr const rt::Key* informatKeys[] = {
+    &INF_KEYINFORMATIONFILE,
+};
+inline constexpr const rt::Memo* informatMemos[] = {
+    &INF_INFO,
+};
+
+inline constexpr rt::Layout INFORMAT{"INFORMAT",   "INF",         40, informatFields,
+                                     informatKeys, informatMemos, {}, true};
+
+}  // namespace rec
