@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the build, the tests and the program need, when missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
-          libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev)
+          libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
+          nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

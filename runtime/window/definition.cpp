@@ -1,0 +1,345 @@
+#include "runtime/window/definition.h"
+
+#include <array>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace rt {
+namespace {
+
+using nlohmann::json;
+
+struct KindInfo {
+  ControlKind kind;
+  const char* name;
+  int code;  // 0: no number of its own
+};
+
+constexpr std::array<KindInfo, 25> kKinds{{
+    {ControlKind::Prompt, "prompt", 0},   {ControlKind::String, "string", 0},
+    {ControlKind::Entry, "entry", 8},     {ControlKind::Text, "text", 0},
+    {ControlKind::Spin, "spin", 16},      {ControlKind::Check, "check", 12},
+    {ControlKind::Option, "option", 0},   {ControlKind::Radio, "radio", 21},
+    {ControlKind::Button, "button", 9},   {ControlKind::Toolbar, "toolbar", 0},
+    {ControlKind::List, "list", 0},       {ControlKind::Combo, "combo", 15},
+    {ControlKind::DropList, "droplist", 0}, {ControlKind::Sheet, "sheet", 0},
+    {ControlKind::Tab, "tab", 0},         {ControlKind::Group, "group", 0},
+    {ControlKind::Panel, "panel", 0},     {ControlKind::Box, "box", 0},
+    {ControlKind::Line, "line", 0},       {ControlKind::Image, "image", 0},
+    {ControlKind::Region, "region", 0},   {ControlKind::Progress, "progress", 0},
+    {ControlKind::Menubar, "menubar", 0}, {ControlKind::Menu, "menu", 19},
+    {ControlKind::Item, "item", 20},
+}};
+
+// Reads one JSON object, refusing keys it does not know so that a misspelt attribute
+// is reported instead of silently ignored.
+class Reader {
+ public:
+  Reader(const json& j, std::string path, const std::string& source)
+      : j_(j), path_(std::move(path)), source_(source) {
+    if (!j_.is_object()) fail("is not an object");
+  }
+  ~Reader() = default;
+
+  [[noreturn]] void fail(const std::string& what) const {
+    throw DefinitionError(source_ + ": " + path_ + " " + what);
+  }
+  const json* get(const char* key) {
+    seen_.insert(key);
+    auto it = j_.find(key);
+    return it == j_.end() ? nullptr : &*it;
+  }
+  void str(const char* key, std::string& out) {
+    if (const json* v = get(key)) {
+      if (!v->is_string()) fail(std::string("\"") + key + "\" must be a text");
+      out = v->get<std::string>();
+    }
+  }
+  void integer(const char* key, int& out) {
+    if (const json* v = get(key)) {
+      if (!v->is_number_integer()) fail(std::string("\"") + key + "\" must be a whole number");
+      out = v->get<int>();
+    }
+  }
+  void boolean(const char* key, bool& out) {
+    if (const json* v = get(key)) {
+      if (!v->is_boolean()) fail(std::string("\"") + key + "\" must be true or false");
+      out = v->get<bool>();
+    }
+  }
+  void rect(const char* key, Rect& out) {
+    const json* v = get(key);
+    if (!v) return;
+    if (!v->is_array() || v->size() < 2 || v->size() > 4) fail(std::string("\"") + key + "\" must be [x, y, w, h]");
+    std::array<int, 4> n{};
+    for (size_t i = 0; i < v->size(); ++i) {
+      if (!(*v)[i].is_number_integer()) fail(std::string("\"") + key + "\" must hold whole numbers");
+      n[i] = (*v)[i].get<int>();
+    }
+    out = Rect{n[0], n[1], n[2], n[3]};
+  }
+  void colour(const char* key, Colour& out) {
+    std::string s;
+    str(key, s);
+    if (s.empty()) return;
+    if (s.size() != 7 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+      fail(std::string("\"") + key + "\" must be \"#RRGGBB\"");
+    out = std::stoi(s.substr(1), nullptr, 16);
+  }
+  void strings(const char* key, std::vector<std::string>& out) {
+    const json* v = get(key);
+    if (!v) return;
+    if (!v->is_array()) fail(std::string("\"") + key + "\" must be a list of texts");
+    for (const auto& e : *v) {
+      if (!e.is_string()) fail(std::string("\"") + key + "\" must be a list of texts");
+      out.push_back(e.get<std::string>());
+    }
+  }
+  void font(const char* key, FontDef& out) {
+    const json* v = get(key);
+    if (!v) return;
+    Reader r(*v, path_ + "." + key, source_);
+    r.str("name", out.name);
+    r.integer("size", out.size);
+    r.boolean("bold", out.bold);
+    r.boolean("italic", out.italic);
+    r.boolean("underline", out.underline);
+    r.colour("colour", out.colour);
+    r.finish();
+  }
+  void finish() const {
+    for (auto it = j_.begin(); it != j_.end(); ++it)
+      if (!seen_.count(it.key())) fail("has an unknown attribute \"" + it.key() + "\"");
+  }
+  const std::string& path() const { return path_; }
+  const std::string& source() const { return source_; }
+
+ private:
+  const json& j_;
+  std::string path_;
+  const std::string& source_;
+  std::set<std::string> seen_;
+};
+
+std::vector<std::string> splitBars(const std::string& s) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : s) {
+    if (c == '|') {
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  out.push_back(cur);
+  return out;
+}
+
+void readColumns(Reader& r, ControlDef& c) {
+  const json* v = r.get("columns");
+  if (!v) return;
+  if (!v->is_array()) r.fail("\"columns\" must be a list");
+  for (size_t i = 0; i < v->size(); ++i) {
+    Reader cr((*v)[i], r.path() + ".columns[" + std::to_string(i) + "]", r.source());
+    ListColumn col;
+    cr.str("header", col.header);
+    cr.integer("width", col.width);
+    cr.str("picture", col.picture);
+    cr.boolean("icon", col.icon);
+    cr.boolean("centred", col.centred);
+    cr.boolean("right", col.right);
+    cr.boolean("resizable", col.resizable);
+    cr.finish();
+    c.columns.push_back(std::move(col));
+  }
+}
+
+void readControls(const json& list, const std::string& path, const std::string& source, int parent,
+                  WindowDef& w);
+
+void readControl(const json& j, const std::string& path, const std::string& source, int parent, WindowDef& w) {
+  Reader r(j, path, source);
+  ControlDef c;
+  c.parent = parent;
+  std::string kind;
+  r.str("kind", kind);
+  auto k = kindFromName(kind);
+  if (!k) r.fail(kind.empty() ? "has no \"kind\"" : "has an unknown kind \"" + kind + "\"");
+  c.kind = *k;
+  r.str("equate", c.equate);
+  r.str("text", c.text);
+  r.rect("at", c.at);
+  r.font("font", c.font);
+  r.colour("colour", c.colour);
+  r.str("picture", c.picture);
+  r.str("tip", c.tip);
+  r.str("help", c.help);
+  r.str("icon", c.icon);
+  r.str("cursor", c.cursor);
+  r.str("use", c.use);
+  r.boolean("hidden", c.hidden);
+  r.boolean("disabled", c.disabled);
+  r.boolean("readOnly", c.readOnly);
+  r.boolean("default", c.isDefault);
+  r.boolean("checked", c.checked);
+  r.boolean("transparent", c.transparent);
+  r.boolean("vscroll", c.vscroll);
+  r.boolean("hscroll", c.hscroll);
+  r.boolean("stretched", c.stretched);
+  r.boolean("separator", c.separator);
+  r.strings("flags", c.flags);
+  readColumns(r, c);
+  std::string choices;
+  r.str("choices", choices);
+  if (!choices.empty()) c.choices = splitBars(choices);
+  if (const json* range = r.get("range")) {
+    if (!range->is_array() || range->size() != 2 || !(*range)[0].is_number_integer() ||
+        !(*range)[1].is_number_integer())
+      r.fail("\"range\" must be [low, high]");
+    c.low = (*range)[0].get<int>();
+    c.high = (*range)[1].get<int>();
+    if (c.low > c.high) r.fail("\"range\" has low above high");
+  }
+  r.integer("step", c.step);
+  r.str("value", c.value);
+  r.str("key", c.key);
+  const json* children = r.get("controls");
+  r.finish();
+  w.controls.push_back(std::move(c));
+  const int self = w.count();
+  if (children) readControls(*children, path + ".controls", source, self, w);
+}
+
+void readControls(const json& list, const std::string& path, const std::string& source, int parent,
+                  WindowDef& w) {
+  if (!list.is_array()) throw DefinitionError(source + ": " + path + " must be a list of controls");
+  for (size_t i = 0; i < list.size(); ++i)
+    readControl(list[i], path + "[" + std::to_string(i) + "]", source, parent, w);
+}
+
+std::shared_ptr<const WindowDef> readWindow(const json& j, const std::string& label, const std::string& source) {
+  auto w = std::make_shared<WindowDef>();
+  w->label = label;
+  Reader r(j, label, source);
+  r.str("title", w->title);
+  r.rect("at", w->at);
+  r.font("font", w->font);
+  r.str("icon", w->icon);
+  r.str("cursor", w->cursor);
+  r.str("help", w->help);
+  r.integer("timer", w->timer);
+  r.str("wallpaper", w->wallpaper);
+  r.boolean("tiled", w->tiled);
+  r.boolean("systemMenu", w->systemMenu);
+  r.boolean("resizable", w->resizable);
+  r.boolean("maximizeBox", w->maximizeBox);
+  r.boolean("minimizeBox", w->minimizeBox);
+  r.boolean("maximized", w->maximized);
+  r.boolean("centred", w->centred);
+  r.boolean("modal", w->modal);
+  if (const json* z = r.get("status")) {
+    if (!z->is_array()) r.fail("\"status\" must be a list of zone widths");
+    for (const auto& e : *z) {
+      if (!e.is_number_integer()) r.fail("\"status\" must be a list of zone widths");
+      w->statusZones.push_back(e.get<int>());
+    }
+  }
+  r.strings("flags", w->flags);
+  if (w->timer < 0) r.fail("\"timer\" must not be negative");
+  const json* controls = r.get("controls");
+  r.finish();
+  if (controls) readControls(*controls, label + ".controls", source, 0, *w);
+  return w;
+}
+
+std::mutex gStoreMutex;
+std::string gFolder =
+#ifdef ZANDREL_WINDOWS_DIR
+    ZANDREL_WINDOWS_DIR;
+#else
+    "windows";
+#endif
+std::map<std::string, DefinitionFile> gStore;
+
+}  // namespace
+
+const char* kindName(ControlKind kind) {
+  for (const auto& k : kKinds)
+    if (k.kind == kind) return k.name;
+  return nullptr;
+}
+
+std::optional<ControlKind> kindFromName(const std::string& name) {
+  for (const auto& k : kKinds)
+    if (name == k.name) return k.kind;
+  return std::nullopt;
+}
+
+int typeCode(ControlKind kind) {
+  for (size_t i = 0; i < kKinds.size(); ++i)
+    if (kKinds[i].kind == kind) return kKinds[i].code ? kKinds[i].code : 100 + static_cast<int>(i);
+  return 0;
+}
+
+int WindowDef::byEquate(const std::string& equate) const {
+  for (size_t i = 0; i < controls.size(); ++i)
+    if (!equate.empty() && controls[i].equate == equate) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+DefinitionFile parseDefinitions(const std::string& jsonText, const std::string& sourceName) {
+  json doc;
+  try {
+    doc = json::parse(jsonText);
+  } catch (const json::parse_error& e) {
+    throw DefinitionError(sourceName + ": not valid JSON: " + e.what());
+  }
+  DefinitionFile file;
+  Reader top(doc, "(top)", sourceName);
+  top.str("procedure", file.procedure);
+  const json* structures = top.get("structures");
+  top.finish();
+  if (!structures || !structures->is_object() || structures->empty())
+    top.fail("needs \"structures\" with at least one labelled structure");
+  for (auto it = structures->begin(); it != structures->end(); ++it)
+    file.structures[it.key()] = readWindow(it.value(), it.key(), sourceName);
+  return file;
+}
+
+DefinitionFile loadDefinitionFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DefinitionError(path + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return parseDefinitions(text.str(), path);
+}
+
+void setDefinitionFolder(const std::string& folder) {
+  std::lock_guard lock(gStoreMutex);
+  gFolder = folder;
+  gStore.clear();
+}
+
+std::string definitionFolder() {
+  std::lock_guard lock(gStoreMutex);
+  return gFolder;
+}
+
+std::shared_ptr<const WindowDef> findDefinition(const std::string& procedure, const std::string& label) {
+  const auto dollar = procedure.find('$');
+  const std::string proc = dollar == std::string::npos ? procedure : procedure.substr(dollar + 1);
+  std::lock_guard lock(gStoreMutex);
+  auto it = gStore.find(proc);
+  if (it == gStore.end()) it = gStore.emplace(proc, loadDefinitionFile(gFolder + "/" + proc + "_RSC.json")).first;
+  auto s = it->second.structures.find(label);
+  if (s == it->second.structures.end())
+    throw DefinitionError(gFolder + "/" + proc + "_RSC.json: has no structure \"" + label + "\"");
+  return s->second;
+}
+
+}  // namespace rt

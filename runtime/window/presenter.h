@@ -1,0 +1,152 @@
+// The presenter: what shows windows to the user. The window model sends it changes;
+// it sends user input back through Program::deliver and dialog answers through
+// Program::answer. Calls come from program threads (one at a time: the caller holds the
+// baton); a presenter that runs its own thread (a GUI) must copy what it needs and
+// return without waiting for that thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/window/definition.h"
+
+namespace rt {
+
+using WindowId = int;    // unique within one program run, from 1
+using RequestId = int;   // a dialog, message box or pop-up waiting for its answer
+using ThreadNo = int;    // program thread number, 1 is the main thread
+
+// The current state of a control; sent whole on every change.
+struct ControlProps {
+  int number = 0;
+  ControlKind kind = ControlKind::Prompt;
+  std::string text;  // caption, or the value shown; check boxes "1" ticked / "" clear;
+                     // options the chosen radio's value; progress "0".."100"
+  bool hidden = false, disabled = false, readOnly = false;
+  Rect at;
+  FontDef font;
+  Colour colour = kDefaultColour;
+  std::string icon, cursor, tip;
+  bool isDefault = false;
+  uint64_t seq = 0;  // raised by every program-side change of text; edits carry it back
+  bool operator==(const ControlProps&) const = default;
+};
+
+struct WindowProps {
+  std::string title;
+  Rect at;
+  FontDef font;
+  std::string icon;  // empty: the program's default window icon
+  std::string cursor;
+  std::string wallpaper;
+  bool tiled = false;
+  bool blocked = false;    // a later window of the same thread is open over it (modal)
+  bool maximized = false;
+  std::vector<std::string> status;  // texts of the status bar's zones
+  std::vector<int> alertKeys;
+  bool operator==(const WindowProps&) const = default;
+};
+
+struct WindowOpening {
+  WindowId id = 0;
+  ThreadNo thread = 0;
+  WindowId below = 0;  // the window of the same thread it is modal over; 0 none
+  std::shared_ptr<const WindowDef> def;
+  WindowProps props;
+  std::vector<ControlProps> controls;  // every control, definition order
+};
+
+struct ListRow {
+  std::vector<std::string> cells;  // formatted through the column pictures
+  std::vector<int> icons;          // icon number per column (0 none), may be short
+  bool operator==(const ListRow&) const = default;
+};
+
+struct ListContents {
+  std::vector<ListRow> rows;
+  int selected = 0;  // 1-based; 0 none
+  int thumb = -1;    // vertical thumb 0-100 set by the program; -1 the presenter's own
+  bool scrollBar = true;
+};
+
+// Message box buttons; a box offers the sum of its buttons and returns the one chosen.
+namespace button {
+constexpr int Ok = 1, Yes = 2, No = 4, Abort = 8, Retry = 16, Ignore = 32, Cancel = 64, Help = 128;
+}
+enum class MessageIcon { None, Exclamation, Question, Information, Hand, SystemLogo };
+
+struct MessageRequest {
+  RequestId id = 0;
+  ThreadNo thread = 0;
+  WindowId over = 0;  // the window it is modal over; 0 none
+  std::string text, caption;
+  MessageIcon icon = MessageIcon::None;
+  int buttons = button::Ok;
+  int defaultButton = 0;  // 0: the first button
+};
+
+struct FileDialogRequest {
+  RequestId id = 0;
+  ThreadNo thread = 0;
+  WindowId over = 0;
+  bool save = false;       // save dialogs ask before replacing a file
+  std::string title;
+  std::string filter;      // "Import Files|*.CSV|All Files|*.*"
+  std::string startName;   // initial file name or folder
+};
+
+struct PopupItem {
+  std::string text;  // as given, "&" markers kept
+  bool separator = false, checked = false, checkable = false, disabled = false;
+};
+
+struct PopupRequest {
+  RequestId id = 0;
+  ThreadNo thread = 0;
+  WindowId over = 0;
+  std::vector<PopupItem> items;  // separators included
+};
+
+// The answer to a request: the button code, the chosen item number (0 none), or a path.
+struct DialogAnswer {
+  int code = 0;
+  std::optional<std::string> path;  // file dialogs; nullopt: cancelled
+};
+
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+
+  virtual void openWindow(const WindowOpening& w) = 0;
+  virtual void closeWindow(WindowId id) = 0;
+  virtual void setWindow(WindowId id, const WindowProps& props) = 0;
+  virtual void setControl(WindowId id, const ControlProps& props) = 0;
+  // Controls made and removed by the program while the window is open.
+  virtual void createControl(WindowId id, const ControlDef& def, const ControlProps& props) = 0;
+  virtual void destroyControl(WindowId id, int number) = 0;
+  virtual void setList(WindowId id, int control, const ListContents& contents) = 0;
+  // The program gave the focus to a control.
+  virtual void focus(WindowId id, int control) = 0;
+
+  // Each request is answered once through Program::answer with its id.
+  virtual void showMessage(const MessageRequest& m) = 0;
+  virtual void showFileDialog(const FileDialogRequest& f) = 0;
+  virtual void showPopup(const PopupRequest& p) = 0;
+  // A request that is no longer wanted (the program is ending); take its dialog away.
+  virtual void withdraw(RequestId id) = 0;
+
+  virtual void setBusy(bool busy) = 0;  // the wait cursor over every window
+  virtual void beep() = 0;
+  virtual void setDefaultIcon(const std::string& icon) = 0;
+  virtual void setClipboard(const std::string& text) = 0;
+  // A request made of the platform (opening an address, starting a program, playing a
+  // sound); presenters that keep a transcript write it there.
+  virtual void platformRequest(const std::string& what) = 0;
+  // The program has ended with this exit code; a GUI leaves its loop.
+  virtual void programEnded(int exitCode) = 0;
+};
+
+}  // namespace rt

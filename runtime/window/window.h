@@ -1,0 +1,168 @@
+// The window model: one open window of a procedure, its controls, bound variables and
+// the accept loop. A Window belongs to the program thread that made it and is used only
+// by that thread.
+//
+//   rt::Window w("vorna$VORNA036", "P1$WINDOW");
+//   w.open();
+//   while (w.accept()) {
+//     switch (w.event().kind) { ... w.cycle(); ... }
+//   }
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/value/decimal.h"
+#include "runtime/window/definition.h"
+#include "runtime/window/event.h"
+#include "runtime/window/presenter.h"
+
+namespace rt {
+
+// How a control shows a variable and takes input back into it.
+struct Binding {
+  std::function<std::string()> display;          // variable -> control text
+  std::function<bool(std::string_view)> update;  // control text -> variable; false: refused
+};
+// Bindings for plain variables; the variable must outlive the window.
+Binding bindText(std::string& variable);        // kept as typed, blank-padded if width > 0
+Binding bindText(std::string& variable, size_t width);
+// Whole numbers and decimals refuse text that is not a number; spins clamp to low..high.
+Binding bindNumber(long& variable);
+Binding bindDecimal(Decimal& variable, int places);
+Binding bindSpin(long& variable, long low, long high);
+// A check box over a text field: ticked when the text is neither blank nor "0"; ticking
+// writes "X", clearing writes blanks.
+Binding bindCheck(std::string& variable);
+Binding bindFlag(bool& variable);
+
+class Window {
+ public:
+  explicit Window(std::shared_ptr<const WindowDef> def);
+  Window(const std::string& procedure, const std::string& label);  // from the stored definitions
+  ~Window();  // closes the window when it is still open
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  const WindowDef& def() const { return *def_; }
+  WindowId id() const { return id_; }
+
+  // Shows the window over the thread's current window, which it blocks until it closes.
+  // OpenWindow is the first event.
+  void open();
+  void close();
+  bool isOpen() const { return open_; }
+
+  // ---- The accept loop ----
+  // Runs the previous event's default action (unless cycled), then waits for the next
+  // event. False when the loop is over: the window closed or the program is ending.
+  bool accept();
+  const Event& event() const { return event_; }
+  EventKind kind() const { return event_.kind; }
+  int control() const { return event_.control; }
+  // The current event's default action is skipped (a cycled CloseWindow keeps it open).
+  void cycle() { cycled_ = true; }
+  void post(EventKind kind, int control = 0);
+  // Every input control is accepted in order; the pass stops at the first control that
+  // refuses its input (Rejected) and ends with Completed when all took theirs.
+  void acceptAll();
+  bool inAcceptAll() const { return passNext_ > 0; }
+  // Stops an accept-all pass (a handler that found the input wrong); select() does too.
+  void stopAcceptAll() { passNext_ = 0; }
+
+  // ---- Timer, alert keys, focus ----
+  void setTimer(int hundredths);  // 0 stops it
+  int timer() const { return timer_; }
+  void alert(int keyCode);
+  void clearAlerts();
+  bool isAlerted(int keyCode) const;
+  // Gives a control the focus; it receives Selected.
+  void select(int control);
+  int focused() const { return focus_; }
+
+  // ---- Bound variables ----
+  void bind(int control, Binding binding);
+  void display();             // every bound control from its variable
+  void display(int control);
+  bool update(int control);   // control text into its variable; false: refused
+  void update();
+
+  // ---- Properties (control 0 is the window where it makes sense) ----
+  int firstControl() const { return def_->count() > 0 ? 1 : 0; }
+  int lastControl() const { return static_cast<int>(controls_.size()); }
+  int byEquate(const std::string& equate) const { return def_->byEquate(equate); }
+  bool exists(int control) const;
+  ControlKind kindOf(int control) const;
+  int typeOf(int control) const;  // numeric type code; 0 for no such control
+
+  std::string text(int control) const;  // control 0: the title
+  void setText(int control, const std::string& text);
+  bool hidden(int control) const;
+  void setHidden(int control, bool on);
+  bool disabled(int control) const;
+  void setDisabled(int control, bool on);
+  bool readOnly(int control) const;
+  void setReadOnly(int control, bool on);
+  Rect position(int control) const;  // dialog units; control 0: the window
+  void setPosition(int control, const Rect& at);
+  FontDef font(int control) const;
+  void setFont(int control, const FontDef& font);
+  void setColour(int control, Colour colour);
+  void setIcon(int control, const std::string& icon);
+  void setCursor(int control, const std::string& cursor);
+  void setTip(int control, const std::string& tip);
+  void setDefault(int control);  // the default button
+  const ControlProps& props(int control) const;
+  const WindowProps& windowProps() const { return props_; }
+  void setWallpaper(const std::string& picture, bool tiled);
+  void setStatus(size_t zone, const std::string& text);  // zones from 1
+  void setMaximized(bool on);
+
+  // ---- Lists ----
+  void setRows(int control, std::vector<ListRow> rows);
+  const std::vector<ListRow>& rows(int control) const;
+  int selectedRow(int control) const;
+  void setSelectedRow(int control, int row);
+  void setThumb(int control, int percent);
+  void setScrollBar(int control, bool shown);
+
+  // ---- Controls made at run time ----
+  int createControl(const ControlDef& def);  // its number
+  void destroyControl(int control);
+
+  // The presenter marks this window blocked while a later window of its thread is open.
+  void setBlocked(bool on);
+
+ private:
+  struct ControlSlot;
+  ControlProps& slot(int control);
+  const ControlProps& slot(int control) const;
+  void send(int control);
+  void sendWindow();
+  void sendList(int control);
+  bool runDefaultAction();
+  bool takeInput(Event& e);  // turns raw input into model events; false: drop it
+  bool passStep();           // next event of an accept-all pass; false: pass over
+  bool isInputControl(int control) const;
+
+  std::shared_ptr<const WindowDef> def_;
+  WindowId id_ = 0;
+  bool open_ = false;
+  Event event_;
+  bool cycled_ = false;
+  bool pending_ = false;  // event_ holds an event whose default action has not run
+  int passNext_ = 0;
+  int timer_ = 0;
+  int focus_ = 0;
+  WindowProps props_;
+  std::vector<ControlProps> controls_;
+  std::vector<Binding> bindings_;
+  std::vector<ListContents> lists_;
+  std::vector<bool> destroyed_;
+  std::vector<ControlDef> created_;  // definitions of controls made at run time
+};
+
+}  // namespace rt
