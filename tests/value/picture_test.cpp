@@ -1,0 +1,396 @@
+#include "runtime/value/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/value/record.h"
+
+namespace rt {
+namespace {
+
+// ---- Parsing ------------------------------------------------------------------------
+
+struct ParseCase {
+  const char* picture;
+  PictureKind kind;
+  bool valid;
+  int width;
+  int places = 0;
+};
+
+TEST(PictureParse, KindsWidthsAndUnknownTexts) {
+  const ParseCase cases[] = {
+      {"@s15", PictureKind::Text, true, 15},
+      {"@S1000", PictureKind::Text, true, 1000},
+      {"S40", PictureKind::Text, true, 40},  // entry picture without "@"
+      {"s20", PictureKind::Text, true, 20},
+      {"@s12b", PictureKind::Text, true, 12},
+      {"@s15   ", PictureKind::Text, true, 15},
+      {"@n$*10.2", PictureKind::Number, true, 10, 2},
+      {"@N30.9", PictureKind::Number, true, 30, 9},
+      {"@n-13", PictureKind::Number, true, 13, 0},
+      {"@n_7.0", PictureKind::Number, true, 7, 0},
+      {"@D1", PictureKind::Date, true, 8},
+      {"@d4", PictureKind::Date, true, 18},
+      {"@P(###)-###-####P", PictureKind::Pattern, true, 14},
+      {"@p##:##p", PictureKind::Pattern, true, 5},
+      {"@P###Pb", PictureKind::Pattern, true, 3},
+      // Not pictures: taken as a text of no width, never an error.
+      {"", PictureKind::Text, false, 0},
+      {"@", PictureKind::Text, false, 0},
+      {"@x12", PictureKind::Text, false, 0},
+      {"@s", PictureKind::Text, false, 0},
+      {"@s99999999999", PictureKind::Text, false, 0},
+      {"@n10.2xyz", PictureKind::Text, false, 0},
+      {"@n10.99", PictureKind::Text, false, 0},
+      {"@d9", PictureKind::Text, false, 0},
+      {"@P###", PictureKind::Text, false, 0},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.picture);
+    Picture p = Picture::parse(c.picture);
+    EXPECT_EQ(p.kind(), c.kind);
+    EXPECT_EQ(p.valid(), c.valid);
+    EXPECT_EQ(p.width(), c.width);
+    EXPECT_EQ(p.places(), c.places);
+  }
+}
+
+// ---- Formatting -----------------------------------------------------------------------
+
+struct FormatCase {
+  const char* picture;
+  const char* value;
+  const char* expected;
+  bool textValue = false;  // the value is a text (a text field) rather than a number
+};
+
+TEST(PictureFormat, EveryPictureOfTheProgram) {
+  const FormatCase cases[] = {
+      // Texts: cut or padded to the width.
+      {"@s5", "abc", "abc  ", true},
+      {"@S5", "abcdefg", "abcde", true},
+      {"S4", "Rec#", "Rec#", true},
+      {"@s12b", "   ", "", true},
+      {"@s12b", "555-1212", "555-1212    ", true},
+      {"@x", "unknown picture", "unknown picture", true},
+      {"@s8", "-12.5", "-12.5   "},  // a number through a text picture: its plain form
+      // Small integers, rounding half up, overflow as a row of "#".
+      {"@n2", "5", " 5"},
+      {"@n2", "99", "99"},
+      {"@n2", "100", "##"},
+      {"@n2", "-5", "-5"},
+      {"@n2", "-10", "##"},
+      {"@n2", "0", " 0"},
+      {"@n2.0", "7.5", " 8"},
+      {"@n3", "2.49", "  2"},
+      {"@N3", "123", "123"},
+      {"@n4", "12.50", "  13"},
+      {"@n4", "1000", "1000"},  // grouped form too wide: shown ungrouped
+      {"@n4", "99999", "####"},
+      {"@N4", "0", "   0"},
+      {"@n4b", "0", ""},
+      {"@n4b", "0.4", ""},
+      {"@n4b", "3", "   3"},
+      // Grouping unless "_".
+      {"@n-13", "123456", "      123,456"},
+      {"@n-13", "-42", "          -42"},
+      {"@n-15.0", "8005551212", "  8,005,551,212"},
+      {"@n_7.0", "1234567", "1234567"},
+      {"@n_7.0", "12", "     12"},
+      {"@n_8", "12345678", "12345678"},
+      {"@n_8", "123456789", "########"},
+      // Places.
+      {"@n7.5", "0.065", "0.06500"},
+      {"@n7.5", "0.123456", "0.12346"},
+      {"@n7.5", "-0.5", "-.50000"},  // leading zero dropped to fit
+      {"@n7.5", "12.5", "#######"},
+      {"@n-5.3", "0.0655", "0.066"},
+      {"@n-5.3", "-0.065", "-.065"},
+      {"@N30.9", "1234567.123456789", "           1,234,567.123456789"},
+      {"@n-10.2", "1234.5", "  1,234.50"},
+      {"@n-10.2", "-1234.5", " -1,234.50"},
+      {"@n-10.2", "0", "      0.00"},
+      {"@n-10.2", "-0.004", "      0.00"},
+      {"@n-10.2", "-0.005", "     -0.01"},
+      {"@n-10.2", "1234567.89", "1234567.89"},
+      {"@n-10.2", "12345678.9", "##########"},
+      {"@n-7.2", "-99.99", " -99.99"},
+      {"@n-7.2", "-9999.99", "#######"},
+      // Currency: "$" directly before the digits, after any sign.
+      {"@n$10.2", "1234.5", " $1,234.50"},
+      {"@n$10.2", "-12", "   -$12.00"},  // no "-" in the picture, the minus still shows
+      {"@n$-10.2", "-1234.5", "-$1,234.50"},
+      {"@n$7.2", "12.34", " $12.34"},
+      {"@n$8.2", "1234.56", "$1234.56"},
+      {"@n$*10.2", "1234.5", "*$1,234.50"},
+      {"@n$*10.2", "5", "*****$5.00"},
+      {"@n$*10.2", "0", "*****$0.00"},
+      {"@n$*10.2", "99999.99", "$99,999.99"},
+      {"@n$*10.2", "-99999.99", "-$99999.99"},
+      {"@n$*10.2", "1234567", "##########"},
+      // Zero fill goes after the sign and "$"; no width means as wide as needed.
+      {"@n$08.2", "12.5", "$0012.50"},
+      {"@n$08.2", "-12.5", "-$012.50"},
+      {"@n.2", "1234.5", "1,234.50"},
+      // Numbers held as text (amounts, counts and day numbers in text fields).
+      {"@n-10.2", "12.5", "     12.50", true},
+      {"@n-10.2", "", "      0.00", true},
+      {"@N3", "  7", "  7", true},
+      // Patterns: a number zero-padded, a text's digits right-aligned.
+      {"@P###-###-####Pb", "8005551212", "800-555-1212"},
+      {"@P###-###-####Pb", "0", ""},
+      {"@P###-###-####P", "0", "000-000-0000"},
+      {"@P###-###-####P", "5551212", "000-555-1212"},
+      {"@P###-###-####P", "12345678901", "############"},
+      {"@P###P", "-5", "###"},
+      {"@P(###)-###-####P", "800.555.1212", "(800)-555-1212", true},
+      {"@P(###)-###-####P", "", "(   )-   -    ", true},
+      {"@P###-###-####P", "800-555-1212", "800-555-1212", true},
+      {"@P##:##P", "0930", "09:30", true},
+      {"@P##:##P", "930", " 9:30", true},
+      {"@P###P", "12", " 12", true},
+      {"@P###Pb", "   ", "", true},
+      {"@P###Pb", "7", "  7", true},
+  };
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(std::string(c.picture) + " <- \"" + c.value + "\"");
+    Picture p = Picture::parse(c.picture);
+    std::string got = c.textValue ? formatValue(p, std::string_view(c.value))
+                                  : formatValue(p, Decimal::read(c.value));
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+TEST(PictureFormat, TextMayStayWholeWhenAsked) {
+  Picture p = Picture::parse("@S15");
+  EXPECT_EQ(formatText(p, "0123456789ABCDEFGHIJ", true), "0123456789ABCDE");
+  EXPECT_EQ(formatText(p, "0123456789ABCDEFGHIJ", false), "0123456789ABCDEFGHIJ");
+  EXPECT_EQ(formatText(p, "short", false), "short          ");
+}
+
+// ---- Deformatting ---------------------------------------------------------------------
+
+struct DeformatCase {
+  const char* picture;
+  const char* display;
+  const char* stored;
+};
+
+TEST(PictureDeformat, DisplayBackToStoredText) {
+  const DeformatCase cases[] = {
+      {"@n$*10.2", "*$1,234.50", "1234.5"},
+      {"@n$-10.2", "-$1,234.50", "-1234.5"},
+      {"@n-10.2", "(12.50)", "-12.5"},
+      {"@n-10.2", "12.50-", "-12.5"},
+      {"@n-10.2", " -1,234.567", "-1234.57"},
+      {"@n-10.2", "+3", "3"},
+      {"@n-10.2", "$12", "12"},
+      {"@n-10.2", "", "0"},
+      {"@n-10.2", "abc", "0"},
+      {"@n-10.2", "--5", "0"},
+      {"@n-10.2", "12abc", "12"},
+      {"@n4", "12.5", "13"},
+      {"@N30.9", "1.5e3", "1500"},
+      {"@N3", "007", "7"},
+      {"@s5", "hello world", "hello world"},
+      {"@x", " as typed ", " as typed "},
+      {"@P###-###-####P", "800-555-1212", "8005551212"},
+      {"@P###-###-####P", "8005551212", "8005551212"},
+      {"@P(###)-###-####P", "(800) 555-1212", "8005551212"},
+      {"@P(###)-###-####P", "(   )-555-1212", "5551212"},
+      {"@P##:##P", "09:30", "0930"},
+      {"@P##:##P", " 9:30", "930"},
+      {"@P###P", "12 ", "12"},
+      {"@P###-###-####Pb", "", ""},
+      // A digit that is a literal of the pattern is no part of the value.
+      {"@P1-###P", "1-234", "234"},
+      {"@P1-###P", "234", "234"},
+  };
+  for (const DeformatCase& c : cases) {
+    SCOPED_TRACE(std::string(c.picture) + " <- \"" + c.display + "\"");
+    EXPECT_EQ(deformatToText(c.picture, c.display), c.stored);
+  }
+}
+
+TEST(PictureDeformat, ReadsAtMost255Characters) {
+  std::string longText(300, 'x');
+  EXPECT_EQ(deformatToText("@s300", longText).size(), kMaxDeformatLength);
+  std::string digits(300, '9');
+  EXPECT_EQ(deformatToText("@P#P", digits).size(), kMaxDeformatLength);
+  // Far more digits than any decimal holds: a value, never a crash.
+  EXPECT_FALSE(deformatToText("@n-10.2", digits).empty());
+}
+
+// ---- Dates ----------------------------------------------------------------------------
+
+class PictureDate : public ::testing::Test {
+ protected:
+  // The window for two-digit years then runs from 1946 to 2045.
+  void SetUp() override {
+    setClockForTesting([] { return makeDate(6, 15, 2026); });
+  }
+  void TearDown() override { setClockForTesting(nullptr); }
+};
+
+TEST_F(PictureDate, FormsOfOneDay) {
+  struct Case {
+    const char* picture;
+    DayNumber day;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"@d1", makeDate(12, 12, 2026), "12/12/26"},
+      {"@D1", makeDate(1, 5, 2001), "01/05/01"},
+      {"@d2", makeDate(1, 5, 2001), "01/05/2001"},
+      {"@d3", makeDate(12, 12, 2026), "Dec 12, 2026"},
+      {"@d4", makeDate(12, 12, 2026), "December 12, 2026"},
+      {"@d4", makeDate(9, 30, 1999), "September 30, 1999"},
+      {"@d1", 0, ""},
+      {"@d4", 0, ""},
+      {"@d1", -3, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    EXPECT_EQ(formatDate(Picture::parse(c.picture), c.day), c.expected);
+  }
+  // A day number held as text (an appointment date) reads as a number first.
+  EXPECT_EQ(formatValue(Picture::parse("@d1"), std::to_string(makeDate(7, 4, 2026))), "07/04/26");
+  EXPECT_EQ(formatValue(Picture::parse("@d1"), std::string_view("")), "");
+}
+
+TEST_F(PictureDate, EntryForms) {
+  struct Case {
+    const char* display;
+    DayNumber expected;
+  };
+  const Case cases[] = {
+      {"12/31/1999", makeDate(12, 31, 1999)},
+      {"12/31/99", makeDate(12, 31, 1999)},
+      {"1/5/26", makeDate(1, 5, 2026)},
+      {" 01/05/26 ", makeDate(1, 5, 2026)},
+      {"1/1/45", makeDate(1, 1, 2045)},  // 19 years ahead: still this century
+      {"1/1/46", makeDate(1, 1, 1946)},  // 80 years back
+      {"12/31/2099", makeDate(12, 31, 2099)},
+      {"12-31-1999", makeDate(12, 31, 1999)},
+      {"12.31.1999", makeDate(12, 31, 1999)},
+      {"123199", makeDate(12, 31, 1999)},
+      {"12311999", makeDate(12, 31, 1999)},
+      {"December 12, 2026", makeDate(12, 12, 2026)},
+      {"dec 12 26", makeDate(12, 12, 2026)},
+      {"02/29/2024", makeDate(2, 29, 2024)},
+      {"02/29/2023", 0},
+      {"13/01/2020", 0},
+      {"00/10/2020", 0},
+      {"04/31/2020", 0},
+      {"12/31/199", 0},
+      {"01/01/1700", 0},
+      {"", 0},
+      {"        ", 0},
+      {"abc", 0},
+      {"12/31", 0},
+      {"12/31/1999/5", 0},
+      {"1234567", 0},
+      {"Smarch 1, 2020", 0},
+      {"12/31/99x", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display);
+    EXPECT_EQ(deformatDate(c.display), c.expected);
+  }
+}
+
+TEST_F(PictureDate, RoundTripsThroughTheShortForm) {
+  for (int year : {1946, 1999, 2000, 2026, 2045}) {
+    for (int month : {1, 2, 12}) {
+      DayNumber d = makeDate(month, 28, year);
+      SCOPED_TRACE(formatDate(Picture::parse("@d2"), d));
+      EXPECT_EQ(deformatDate(formatDate(Picture::parse("@d1"), d)), d);
+      EXPECT_EQ(deformatDate(formatDate(Picture::parse("@d4"), d)), d);
+    }
+  }
+}
+
+// ---- Fields of a record -----------------------------------------------------------------
+
+constexpr Field kApptDate = stringField("TST:APPOINTMENTDATE", 0, 20, "@d1");
+constexpr Field kApptTime = stringField("TST:APPOINTMENTTIME", 20, 5, "@P##:##P");
+constexpr Field kPaid = stringField("TST:PAID", 25, 20, "@n-10.2");
+constexpr Field kFed = stringField("TST:FEDNUMBER", 45, 25, "@S15");
+constexpr Field kExt = stringField("TST:EXT", 70, 3, "@N3");
+constexpr Field kPhone = decimalField("TST:PHONE", 73, 11, 0, "@P###-###-####Pb");
+constexpr Field kAmount = decimalField("TST:AMOUNT", 79, 7, 2, "@n$*10.2");
+constexpr Field kDate = dateField("TST:DATE", 83);
+constexpr Field kShortDate = shortField("TST:CHECKDATE", 87);
+constexpr const Field* kFields[] = {&kApptDate, &kApptTime, &kPaid, &kFed, &kExt,
+                                    &kPhone,    &kAmount,   &kDate, &kShortDate};
+const Layout kLayout{"TST", "TST", 89, kFields, {}, {}, {}};
+
+class PictureField : public PictureDate {
+ protected:
+  Record rec{kLayout};
+};
+
+TEST_F(PictureField, DatePictureOnTextAndNumberFields) {
+  const DayNumber d = makeDate(12, 31, 1999);
+  ASSERT_TRUE(deformat("@d1", "12/31/1999", rec, kApptDate));
+  EXPECT_EQ(rec.getText(kApptDate), std::to_string(d));
+  EXPECT_EQ(format("@d1", rec, kApptDate), "12/31/99");
+
+  ASSERT_TRUE(deformat("@D1", "12/31/1999", rec, kDate));
+  EXPECT_EQ(rec.getInt(kDate), d);
+  EXPECT_EQ(format("@d1", rec, kDate), "12/31/99");
+  ASSERT_TRUE(deformat("@d1", "not a date", rec, kDate));
+  EXPECT_EQ(rec.getInt(kDate), 0);
+  EXPECT_EQ(format("@d1", rec, kDate), "");
+
+  // A real day number does not fit a SHORT: refused, the field keeps its value.
+  ASSERT_TRUE(rec.setInt(kShortDate, 77));
+  EXPECT_FALSE(deformat("@d1", "12/31/1999", rec, kShortDate));
+  EXPECT_EQ(rec.getInt(kShortDate), 77);
+}
+
+TEST_F(PictureField, NumbersAndPatterns) {
+  ASSERT_TRUE(rec.setDecimal(kPhone, Decimal::read("8005551212")));
+  EXPECT_EQ(format("@P###-###-####Pb", rec, kPhone), "800-555-1212");
+  ASSERT_TRUE(deformat("@P###-###-####Pb", "555-123-4567", rec, kPhone));
+  EXPECT_EQ(rec.getDecimal(kPhone), Decimal::read("5551234567"));
+  ASSERT_TRUE(deformat("@P###-###-####Pb", "", rec, kPhone));
+  EXPECT_EQ(format("@P###-###-####Pb", rec, kPhone), "");
+
+  ASSERT_TRUE(deformat("@n$*10.2", "*$1,234.56", rec, kAmount));
+  EXPECT_EQ(rec.getDecimal(kAmount), Decimal::read("1234.56"));
+  EXPECT_EQ(format("@n$*10.2", rec, kAmount), "*$1,234.56");
+  EXPECT_FALSE(deformat("@n$*10.2", "123456.78", rec, kAmount));  // beyond DECIMAL(7,2)
+  EXPECT_EQ(rec.getDecimal(kAmount), Decimal::read("1234.56"));
+
+  ASSERT_TRUE(deformat("@n-10.2", "$1,234.50", rec, kPaid));
+  EXPECT_EQ(rec.getText(kPaid), "1234.5");
+  EXPECT_EQ(format("@n-10.2", rec, kPaid), "  1,234.50");
+
+  ASSERT_TRUE(deformat("@P##:##P", "09:30", rec, kApptTime));
+  EXPECT_EQ(rec.getText(kApptTime), "0930");
+  EXPECT_EQ(format("@P##:##P", rec, kApptTime), "09:30");
+
+  // A number too long for its text field is refused rather than stored cut.
+  ASSERT_TRUE(deformat("@N3", "42", rec, kExt));
+  EXPECT_FALSE(deformat("@N3", "1234", rec, kExt));
+  EXPECT_EQ(rec.getText(kExt), "42");
+}
+
+TEST_F(PictureField, TextPictures) {
+  rec.setString(kFed, "0123456789ABCDEFGHIJ");
+  EXPECT_EQ(format("@S15", rec, kFed), "0123456789ABCDE");
+  EXPECT_EQ(format("@S15", rec, kFed, false), "0123456789ABCDEFGHIJ     ");
+  // An unknown picture shows the field at its own width.
+  EXPECT_EQ(format("@zz", rec, kFed), "0123456789ABCDEFGHIJ     ");
+  // A text is cut to its field on store, as any stored text is.
+  ASSERT_TRUE(deformat("@s40", "a text longer than the field of twenty-five", rec, kFed));
+  EXPECT_EQ(rec.getString(kFed), "a text longer than the fi");
+  ASSERT_TRUE(rec.setDecimal(kAmount, Decimal::read("1234.50")));
+  EXPECT_EQ(format("@s8", rec, kAmount), "1234.5  ");
+}
+
+}  // namespace
+}  // namespace rt
