@@ -43,7 +43,20 @@ struct Node {
 
 // ---- Tokens
 
-enum class Tok : uint8_t { Number, Text, Name, LParen, RParen, Comma, Compare, And, Or, Not, Minus, End };
+enum class Tok : uint8_t {
+  Number,
+  Text,
+  Name,
+  LParen,
+  RParen,
+  Comma,
+  Compare,
+  And,
+  Or,
+  Not,
+  Minus,
+  End
+};
 
 struct Token {
   Tok kind = Tok::End;
@@ -157,7 +170,8 @@ std::vector<Token> tokenize(std::string_view s) {
 
 class Parser {
  public:
-  Parser(const std::vector<Token>& tokens, std::vector<Node>& nodes, std::vector<std::string>& names)
+  Parser(const std::vector<Token>& tokens, std::vector<Node>& nodes,
+         std::vector<std::string>& names)
       : tokens_(tokens), nodes_(nodes), names_(names) {}
 
   int parseAll() {
@@ -328,9 +342,7 @@ struct Val {
 
 Decimal asNumber(const Val& v) { return v.isNumber ? v.number : Decimal::read(v.text()); }
 
-std::string asText(const Val& v) {
-  return v.isNumber ? v.number.plain() : std::string(v.text());
-}
+std::string asText(const Val& v) { return v.isNumber ? v.number.plain() : std::string(v.text()); }
 
 bool truth(const Val& v) { return v.isNumber ? !v.number.isZero() : !isBlank(v.text()); }
 
@@ -344,12 +356,18 @@ int order(const Val& x, const Val& y) {
 
 bool holds(Cmp cmp, int c) {
   switch (cmp) {
-    case Cmp::Eq: return c == 0;
-    case Cmp::Ne: return c != 0;
-    case Cmp::Lt: return c < 0;
-    case Cmp::Gt: return c > 0;
-    case Cmp::Le: return c <= 0;
-    case Cmp::Ge: return c >= 0;
+    case Cmp::Eq:
+      return c == 0;
+    case Cmp::Ne:
+      return c != 0;
+    case Cmp::Lt:
+      return c < 0;
+    case Cmp::Gt:
+      return c > 0;
+    case Cmp::Le:
+      return c <= 0;
+    case Cmp::Ge:
+      return c >= 0;
   }
   return false;
 }
@@ -403,9 +421,11 @@ struct Expression::Impl {
     const Binding& b = cx.binding.bindings[index];
     switch (b.source) {
       case Source::Field:
-        if (b.field->type == FieldType::String)
-          return Val::view({reinterpret_cast<const char*>(cx.rec.bytes()) + b.field->offset,
-                            b.field->size});
+        if (b.field->type == FieldType::String) {
+          if (size_t{b.field->offset} + b.field->size > cx.rec.size()) return Val::view({});
+          return Val::view(
+              {reinterpret_cast<const char*>(cx.rec.bytes()) + b.field->offset, b.field->size});
+        }
         return Val::num(cx.rec.getNumber(*b.field));
       case Source::Memo:
         return Val::view(cx.rec.memo(*b.memo));
@@ -422,14 +442,22 @@ struct Expression::Impl {
   Val eval(const Context& cx, int index) const {
     const Node& n = nodes[index];
     switch (n.op) {
-      case Op::Number: return Val::num(n.number);
-      case Op::Text: return Val::view(n.text);
-      case Op::Name: return name(cx, n.name);
-      case Op::Today: return Val::num(Decimal(static_cast<int64_t>(today())));
-      case Op::Upper: return Val::own(upper(asText(eval(cx, n.a))));
-      case Op::Lower: return Val::own(lower(asText(eval(cx, n.a))));
-      case Op::Negate: return Val::num(-asNumber(eval(cx, n.a)));
-      case Op::Not: return Val::num(truth(eval(cx, n.a)) ? 0 : 1);
+      case Op::Number:
+        return Val::num(n.number);
+      case Op::Text:
+        return Val::view(n.text);
+      case Op::Name:
+        return name(cx, n.name);
+      case Op::Today:
+        return Val::num(Decimal(static_cast<int64_t>(today())));
+      case Op::Upper:
+        return Val::own(upper(asText(eval(cx, n.a))));
+      case Op::Lower:
+        return Val::own(lower(asText(eval(cx, n.a))));
+      case Op::Negate:
+        return Val::num(-asNumber(eval(cx, n.a)));
+      case Op::Not:
+        return Val::num(truth(eval(cx, n.a)) ? 0 : 1);
       case Op::And:
         for (int k : n.list)
           if (!truth(eval(cx, k))) return Val::num(0);
