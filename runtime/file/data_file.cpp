@@ -1,0 +1,261 @@
+// Opening, creating, rebuilding and closing keyed files; SQLite errors as runtime errors.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "runtime/file/data_file_impl.h"
+#include "runtime/file/file_error.h"
+#include "runtime/file/schema.h"
+
+namespace rt {
+
+namespace {
+
+constexpr int kOpenFlags = SQLITE_OPEN_NOMUTEX;
+
+// Error 90 carries SQLite's code and text, and the system's errno when there is one.
+void setSqliteError(int rc, const std::string& message, int sysErrno) {
+  std::string text = message.empty() ? sqlite3_errstr(rc) : message;
+  if (sysErrno != 0) text += " (errno " + std::to_string(sysErrno) + ": " + std::strerror(sysErrno) + ")";
+  setFileSystemError(std::to_string(rc), text);
+}
+
+void setErrnoError(int err) { setFileSystemError(std::to_string(err), std::strerror(err)); }
+
+// Checks that the disk file is there and is a plain file: 2 or 90 otherwise.
+bool diskFileThere(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) setError(kFileNotFound);
+    else setErrnoError(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    setErrnoError(EISDIR);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DataFile::DataFile(const Layout& layout)
+    : rec(layout), layout_(&layout), impl_(std::make_unique<Impl>(layout)) {}
+
+DataFile::~DataFile() { close(); }
+
+std::string DataFile::diskName() const {
+  if (!layout_->diskName.empty()) return std::string(layout_->diskName);
+  return std::string(layout_->label) + ".KVD";
+}
+
+std::string DataFile::name() const {
+  return layout_->diskName.empty() ? std::string(layout_->label) : diskName();
+}
+
+bool DataFile::isOpen() const { return impl_->db.isOpen(); }
+
+int DataFile::keyNumber(const Key& key) const {
+  for (size_t k = 0; k < layout_->keys.size(); ++k)
+    if (layout_->keys[k] == &key) return static_cast<int>(k);
+  return -1;
+}
+
+bool DataFile::Impl::fail(int rc) {
+  switch (sql::primary(rc)) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: setError(kFileLocked); break;
+    default:
+      if (rc == SQLITE_CORRUPT_INDEX) setError(kKeyFileMustBeRebuilt);
+      else setSqliteError(rc, db.isOpen() ? db.message() : std::string(), db.systemErrno());
+  }
+  return false;
+}
+
+bool DataFile::open(uint8_t mode) {
+  if (isOpen()) {
+    setError(kFileAlreadyOpen);
+    return false;
+  }
+  const std::string path = diskName();
+  if (!diskFileThere(path)) return false;
+  Impl& d = *impl_;
+  d.readOnly = (mode & 0x0f) == 0;
+  int rc = d.db.open(path, kOpenFlags | (d.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE));
+  if (rc != SQLITE_OK) {
+    d.fail(rc);
+    d.db.close();
+    return false;
+  }
+  d.db.setBusyTimeout(Impl::kBusyMs);
+  // One read transaction makes the checks see one state of the file; it also rolls back
+  // what a station that died in the middle of a transaction left in the journal.
+  rc = d.db.exec("BEGIN");
+  schema::Check check = schema::Check::Failed;
+  if (rc == SQLITE_OK) check = schema::verify(d.db, *layout_, &rc);
+  d.db.exec("ROLLBACK");
+  if (check != schema::Check::Ok) {
+    if (check == schema::Check::NotThisLayout) setError(kInvalidRecordDeclaration);
+    else if (check == schema::Check::KeysDamaged) setError(kKeyFileMustBeRebuilt);
+    else d.fail(rc);
+    d.db.close();
+    return false;
+  }
+  d.prepareOrders();
+  d.current = 0;
+  d.watchNext = false;
+  d.watchedId = 0;
+  d.holders = 0;
+  d.quickScan = false;
+  scan_ = ScanPoint{};
+  clearError();
+  return true;
+}
+
+bool DataFile::create() {
+  if (isOpen()) {
+    setError(kFileAlreadyOpen);
+    return false;
+  }
+  sql::Db db;
+  int rc = db.open(diskName(), kOpenFlags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  auto failWith = [&](int code) {
+    setSqliteError(code, db.isOpen() ? db.message() : std::string(), db.systemErrno());
+    if (sql::primary(code) == SQLITE_BUSY) setError(kFileLocked);
+    db.exec("ROLLBACK");
+    return false;
+  };
+  if (rc != SQLITE_OK) return failWith(rc);
+  db.setBusyTimeout(Impl::kBusyMs);
+  if ((rc = db.exec("BEGIN EXCLUSIVE")) != SQLITE_OK) return failWith(rc);
+  // Another station may have created the file since this one found it missing.
+  int tables = 0;
+  {
+    sql::Stmt s = db.prepare("SELECT count(*) FROM sqlite_schema", &rc);
+    if (!s) return failWith(rc);
+    if ((rc = s.step()) != SQLITE_ROW) return failWith(rc);
+    tables = static_cast<int>(s.columnInt(0));
+  }
+  if (tables > 0) {
+    schema::Check check = schema::verify(db, *layout_, &rc);
+    db.exec("ROLLBACK");
+    if (check == schema::Check::NotThisLayout) {
+      setError(kInvalidRecordDeclaration);
+      return false;
+    }
+    if (check == schema::Check::Failed) return failWith(rc);
+    clearError();
+    return true;
+  }
+  if ((rc = schema::createTables(db, *layout_)) != SQLITE_OK) return failWith(rc);
+  if ((rc = db.exec("COMMIT")) != SQLITE_OK) return failWith(rc);
+  clearError();
+  return true;
+}
+
+bool DataFile::build() {
+  Impl& d = *impl_;
+  sql::Db own;
+  sql::Db* db = &d.db;
+  if (!isOpen()) {
+    if (!diskFileThere(diskName())) return false;
+    int rc = own.open(diskName(), kOpenFlags | SQLITE_OPEN_READWRITE);
+    if (rc != SQLITE_OK) {
+      setSqliteError(rc, own.message(), own.systemErrno());
+      return false;
+    }
+    own.setBusyTimeout(Impl::kBusyMs);
+    db = &own;
+  } else if (d.holders != 0) {
+    setError(kLogoutAlreadyActive);
+    return false;
+  }
+  auto failWith = [&](int rc) {
+    if (sql::primary(rc) == SQLITE_BUSY) setError(kFileLocked);
+    else setSqliteError(rc, db->message(), db->systemErrno());
+    db->exec("ROLLBACK");
+    return false;
+  };
+  int rc = db->exec("BEGIN EXCLUSIVE");
+  if (rc != SQLITE_OK) return failWith(rc);
+  schema::Check check = schema::verify(*db, *layout_, &rc);
+  if (check == schema::Check::NotThisLayout) {
+    db->exec("ROLLBACK");
+    setError(kInvalidRecordDeclaration);
+    return false;
+  }
+  if (check == schema::Check::Failed && rc != SQLITE_OK) return failWith(rc);
+  db->clearCache();
+  int failedKey = -1;
+  rc = schema::rebuildKeys(*db, *layout_, &failedKey);
+  if (rc == SQLITE_OK) rc = db->exec("COMMIT");
+  if (rc != SQLITE_OK) {
+    if (failedKey >= 0) {
+      db->exec("ROLLBACK");
+      setDuplicateKeyError(layout_->keys[static_cast<size_t>(failedKey)]->label);
+      return false;
+    }
+    return failWith(rc);
+  }
+  clearError();
+  return true;
+}
+
+void DataFile::close() {
+  Impl& d = *impl_;
+  if (!d.db.isOpen()) return;
+  transactionFileClosing(*this);
+  if (d.holders != 0) d.finish(true);
+  d.db.close();
+  d.current = 0;
+  d.watchNext = false;
+  d.watchedId = 0;
+  scan_ = ScanPoint{};
+}
+
+bool DataFile::Impl::hold(Holder why, const char* begin, int waitMs) {
+  if (holders != 0) {
+    holders |= why;
+    return true;
+  }
+  db.setBusyTimeout(waitMs);
+  int rc = db.exec(begin);
+  db.setBusyTimeout(kBusyMs);
+  if (rc != SQLITE_OK) {
+    if (db.inTransaction()) db.exec("ROLLBACK");
+    return fail(rc);
+  }
+  holders = why;
+  return true;
+}
+
+bool DataFile::Impl::release(Holder why) {
+  if (!(holders & why)) return true;
+  if (holders != static_cast<unsigned>(why)) {
+    holders &= ~static_cast<unsigned>(why);
+    return true;
+  }
+  return finish(true);
+}
+
+bool DataFile::Impl::finish(bool commit) {
+  holders = 0;
+  if (!db.inTransaction()) return true;
+  if (!commit) {
+    db.exec("ROLLBACK");
+    return true;
+  }
+  int rc = db.exec("COMMIT");
+  if (rc == SQLITE_OK) return true;
+  // A commit that cannot complete leaves nothing half written.
+  db.exec("ROLLBACK");
+  return fail(rc);
+}
+
+int DataFile::Impl::runWrite(sql::Stmt& s) {
+  int rc = s.step();
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace rt

@@ -1,0 +1,144 @@
+// Keyed record files. A DataFile is one program thread's instance of one data file: its
+// open state, its record buffer `rec`, the current record and a scan position. Every
+// operation sets the thread's error state (runtime/file/file_error.h): 0 on success.
+//
+// Files are shared with other stations (processes, perhaps on other machines) and other
+// program threads; nothing is locked while a record is edited. A write of a record read
+// under watch() fails with 89 when anyone else wrote that record since it was read.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "runtime/value/layout.h"
+#include "runtime/value/record.h"
+
+namespace rt {
+
+// Open modes: the low half is the access (0 read, 1 write, 2 read/write), the high half
+// what others are denied. Files are always shared; only the access half is honoured.
+enum OpenMode : uint8_t {
+  kReadOnlyDenyNone = 0x40,
+  kReadWriteDenyNone = 0x42,
+};
+
+// Where a scan stands: at the start of its order, at a point that the next read in
+// either direction may return (set to key values, reset to a position), or just past the
+// record it read last. Remembering the key read, not the record's current key, lets a
+// scan go on from a record whose key was changed or that was deleted meanwhile.
+struct ScanPoint {
+  enum class At { Start, Point, Read };
+  At at = At::Start;
+  int order = -1;  // key number in the layout; -1 for file order
+  std::string key;
+  int64_t pointer = 0;
+};
+
+class DataFile {
+ public:
+  explicit DataFile(const Layout& layout);
+  ~DataFile();
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+
+  const Layout& layout() const { return *layout_; }
+  // The disk name: the label + ".KVD" in the current directory, unless the layout names it.
+  std::string diskName() const;
+  // The name shown in warnings: the label, or the disk name when the layout gives one.
+  std::string name() const;
+
+  // The record buffer; it lives as long as this instance, across open and close.
+  Record rec;
+
+  // --- Opening ---
+  // Errors: 2 missing, 32 locked by another station, 46 keys must be rebuilt, 47 written
+  // with another layout, 52 already open here, 90 anything else (not a data file).
+  bool open(uint8_t mode = kReadWriteDenyNone);
+  // Creates the file empty. An existing file of this layout is kept as it is (another
+  // station may just have created it); an existing file of anything else is refused.
+  bool create();
+  // Rebuilds every key from the records (after 46). Works on a closed file too.
+  bool build();
+  void close();
+  bool isOpen() const;
+
+  // --- Reading in order ---
+  void setFileOrder();
+  void setKey(const Key& key);
+  // The next read returns the first record whose key is not below the key fields now in
+  // the buffer (and, among equal keys, whose pointer is not below `pointer`); previous
+  // returns the last record before that point.
+  void setKeyValues(const Key& key, int32_t pointer = 0);
+  // 33 at the end of the order. After a set to the start, previous reads the last record.
+  bool next();
+  bool previous();
+
+  // --- Direct reads ---
+  // The first record (by pointer) whose key equals the key fields now in the buffer.
+  bool get(const Key& key);
+  bool getByPointer(int32_t pointer);
+  // The current record's pointer (never 0 for a record); 0 when there is none.
+  int32_t pointer() const;
+  // The position of the current record in a key's order (its key taken from the buffer),
+  // or in file order; at most 512 characters.
+  std::string position(const Key& key) const;
+  std::string position() const;
+  // The next read (either direction) returns the positioned record, or its neighbour in
+  // that direction when it is gone.
+  bool reset(const Key& key, std::string_view position);
+  bool reset(std::string_view filePosition);
+  // Reads exactly the positioned record (even if its key changed since), or fails with 33;
+  // never a neighbour.
+  bool reget(std::string_view position);
+
+  // --- Writing ---
+  // Adds the buffer as a new record, which becomes the current one. 40 names the key.
+  bool add();
+  // Rewrites the current record from the buffer; 89 when it was read under watch and
+  // someone else wrote it since (the stored record stays as the other wrote it).
+  bool put();
+  // Deletes the current record.
+  bool erase();
+  // The next read arms change detection for the record it reads.
+  void watch();
+  // Would the buffer duplicate another record in this unique key?
+  bool wouldDuplicate(const Key& key);
+
+  // --- Locks, stream mode, bulk ---
+  // Holds the file against other stations' writes; false (32) when not granted in time.
+  bool lock(int waitSeconds);
+  void unlock();
+  // Writes go into one transaction until flush() (or unlock(), when also locked).
+  bool stream();
+  bool flush();
+  // Deletes every record (record pointers still never come back).
+  bool empty();
+  int64_t records();
+  int64_t bytes();
+  // Driver commands: "QUICKSCAN=on"/"off" (read-ahead hints, accepted), "Recover=N"
+  // (waits up to N seconds for a stale lock to clear; never breaks a live lock).
+  std::string send(std::string_view command);
+
+  // --- Used by views and transactions ---
+  // Reads the next record in `dir` (+1 or -1) from `scan` that `accept` takes (all when
+  // empty), loads it into the buffer and makes it current.
+  bool read(ScanPoint& scan, int dir, const std::function<bool(const Record&)>& accept);
+  // The key number of a key of this layout; -1 when the key is not one of them.
+  int keyNumber(const Key& key) const;
+  bool setPosition(ScanPoint& scan, int order, std::string_view position);
+  // The point of the key fields now in the buffer (file order: of `pointer` alone).
+  ScanPoint keyValuesPoint(int order, int32_t pointer) const;
+  std::string positionIn(int order) const;
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  const Layout* layout_;
+  std::unique_ptr<Impl> impl_;
+  ScanPoint scan_;
+};
+
+}  // namespace rt

@@ -1,0 +1,70 @@
+// The SQLite side of a DataFile, shared by its implementation files.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "runtime/file/data_file.h"
+#include "runtime/file/sqlite_db.h"
+
+namespace rt {
+
+// The statements that read one order: index 0 reads forward, 1 backward.
+struct OrderSql {
+  std::array<std::string, 2> first;    // from the start (or the end)
+  std::array<std::string, 2> eqAfter;  // same key, pointer beyond ?2 (key orders)
+  std::array<std::string, 2> eqFrom;   // same key, pointer ?2 or beyond (key orders)
+  std::array<std::string, 2> beyond;   // key (file order: pointer) beyond ?1
+  std::array<std::string, 2> from;     // file order only: pointer ?1 or beyond
+  std::string exact;                   // key orders: the first record with key ?1
+};
+
+struct DataFile::Impl {
+  explicit Impl(const Layout& l) : layout(l), scratch(l) {}
+
+  const Layout& layout;
+  sql::Db db;
+  bool readOnly = false;
+  bool quickScan = false;
+  std::vector<OrderSql> orders;  // [0] file order, [k + 1] key k
+  int keyColumn = 0;             // where a key order's key column is read
+
+  int64_t current = 0;  // the current record's pointer, 0 for none
+  bool watchNext = false;
+  int64_t watchedId = 0;
+  int64_t watchedVer = 0;
+
+  // What keeps the SQLite transaction open; it ends when nothing does.
+  enum Holder : unsigned { kLogout = 1, kLocked = 2, kStreaming = 4 };
+  unsigned holders = 0;
+
+  Record scratch;  // a candidate row tested against a view's filter
+
+  static constexpr int kBusyMs = 2000;
+
+  void prepareOrders();
+  const OrderSql& sqlOf(int order) const { return orders[static_cast<size_t>(order + 1)]; }
+
+  // Records an SQLite failure as the thread's error; always false.
+  bool fail(int rc);
+  // Loads the row the statement stands on into `into`.
+  void load(const sql::Stmt& s, Record& into) const;
+  // Makes the row the current record, watched when watch() was called before the read.
+  void makeCurrent(int64_t id, int64_t ver);
+
+  // Opens a transaction held for `why`, waiting up to waitMs for other stations.
+  bool hold(Holder why, const char* begin, int waitMs);
+  // Drops one holder; the transaction is committed once nothing holds it.
+  bool release(Holder why);
+  // Ends the transaction now, whoever holds it.
+  bool finish(bool commit);
+
+  // Runs a write statement; the caller has bound it.
+  int runWrite(sql::Stmt& s);
+};
+
+// Called when a file closes: a thread transaction over it ends with it.
+void transactionFileClosing(DataFile& file);
+
+}  // namespace rt

@@ -1,0 +1,266 @@
+// Reading keyed files: ordered scans by keyset ("the next record after (key, pointer)"),
+// so a read touches only the rows it returns and never holds a statement open between
+// operations; direct reads by key, pointer and position.
+#include <algorithm>
+
+#include "runtime/file/data_file_impl.h"
+#include "runtime/file/file_error.h"
+#include "runtime/file/key_codec.h"
+#include "runtime/file/position.h"
+#include "runtime/file/schema.h"
+
+namespace rt {
+
+void DataFile::Impl::prepareOrders() {
+  const std::string select = "SELECT " + schema::rowColumns(layout);
+  keyColumn = schema::kColMemos + static_cast<int>(layout.memos.size() + layout.blobs.size());
+  orders.clear();
+  OrderSql file;
+  file.first = {select + " FROM records ORDER BY id", select + " FROM records ORDER BY id DESC"};
+  file.beyond = {select + " FROM records WHERE id > ?1 ORDER BY id",
+                 select + " FROM records WHERE id < ?1 ORDER BY id DESC"};
+  file.from = {select + " FROM records WHERE id >= ?1 ORDER BY id",
+               select + " FROM records WHERE id <= ?1 ORDER BY id DESC"};
+  orders.push_back(file);
+  for (size_t k = 0; k < layout.keys.size(); ++k) {
+    const std::string col = schema::keyColumn(k);
+    const std::string sel = select + ", " + col + " FROM records";
+    OrderSql o;
+    const std::string notNull = layout.keys[k]->optional ? " WHERE " + col + " IS NOT NULL" : "";
+    o.first = {sel + notNull + " ORDER BY " + col + ", id",
+               sel + notNull + " ORDER BY " + col + " DESC, id DESC"};
+    o.eqAfter = {sel + " WHERE " + col + " = ?1 AND id > ?2 ORDER BY id",
+                 sel + " WHERE " + col + " = ?1 AND id < ?2 ORDER BY id DESC"};
+    o.eqFrom = {sel + " WHERE " + col + " = ?1 AND id >= ?2 ORDER BY id",
+                sel + " WHERE " + col + " = ?1 AND id <= ?2 ORDER BY id DESC"};
+    o.beyond = {sel + " WHERE " + col + " > ?1 ORDER BY " + col + ", id",
+                sel + " WHERE " + col + " < ?1 ORDER BY " + col + " DESC, id DESC"};
+    o.exact = sel + " WHERE " + col + " = ?1 ORDER BY id LIMIT 1";
+    orders.push_back(o);
+  }
+}
+
+void DataFile::Impl::load(const sql::Stmt& s, Record& into) const {
+  std::string_view image = s.columnBlob(schema::kColRec);
+  unsigned char* bytes = into.bytes();
+  size_t n = std::min(image.size(), into.size());
+  std::copy_n(image.data(), n, bytes);
+  std::fill(bytes + n, bytes + into.size(), 0);
+  int col = schema::kColMemos;
+  for (std::string& m : into.memos()) m = std::string(s.columnBlob(col++));
+  for (std::string& b : into.blobs()) b = std::string(s.columnBlob(col++));
+}
+
+void DataFile::Impl::makeCurrent(int64_t id, int64_t ver) {
+  current = id;
+  if (watchNext) {
+    watchedId = id;
+    watchedVer = ver;
+  } else {
+    watchedId = 0;
+  }
+  watchNext = false;
+}
+
+bool DataFile::read(ScanPoint& scan, int dir, const std::function<bool(const Record&)>& accept) {
+  Impl& d = *impl_;
+  if (!isOpen()) {
+    setError(kRecordNotAvailable);
+    return false;
+  }
+  const size_t w = dir > 0 ? 0 : 1;
+  const OrderSql& q = d.sqlOf(scan.order);
+  const bool keyed = scan.order >= 0;
+
+  // Steps one statement until a row passes the filter: 1 found, 0 none, -1 error.
+  auto search = [&](sql::Stmt& s) -> int {
+    sql::Use use(s);
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW) {
+      if (accept) {
+        d.load(s, d.scratch);
+        if (!accept(d.scratch)) continue;
+        std::copy_n(d.scratch.bytes(), rec.size(), rec.bytes());
+        rec.memos() = d.scratch.memos();
+        rec.blobs() = d.scratch.blobs();
+      } else {
+        d.load(s, rec);
+      }
+      int64_t id = s.columnInt(schema::kColId);
+      if (keyed) scan.key = std::string(s.columnBlob(d.keyColumn));
+      scan.pointer = id;
+      scan.at = ScanPoint::At::Read;
+      d.makeCurrent(id, s.columnInt(schema::kColVer));
+      return 1;
+    }
+    if (rc == SQLITE_DONE) return 0;
+    d.fail(rc);
+    return -1;
+  };
+  auto prepared = [&](const std::string& text) -> sql::Stmt* {
+    sql::Stmt& s = d.db.cached(text);
+    if (!s) {
+      d.fail(d.db.extendedCode());
+      return nullptr;
+    }
+    return &s;
+  };
+
+  // The statements to try in turn, with their bindings.
+  struct Try {
+    const std::string* text;
+    bool bindKey;
+    bool bindPointer;
+  };
+  std::vector<Try> tries;
+  if (scan.at == ScanPoint::At::Start) {
+    tries.push_back({&q.first[w], false, false});
+  } else if (!keyed) {
+    tries.push_back({scan.at == ScanPoint::At::Point ? &q.from[w] : &q.beyond[w], false, true});
+  } else {
+    tries.push_back({scan.at == ScanPoint::At::Point ? &q.eqFrom[w] : &q.eqAfter[w], true, true});
+    tries.push_back({&q.beyond[w], true, false});
+  }
+  for (const Try& t : tries) {
+    sql::Stmt* s = prepared(*t.text);
+    if (!s) return false;
+    // A found row overwrites the scan's key while the statement still uses its bindings.
+    const std::string boundKey = scan.key;
+    if (t.bindKey) s->bindBlob(1, boundKey);
+    if (t.bindPointer) s->bindInt(keyed ? 2 : 1, scan.pointer);
+    int found = search(*s);
+    if (found < 0) return false;
+    if (found > 0) {
+      clearError();
+      return true;
+    }
+  }
+  setError(kRecordNotAvailable);
+  return false;
+}
+
+void DataFile::setFileOrder() { scan_ = ScanPoint{ScanPoint::At::Start, -1, {}, 0}; }
+
+void DataFile::setKey(const Key& key) {
+  scan_ = ScanPoint{ScanPoint::At::Start, keyNumber(key), {}, 0};
+}
+
+void DataFile::setKeyValues(const Key& key, int32_t pointer) {
+  scan_ = keyValuesPoint(keyNumber(key), pointer);
+}
+
+ScanPoint DataFile::keyValuesPoint(int order, int32_t pointer) const {
+  ScanPoint p{ScanPoint::At::Point, order, {}, std::max<int64_t>(pointer, 0)};
+  if (order >= 0) p.key = keys::encode(*layout_->keys[static_cast<size_t>(order)], rec.bytes());
+  return p;
+}
+
+bool DataFile::next() { return read(scan_, +1, {}); }
+bool DataFile::previous() { return read(scan_, -1, {}); }
+
+bool DataFile::get(const Key& key) {
+  Impl& d = *impl_;
+  int k = keyNumber(key);
+  if (!isOpen() || k < 0 || keys::leavesOut(key, rec.bytes())) {
+    setError(kRecordNotAvailable);
+    return false;
+  }
+  std::string value = keys::encode(key, rec.bytes());
+  sql::Stmt& s = d.db.cached(d.sqlOf(k).exact);
+  if (!s) return d.fail(d.db.extendedCode());
+  sql::Use use(s);
+  s.bindBlob(1, value);
+  int rc = s.step();
+  if (rc == SQLITE_ROW) {
+    d.load(s, rec);
+    d.makeCurrent(s.columnInt(schema::kColId), s.columnInt(schema::kColVer));
+    clearError();
+    return true;
+  }
+  if (rc == SQLITE_DONE) {
+    setError(kRecordNotAvailable);
+    return false;
+  }
+  return d.fail(rc);
+}
+
+bool DataFile::getByPointer(int32_t pointer) {
+  Impl& d = *impl_;
+  if (!isOpen() || pointer <= 0) {
+    setError(kRecordNotAvailable);
+    return false;
+  }
+  sql::Stmt& s = d.db.cached("SELECT " + schema::rowColumns(layout()) + " FROM records WHERE id = ?1");
+  if (!s) return d.fail(d.db.extendedCode());
+  sql::Use use(s);
+  s.bindInt(1, pointer);
+  int rc = s.step();
+  if (rc == SQLITE_ROW) {
+    d.load(s, rec);
+    d.makeCurrent(pointer, s.columnInt(schema::kColVer));
+    clearError();
+    return true;
+  }
+  if (rc == SQLITE_DONE) {
+    setError(kRecordNotAvailable);
+    return false;
+  }
+  return d.fail(rc);
+}
+
+int32_t DataFile::pointer() const { return static_cast<int32_t>(impl_->current); }
+
+std::string DataFile::positionIn(int order) const {
+  pos::Position p;
+  p.order = order;
+  p.pointer = impl_->current;
+  if (order >= 0) p.key = keys::encode(*layout_->keys[static_cast<size_t>(order)], rec.bytes());
+  return pos::format(p);
+}
+
+std::string DataFile::position(const Key& key) const { return positionIn(keyNumber(key)); }
+std::string DataFile::position() const { return positionIn(pos::kFileOrder); }
+
+bool DataFile::setPosition(ScanPoint& scan, int order, std::string_view text) {
+  Impl& d = *impl_;
+  auto p = pos::parse(text);
+  if (!isOpen() || !p || p->order != order ||
+      (order >= 0 && static_cast<size_t>(order) >= layout_->keys.size())) {
+    setError(kRecordNotAvailable);
+    return false;
+  }
+  scan = ScanPoint{ScanPoint::At::Point, order, p->key, p->pointer};
+  if (order >= 0 && p->pointer > 0) {
+    // While the record is there, it is where the scan resumes, wherever its key now is.
+    std::string col = schema::keyColumn(static_cast<size_t>(order));
+    sql::Stmt& s = d.db.cached("SELECT " + col + " FROM records WHERE id = ?1 AND " + col +
+                               " IS NOT NULL");
+    if (!s) return d.fail(d.db.extendedCode());
+    sql::Use use(s);
+    s.bindInt(1, p->pointer);
+    int rc = s.step();
+    if (rc == SQLITE_ROW) scan.key = std::string(s.columnBlob(0));
+    else if (rc != SQLITE_DONE) return d.fail(rc);
+  }
+  clearError();
+  return true;
+}
+
+bool DataFile::reset(const Key& key, std::string_view position) {
+  return setPosition(scan_, keyNumber(key), position);
+}
+
+bool DataFile::reset(std::string_view filePosition) {
+  return setPosition(scan_, pos::kFileOrder, filePosition);
+}
+
+bool DataFile::reget(std::string_view position) {
+  auto p = pos::parse(position);
+  if (!p || p->pointer <= 0 || p->pointer > INT32_MAX) {
+    setError(kRecordNotAvailable);
+    return false;
+  }
+  return getByPointer(static_cast<int32_t>(p->pointer));
+}
+
+}  // namespace rt

@@ -1,0 +1,47 @@
+// How a layout maps onto its SQLite database: the records table (pointer, change
+// counter, fixed image, memos, blobs, one column per key), one index per key, and a
+// metadata table holding the layout's signature.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/file/sqlite_db.h"
+#include "runtime/value/layout.h"
+
+namespace rt::schema {
+
+// Bumped whenever the byte form of keys changes: stored keys must then be rebuilt.
+inline constexpr int kKeyFormat = 1;
+
+// Column names.
+std::string keyColumn(size_t k);   // "k0"
+std::string memoColumn(size_t m);  // "m0"
+std::string blobColumn(size_t b);  // "b0"
+std::string indexName(size_t k);   // "key0"
+
+// The layout's fields, sizes, keys, memos and blobs as one text.
+std::string signature(const Layout& layout);
+
+// The statement that creates key k's index, exactly as SQLite keeps it.
+std::string indexSql(const Layout& layout, size_t k);
+
+// "id, ver, rec, m0.., b0.." in the order rows are read.
+std::string rowColumns(const Layout& layout);
+inline constexpr int kColId = 0, kColVer = 1, kColRec = 2, kColMemos = 3;
+
+// Creates tables, metadata and indexes in an empty database (inside a transaction).
+int createTables(sql::Db& db, const Layout& layout);
+
+// Outcome of checking an existing database against the layout.
+enum class Check { Ok, NotThisLayout, KeysDamaged, Failed };
+// Reads metadata and index definitions and samples each index's ends; on Failed the
+// SQLite result code is in *rc.
+Check verify(sql::Db& db, const Layout& layout, int* rc);
+
+// Drops every index, recomputes every stored key from the records and creates the
+// indexes again (inside a transaction). On a duplicate in a unique key, *failedKey is
+// that key's number.
+int rebuildKeys(sql::Db& db, const Layout& layout, int* failedKey);
+
+}  // namespace rt::schema

@@ -1,0 +1,88 @@
+#include "runtime/file/sqlite_db.h"
+
+namespace rt::sql {
+
+Stmt& Stmt::operator=(Stmt&& o) noexcept {
+  if (this != &o) {
+    if (s_) sqlite3_finalize(s_);
+    s_ = o.s_;
+    o.s_ = nullptr;
+  }
+  return *this;
+}
+
+Stmt::~Stmt() {
+  if (s_) sqlite3_finalize(s_);
+}
+
+void Stmt::bindBlob(int i, std::string_view bytes) {
+  // A zero-length blob must not bind as NULL: NULL means "not in this key".
+  static const char empty = 0;
+  sqlite3_bind_blob(s_, i, bytes.empty() ? &empty : bytes.data(), static_cast<int>(bytes.size()),
+                    SQLITE_STATIC);
+}
+
+void Stmt::bindText(int i, std::string_view text) {
+  sqlite3_bind_text(s_, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+std::string_view Stmt::columnBlob(int i) const {
+  const void* p = sqlite3_column_blob(s_, i);
+  int n = sqlite3_column_bytes(s_, i);
+  if (!p || n <= 0) return {};
+  return {static_cast<const char*>(p), static_cast<size_t>(n)};
+}
+
+int Db::open(const std::string& path, int flags) {
+  close();
+  int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    // The handle carries the message until it is closed; keep it for the caller.
+    return rc;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  return SQLITE_OK;
+}
+
+void Db::close() {
+  cache_.clear();
+  if (db_) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+}
+
+int Db::exec(const std::string& sql) {
+  return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+Stmt& Db::cached(const std::string& sql) {
+  auto it = cache_.find(sql);
+  if (it != cache_.end()) return it->second;
+  Stmt s = prepare(sql);
+  if (!s) {
+    static thread_local Stmt none;
+    return none;
+  }
+  return cache_.emplace(sql, std::move(s)).first->second;
+}
+
+Stmt Db::prepare(const std::string& sql, int* rc) {
+  sqlite3_stmt* s = nullptr;
+  int r = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                             SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+  if (rc) *rc = r;
+  return Stmt(r == SQLITE_OK ? s : nullptr);
+}
+
+std::string quote(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  out += '\'';
+  return out;
+}
+
+}  // namespace rt::sql
