@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/value/decimal.h"
+#include "runtime/value/record.h"
 #include "runtime/window/definition.h"
 #include "runtime/window/event.h"
 #include "runtime/window/presenter.h"
@@ -38,6 +39,12 @@ Binding bindSpin(long& variable, long low, long high);
 // writes "X", clearing writes blanks.
 Binding bindCheck(std::string& variable);
 Binding bindFlag(bool& variable);
+// A field of a record buffer through a picture; input that does not fit the field or
+// its picture is refused.
+Binding bindField(Record& record, const Field& field, std::string picture);
+// A text or a number through a picture.
+Binding bindPicture(std::string& variable, std::string picture);
+Binding bindPicture(Decimal& variable, std::string picture);
 
 class Window {
  public:
@@ -137,12 +144,12 @@ class Window {
   void setBlocked(bool on);
 
  private:
-  struct ControlSlot;
   ControlProps& slot(int control);
   const ControlProps& slot(int control) const;
   void send(int control);
   void sendWindow();
   void sendList(int control);
+  bool shown() const;  // open and the program not ending: changes go to the presenter
   bool runDefaultAction();
   bool takeInput(Event& e);  // turns raw input into model events; false: drop it
   bool passStep();           // next event of an accept-all pass; false: pass over
@@ -162,7 +169,6 @@ class Window {
   std::vector<Binding> bindings_;
   std::vector<ListContents> lists_;
   std::vector<bool> destroyed_;
-  std::vector<ControlDef> created_;  // definitions of controls made at run time
 };
 
 }  // namespace rt

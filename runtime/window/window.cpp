@@ -1,0 +1,519 @@
+#include "runtime/window/window.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "runtime/window/program_impl.h"
+
+namespace rt {
+namespace {
+
+// The thread's open windows, last opened last: the top one is the only one not blocked.
+thread_local std::vector<Window*> tlsOpen;
+
+ControlProps propsFrom(const ControlDef& d, int number) {
+  ControlProps p;
+  p.number = number;
+  p.kind = d.kind;
+  p.text = d.kind == ControlKind::Check ? (d.checked ? "1" : "") : d.text;
+  if (d.kind == ControlKind::Sheet) p.text = "1";
+  p.hidden = d.hidden;
+  p.disabled = d.disabled;
+  p.readOnly = d.readOnly;
+  p.at = d.at;
+  p.font = d.font;
+  p.colour = d.colour;
+  p.icon = d.icon;
+  p.cursor = d.cursor;
+  p.tip = d.tip;
+  p.isDefault = d.isDefault;
+  return p;
+}
+
+constexpr std::pair<int, EventKind> kListKeys[] = {
+    {key::Up, EventKind::ScrollUp},           {key::Down, EventKind::ScrollDown},
+    {key::PgUp, EventKind::PageUp},           {key::PgDn, EventKind::PageDown},
+    {key::Home, EventKind::ScrollTop},        {key::End, EventKind::ScrollBottom},
+    {key::Ctrl | key::PgUp, EventKind::ScrollTop}, {key::Ctrl | key::PgDn, EventKind::ScrollBottom},
+};
+
+}  // namespace
+
+Window::Window(std::shared_ptr<const WindowDef> def) : def_(std::move(def)) {
+  if (!def_) throw std::invalid_argument("a window needs a definition");
+  props_.title = def_->title;
+  props_.at = def_->at;
+  props_.font = def_->font;
+  props_.icon = def_->icon;
+  props_.cursor = def_->cursor;
+  props_.wallpaper = def_->wallpaper;
+  props_.tiled = def_->tiled;
+  props_.maximized = def_->maximized;
+  props_.status.resize(def_->statusZones.size());
+  for (int n = 1; n <= def_->count(); ++n) controls_.push_back(propsFrom(def_->control(n), n));
+  bindings_.resize(controls_.size());
+  lists_.resize(controls_.size());
+  destroyed_.resize(controls_.size());
+  timer_ = def_->timer;
+}
+
+Window::Window(const std::string& procedure, const std::string& label)
+    : Window(findDefinition(procedure, label)) {}
+
+Window::~Window() { close(); }
+
+bool Window::shown() const {
+  if (!open_) return false;
+  Program::Impl& p = currentImpl();
+  std::lock_guard lock(p.m);
+  return !p.ending;
+}
+
+void Window::open() {
+  if (open_) return;
+  Program::Impl& p = currentImpl();
+  WindowId below = 0;
+  id_ = p.registerWindow(&below);
+  open_ = true;
+  Window* under = tlsOpen.empty() ? nullptr : tlsOpen.back();
+  tlsOpen.push_back(this);
+  if (!p.channelOpen(id_)) return;  // the program is ending: nothing more opens
+  if (under) under->setBlocked(true);
+  WindowOpening w;
+  w.id = id_;
+  w.thread = currentThread();
+  w.below = below;
+  w.def = def_;
+  w.props = props_;
+  for (size_t i = 0; i < controls_.size(); ++i)
+    if (!destroyed_[i]) w.controls.push_back(controls_[i]);
+  p.presenter.openWindow(w);
+  for (size_t i = 0; i < lists_.size(); ++i)
+    if (!lists_[i].rows.empty()) p.presenter.setList(id_, static_cast<int>(i) + 1, lists_[i]);
+  if (timer_ > 0) p.setTimer(id_, timer_);
+}
+
+void Window::close() {
+  if (!open_) return;
+  Program::Impl& p = currentImpl();
+  open_ = false;
+  passNext_ = 0;
+  pending_ = false;
+  const bool wasTop = !tlsOpen.empty() && tlsOpen.back() == this;
+  tlsOpen.erase(std::remove(tlsOpen.begin(), tlsOpen.end(), this), tlsOpen.end());
+  if (p.unregisterWindow(id_)) {
+    p.presenter.closeWindow(id_);
+    if (wasTop && !tlsOpen.empty()) tlsOpen.back()->setBlocked(false);
+  }
+}
+
+// ---------------------------------------------------------------- the accept loop
+
+bool Window::runDefaultAction() {
+  switch (event_.kind) {
+    case EventKind::CloseWindow:
+    case EventKind::CloseDown:
+      close();
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool Window::accept() {
+  if (!open_) return false;
+  if (pending_ && !cycled_ && !runDefaultAction()) return false;
+  pending_ = false;
+  cycled_ = false;
+  Program::Impl& p = currentImpl();
+  while (true) {
+    if (!p.channelOpen(id_)) {  // closed by the end of the program
+      close();
+      event_ = Event{};
+      return false;
+    }
+    if (passNext_ > 0 && passStep()) {
+      pending_ = true;
+      return true;
+    }
+    std::optional<Event> e = p.waitEvent(id_);
+    if (!e) continue;
+    if (!takeInput(*e)) continue;
+    event_ = std::move(*e);
+    pending_ = true;
+    return true;
+  }
+}
+
+bool Window::takeInput(Event& e) {
+  if (e.control != 0 && !exists(e.control)) return false;
+  switch (e.kind) {
+    case EventKind::Edit: {
+      ControlProps& c = slot(e.control);
+      if (e.seq != c.seq) return false;  // based on a text the program has replaced since
+      if (c.disabled || c.readOnly) return false;
+      c.text = e.text;
+      e.kind = update(e.control) ? EventKind::Accepted : EventKind::Rejected;
+      return true;
+    }
+    case EventKind::Focus:
+      if (e.control == focus_ || e.control == 0) return false;
+      focus_ = e.control;
+      e.kind = EventKind::Selected;
+      return true;
+    case EventKind::Key: {
+      if (isAlerted(e.key)) {
+        e.kind = EventKind::AlertKey;
+        return true;
+      }
+      if (e.key == key::MouseLeft && e.control == 0) {
+        e.kind = EventKind::MouseUp;
+        return true;
+      }
+      if (e.key == key::Enter) {
+        for (int n = 1; n <= lastControl(); ++n) {
+          const ControlProps& c = slot(n);
+          if (!destroyed_[n - 1] && c.isDefault && !c.hidden && !c.disabled) {
+            e = Event{EventKind::Accepted, n};
+            return true;
+          }
+        }
+        return false;
+      }
+      if (e.control != 0 && kindOf(e.control) == ControlKind::List)
+        for (auto [k, kind] : kListKeys)
+          if (k == e.key) {
+            e.kind = kind;
+            return true;
+          }
+      return false;
+    }
+    case EventKind::NewSelection:
+      if (e.control == 0) return false;
+      if (kindOf(e.control) == ControlKind::List) {
+        const int rowCount = static_cast<int>(lists_[e.control - 1].rows.size());
+        if (e.row < 1 || e.row > rowCount) return false;
+        lists_[e.control - 1].selected = e.row;
+      } else {
+        slot(e.control).text = e.user && e.row > 0 ? std::to_string(e.row) : slot(e.control).text;
+      }
+      return true;
+    case EventKind::Accepted:
+      // The user cannot press what is hidden or disabled; the program may post to it.
+      if (e.user && e.control != 0 && (slot(e.control).hidden || slot(e.control).disabled)) return false;
+      return true;
+    default:
+      return true;
+  }
+}
+
+bool Window::isInputControl(int n) const {
+  if (!exists(n)) return false;
+  const ControlProps& c = slot(n);
+  if (c.hidden || c.disabled || c.readOnly) return false;
+  switch (c.kind) {
+    case ControlKind::Entry: case ControlKind::Text: case ControlKind::Spin: case ControlKind::Check:
+    case ControlKind::Option: case ControlKind::Combo: case ControlKind::DropList:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Window::passStep() {
+  while (passNext_ > 0 && passNext_ <= lastControl()) {
+    const int n = passNext_++;
+    if (!isInputControl(n)) continue;
+    if (!update(n)) {
+      passNext_ = 0;
+      event_ = Event{EventKind::Rejected, n};
+      return true;
+    }
+    event_ = Event{EventKind::Accepted, n};
+    return true;
+  }
+  if (passNext_ == 0) return false;
+  passNext_ = 0;
+  event_ = Event{EventKind::Completed};
+  return true;
+}
+
+void Window::acceptAll() { passNext_ = 1; }
+
+void Window::post(EventKind kind, int control) {
+  if (!open_) return;
+  Program::Impl& p = currentImpl();
+  std::lock_guard lock(p.m);
+  p.post(id_, Event{kind, control});
+}
+
+// ---------------------------------------------------------------- timer, keys, focus
+
+void Window::setTimer(int hundredths) {
+  timer_ = std::max(hundredths, 0);
+  if (open_) currentImpl().setTimer(id_, timer_);
+}
+
+void Window::alert(int keyCode) {
+  if (isAlerted(keyCode)) return;
+  props_.alertKeys.push_back(keyCode);
+  sendWindow();
+}
+
+void Window::clearAlerts() {
+  props_.alertKeys.clear();
+  sendWindow();
+}
+
+bool Window::isAlerted(int keyCode) const {
+  return std::find(props_.alertKeys.begin(), props_.alertKeys.end(), keyCode) != props_.alertKeys.end();
+}
+
+void Window::select(int control) {
+  if (!exists(control)) return;
+  passNext_ = 0;
+  focus_ = control;
+  if (shown()) currentImpl().presenter.focus(id_, control);
+  post(EventKind::Selected, control);
+}
+
+// ---------------------------------------------------------------- bound variables
+
+void Window::bind(int control, Binding binding) {
+  if (!exists(control)) throw std::out_of_range("no control " + std::to_string(control) + " to bind");
+  bindings_[control - 1] = std::move(binding);
+}
+
+void Window::display() {
+  for (int n = 1; n <= lastControl(); ++n) display(n);
+}
+
+void Window::display(int control) {
+  if (!exists(control) || !bindings_[control - 1].display) return;
+  std::string t = bindings_[control - 1].display();
+  if (t != slot(control).text) setText(control, t);
+}
+
+bool Window::update(int control) {
+  if (!exists(control) || !bindings_[control - 1].update) return true;
+  return bindings_[control - 1].update(slot(control).text);
+}
+
+void Window::update() {
+  for (int n = 1; n <= lastControl(); ++n)
+    if (isInputControl(n)) update(n);
+}
+
+// ---------------------------------------------------------------- properties
+
+bool Window::exists(int control) const {
+  return control >= 1 && control <= lastControl() && !destroyed_[control - 1];
+}
+
+ControlKind Window::kindOf(int control) const { return slot(control).kind; }
+
+int Window::typeOf(int control) const { return exists(control) ? typeCode(slot(control).kind) : 0; }
+
+ControlProps& Window::slot(int control) {
+  if (!exists(control)) throw std::out_of_range("no control " + std::to_string(control));
+  return controls_[control - 1];
+}
+
+const ControlProps& Window::slot(int control) const {
+  if (!exists(control)) throw std::out_of_range("no control " + std::to_string(control));
+  return controls_[control - 1];
+}
+
+const ControlProps& Window::props(int control) const { return slot(control); }
+
+void Window::send(int control) {
+  if (shown()) currentImpl().presenter.setControl(id_, slot(control));
+}
+
+void Window::sendWindow() {
+  if (shown()) currentImpl().presenter.setWindow(id_, props_);
+}
+
+void Window::sendList(int control) {
+  if (shown()) currentImpl().presenter.setList(id_, control, lists_[control - 1]);
+}
+
+std::string Window::text(int control) const { return control == 0 ? props_.title : slot(control).text; }
+
+void Window::setText(int control, const std::string& text) {
+  if (control == 0) {
+    props_.title = text;
+    sendWindow();
+    return;
+  }
+  ControlProps& c = slot(control);
+  c.text = text;
+  ++c.seq;
+  send(control);
+}
+
+bool Window::hidden(int control) const { return slot(control).hidden; }
+bool Window::disabled(int control) const { return control == 0 ? props_.blocked : slot(control).disabled; }
+bool Window::readOnly(int control) const { return slot(control).readOnly; }
+
+#define ZR_SETTER(name, field)                 \
+  void Window::name(int control, bool on) {    \
+    ControlProps& c = slot(control);           \
+    if (c.field == on) return;                 \
+    c.field = on;                              \
+    send(control);                             \
+  }
+ZR_SETTER(setHidden, hidden)
+ZR_SETTER(setDisabled, disabled)
+ZR_SETTER(setReadOnly, readOnly)
+#undef ZR_SETTER
+
+Rect Window::position(int control) const { return control == 0 ? props_.at : slot(control).at; }
+
+void Window::setPosition(int control, const Rect& at) {
+  if (control == 0) {
+    props_.at = at;
+    sendWindow();
+    return;
+  }
+  slot(control).at = at;
+  send(control);
+}
+
+FontDef Window::font(int control) const { return control == 0 ? props_.font : slot(control).font; }
+
+void Window::setFont(int control, const FontDef& font) {
+  if (control == 0) {
+    props_.font = font;
+    sendWindow();
+    return;
+  }
+  slot(control).font = font;
+  send(control);
+}
+
+void Window::setColour(int control, Colour colour) {
+  slot(control).colour = colour;
+  send(control);
+}
+
+void Window::setIcon(int control, const std::string& icon) {
+  if (control == 0) {
+    props_.icon = icon;
+    sendWindow();
+    return;
+  }
+  slot(control).icon = icon;
+  send(control);
+}
+
+void Window::setCursor(int control, const std::string& cursor) {
+  if (control == 0) {
+    props_.cursor = cursor;
+    sendWindow();
+    return;
+  }
+  slot(control).cursor = cursor;
+  send(control);
+}
+
+void Window::setTip(int control, const std::string& tip) {
+  slot(control).tip = tip;
+  send(control);
+}
+
+void Window::setDefault(int control) {
+  for (int n = 1; n <= lastControl(); ++n) {
+    if (!exists(n)) continue;
+    const bool on = n == control;
+    if (controls_[n - 1].isDefault != on) {
+      controls_[n - 1].isDefault = on;
+      send(n);
+    }
+  }
+}
+
+void Window::setWallpaper(const std::string& picture, bool tiled) {
+  props_.wallpaper = picture;
+  props_.tiled = tiled;
+  sendWindow();
+}
+
+void Window::setStatus(size_t zone, const std::string& text) {
+  if (zone < 1) return;
+  if (props_.status.size() < zone) props_.status.resize(zone);
+  props_.status[zone - 1] = text;
+  sendWindow();
+}
+
+void Window::setMaximized(bool on) {
+  props_.maximized = on;
+  sendWindow();
+}
+
+void Window::setBlocked(bool on) {
+  if (props_.blocked == on) return;
+  props_.blocked = on;
+  sendWindow();
+}
+
+// ---------------------------------------------------------------- lists
+
+void Window::setRows(int control, std::vector<ListRow> rows) {
+  slot(control);
+  ListContents& l = lists_[control - 1];
+  l.rows = std::move(rows);
+  if (l.selected > static_cast<int>(l.rows.size())) l.selected = static_cast<int>(l.rows.size());
+  sendList(control);
+}
+
+const std::vector<ListRow>& Window::rows(int control) const {
+  slot(control);
+  return lists_[control - 1].rows;
+}
+
+int Window::selectedRow(int control) const {
+  slot(control);
+  return lists_[control - 1].selected;
+}
+
+void Window::setSelectedRow(int control, int row) {
+  slot(control);
+  ListContents& l = lists_[control - 1];
+  l.selected = std::clamp(row, 0, static_cast<int>(l.rows.size()));
+  sendList(control);
+}
+
+void Window::setThumb(int control, int percent) {
+  slot(control);
+  lists_[control - 1].thumb = std::clamp(percent, 0, 100);
+  sendList(control);
+}
+
+void Window::setScrollBar(int control, bool shown) {
+  slot(control);
+  lists_[control - 1].scrollBar = shown;
+  sendList(control);
+}
+
+// ---------------------------------------------------------------- controls made at run time
+
+int Window::createControl(const ControlDef& def) {
+  const int n = static_cast<int>(controls_.size()) + 1;
+  controls_.push_back(propsFrom(def, n));
+  bindings_.emplace_back();
+  lists_.emplace_back();
+  destroyed_.push_back(false);
+  if (shown()) currentImpl().presenter.createControl(id_, def, controls_.back());
+  return n;
+}
+
+void Window::destroyControl(int control) {
+  if (!exists(control)) return;
+  destroyed_[control - 1] = true;
+  bindings_[control - 1] = Binding{};
+  if (focus_ == control) focus_ = 0;
+  if (shown()) currentImpl().presenter.destroyControl(id_, control);
+}
+
+}  // namespace rt
