@@ -11,7 +11,7 @@ namespace {
 
 // Days since 1 March of year 0 in the proleptic Gregorian calendar: eras of 400 years
 // make every step plain integer arithmetic.
-int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
+constexpr int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
   y -= m <= 2 ? 1 : 0;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
   const int64_t yoe = y - era * 400;
@@ -33,7 +33,7 @@ YearMonthDay civilFromDays(int64_t z) {
 }
 
 // 1 January 1801 is day 4.
-const int64_t kEpoch = daysFromCivil(1801, 1, 1) - 4;
+constexpr int64_t kEpoch = daysFromCivil(1801, 1, 1) - 4;
 constexpr int kFirstYear = 1801;
 // Far enough for any real date, small enough that no step can overflow.
 constexpr int64_t kLastYear = 3'000'000;

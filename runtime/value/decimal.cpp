@@ -39,6 +39,10 @@ Decimal normalized(Wide mag, bool negative, int scale) {
     }
     scale = 0;
   }
+  if (scale <= Decimal::kMaxScale && compare(mag, kLimit) < 0) {
+    const i128 units = static_cast<i128>(mag.toU128());
+    return Decimal::fromUnits(negative ? -units : units, scale);
+  }
   const int length = mag.digits();
   int drop = std::max({scale - Decimal::kMaxScale, length - Decimal::kMaxDigits, 0});
   drop = std::min(drop, scale);
@@ -46,8 +50,8 @@ Decimal normalized(Wide mag, bool negative, int scale) {
     if (drop > length) {
       mag = Wide();
     } else {
-      for (int i = 1; i < drop; ++i) mag.divSmall(10);
-      const uint32_t firstDropped = mag.divSmall(10);
+      for (int rest = drop - 1; rest > 0; rest -= 19) mag.divSmall(static_cast<uint64_t>(pow10u(std::min(rest, 19))));
+      const uint64_t firstDropped = mag.divSmall(10);
       if (firstDropped >= 5) mag = mag + Wide(1);
     }
     scale -= drop;

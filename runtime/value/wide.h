@@ -62,18 +62,23 @@ class Wide {
     }
     return r;
   }
-  // Divides in place by a small divisor and returns the remainder.
-  uint32_t divSmall(uint32_t d) {
+  // Divides in place by a divisor of at most 64 bits and returns the remainder.
+  uint64_t divSmall(uint64_t d) {
     u128 rem = 0;
     for (int i = 3; i >= 0; --i) {
       u128 cur = (rem << 64) | limb_[i];
       limb_[i] = static_cast<uint64_t>(cur / d);
       rem = cur % d;
     }
-    return static_cast<uint32_t>(rem);
+    return static_cast<uint64_t>(rem);
   }
   // Quotient and remainder by shift and subtract; the divisor must not be zero.
   static void divMod(const Wide& n, const Wide& d, Wide& q, Wide& r) {
+    if (n.fitsU128() && d.fitsU128()) {
+      q = Wide(n.toU128() / d.toU128());
+      r = Wide(n.toU128() % d.toU128());
+      return;
+    }
     q = Wide();
     r = Wide();
     for (int bit = 255; bit >= 0; --bit) {
@@ -85,21 +90,25 @@ class Wide {
       }
     }
   }
-  // Number of decimal digits; 0 for zero.
-  int digits() const {
-    Wide t = *this;
-    int n = 0;
-    while (!t.isZero()) {
-      t.divSmall(10);
-      ++n;
-    }
-    return n;
+  // Largest power of ten that the type holds: 10^77 < 2^256.
+  static constexpr int kMaxPow10 = 77;
+
+  // 10^n for n in 0..kMaxPow10.
+  static const Wide& pow10(int n) {
+    static const std::array<Wide, kMaxPow10 + 1> table = [] {
+      std::array<Wide, kMaxPow10 + 1> t;
+      t[0] = Wide(1);
+      for (int i = 1; i <= kMaxPow10; ++i) t[i] = t[i - 1] * Wide(10);
+      return t;
+    }();
+    return table[n];
   }
 
-  static Wide pow10(int n) {
-    Wide r(1);
-    for (int i = 0; i < n; ++i) r = r * Wide(10);
-    return r;
+  // Number of decimal digits; 0 for zero.
+  int digits() const {
+    int n = 0;
+    while (n <= kMaxPow10 && compare(*this, pow10(n)) >= 0) ++n;
+    return n;
   }
 
  private:

@@ -18,7 +18,9 @@ TEST(Dates, KnownDays) {
       {2000, 1, 1, 72687, 7},    {2024, 2, 29, 81512, 5},  {2026, 12, 12, 82529, 7},
   };
   for (const Case& c : cases) {
-    if (c.year >= 1801) EXPECT_EQ(makeDate(c.month, c.day, c.year), c.number);
+    if (c.year >= 1801) {
+      EXPECT_EQ(makeDate(c.month, c.day, c.year), c.number);
+    }
     const YearMonthDay ymd = splitDate(c.number);
     EXPECT_EQ(ymd.year, c.year);
     EXPECT_EQ(ymd.month, c.month);
@@ -82,9 +84,13 @@ TEST(Dates, OutOfRangeGivesNoDate) {
 TEST(Dates, SplitAndMakeAgreeOnEveryDay) {
   for (DayNumber d = 1; d < 120000; ++d) {
     const YearMonthDay ymd = splitDate(d);
-    ASSERT_EQ(ymd.day <= daysInMonth(ymd.month, ymd.year), true) << d;
-    if (ymd.year >= 1801) ASSERT_EQ(makeDate(ymd.month, ymd.day, ymd.year), d);
-    if (d > 1) ASSERT_EQ(weekdayOf(d), weekdayOf(d - 1) % 7 + 1);
+    ASSERT_LE(ymd.day, daysInMonth(ymd.month, ymd.year)) << d;
+    if (ymd.year >= 1801) {
+      ASSERT_EQ(makeDate(ymd.month, ymd.day, ymd.year), d);
+    }
+    if (d > 1) {
+      ASSERT_EQ(weekdayOf(d), weekdayOf(d - 1) % 7 + 1);
+    }
   }
 }
 
