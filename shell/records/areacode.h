@@ -17,17 +17,14 @@ inline constexpr rt::Key ARE_KEYAREACODE =
 inline constexpr rt::Key ARE_KEYSTATE = rt::makeKey("ARE:KEYSTATE", {rt::asc(ARE_STATE)}, rt::Dup);
 inline constexpr rt::Key ARE_KEYCITY = rt::makeKey("ARE:KEYCITY", {rt::asc(ARE_CITY)}, rt::Dup);
 
+// clang-format off
 inline constexpr const rt::Field* areacodeFields[] = {
-    &ARE_AREACODE,
-    &ARE_STATE,
-    &ARE_CITY,
-    &ARE_TIMEZONE,
+    &ARE_AREACODE, &ARE_STATE, &ARE_CITY, &ARE_TIMEZONE,
 };
 inline constexpr const rt::Key* areacodeKeys[] = {
-    &ARE_KEYAREACODE,
-    &ARE_KEYSTATE,
-    &ARE_KEYCITY,
+    &ARE_KEYAREACODE, &ARE_KEYSTATE, &ARE_KEYCITY,
 };
+// clang-format on
 
 inline constexpr rt::Layout AREACODE{"AREACODE",   "ARE", 44, areacodeFields,
                                      areacodeKeys, {},    {}, false};

@@ -23,17 +23,18 @@ inline constexpr rt::Key CAR_KEYNAME = rt::makeKey("CAR:KEYNAME", {rt::asc(CAR_N
 
 inline constexpr rt::Blob CAR_PHOTOGRAPH{"CAR:PHOTOGRAPH", 0};
 
+// clang-format off
 inline constexpr const rt::Field* cardsFields[] = {
-    &CAR_BUSINESSNAME, &CAR_BLANK, &CAR_NAME, &CAR_TITLE, &CAR_ADDRESS,
-    &CAR_CITYSTATEZIP, &CAR_PHONE, &CAR_FAX,  &CAR_EMAIL, &CAR_WEBSITE,
+    &CAR_BUSINESSNAME, &CAR_BLANK, &CAR_NAME, &CAR_TITLE, &CAR_ADDRESS, &CAR_CITYSTATEZIP,
+    &CAR_PHONE, &CAR_FAX, &CAR_EMAIL, &CAR_WEBSITE,
 };
 inline constexpr const rt::Key* cardsKeys[] = {
-    &CAR_KEYBUSINESSNAME,
-    &CAR_KEYNAME,
+    &CAR_KEYBUSINESSNAME, &CAR_KEYNAME,
 };
 inline constexpr const rt::Blob* cardsBlobs[] = {
     &CAR_PHOTOGRAPH,
 };
+// clang-format on
 
 inline constexpr rt::Layout CARDS{"CARDS",   "CAR", 271,        cardsFields,
                                   cardsKeys, {},    cardsBlobs, false};

@@ -75,52 +75,22 @@ inline constexpr rt::Key CHE_KEYCHECKID = rt::makeKey(
 inline constexpr rt::Key CHE_KEYCHECKDATE =
     rt::makeKey("CHE:KEYCHECKDATE", {rt::asc(CHE_CHECKDATE)}, rt::Optional);
 
+// clang-format off
 inline constexpr const rt::Field* checksFields[] = {
-    &CHE_FIRSTNAME,
-    &CHE_CHECKID,
-    &CHE_AMOUNT,
-    &CHE_LASTNAME,
-    &CHE_COMPANYNAME,
-    &CHE_CHECKNAME,
-    &CHE_ADDRESS,
-    &CHE_CITY,
-    &CHE_STATE,
-    &CHE_ZIP,
-    &CHE_BANKNAME,
-    &CHE_BANKADDRESS,
-    &CHE_BANKCITYSTATEZIP,
-    &CHE_FEDNUMBER1,
-    &CHE_FEDNUMBER2,
-    &CHE_MONTHLYAMOUNT,
-    &CHE_CHECKNUMBER,
-    &CHE_CHECKDATE,
-    &CHE_TRANSIT,
-    &CHE_ACCOUNTNUMBER,
-    &CHE_CHECKMEMO,
-    &CHE_DONE,
-    &CHE_PAYTO,
-    &CHE_PHONE,
-    &CHE_CKSIGN,
-    &CHE_ANSIGN,
-    &CHE_CKADDRESS,
-    &CHE_CKCITYSTATEADDRESS,
-    &CHE_FUNDS,
-    &CHE_X1,
-    &CHE_X2,
-    &CHE_X3,
-    &CHE_X4,
-    &CHE_X5,
-    &CHE_X6,
-    &CHE_X7,
-    &CHE_X8,
-    &CHE_X9,
-    &CHE_X10,
+    &CHE_FIRSTNAME, &CHE_CHECKID, &CHE_AMOUNT, &CHE_LASTNAME, &CHE_COMPANYNAME, &CHE_CHECKNAME,
+    &CHE_ADDRESS, &CHE_CITY, &CHE_STATE, &CHE_ZIP, &CHE_BANKNAME, &CHE_BANKADDRESS,
+    &CHE_BANKCITYSTATEZIP, &CHE_FEDNUMBER1, &CHE_FEDNUMBER2, &CHE_MONTHLYAMOUNT,
+    &CHE_CHECKNUMBER, &CHE_CHECKDATE, &CHE_TRANSIT, &CHE_ACCOUNTNUMBER, &CHE_CHECKMEMO,
+    &CHE_DONE, &CHE_PAYTO, &CHE_PHONE, &CHE_CKSIGN, &CHE_ANSIGN, &CHE_CKADDRESS,
+    &CHE_CKCITYSTATEADDRESS, &CHE_FUNDS, &CHE_X1, &CHE_X2, &CHE_X3, &CHE_X4, &CHE_X5, &CHE_X6,
+    &CHE_X7, &CHE_X8, &CHE_X9, &CHE_X10,
 };
 inline constexpr const rt::Key* checksKeys[] = {
-    &CHE_KEYFIRSTNAME,   &CHE_KEYCHECKNUMBER, &CHE_KEYPAYTO,     &CHE_KEYLASTNAME,
-    &CHE_KEYCOMPANYNAME, &CHE_KEYBANKNAME,    &CHE_KEYCITY,      &CHE_KEYSTATE,
-    &CHE_KEYZIP,         &CHE_KEYCHECKID,     &CHE_KEYCHECKDATE,
+    &CHE_KEYFIRSTNAME, &CHE_KEYCHECKNUMBER, &CHE_KEYPAYTO, &CHE_KEYLASTNAME,
+    &CHE_KEYCOMPANYNAME, &CHE_KEYBANKNAME, &CHE_KEYCITY, &CHE_KEYSTATE, &CHE_KEYZIP,
+    &CHE_KEYCHECKID, &CHE_KEYCHECKDATE,
 };
+// clang-format on
 
 inline constexpr rt::Layout CHECKS{"CHECKS", "CHE", 760, checksFields, checksKeys, {}, {}, true};
 
@@ -193,55 +163,25 @@ inline constexpr rt::Key CHE1_KEYCHECKDATE =
 
 inline constexpr rt::Blob CHE1_PHOTOGRAPH{"CHE1:PHOTOGRAPH", 0};
 
+// clang-format off
 inline constexpr const rt::Field* blankFields[] = {
-    &CHE1_FIRSTNAME,
-    &CHE1_CHECKID,
-    &CHE1_AMOUNT,
-    &CHE1_LASTNAME,
-    &CHE1_COMPANYNAME,
-    &CHE1_CHECKNAME,
-    &CHE1_ADDRESS,
-    &CHE1_CITY,
-    &CHE1_STATE,
-    &CHE1_ZIP,
-    &CHE1_BANKNAME,
-    &CHE1_BANKADDRESS,
-    &CHE1_BANKCITYSTATEZIP,
-    &CHE1_FEDNUMBER1,
-    &CHE1_FEDNUMBER2,
-    &CHE1_MONTHLYAMOUNT,
-    &CHE1_CHECKNUMBER,
-    &CHE1_CHECKDATE,
-    &CHE1_TRANSIT,
-    &CHE1_ACCOUNTNUMBER,
-    &CHE1_CHECKMEMO,
-    &CHE1_DONE,
-    &CHE1_PAYTO,
-    &CHE1_PHONE,
-    &CHE1_CKSIGN,
-    &CHE1_ANSIGN,
-    &CHE1_CKADDRESS,
-    &CHE1_CKCITYSTATEADDRESS,
-    &CHE1_FUNDS,
-    &CHE1_X1,
-    &CHE1_X2,
-    &CHE1_X3,
-    &CHE1_X4,
-    &CHE1_X5,
-    &CHE1_X6,
-    &CHE1_X7,
-    &CHE1_X8,
-    &CHE1_X9,
-    &CHE1_X10,
+    &CHE1_FIRSTNAME, &CHE1_CHECKID, &CHE1_AMOUNT, &CHE1_LASTNAME, &CHE1_COMPANYNAME,
+    &CHE1_CHECKNAME, &CHE1_ADDRESS, &CHE1_CITY, &CHE1_STATE, &CHE1_ZIP, &CHE1_BANKNAME,
+    &CHE1_BANKADDRESS, &CHE1_BANKCITYSTATEZIP, &CHE1_FEDNUMBER1, &CHE1_FEDNUMBER2,
+    &CHE1_MONTHLYAMOUNT, &CHE1_CHECKNUMBER, &CHE1_CHECKDATE, &CHE1_TRANSIT, &CHE1_ACCOUNTNUMBER,
+    &CHE1_CHECKMEMO, &CHE1_DONE, &CHE1_PAYTO, &CHE1_PHONE, &CHE1_CKSIGN, &CHE1_ANSIGN,
+    &CHE1_CKADDRESS, &CHE1_CKCITYSTATEADDRESS, &CHE1_FUNDS, &CHE1_X1, &CHE1_X2, &CHE1_X3,
+    &CHE1_X4, &CHE1_X5, &CHE1_X6, &CHE1_X7, &CHE1_X8, &CHE1_X9, &CHE1_X10,
 };
 inline constexpr const rt::Key* blankKeys[] = {
-    &CHE1_KEYFIRSTNAME,   &CHE1_KEYCHECKNUMBER, &CHE1_KEYPAYTO,     &CHE1_KEYLASTNAME,
-    &CHE1_KEYCOMPANYNAME, &CHE1_KEYBANKNAME,    &CHE1_KEYCITY,      &CHE1_KEYSTATE,
-    &CHE1_KEYZIP,         &CHE1_KEYCHECKID,     &CHE1_KEYCHECKDATE,
+    &CHE1_KEYFIRSTNAME, &CHE1_KEYCHECKNUMBER, &CHE1_KEYPAYTO, &CHE1_KEYLASTNAME,
+    &CHE1_KEYCOMPANYNAME, &CHE1_KEYBANKNAME, &CHE1_KEYCITY, &CHE1_KEYSTATE, &CHE1_KEYZIP,
+    &CHE1_KEYCHECKID, &CHE1_KEYCHECKDATE,
 };
 inline constexpr const rt::Blob* blankBlobs[] = {
     &CHE1_PHOTOGRAPH,
 };
+// clang-format on
 
 inline constexpr rt::Layout BLANK{"BLANK",   "CHE1", 720,        blankFields,
                                   blankKeys, {},     blankBlobs, true};
@@ -257,12 +197,14 @@ inline constexpr rt::Field PAY_X5 = rt::stringField("PAY:X5", 170, 20);
 
 inline constexpr rt::Key PAY_KEYPAYTO = rt::makeKey("PAY:KEYPAYTO", {rt::asc(PAY_PAYTO)}, rt::Dup);
 
+// clang-format off
 inline constexpr const rt::Field* payeeFields[] = {
     &PAY_PAYTO, &PAY_ADDRESS, &PAY_CITYSTATEZIP, &PAY_X1, &PAY_X2, &PAY_X3, &PAY_X4, &PAY_X5,
 };
 inline constexpr const rt::Key* payeeKeys[] = {
     &PAY_KEYPAYTO,
 };
+// clang-format on
 
 inline constexpr rt::Layout PAYEE{"PAYEE", "PAY", 190, payeeFields, payeeKeys, {}, {}, true};
 

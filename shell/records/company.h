@@ -21,13 +21,15 @@ inline constexpr rt::Field COM_X5 = rt::stringField("COM:X5", 186, 20);
 inline constexpr rt::Key COM_KEYCOMPANY =
     rt::makeKey("COM:KEYCOMPANY", {rt::asc(COM_COMPANYNAME)}, rt::Optional);
 
+// clang-format off
 inline constexpr const rt::Field* companyFields[] = {
     &COM_COMPANYNAME, &COM_ADDRESS, &COM_CITYSTATEZIP, &COM_PHONE, &COM_FAX, &COM_SALESTAX,
-    &COM_X1,          &COM_X2,      &COM_X3,           &COM_X4,    &COM_X5,
+    &COM_X1, &COM_X2, &COM_X3, &COM_X4, &COM_X5,
 };
 inline constexpr const rt::Key* companyKeys[] = {
     &COM_KEYCOMPANY,
 };
+// clang-format on
 
 inline constexpr rt::Layout COMPANY{"COMPANY",   "COM", 206, companyFields,
                                     companyKeys, {},    {},  true};

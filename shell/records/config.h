@@ -8,10 +8,11 @@ namespace rec {
 inline constexpr rt::Field CON_COMMPORT = rt::stringField("CON:COMMPORT", 0, 4);
 inline constexpr rt::Field CON_DIALTIME = rt::byteField("CON:DIALTIME", 4);
 
+// clang-format off
 inline constexpr const rt::Field* configFields[] = {
-    &CON_COMMPORT,
-    &CON_DIALTIME,
+    &CON_COMMPORT, &CON_DIALTIME,
 };
+// clang-format on
 
 inline constexpr rt::Layout CONFIG{"CONFIG", "CON", 5, configFields, {}, {}, {}, true};
 

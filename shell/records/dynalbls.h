@@ -24,15 +24,16 @@ inline constexpr rt::Key DYN_LABELNAMEKEY =
 inline constexpr rt::Key DYN_LABELTYPENAMEKEY = rt::makeKey(
     "DYN:LABELTYPENAMEKEY", {rt::asc(DYN_LABELTYPE), rt::asc(DYN_PAPERNAME)}, rt::Optional);
 
+// clang-format off
 inline constexpr const rt::Field* dynalblsFields[] = {
-    &DYN_LABELNAME,   &DYN_LABELTYPE,   &DYN_PAPERNAME,   &DYN_PAPERWIDTH,
-    &DYN_PAPERHEIGHT, &DYN_LABELWIDTH,  &DYN_LABELHEIGHT, &DYN_TOPMARGIN,
-    &DYN_LEFTMARGIN,  &DYN_PRINTERNAME, &DYN_XPRINTADJ,   &DYN_YPRINTADJ,
+    &DYN_LABELNAME, &DYN_LABELTYPE, &DYN_PAPERNAME, &DYN_PAPERWIDTH, &DYN_PAPERHEIGHT,
+    &DYN_LABELWIDTH, &DYN_LABELHEIGHT, &DYN_TOPMARGIN, &DYN_LEFTMARGIN, &DYN_PRINTERNAME,
+    &DYN_XPRINTADJ, &DYN_YPRINTADJ,
 };
 inline constexpr const rt::Key* dynalblsKeys[] = {
-    &DYN_LABELNAMEKEY,
-    &DYN_LABELTYPENAMEKEY,
+    &DYN_LABELNAMEKEY, &DYN_LABELTYPENAMEKEY,
 };
+// clang-format on
 
 inline constexpr rt::Layout DYNALBLS{"DYNALBLS",   "DYN", 108, dynalblsFields,
                                      dynalblsKeys, {},    {},  false};

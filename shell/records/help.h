@@ -13,6 +13,7 @@ inline constexpr rt::Key HEL_KEYHELP = rt::makeKey("HEL:KEYHELP", {rt::asc(HEL_H
 
 inline constexpr rt::Memo HEL_HELPINFO{"HEL:HELPINFO", 0, 6000, "HEL:HelpInfo"};
 
+// clang-format off
 inline constexpr const rt::Field* helpFields[] = {
     &HEL_HELP,
 };
@@ -22,6 +23,7 @@ inline constexpr const rt::Key* helpKeys[] = {
 inline constexpr const rt::Memo* helpMemos[] = {
     &HEL_HELPINFO,
 };
+// clang-format on
 
 inline constexpr rt::Layout HELP{"HELP", "HEL", 40, helpFields, helpKeys, helpMemos, {}, true};
 

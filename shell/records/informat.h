@@ -15,6 +15,7 @@ inline constexpr rt::Key INF_KEYINFORMATIONFILE =
 
 inline constexpr rt::Memo INF_INFO{"INF:INFO", 0, 6000, "INF:Info"};
 
+// clang-format off
 inline constexpr const rt::Field* informatFields[] = {
     &INF_INFORMATIONFILE,
 };
@@ -24,6 +25,7 @@ inline constexpr const rt::Key* informatKeys[] = {
 inline constexpr const rt::Memo* informatMemos[] = {
     &INF_INFO,
 };
+// clang-format on
 
 inline constexpr rt::Layout INFORMAT{"INFORMAT",   "INF",         40, informatFields,
                                      informatKeys, informatMemos, {}, true};

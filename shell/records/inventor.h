@@ -19,13 +19,14 @@ inline constexpr rt::Key INV_KEYITEM = rt::makeKey("INV:KEYITEM", {rt::asc(INV_I
                                                    static_cast<uint8_t>(rt::Unique | rt::Optional));
 inline constexpr rt::Key INV_KEYDISC = rt::makeKey("INV:KEYDISC", {rt::asc(INV_DISC)}, rt::Dup);
 
+// clang-format off
 inline constexpr const rt::Field* inventorFields[] = {
     &INV_ITEM, &INV_DISC, &INV_PRICE, &INV_X1, &INV_X2, &INV_X3, &INV_X4, &INV_X5,
 };
 inline constexpr const rt::Key* inventorKeys[] = {
-    &INV_KEYITEM,
-    &INV_KEYDISC,
+    &INV_KEYITEM, &INV_KEYDISC,
 };
+// clang-format on
 
 inline constexpr rt::Layout INVENTOR{"INVENTOR",   "INV", 132, inventorFields,
                                      inventorKeys, {},    {},  true};

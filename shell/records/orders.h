@@ -101,34 +101,28 @@ inline constexpr rt::Key ORD_KEYINVOICENUMBER =
 
 inline constexpr rt::Memo ORD_MEMO{"ORD:MEMO", 0, 1000, "ORD:Memo"};
 
+// clang-format off
 inline constexpr const rt::Field* ordersFields[] = {
-    &ORD_FIRSTNAME, &ORD_LASTNAME,   &ORD_COMPANY,     &ORD_ADDRESS,
-    &ORD_CITY,      &ORD_STATE,      &ORD_ZIP,         &ORD_ORDERDATE,
-    &ORD_ITEMNO1,   &ORD_ITEMNO2,    &ORD_ITEMNO3,     &ORD_ITEMNO4,
-    &ORD_ITEMNO5,   &ORD_ITEMNO6,    &ORD_ITEMNO7,     &ORD_ITEMNO8,
-    &ORD_ITEMNO9,   &ORD_ITEMNO10,   &ORD_DISC1,       &ORD_DISC2,
-    &ORD_DISC3,     &ORD_DISC4,      &ORD_DISC5,       &ORD_DISC6,
-    &ORD_DISC7,     &ORD_DISC8,      &ORD_DISC9,       &ORD_DISC10,
-    &ORD_Q1,        &ORD_Q2,         &ORD_Q3,          &ORD_Q4,
-    &ORD_Q5,        &ORD_Q6,         &ORD_Q7,          &ORD_Q8,
-    &ORD_Q9,        &ORD_Q10,        &ORD_P1,          &ORD_P2,
-    &ORD_P3,        &ORD_P4,         &ORD_P5,          &ORD_P6,
-    &ORD_P7,        &ORD_P8,         &ORD_P9,          &ORD_P10,
-    &ORD_T1,        &ORD_T2,         &ORD_T3,          &ORD_T4,
-    &ORD_T5,        &ORD_T6,         &ORD_T7,          &ORD_T8,
-    &ORD_SUBTOTAL,  &ORD_TOTAL,      &ORD_TAXABLE,     &ORD_SHIPPINGTYPE,
-    &ORD_SPEED,     &ORD_TAX,        &ORD_SHIPPING,    &ORD_INVOICENUMBER,
-    &ORD_PRINTED,   &ORD_CARDNUMBER, &ORD_PAYMENTTYPE, &ORD_PAID,
-    &ORD_BALANCE,   &ORD_X3,         &ORD_X4,          &ORD_X5,
-    &ORD_X6,        &ORD_X7,         &ORD_X8,          &ORD_X9,
+    &ORD_FIRSTNAME, &ORD_LASTNAME, &ORD_COMPANY, &ORD_ADDRESS, &ORD_CITY, &ORD_STATE, &ORD_ZIP,
+    &ORD_ORDERDATE, &ORD_ITEMNO1, &ORD_ITEMNO2, &ORD_ITEMNO3, &ORD_ITEMNO4, &ORD_ITEMNO5,
+    &ORD_ITEMNO6, &ORD_ITEMNO7, &ORD_ITEMNO8, &ORD_ITEMNO9, &ORD_ITEMNO10, &ORD_DISC1,
+    &ORD_DISC2, &ORD_DISC3, &ORD_DISC4, &ORD_DISC5, &ORD_DISC6, &ORD_DISC7, &ORD_DISC8,
+    &ORD_DISC9, &ORD_DISC10, &ORD_Q1, &ORD_Q2, &ORD_Q3, &ORD_Q4, &ORD_Q5, &ORD_Q6, &ORD_Q7,
+    &ORD_Q8, &ORD_Q9, &ORD_Q10, &ORD_P1, &ORD_P2, &ORD_P3, &ORD_P4, &ORD_P5, &ORD_P6, &ORD_P7,
+    &ORD_P8, &ORD_P9, &ORD_P10, &ORD_T1, &ORD_T2, &ORD_T3, &ORD_T4, &ORD_T5, &ORD_T6, &ORD_T7,
+    &ORD_T8, &ORD_SUBTOTAL, &ORD_TOTAL, &ORD_TAXABLE, &ORD_SHIPPINGTYPE, &ORD_SPEED, &ORD_TAX,
+    &ORD_SHIPPING, &ORD_INVOICENUMBER, &ORD_PRINTED, &ORD_CARDNUMBER, &ORD_PAYMENTTYPE,
+    &ORD_PAID, &ORD_BALANCE, &ORD_X3, &ORD_X4, &ORD_X5, &ORD_X6, &ORD_X7, &ORD_X8, &ORD_X9,
     &ORD_X10,
 };
 inline constexpr const rt::Key* ordersKeys[] = {
-    &ORD_KEYFIRSTNAME, &ORD_KEYLASTNAME, &ORD_KEYCOMPANY, &ORD_KEYORDERDATE, &ORD_KEYINVOICENUMBER,
+    &ORD_KEYFIRSTNAME, &ORD_KEYLASTNAME, &ORD_KEYCOMPANY, &ORD_KEYORDERDATE,
+    &ORD_KEYINVOICENUMBER,
 };
 inline constexpr const rt::Memo* ordersMemos[] = {
     &ORD_MEMO,
 };
+// clang-format on
 
 inline constexpr rt::Layout ORDERS{"ORDERS",   "ORD",       762, ordersFields,
                                    ordersKeys, ordersMemos, {},  true};

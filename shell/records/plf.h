@@ -10,12 +10,14 @@ inline constexpr rt::Field PLF_PRODUCTNAME = rt::stringField("PLF:PRODUCTNAME", 
 
 inline constexpr rt::Memo PLF_NEED{"PLF:NEED", 0, 2000, "PLF:Need"};
 
+// clang-format off
 inline constexpr const rt::Field* plfFields[] = {
     &PLF_PRODUCTNAME,
 };
 inline constexpr const rt::Memo* plfMemos[] = {
     &PLF_NEED,
 };
+// clang-format on
 
 inline constexpr rt::Layout PLF{"PLF", "PLF", 704, plfFields, {}, plfMemos, {}, false};
 

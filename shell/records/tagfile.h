@@ -20,16 +20,14 @@ inline constexpr rt::Key TF__PTRKEY =
 inline constexpr rt::Key TF__VALKEY =
     rt::makeKey("TF_:VALKEY", {rt::asc(TF__USR), rt::asc(TF__TBL), rt::asc(TF__VAL)}, rt::Optional);
 
+// clang-format off
 inline constexpr const rt::Field* tagFileFields[] = {
-    &TF__USR,
-    &TF__TBL,
-    &TF__PTR,
-    &TF__VAL,
+    &TF__USR, &TF__TBL, &TF__PTR, &TF__VAL,
 };
 inline constexpr const rt::Key* tagFileKeys[] = {
-    &TF__PTRKEY,
-    &TF__VALKEY,
+    &TF__PTRKEY, &TF__VALKEY,
 };
+// clang-format on
 
 inline constexpr rt::Layout TagFile_{"TagFile_", "TF_", 20,   tagFileFields, tagFileKeys,
                                      {},         {},    true, "TagFile_.KVD"};

@@ -28,15 +28,16 @@ inline constexpr rt::Field WEB_AUDIOVIDEO = rt::stringField("WEB:AUDIOVIDEO", 39
 inline constexpr rt::Key WEB_KEYSITENAME =
     rt::makeKey("WEB:KEYSITENAME", {rt::asc(WEB_SITENAME)}, rt::Dup);
 
+// clang-format off
 inline constexpr const rt::Field* webFields[] = {
-    &WEB_SITENAME, &WEB_URL,        &WEB_GENERAL, &WEB_SEARCH,        &WEB_NEWS,
-    &WEB_SOFTWARE, &WEB_COMPUTERS,  &WEB_TRAVEL,  &WEB_ENTERTAINMENT, &WEB_SHOPPING,
-    &WEB_HOBBIES,  &WEB_SPORTS,     &WEB_FINANCE, &WEB_BUSINESS,      &WEB_HOME,
-    &WEB_LOCAL,    &WEB_AUDIOVIDEO,
+    &WEB_SITENAME, &WEB_URL, &WEB_GENERAL, &WEB_SEARCH, &WEB_NEWS, &WEB_SOFTWARE,
+    &WEB_COMPUTERS, &WEB_TRAVEL, &WEB_ENTERTAINMENT, &WEB_SHOPPING, &WEB_HOBBIES, &WEB_SPORTS,
+    &WEB_FINANCE, &WEB_BUSINESS, &WEB_HOME, &WEB_LOCAL, &WEB_AUDIOVIDEO,
 };
 inline constexpr const rt::Key* webKeys[] = {
     &WEB_KEYSITENAME,
 };
+// clang-format on
 
 inline constexpr rt::Layout WEB{"WEB", "WEB", 410, webFields, webKeys, {}, {}, false};
 

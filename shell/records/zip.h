@@ -17,18 +17,14 @@ inline constexpr rt::Key ZIP_KEYZIP = rt::makeKey("ZIP:KEYZIP", {rt::asc(ZIP_ZIP
 inline constexpr rt::Key ZIP_KEYPOPULATION =
     rt::makeKey("ZIP:KEYPOPULATION", {rt::asc(ZIP_POPULATION)}, rt::Dup);
 
+// clang-format off
 inline constexpr const rt::Field* zipFields[] = {
-    &ZIP_CITY,
-    &ZIP_STATE,
-    &ZIP_ZIP,
-    &ZIP_POPULATION,
+    &ZIP_CITY, &ZIP_STATE, &ZIP_ZIP, &ZIP_POPULATION,
 };
 inline constexpr const rt::Key* zipKeys[] = {
-    &ZIP_KEYCITY,
-    &ZIP_KEYSTATE,
-    &ZIP_KEYZIP,
-    &ZIP_KEYPOPULATION,
+    &ZIP_KEYCITY, &ZIP_KEYSTATE, &ZIP_KEYZIP, &ZIP_KEYPOPULATION,
 };
+// clang-format on
 
 inline constexpr rt::Layout ZIP{"ZIP", "ZIP", 31, zipFields, zipKeys, {}, {}, false};
 
