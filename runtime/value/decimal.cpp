@@ -50,7 +50,10 @@ Decimal normalized(Wide mag, bool negative, int scale) {
     if (drop > length) {
       mag = Wide();
     } else {
-      for (int rest = drop - 1; rest > 0; rest -= 19) mag.divSmall(static_cast<uint64_t>(pow10u(std::min(rest, 19))));
+      // All but the first dropped digit go at once, 19 digits per 64-bit division.
+      for (int rest = drop - 1; rest > 0; rest -= 19) {
+        mag.divSmall(static_cast<uint64_t>(pow10u(std::min(rest, 19))));
+      }
       const uint64_t firstDropped = mag.divSmall(10);
       if (firstDropped >= 5) mag = mag + Wide(1);
     }
