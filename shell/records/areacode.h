@@ -1,6 +1,5 @@
 // AREACODE: telephone area codes with their state, city or region and time zone.
-// Pictures are those through which the windows enter and show each field; empty for the time
-// zone, which is a choice list.
+// Pictures: those the windows use, else none (the time zone is a choice list).
 #pragma once
 
 #include "runtime/value/layout.h"

@@ -1,5 +1,5 @@
 // CARDS: business cards, each with its picture.
-// Pictures are those through which the windows enter and show each field.
+// Pictures: those the windows use.
 #pragma once
 
 #include "runtime/value/layout.h"

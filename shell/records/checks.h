@@ -1,7 +1,6 @@
 // CHECKS (drafted checks), BLANK (blank check stock, one form per account) and PAYEE
 // (pay-to names and addresses).
-// Pictures are those through which the windows enter and show each field; empty where no
-// window shows it (for BLANK, the pictures of the blank-check form and its list).
+// Pictures: those the windows use (for BLANK its form's and list's), else none.
 #pragma once
 
 #include "runtime/value/layout.h"

@@ -1,4 +1,5 @@
-// CONFIG: a communications setting; no key, no memo, no window shows its fields.
+// CONFIG: a communications setting; no key, no memo.
+// Pictures: none, as no window shows these fields.
 #pragma once
 
 #include "runtime/value/layout.h"

@@ -1,5 +1,5 @@
-// DYNALBLS: label definitions. The file is opened and bound but no record is read or
-// written, so no window gives its fields a picture.
+// DYNALBLS: label definitions, opened and bound but never read or written.
+// Pictures: none, as no window shows these fields.
 #pragma once
 
 #include "runtime/value/layout.h"

@@ -1,5 +1,5 @@
 // INFORMAT: information texts, a title and the text.
-// Pictures are those through which the windows enter and show each field.
+// Pictures: those the windows use.
 #pragma once
 
 #include "runtime/value/layout.h"

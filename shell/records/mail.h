@@ -1,6 +1,5 @@
 // MAIL: the names file, one record per client, prospect or downline member.
-// Pictures: the record declares one only for MAI:EXT1..5 ("@N3"); the others are the pictures
-// the windows use, empty where a field is carried but never shown.
+// Pictures: the record's own for MAI:EXT1..5 ("@N3"), else the windows', else none.
 // Bytes 1130..1141 are reserved (zero in a new record) and so not declared.
 #pragma once
 

@@ -1,6 +1,5 @@
 // ORDERS: invoices, ten item lines (line totals for the first eight).
-// Pictures are those through which the windows enter and show each field; empty where a field
-// is a choice list or no window shows it.
+// Pictures: those the windows use, else none (choice lists and fields no window shows).
 #pragma once
 
 #include "runtime/value/layout.h"

@@ -1,5 +1,5 @@
-// PLF: the branding record, read only (the first record in file order). Bytes 40..703 are
-// reserved. Pictures are those through which the windows show each field.
+// PLF: the branding record, read only (the first record in file order).
+// Bytes 40..703 are reserved. Pictures: those the windows use.
 #pragma once
 
 #include "runtime/value/layout.h"

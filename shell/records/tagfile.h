@@ -1,5 +1,5 @@
 // TagFile_: one row per tagged record, by user (always 0), tag table and record pointer.
-// No window shows these fields, so none has a picture.
+// Pictures: none, as no window shows these fields.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // ZIP: zip codes with their city, state and population.
-// Pictures are those through which the windows enter and show each field; empty where none does.
+// Pictures: those the windows use, else none.
 #pragma once
 
 #include "runtime/value/layout.h"
