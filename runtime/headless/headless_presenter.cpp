@@ -1,0 +1,410 @@
+#include "runtime/headless/headless_presenter.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+
+#include "runtime/window/event.h"
+
+namespace rt {
+namespace {
+
+constexpr std::array<std::pair<int, const char*>, 8> kButtons{{
+    {button::Ok, "Ok"}, {button::Yes, "Yes"}, {button::No, "No"}, {button::Abort, "Abort"},
+    {button::Retry, "Retry"}, {button::Ignore, "Ignore"}, {button::Cancel, "Cancel"}, {button::Help, "Help"},
+}};
+
+const char* iconName(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Exclamation: return "exclamation";
+    case MessageIcon::Question: return "question";
+    case MessageIcon::Information: return "information";
+    case MessageIcon::Hand: return "hand";
+    case MessageIcon::SystemLogo: return "logo";
+    case MessageIcon::None: break;
+  }
+  return "none";
+}
+
+std::string buttonList(int buttons) {
+  std::string s;
+  for (auto [code, n] : kButtons)
+    if (buttons & code) s += (s.empty() ? "" : "|") + std::string(n);
+  return s;
+}
+
+// Kinds whose text is something shown, worth a transcript line.
+bool showsText(ControlKind k) {
+  switch (k) {
+    case ControlKind::Prompt: case ControlKind::String: case ControlKind::Entry: case ControlKind::Text:
+    case ControlKind::Spin: case ControlKind::Combo: case ControlKind::DropList: case ControlKind::Button:
+    case ControlKind::Check: case ControlKind::Option: case ControlKind::Progress:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string quoted(const std::string& text) {
+  std::string s = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      s += '\\';
+      s += static_cast<char>(c);
+    } else if (c == '\n') {
+      s += "\\n";
+    } else if (c < 32) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      s += buf;
+    } else {
+      s += static_cast<char>(c);
+    }
+  }
+  return s + "\"";
+}
+
+std::string plainCaption(const std::string& caption) {
+  std::string s;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') s += caption[++i];
+      continue;
+    }
+    s += caption[i];
+  }
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+const char* buttonName(int code) {
+  for (auto [c, n] : kButtons)
+    if (c == code) return n;
+  return "?";
+}
+
+std::optional<int> buttonFromName(const std::string& name) {
+  for (auto [c, n] : kButtons) {
+    const std::string b = n;
+    if (b.size() == name.size() &&
+        std::equal(b.begin(), b.end(), name.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); }))
+      return c;
+  }
+  return std::nullopt;
+}
+
+RequestId HeadlessPresenter::Pending::id() const {
+  return kind == Kind::Message ? message.id : kind == Kind::File ? file.id : popup.id;
+}
+
+ThreadNo HeadlessPresenter::Pending::thread() const {
+  return kind == Kind::Message ? message.thread : kind == Kind::File ? file.thread : popup.thread;
+}
+
+std::string HeadlessPresenter::Pending::describe() const {
+  switch (kind) {
+    case Kind::Message: return "message box " + quoted(message.caption) + " " + quoted(message.text);
+    case Kind::File: return "file dialog " + quoted(file.title);
+    case Kind::Popup: return "pop-up menu";
+  }
+  return "";
+}
+
+HeadlessPresenter::HeadlessPresenter(std::ostream& transcript) : out_(transcript) {}
+
+void HeadlessPresenter::line(const std::string& text) { out_ << text << '\n'; }
+
+std::string HeadlessPresenter::name(const ShownWindow& w) const {
+  return "#" + std::to_string(w.id) + " " + quoted(w.props.title);
+}
+
+void HeadlessPresenter::note(const std::string& text) {
+  std::lock_guard lock(m_);
+  line(text);
+}
+
+void HeadlessPresenter::reactivate() {
+  auto it = windows_.find(active_);
+  if (it != windows_.end() && !it->second.props.blocked) return;
+  active_ = 0;
+  long best = 0;
+  for (const auto& [id, w] : windows_)
+    if (!w.props.blocked && w.order > best) {
+      best = w.order;
+      active_ = id;
+    }
+}
+
+// ---------------------------------------------------------------- Presenter
+
+void HeadlessPresenter::openWindow(const WindowOpening& w) {
+  std::lock_guard lock(m_);
+  ShownWindow& s = windows_[w.id];
+  s.id = w.id;
+  s.thread = w.thread;
+  s.below = w.below;
+  s.def = w.def;
+  s.props = w.props;
+  s.order = nextOrder_++;
+  for (const auto& c : w.controls) {
+    s.controls[c.number] = c;
+    if (w.def && c.number <= w.def->count()) s.defs[c.number] = w.def->control(c.number);
+  }
+  line("open " + name(s) + " thread " + std::to_string(w.thread));
+  for (const auto& [n, c] : s.controls)
+    if (showsText(c.kind) && !c.hidden && !c.text.empty())
+      line("  #" + std::to_string(n) + " " + kindName(c.kind) + " " + quoted(c.text));
+  if (!s.props.wallpaper.empty())
+    line("  wallpaper " + quoted(s.props.wallpaper) + (s.props.tiled ? " tiled" : " stretched"));
+  if (!s.props.blocked) active_ = w.id;  // a new window takes the activation
+}
+
+void HeadlessPresenter::closeWindow(WindowId id) {
+  std::lock_guard lock(m_);
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  line("close " + name(it->second));
+  windows_.erase(it);
+  if (focused_ == id) focused_ = 0;
+  reactivate();
+}
+
+void HeadlessPresenter::setWindow(WindowId id, const WindowProps& props) {
+  std::lock_guard lock(m_);
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  WindowProps& old = it->second.props;
+  const std::string who = "#" + std::to_string(id);
+  if (props.title != old.title) line("title " + who + " " + quoted(props.title));
+  if (props.wallpaper != old.wallpaper || props.tiled != old.tiled)
+    line("wallpaper " + who + " " + quoted(props.wallpaper) + (props.tiled ? " tiled" : " stretched"));
+  for (size_t z = 0; z < props.status.size(); ++z)
+    if (z >= old.status.size() || props.status[z] != old.status[z])
+      line("status " + who + "." + std::to_string(z + 1) + " " + quoted(props.status[z]));
+  if (props.icon != old.icon) line("icon " + who + " " + quoted(props.icon));
+  if (props.cursor != old.cursor) line("cursor " + who + " " + quoted(props.cursor));
+  if (props.blocked != old.blocked) line((props.blocked ? "block " : "unblock ") + who);
+  old = props;
+  reactivate();
+}
+
+void HeadlessPresenter::setControl(WindowId id, const ControlProps& props) {
+  std::lock_guard lock(m_);
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  ControlProps& old = it->second.controls[props.number];
+  const std::string who = "#" + std::to_string(id) + "." + std::to_string(props.number);
+  if (props.text != old.text) line("text " + who + " " + quoted(props.text));
+  if (props.hidden != old.hidden) line((props.hidden ? "hide " : "show ") + who);
+  if (props.disabled != old.disabled) line((props.disabled ? "disable " : "enable ") + who);
+  if (props.at != old.at)
+    line("move " + who + " " + std::to_string(props.at.x) + "," + std::to_string(props.at.y) + "," +
+         std::to_string(props.at.w) + "," + std::to_string(props.at.h));
+  old = props;
+}
+
+void HeadlessPresenter::createControl(WindowId id, const ControlDef& def, const ControlProps& props) {
+  std::lock_guard lock(m_);
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  it->second.controls[props.number] = props;
+  it->second.defs[props.number] = def;
+  line("create #" + std::to_string(id) + "." + std::to_string(props.number) + " " + kindName(def.kind));
+}
+
+void HeadlessPresenter::destroyControl(WindowId id, int number) {
+  std::lock_guard lock(m_);
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  it->second.controls.erase(number);
+  it->second.defs.erase(number);
+  it->second.lists.erase(number);
+  line("destroy #" + std::to_string(id) + "." + std::to_string(number));
+}
+
+void HeadlessPresenter::setList(WindowId id, int control, const ListContents& contents) {
+  std::lock_guard lock(m_);
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  ListContents& old = it->second.lists[control];
+  if (old.rows != contents.rows || old.selected != contents.selected)
+    line("rows #" + std::to_string(id) + "." + std::to_string(control) + " " + std::to_string(contents.rows.size()) +
+         " selected " + std::to_string(contents.selected));
+  old = contents;
+}
+
+void HeadlessPresenter::focus(WindowId id, int control) {
+  std::lock_guard lock(m_);
+  auto it = windows_.find(id);
+  if (it != windows_.end()) it->second.focus = control;
+}
+
+void HeadlessPresenter::showMessage(const MessageRequest& r) {
+  std::lock_guard lock(m_);
+  Pending p;
+  p.kind = Pending::Kind::Message;
+  p.message = r;
+  pending_.push_back(p);
+  line("message " + quoted(r.caption) + " " + quoted(r.text) + " buttons " + buttonList(r.buttons) + " default " +
+       buttonName(r.defaultButton) + " icon " + iconName(r.icon));
+}
+
+void HeadlessPresenter::showFileDialog(const FileDialogRequest& r) {
+  std::lock_guard lock(m_);
+  Pending p;
+  p.kind = Pending::Kind::File;
+  p.file = r;
+  pending_.push_back(p);
+  line(std::string(r.save ? "save" : "open") + " dialog " + quoted(r.title) + " filter " + quoted(r.filter) +
+       (r.startName.empty() ? "" : " name " + quoted(r.startName)));
+}
+
+void HeadlessPresenter::showPopup(const PopupRequest& r) {
+  std::lock_guard lock(m_);
+  Pending p;
+  p.kind = Pending::Kind::Popup;
+  p.popup = r;
+  pending_.push_back(p);
+  std::string items;
+  for (const auto& i : r.items) {
+    if (!items.empty()) items += " | ";
+    items += i.separator ? "-" : (i.disabled ? "~" : "") + std::string(i.checkable ? (i.checked ? "+" : "-") : "") + i.text;
+  }
+  line("popup " + quoted(items));
+}
+
+void HeadlessPresenter::withdraw(RequestId id) {
+  std::lock_guard lock(m_);
+  std::erase_if(pending_, [id](const Pending& p) { return p.id() == id; });
+  line("withdrawn request " + std::to_string(id));
+}
+
+void HeadlessPresenter::setBusy(bool on) {
+  std::lock_guard lock(m_);
+  busy_ = on;
+  line(on ? "busy on" : "busy off");
+}
+
+void HeadlessPresenter::beep() {
+  std::lock_guard lock(m_);
+  ++beeps_;
+  line("beep");
+}
+
+void HeadlessPresenter::setDefaultIcon(const std::string& icon) {
+  std::lock_guard lock(m_);
+  defaultIcon_ = icon;
+  line("default icon " + quoted(icon));
+}
+
+void HeadlessPresenter::setClipboard(const std::string& text) {
+  std::lock_guard lock(m_);
+  clipboard_ = text;
+  line("clipboard " + quoted(text));
+}
+
+void HeadlessPresenter::platformRequest(const std::string& what) {
+  std::lock_guard lock(m_);
+  platform_.push_back(what);
+  line("platform " + quoted(what));
+}
+
+void HeadlessPresenter::programEnded(int exitCode) {
+  std::lock_guard lock(m_);
+  exit_ = exitCode;
+  line("end " + std::to_string(exitCode));
+}
+
+// ---------------------------------------------------------------- for the driver
+
+std::vector<HeadlessPresenter::ShownWindow> HeadlessPresenter::windows() const {
+  std::lock_guard lock(m_);
+  std::vector<ShownWindow> out;
+  for (const auto& [id, w] : windows_) out.push_back(w);
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+  return out;
+}
+
+std::optional<HeadlessPresenter::ShownWindow> HeadlessPresenter::window(WindowId id) const {
+  std::lock_guard lock(m_);
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<HeadlessPresenter::ShownWindow> HeadlessPresenter::windowTitled(const std::string& title) const {
+  std::optional<ShownWindow> found;
+  for (const auto& w : windows())  // the latest opened wins
+    if (w.props.title == title) found = w;
+  return found;
+}
+
+WindowId HeadlessPresenter::active() const {
+  std::lock_guard lock(m_);
+  return active_;
+}
+
+void HeadlessPresenter::activate(WindowId id) {
+  std::lock_guard lock(m_);
+  if (windows_.count(id)) active_ = id;
+}
+
+std::optional<WindowId> HeadlessPresenter::takeActivation() {
+  std::lock_guard lock(m_);
+  if (active_ == 0 || active_ == focused_) return std::nullopt;
+  focused_ = active_;
+  return active_;
+}
+
+std::vector<HeadlessPresenter::Pending> HeadlessPresenter::pending() const {
+  std::lock_guard lock(m_);
+  return pending_;
+}
+
+void HeadlessPresenter::answered(RequestId id, const std::string& how) {
+  std::lock_guard lock(m_);
+  std::erase_if(pending_, [id](const Pending& p) { return p.id() == id; });
+  line("answer " + how);
+}
+
+int HeadlessPresenter::beeps() const {
+  std::lock_guard lock(m_);
+  return beeps_;
+}
+
+bool HeadlessPresenter::busy() const {
+  std::lock_guard lock(m_);
+  return busy_;
+}
+
+std::string HeadlessPresenter::clipboard() const {
+  std::lock_guard lock(m_);
+  return clipboard_;
+}
+
+std::string HeadlessPresenter::defaultIcon() const {
+  std::lock_guard lock(m_);
+  return defaultIcon_;
+}
+
+std::vector<std::string> HeadlessPresenter::platformRequests() const {
+  std::lock_guard lock(m_);
+  return platform_;
+}
+
+std::optional<int> HeadlessPresenter::exitCode() const {
+  std::lock_guard lock(m_);
+  return exit_;
+}
+
+void HeadlessPresenter::setFocus(WindowId id, int control) {
+  std::lock_guard lock(m_);
+  auto it = windows_.find(id);
+  if (it != windows_.end()) it->second.focus = control;
+}
+
+}  // namespace rt

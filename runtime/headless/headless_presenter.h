@@ -1,0 +1,113 @@
+// The scripted presenter: keeps what a screen would show, writes a transcript of it, and
+// lets a driver (the scenario runner, a test) find controls and answer dialogs.
+// Calls from program threads and from the driver may overlap; a mutex guards the state.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "runtime/window/presenter.h"
+
+namespace rt {
+
+class HeadlessPresenter : public Presenter {
+ public:
+  struct ShownWindow {
+    WindowId id = 0;
+    ThreadNo thread = 0;
+    WindowId below = 0;
+    std::shared_ptr<const WindowDef> def;
+    WindowProps props;
+    std::map<int, ControlProps> controls;
+    std::map<int, ControlDef> defs;  // the definition of every control, made at run time too
+    std::map<int, ListContents> lists;
+    int focus = 0;
+    long order = 0;  // opening order
+  };
+  struct Pending {
+    enum class Kind { Message, File, Popup } kind = Kind::Message;
+    MessageRequest message;
+    FileDialogRequest file;
+    PopupRequest popup;
+    RequestId id() const;
+    ThreadNo thread() const;
+    std::string describe() const;
+  };
+
+  explicit HeadlessPresenter(std::ostream& transcript);
+
+  // ---- Presenter ----
+  void openWindow(const WindowOpening& w) override;
+  void closeWindow(WindowId id) override;
+  void setWindow(WindowId id, const WindowProps& props) override;
+  void setControl(WindowId id, const ControlProps& props) override;
+  void createControl(WindowId id, const ControlDef& def, const ControlProps& props) override;
+  void destroyControl(WindowId id, int number) override;
+  void setList(WindowId id, int control, const ListContents& contents) override;
+  void focus(WindowId id, int control) override;
+  void showMessage(const MessageRequest& m) override;
+  void showFileDialog(const FileDialogRequest& f) override;
+  void showPopup(const PopupRequest& p) override;
+  void withdraw(RequestId id) override;
+  void setBusy(bool busy) override;
+  void beep() override;
+  void setDefaultIcon(const std::string& icon) override;
+  void setClipboard(const std::string& text) override;
+  void platformRequest(const std::string& what) override;
+  void programEnded(int exitCode) override;
+
+  // ---- For the driver ----
+  // A line of the driver's own in the transcript.
+  void note(const std::string& line);
+  std::vector<ShownWindow> windows() const;  // opening order
+  std::optional<ShownWindow> window(WindowId id) const;
+  std::optional<ShownWindow> windowTitled(const std::string& title) const;
+  // The window the user is working in: the latest opened that is not blocked, unless
+  // the user chose another with activate().
+  WindowId active() const;
+  void activate(WindowId id);
+  // The window that became active since the last call and has not had GainFocus yet.
+  std::optional<WindowId> takeActivation();
+  std::vector<Pending> pending() const;  // oldest first
+  // Removes a request the driver answered.
+  void answered(RequestId id, const std::string& how);
+  int beeps() const;
+  bool busy() const;
+  std::string clipboard() const;
+  std::string defaultIcon() const;
+  std::vector<std::string> platformRequests() const;
+  std::optional<int> exitCode() const;
+  // The focus a control has in the presenter (follows Focus input the driver sends).
+  void setFocus(WindowId id, int control);
+
+ private:
+  void line(const std::string& text);  // with the mutex held
+  void reactivate();                   // with the mutex held
+  std::string name(const ShownWindow& w) const;
+
+  mutable std::mutex m_;
+  std::ostream& out_;
+  std::map<WindowId, ShownWindow> windows_;
+  long nextOrder_ = 1;
+  WindowId active_ = 0;
+  WindowId focused_ = 0;  // the active window that last had GainFocus
+  std::vector<Pending> pending_;
+  int beeps_ = 0;
+  int busy_ = 0;
+  std::string clipboard_, defaultIcon_;
+  std::vector<std::string> platform_;
+  std::optional<int> exit_;
+};
+
+// A text for the transcript: quoted, with control characters escaped.
+std::string quoted(const std::string& text);
+// Caption without "&" markers ("&&" stays one "&") and without blanks at either end.
+std::string plainCaption(const std::string& caption);
+const char* buttonName(int code);
+std::optional<int> buttonFromName(const std::string& name);
+
+}  // namespace rt

@@ -1,0 +1,40 @@
+// Scenarios: scripted user actions and expectations run against a program with the
+// headless presenter and a virtual clock. The language is described in docs/scenarios.md.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+struct ScenarioLine {
+  int number = 0;                   // line number in the file
+  std::vector<std::string> words;   // quoted texts keep their blanks, quotes removed
+  std::vector<bool> quotedWord;     // which words were quoted
+  std::string source;               // the line as written
+};
+
+struct Scenario {
+  std::string name;
+  std::vector<ScenarioLine> lines;
+};
+
+// Throws std::runtime_error naming the line for text that is no scenario.
+Scenario parseScenario(const std::string& text, const std::string& name);
+Scenario loadScenario(const std::string& path);
+
+struct ScenarioOptions {
+  int restSeconds = 30;  // real seconds the program may stay busy before the run is given up
+};
+
+// Runs `programMain` as the program's main thread against the scenario and writes the
+// transcript. 0 when every expectation held and the program ended; 1 when an expectation
+// failed, the program failed, or it waited for input the scenario does not give; 2 when
+// the scenario cannot be read.
+int runScenario(const Scenario& scenario, std::function<void()> programMain, std::ostream& transcript,
+                ScenarioOptions options = {});
+int runScenario(const std::string& path, std::function<void()> programMain, std::ostream& transcript);
+
+}  // namespace rt
