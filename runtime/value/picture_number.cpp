@@ -47,9 +47,8 @@ std::string body(const NumberDigits& d, bool group, bool leadingZero) {
 
 std::string formatNumber(const Picture& pic, const Decimal& value) {
   NumberDigits d = digitsOf(value, pic.places());
-  if (pic.blankWhenZero() && d.whole == "0" && d.fraction.find_first_not_of('0') == std::string::npos) {
-    return {};
-  }
+  bool zero = d.whole == "0" && d.fraction.find_first_not_of('0') == std::string::npos;
+  if (pic.blankWhenZero() && zero) return {};
   std::string prefix = std::string(d.negative ? "-" : "") + (pic.currency() ? "$" : "");
   // Zero fill puts digits in front, where grouping commas would read oddly.
   bool group = pic.grouping() && pic.fill() != '0';
