@@ -104,7 +104,8 @@ class DataFile {
   bool erase();
   // The next read arms change detection for the record it reads.
   void watch();
-  // Would the buffer duplicate another record in this unique key?
+  // Would the buffer duplicate another record's value of this key? The current record
+  // does not count: it is the one the buffer would rewrite.
   bool wouldDuplicate(const Key& key);
 
   // --- Locks, stream mode, bulk ---

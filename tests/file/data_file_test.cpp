@@ -1,0 +1,632 @@
+// Keyed files in one process: opening and its errors, key order, direct reads, positions,
+// writes, change detection between threads, transactions, locks and bulk operations.
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "runtime/file/thread_files.h"
+#include "runtime/file/transaction.h"
+#include "runtime/value/text.h"
+#include "tests/file/file_fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+std::string why() {
+  return std::to_string(rt::errorCode()) + " " + rt::errorText() + " " + rt::fileErrorText();
+}
+
+class DataFileTest : public InFolder {
+ protected:
+  void SetUp() override {
+    InFolder::SetUp();
+    ASSERT_TRUE(f.create()) << why();
+    ASSERT_TRUE(f.open()) << why();
+  }
+  void TearDown() override {
+    if (rt::transactionFile()) rt::rollbackTransaction();
+    f.close();
+    InFolder::TearDown();
+  }
+
+  int32_t add(std::string_view name, std::string_view city = "", int number = 0, int code = 0) {
+    setPerson(f.rec, name, city, number, code);
+    EXPECT_TRUE(f.add()) << why();
+    return f.pointer();
+  }
+
+  // Every name that `read` delivers until it fails, and the code it failed with.
+  std::vector<std::string> drain(const std::function<bool()>& read) {
+    std::vector<std::string> out;
+    while (read()) out.push_back(nameOf(f.rec));
+    EXPECT_EQ(rt::errorCode(), rt::kRecordNotAvailable);
+    return out;
+  }
+  std::vector<std::string> forward() { return drain([&] { return f.next(); }); }
+  std::vector<std::string> backward() { return drain([&] { return f.previous(); }); }
+
+  // Runs SQL on the file behind the layer's back.
+  void rawSql(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(f.diskName().c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+  }
+
+  rt::DataFile f{PEOPLE};
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(DataFileTest, ErrorTextsAreTheRuntimesOwn) {
+  const std::pair<int, const char*> cases[] = {
+      {2, "File Not Found"},
+      {32, "File Is Already Locked"},
+      {33, "Record Not Available"},
+      {40, "Creates Duplicate Key"},
+      {46, "Key File Must Be Rebuilt"},
+      {47, "Invalid Record Declaration"},
+      {48, "Unable To Log Transaction"},
+      {52, "File Already Open"},
+      {56, "LOGOUT Already Active"},
+      {89, "Record Changed By Another Station"},
+      {90, "File System Error"},
+      {91, "LOGOUT Not Active"},
+  };
+  for (auto [code, text] : cases) {
+    rt::setError(code);
+    EXPECT_EQ(rt::errorCode(), code);
+    EXPECT_EQ(rt::errorText(), text);
+  }
+  rt::clearError();
+  EXPECT_EQ(rt::errorCode(), 0);
+  EXPECT_EQ(rt::errorText(), "");
+}
+
+TEST_F(DataFileTest, NamesOnDiskAndInWarnings) {
+  EXPECT_EQ(f.diskName(), "PEOPLE.KVD");
+  EXPECT_EQ(f.name(), "PEOPLE");
+  static constexpr rt::Layout tagLike{"TAGS", "TAG", 45, kPeopleFields, kPeopleKeys, kPeopleMemos,
+                                      kPeopleBlobs, true, "TagFile_.KVD"};
+  rt::DataFile tags(tagLike);
+  EXPECT_EQ(tags.diskName(), "TagFile_.KVD");
+  EXPECT_EQ(tags.name(), "TagFile_.KVD");
+}
+
+TEST_F(DataFileTest, OpeningReportsWhatIsWrongWithTheFile) {
+  add("Someone", "Paris", 1);
+  f.close();
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    const rt::Layout* layout;
+    int code;
+  };
+  const std::string path = f.diskName();
+  auto writeBytes = [&](const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  std::string random(8192, '\0');
+  for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 7919 + 13) % 251);
+  const Case cases[] = {
+      {"a file of this layout", [] {}, &PEOPLE, 0},
+      {"another layout", [] {}, &PEOPLE_OTHER, 47},
+      {"random bytes", [&] { writeBytes(random); }, &PEOPLE, 90},
+      {"an empty file", [&] { writeBytes(""); }, &PEOPLE, 47},
+      {"a folder in its place",
+       [&] {
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+       },
+       &PEOPLE, 90},
+      {"no file", [&] { std::filesystem::remove_all(path); }, &PEOPLE, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.damage();
+    rt::DataFile g(*c.layout);
+    EXPECT_EQ(g.open(), c.code == 0);
+    EXPECT_EQ(rt::errorCode(), c.code) << why();
+    if (c.code == 90) {
+      EXPECT_FALSE(rt::fileErrorCode().empty());
+      EXPECT_FALSE(rt::fileErrorText().empty());
+    }
+    EXPECT_EQ(g.isOpen(), c.code == 0);
+  }
+}
+
+TEST_F(DataFileTest, ATruncatedFileGivesAClearErrorNeverACrash) {
+  for (int i = 0; i < 300; ++i) add("Name" + std::to_string(i), "City", i + 1);
+  f.close();
+  const auto full = std::filesystem::file_size(f.diskName());
+  for (auto size : {full / 2, full / 4, uintmax_t{4096}, uintmax_t{100}}) {
+    SCOPED_TRACE(size);
+    std::filesystem::resize_file(f.diskName(), size);
+    rt::DataFile g(PEOPLE);
+    if (g.open()) {
+      // What opens must fail cleanly on reading what is gone.
+      g.setKey(PEO_KEYNAME);
+      while (g.next()) {
+      }
+      EXPECT_NE(rt::errorCode(), 0);
+    } else {
+      EXPECT_TRUE(rt::errorCode() == 90 || rt::errorCode() == 46 || rt::errorCode() == 47) << why();
+    }
+  }
+}
+
+TEST_F(DataFileTest, OpenTwiceIs52AndCreateKeepsAnExistingFile) {
+  add("Kept");
+  EXPECT_FALSE(f.open());
+  EXPECT_EQ(rt::errorCode(), 52);
+  EXPECT_FALSE(f.create());
+  EXPECT_EQ(rt::errorCode(), 52);
+  f.close();
+  EXPECT_TRUE(f.create()) << why();
+  ASSERT_TRUE(f.open());
+  EXPECT_EQ(f.records(), 1);
+  f.close();
+  rt::DataFile other(PEOPLE_OTHER);
+  EXPECT_FALSE(other.create());
+  EXPECT_EQ(rt::errorCode(), 47);
+}
+
+TEST_F(DataFileTest, ReadOnlyOpenReadsButDoesNotWrite) {
+  add("Ro");
+  f.close();
+  ASSERT_TRUE(f.open(rt::kReadOnlyDenyNone)) << why();
+  f.setFileOrder();
+  EXPECT_EQ(forward(), Names{"Ro"});
+  f.rec.setString(PEO_NAME, "Changed");
+  EXPECT_FALSE(f.add());
+  EXPECT_EQ(rt::errorCode(), 90);
+}
+
+TEST_F(DataFileTest, TextKeysIgnoreCaseThroughTheCodePageAndTrailingBlanks) {
+  add("\xE9mile", "", 1);  // émile
+  add("Zo\xEB", "", 2);    // Zoë
+  add("adam", "", 3);
+  add("ADAM  ", "", 4);
+  add("Bob", "", 5);
+
+  f.setKey(PEO_KEYNAME);
+  // Capitals of the code page: É (0xC9) sorts after Z; duplicates keep pointer order.
+  EXPECT_EQ(forward(), (Names{"adam", "ADAM", "Bob", "Zo\xEB", "\xE9mile"}));
+
+  const std::pair<const char*, int> lookups[] = {
+      {"\xC9MILE", 1}, {"\xE9MILE   ", 1}, {"zO\xCB", 2}, {"Adam", 3}, {"bob ", 5}, {"Bobby", 0}};
+  for (auto [name, number] : lookups) {
+    SCOPED_TRACE(name);
+    f.rec.clear();
+    f.rec.setString(PEO_NAME, name);
+    EXPECT_EQ(f.get(PEO_KEYNAME), number != 0);
+    if (number) EXPECT_EQ(f.rec.getInt(PEO_NUMBER), number);
+    else EXPECT_EQ(rt::errorCode(), 33);
+  }
+}
+
+TEST_F(DataFileTest, DescendingComponentsAndNumbersOrderByValue) {
+  add("a", "Rome", 5);
+  add("b", "Oslo", -7);
+  add("c", "Rome", 12);
+  add("d", "Oslo", 300);
+  add("e", "rome", -1);
+  f.setKey(PEO_KEYCITY);
+  // City ascending, number descending within the city.
+  EXPECT_EQ(forward(), (Names{"d", "b", "c", "a", "e"}));
+  f.setKey(PEO_KEYNUMBER);
+  EXPECT_EQ(forward(), (Names{"b", "e", "a", "c", "d"}));
+  f.setKey(PEO_KEYNUMBER);
+  EXPECT_EQ(backward(), (Names{"d", "c", "a", "e", "b"}));
+}
+
+TEST_F(DataFileTest, DecimalComponentsOrderByValue) {
+  const std::pair<const char*, const char*> amounts[] = {
+      {"p", "12.5"}, {"q", "-3.25"}, {"r", "0.01"}, {"s", "-12.5"}, {"t", "99999.99"}};
+  for (auto [name, amount] : amounts) {
+    setPerson(f.rec, name, "", 0, 1);
+    ASSERT_TRUE(f.rec.setDecimal(PEO_AMOUNT, rt::Decimal::read(amount)));
+    ASSERT_TRUE(f.add()) << why();
+  }
+  f.setKey(PEO_KEYCODE);
+  EXPECT_EQ(forward(), (Names{"s", "q", "r", "p", "t"}));
+}
+
+TEST_F(DataFileTest, OptionalKeysLeaveOutBlankRecordsAndUniqueKeysRefuseDuplicates) {
+  int32_t zero = add("zero1", "", 0);
+  add("zero2", "", 0);  // a unique optional key takes many zeros
+  add("one", "", 1);
+  setPerson(f.rec, "again", "", 1);
+  EXPECT_FALSE(f.add());
+  EXPECT_EQ(rt::errorCode(), 40);
+  EXPECT_EQ(rt::duplicateKeyLabel(), "PEO:KEYNUMBER");
+  f.setKey(PEO_KEYNUMBER);
+  EXPECT_EQ(forward(), Names{"one"});
+  EXPECT_EQ(f.records(), 3);
+  // A blank key is not looked up at all.
+  setPerson(f.rec, "", "", 0);
+  EXPECT_FALSE(f.get(PEO_KEYNUMBER));
+  EXPECT_EQ(rt::errorCode(), 33);
+
+  // A put that would duplicate is refused the same way and changes nothing.
+  ASSERT_TRUE(f.getByPointer(zero));
+  EXPECT_FALSE(f.wouldDuplicate(PEO_KEYNUMBER)) << "blank: not in the key";
+  f.rec.setInt(PEO_NUMBER, 1);
+  EXPECT_TRUE(f.wouldDuplicate(PEO_KEYNUMBER));
+  EXPECT_FALSE(f.put());
+  EXPECT_EQ(rt::errorCode(), 40);
+  EXPECT_EQ(rt::duplicateKeyLabel(), "PEO:KEYNUMBER");
+  ASSERT_TRUE(f.getByPointer(zero));
+  EXPECT_EQ(f.rec.getInt(PEO_NUMBER), 0);
+}
+
+TEST_F(DataFileTest, SetToKeyValuesStartsAtTheFirstRecordNotBelow) {
+  int32_t p1 = add("Baker", "", 1);
+  int32_t p2 = add("baker", "", 2);
+  add("Able", "", 3);
+  add("Cole", "", 4);
+  struct Case {
+    const char* name;
+    int32_t pointer;
+    Names forward, backward;
+  };
+  const Case cases[] = {
+      {"Baker", 0, {"Baker", "baker", "Cole"}, {"Able"}},
+      {"BAKER", p2, {"baker", "Cole"}, {"baker", "Baker", "Able"}},
+      {"Bak", 0, {"Baker", "baker", "Cole"}, {"Able"}},
+      {"Bz", 0, {"Cole"}, {"baker", "Baker", "Able"}},
+      {"Zed", 0, {}, {"Cole", "baker", "Baker", "Able"}},
+      {"", 0, {"Able", "Baker", "baker", "Cole"}, {}},
+  };
+  (void)p1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.rec.clear();
+    f.rec.setString(PEO_NAME, c.name);
+    f.setKeyValues(PEO_KEYNAME, c.pointer);
+    EXPECT_EQ(forward(), c.forward);
+    f.rec.clear();
+    f.rec.setString(PEO_NAME, c.name);
+    f.setKeyValues(PEO_KEYNAME, c.pointer);
+    EXPECT_EQ(backward(), c.backward);
+  }
+}
+
+TEST_F(DataFileTest, FileOrderIsTheOrderOfAddingAndPreviousFromTheStartReadsTheLast) {
+  add("c");
+  add("a");
+  add("b");
+  f.setFileOrder();
+  EXPECT_EQ(forward(), (Names{"c", "a", "b"}));
+  f.setFileOrder();
+  ASSERT_TRUE(f.previous());
+  EXPECT_EQ(nameOf(f.rec), "b");
+  // Past the end the scan stays put: 33 again, nothing read.
+  f.setFileOrder();
+  EXPECT_EQ(forward().size(), 3u);
+  EXPECT_FALSE(f.next());
+  EXPECT_EQ(rt::errorCode(), 33);
+}
+
+TEST_F(DataFileTest, PointersAreNeverReused) {
+  std::vector<int32_t> ptrs;
+  for (const char* n : {"a", "b", "c"}) ptrs.push_back(add(n));
+  EXPECT_TRUE(ptrs[0] > 0 && ptrs[0] < ptrs[1] && ptrs[1] < ptrs[2]);
+  ASSERT_TRUE(f.getByPointer(ptrs[2]));
+  ASSERT_TRUE(f.erase());
+  EXPECT_EQ(f.pointer(), 0);
+  int32_t next = add("d");
+  EXPECT_GT(next, ptrs[2]);
+  // Not after emptying the file, nor after closing and reopening it.
+  ASSERT_TRUE(f.lock(1));
+  ASSERT_TRUE(f.empty()) << why();
+  f.unlock();
+  EXPECT_EQ(f.records(), 0);
+  f.close();
+  ASSERT_TRUE(f.open());
+  EXPECT_GT(add("e"), next);
+  EXPECT_FALSE(f.getByPointer(ptrs[2]));
+  EXPECT_EQ(rt::errorCode(), 33);
+}
+
+TEST_F(DataFileTest, RegetReadsExactlyThePositionedRecordOrFails) {
+  add("Same", "", 1);
+  int32_t mid = add("Same", "", 2);
+  add("Same", "", 3);
+  ASSERT_TRUE(f.getByPointer(mid));
+  const std::string pos = f.position(PEO_KEYNAME);
+  EXPECT_LE(pos.size(), 512u);
+  f.rec.clear();
+  ASSERT_TRUE(f.reget(pos));
+  EXPECT_EQ(f.rec.getInt(PEO_NUMBER), 2);
+  ASSERT_TRUE(f.erase());
+  f.rec.clear();
+  EXPECT_FALSE(f.reget(pos));
+  EXPECT_EQ(rt::errorCode(), 33);
+  const char* bad[] = {"", "garbage", "P1|0|abc|=x", "P1|99|1|=x"};
+  for (const char* b : bad) {
+    SCOPED_TRACE(b);
+    EXPECT_FALSE(f.reset(PEO_KEYNAME, b));
+    EXPECT_EQ(rt::errorCode(), 33);
+  }
+}
+
+TEST_F(DataFileTest, ResetReturnsThePositionedRecordOrItsNeighbour) {
+  add("a", "", 1);
+  int32_t b1 = add("b", "", 2);
+  add("b", "", 3);
+  add("c", "", 4);
+  ASSERT_TRUE(f.getByPointer(b1));
+  const std::string pos = f.position(PEO_KEYNAME);
+  ASSERT_TRUE(f.reset(PEO_KEYNAME, pos));
+  EXPECT_EQ(forward(), (Names{"b", "b", "c"}));
+  ASSERT_TRUE(f.reset(PEO_KEYNAME, pos));
+  EXPECT_EQ(backward(), (Names{"b", "a"}));
+  ASSERT_TRUE(f.getByPointer(b1));
+  ASSERT_TRUE(f.erase());
+  ASSERT_TRUE(f.reset(PEO_KEYNAME, pos));
+  ASSERT_TRUE(f.next());
+  EXPECT_EQ(f.rec.getInt(PEO_NUMBER), 3);
+  ASSERT_TRUE(f.reset(PEO_KEYNAME, pos));
+  ASSERT_TRUE(f.previous());
+  EXPECT_EQ(f.rec.getInt(PEO_NUMBER), 1);
+  // File order positions work alike.
+  ASSERT_TRUE(f.getByPointer(b1 + 1));
+  const std::string filePos = f.position();
+  ASSERT_TRUE(f.reset(filePos));
+  EXPECT_EQ(forward(), (Names{"b", "c"}));
+}
+
+TEST_F(DataFileTest, AScanGoesOnFromTheRecordItReadWhenItsKeyChangesOrItIsDeleted) {
+  for (const char* n : {"a", "b", "c", "d", "e"}) add(n);
+  f.setKey(PEO_KEYNAME);
+  Names seen;
+  while (f.next()) {
+    std::string n = nameOf(f.rec);
+    seen.push_back(n);
+    if (n == "b") {
+      f.rec.setString(PEO_NAME, "zz");  // moves behind the scan
+      ASSERT_TRUE(f.put());
+    } else if (n == "c") {
+      ASSERT_TRUE(f.erase());
+    } else if (n == "d") {
+      f.rec.setString(PEO_NAME, "0");  // moves before the scan
+      ASSERT_TRUE(f.put());
+    }
+  }
+  EXPECT_EQ(seen, (Names{"a", "b", "c", "d", "e", "zz"}));
+  f.setKey(PEO_KEYNAME);
+  EXPECT_EQ(forward(), (Names{"0", "a", "e", "zz"}));
+}
+
+TEST_F(DataFileTest, MemosAndBlobsTravelWithTheRecord) {
+  std::string blob("\x00\x01\xff binary\x00", 11);
+  setPerson(f.rec, "m", "", 1);
+  f.rec.setMemo(PEO_NOTES, "Line one\r\nLine two \xA3");
+  f.rec.setBlob(PEO_PICTURE, blob);
+  ASSERT_TRUE(f.add());
+  int32_t p = f.pointer();
+  f.rec.clear();
+  ASSERT_TRUE(f.getByPointer(p));
+  EXPECT_EQ(f.rec.memo(PEO_NOTES), "Line one\r\nLine two \xA3");
+  EXPECT_EQ(f.rec.blob(PEO_PICTURE), blob);
+  f.rec.setBlob(PEO_PICTURE, "");
+  ASSERT_TRUE(f.put());
+  ASSERT_TRUE(f.getByPointer(p));
+  EXPECT_EQ(f.rec.blob(PEO_PICTURE), "");
+  EXPECT_EQ(f.rec.memo(PEO_NOTES), "Line one\r\nLine two \xA3");
+}
+
+TEST_F(DataFileTest, CountsAndCommands) {
+  EXPECT_EQ(f.records(), 0);
+  for (int i = 0; i < 7; ++i) add("n", "", i + 1);
+  EXPECT_EQ(f.records(), 7);
+  EXPECT_EQ(f.bytes(), 7 * 45);
+  for (const char* cmd : {"QUICKSCAN=on", "QUICKSCAN=off", "quickscan=ON", "Recover=1"}) {
+    SCOPED_TRACE(cmd);
+    f.send(cmd);
+    EXPECT_EQ(rt::errorCode(), 0);
+  }
+  EXPECT_EQ(f.send("Recover=1"), "1");
+}
+
+TEST_F(DataFileTest, OperationsWithoutACurrentRecordOrOpenFileFailCleanly) {
+  const std::pair<const char*, std::function<bool()>> ops[] = {
+      {"put", [&] { return f.put(); }},
+      {"erase", [&] { return f.erase(); }},
+      {"pointer 0", [&] { return f.getByPointer(0); }},
+      {"pointer -1", [&] { return f.getByPointer(-1); }},
+  };
+  for (const auto& [what, op] : ops) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(op());
+    EXPECT_EQ(rt::errorCode(), 33);
+  }
+  f.close();
+  EXPECT_FALSE(f.next());
+  EXPECT_FALSE(f.add());
+  EXPECT_NE(rt::errorCode(), 0);
+}
+
+TEST_F(DataFileTest, WatchDetectsAnotherThreadsWriteAndLeavesItsVersion) {
+  int32_t p = add("Original", "", 1);
+  f.watch();
+  ASSERT_TRUE(f.getByPointer(p));
+  std::thread([p] {
+    rt::DataFile& mine = rt::threadFile(PEOPLE);
+    ASSERT_TRUE(mine.open()) << why();
+    ASSERT_TRUE(mine.getByPointer(p));
+    mine.rec.setString(PEO_CITY, "TheirCity");
+    ASSERT_TRUE(mine.put()) << why();
+  }).join();  // the thread's end closes its file
+  f.rec.setString(PEO_CITY, "MyCity");
+  EXPECT_FALSE(f.put());
+  EXPECT_EQ(rt::errorCode(), 89);
+  // Watch again and re-read: the other version, and now this station may write.
+  f.watch();
+  ASSERT_TRUE(f.getByPointer(p));
+  EXPECT_EQ(rt::trim(f.rec.getString(PEO_CITY)), "TheirCity");
+  f.rec.setString(PEO_CITY, "MyCity");
+  EXPECT_TRUE(f.put()) << why();
+  f.rec.setString(PEO_CITY, "MyCity2");
+  EXPECT_TRUE(f.put()) << "a station's own writes do not count as changes";
+  // A record deleted meanwhile is not there to write.
+  f.watch();
+  ASSERT_TRUE(f.getByPointer(p));
+  std::thread([p] {
+    rt::DataFile& mine = rt::threadFile(PEOPLE);
+    ASSERT_TRUE(mine.open());
+    ASSERT_TRUE(mine.getByPointer(p));
+    ASSERT_TRUE(mine.erase());
+  }).join();
+  EXPECT_FALSE(f.put());
+  EXPECT_EQ(rt::errorCode(), 33);
+}
+
+TEST_F(DataFileTest, WithoutWatchTheLastWriteWins) {
+  int32_t p = add("Original");
+  ASSERT_TRUE(f.getByPointer(p));
+  std::thread([p] {
+    rt::DataFile& mine = rt::threadFile(PEOPLE);
+    ASSERT_TRUE(mine.open());
+    ASSERT_TRUE(mine.getByPointer(p));
+    mine.rec.setString(PEO_CITY, "Theirs");
+    ASSERT_TRUE(mine.put());
+  }).join();
+  f.rec.setString(PEO_CITY, "Mine");
+  EXPECT_TRUE(f.put());
+}
+
+TEST_F(DataFileTest, TransactionsCommitRollBackAndRefuseMisuse) {
+  EXPECT_FALSE(rt::commitTransaction());
+  EXPECT_EQ(rt::errorCode(), 91);
+  EXPECT_FALSE(rt::rollbackTransaction());
+  EXPECT_EQ(rt::errorCode(), 91);
+
+  ASSERT_TRUE(rt::beginTransaction(f)) << why();
+  EXPECT_EQ(rt::transactionFile(), &f);
+  EXPECT_FALSE(rt::beginTransaction(f));
+  EXPECT_EQ(rt::errorCode(), 56);
+  add("rolled back");
+  ASSERT_TRUE(rt::rollbackTransaction());
+  EXPECT_EQ(f.records(), 0);
+
+  ASSERT_TRUE(rt::beginTransaction(f));
+  add("kept");
+  ASSERT_TRUE(rt::commitTransaction());
+  EXPECT_EQ(rt::transactionFile(), nullptr);
+  EXPECT_EQ(f.records(), 1);
+
+  // Closing the file ends its transaction, keeping what it wrote.
+  ASSERT_TRUE(rt::beginTransaction(f));
+  add("kept too");
+  f.close();
+  EXPECT_EQ(rt::transactionFile(), nullptr);
+  ASSERT_TRUE(f.open());
+  EXPECT_EQ(f.records(), 2);
+
+  rt::DataFile closed(PEOPLE_OTHER);
+  EXPECT_FALSE(rt::beginTransaction(closed));
+  EXPECT_EQ(rt::errorCode(), 48);
+}
+
+TEST_F(DataFileTest, AnotherThreadsTransactionMakesBeginWaitThenFailWith32) {
+  std::atomic<int> stage{0};
+  std::thread other([&] {
+    rt::DataFile& mine = rt::threadFile(PEOPLE);
+    ASSERT_TRUE(mine.open());
+    ASSERT_TRUE(rt::beginTransaction(mine));
+    stage = 1;
+    while (stage != 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    rt::rollbackTransaction();
+  });
+  while (stage != 1) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(rt::beginTransaction(f, 1));
+  EXPECT_EQ(rt::errorCode(), 32);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+  EXPECT_FALSE(f.lock(0));
+  EXPECT_EQ(rt::errorCode(), 32);
+  stage = 2;
+  other.join();
+  EXPECT_TRUE(rt::beginTransaction(f, 1)) << why();
+  EXPECT_TRUE(rt::commitTransaction());
+}
+
+TEST_F(DataFileTest, StreamModeWritesAtFlushAndLockHoldsOtherWritersOff) {
+  ASSERT_TRUE(f.stream());
+  for (int i = 0; i < 20; ++i) add("s", "", i + 1);
+  rt::DataFile second(PEOPLE);  // a second instance behaves as another station would
+  ASSERT_TRUE(second.open());
+  EXPECT_EQ(second.records(), 0);
+  ASSERT_TRUE(f.flush());
+  EXPECT_EQ(second.records(), 20);
+
+  ASSERT_TRUE(f.lock(1));
+  setPerson(second.rec, "blocked", "", 99);
+  EXPECT_FALSE(second.lock(0));
+  EXPECT_EQ(rt::errorCode(), 32);
+  ASSERT_TRUE(f.stream());
+  ASSERT_TRUE(f.empty());
+  ASSERT_TRUE(f.flush());
+  f.unlock();
+  EXPECT_EQ(second.records(), 0);
+  EXPECT_TRUE(second.add()) << why();
+}
+
+TEST_F(DataFileTest, MissingOrDamagedKeysGive46AndBuildRepairsThem) {
+  for (int i = 0; i < 50; ++i) add("n" + std::to_string(i), "c", i + 1);
+  f.close();
+  const std::pair<const char*, std::string> damages[] = {
+      {"an index dropped", "DROP INDEX key1"},
+      {"a unique index made plain", "DROP INDEX key2; CREATE INDEX key2 ON records(k2)"},
+      {"a stored key that disagrees with its record",
+       "UPDATE records SET k0 = x'00' WHERE id = (SELECT min(id) FROM records)"},
+      {"keys written in an older form", "UPDATE meta SET value = '0' WHERE name = 'keys'"},
+  };
+  for (const auto& [what, sql] : damages) {
+    SCOPED_TRACE(what);
+    rawSql(sql);
+    EXPECT_FALSE(f.open());
+    EXPECT_EQ(rt::errorCode(), 46) << why();
+    EXPECT_TRUE(f.build()) << why();
+    ASSERT_TRUE(f.open()) << why();
+    f.setKey(PEO_KEYNAME);
+    EXPECT_EQ(forward().size(), 50u);
+    f.rec.clear();
+    f.rec.setInt(PEO_NUMBER, 7);
+    EXPECT_TRUE(f.get(PEO_KEYNUMBER));
+    EXPECT_EQ(nameOf(f.rec), "n6");
+    f.close();
+  }
+  // A build that meets duplicates in a unique key names it and changes nothing.
+  rawSql("DROP INDEX key2; UPDATE records SET rec = (SELECT rec FROM records WHERE id = 1) WHERE id = 2");
+  EXPECT_FALSE(f.build());
+  EXPECT_EQ(rt::errorCode(), 40);
+  EXPECT_EQ(rt::duplicateKeyLabel(), "PEO:KEYNUMBER");
+}
+
+TEST_F(DataFileTest, EveryThreadHasItsOwnInstanceAndBuffer) {
+  rt::DataFile& a = rt::threadFile(PEOPLE);
+  EXPECT_EQ(&a, &rt::threadFile(PEOPLE));
+  a.rec.setString(PEO_NAME, "kept across close");
+  ASSERT_TRUE(a.open());
+  a.close();
+  EXPECT_EQ(nameOf(a.rec), "kept across close");
+  rt::DataFile* other = nullptr;
+  std::thread([&] {
+    other = &rt::threadFile(PEOPLE);
+    EXPECT_EQ(nameOf(other->rec), "");
+  }).join();
+  EXPECT_NE(other, &a);
+}
+
+}  // namespace
