@@ -1,0 +1,262 @@
+// Several stations on one data file are several processes. These tests start this very
+// test program again as the other station (it runs only StationChild.Run, told its role
+// through the environment) and talk to it over pipes.
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "runtime/file/transaction.h"
+#include "runtime/value/text.h"
+#include "tests/file/file_fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+constexpr const char* kRole = "ZR_STATION_ROLE";
+constexpr const char* kArg = "ZR_STATION_ARG";
+constexpr const char* kToParent = "ZR_STATION_TO_PARENT";
+constexpr const char* kFromParent = "ZR_STATION_FROM_PARENT";
+
+std::string why() {
+  return std::to_string(rt::errorCode()) + " " + rt::errorText() + " " + rt::fileErrorText();
+}
+
+// ---- The other station ----
+
+int envInt(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::atoi(v) : -1;
+}
+
+void tellParent() {
+  char c = 'R';
+  ASSERT_EQ(write(envInt(kToParent), &c, 1), 1);
+}
+
+void waitForParent() {
+  char c;
+  ASSERT_EQ(read(envInt(kFromParent), &c, 1), 1);
+}
+
+TEST(StationChild, Run) {
+  const char* role = std::getenv(kRole);
+  if (!role) GTEST_SKIP() << "runs only as the other station of the tests below";
+  const std::string r = role;
+  const int arg = envInt(kArg);
+  rt::DataFile f(PEOPLE);
+  ASSERT_TRUE(f.open()) << why();
+  if (r == "change") {
+    ASSERT_TRUE(f.getByPointer(arg)) << why();
+    f.rec.setString(PEO_CITY, "Theirs");
+    ASSERT_TRUE(f.put()) << why();
+  } else if (r == "adder") {
+    for (int i = 0; i < arg; ++i) {
+      setPerson(f.rec, "child" + std::to_string(i), "", 0);
+      ASSERT_TRUE(f.add()) << why();
+    }
+  } else if (r == "hold") {
+    ASSERT_TRUE(rt::beginTransaction(f)) << why();
+    setPerson(f.rec, "uncommitted", "", 0);
+    ASSERT_TRUE(f.add());
+    tellParent();
+    waitForParent();
+    ASSERT_TRUE(rt::rollbackTransaction());
+  } else if (r == "crash") {
+    ASSERT_TRUE(rt::beginTransaction(f)) << why();
+    // Enough data to overflow the page cache, so the file itself is half written when
+    // the station dies.
+    for (int i = 0; i < 800; ++i) {
+      setPerson(f.rec, "lost" + std::to_string(i), "Nowhere", 1000 + i);
+      f.rec.setBlob(PEO_PICTURE, std::string(5000, static_cast<char>('a' + i % 26)));
+      ASSERT_TRUE(f.add()) << why();
+    }
+    ASSERT_TRUE(f.getByPointer(arg));
+    f.rec.setString(PEO_NAME, "renamed");
+    ASSERT_TRUE(f.put());
+    ASSERT_TRUE(f.getByPointer(arg + 1));
+    ASSERT_TRUE(f.erase());
+    tellParent();
+    for (;;) pause();  // killed here, in the middle of the transaction
+  } else {
+    FAIL() << "unknown role " << r;
+  }
+}
+
+// ---- This station ----
+
+class Station {
+ public:
+  Station(const char* role, int arg) {
+    int up[2], down[2];
+    if (pipe(up) != 0 || pipe(down) != 0) std::abort();
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(up[0]);
+      close(down[1]);
+      setenv(kRole, role, 1);
+      setenv(kArg, std::to_string(arg).c_str(), 1);
+      setenv(kToParent, std::to_string(up[1]).c_str(), 1);
+      setenv(kFromParent, std::to_string(down[0]).c_str(), 1);
+      execl("/proc/self/exe", "test_file", "--gtest_filter=StationChild.Run", "--gtest_brief=1",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(up[1]);
+    close(down[0]);
+    fromChild_ = up[0];
+    toChild_ = down[1];
+  }
+  ~Station() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      finish();
+    }
+    close(fromChild_);
+    close(toChild_);
+  }
+
+  // Waits (at most 60 s) for the child's signal that it stands where the test needs it.
+  bool ready() {
+    pollfd p{fromChild_, POLLIN, 0};
+    char c;
+    return poll(&p, 1, 60000) == 1 && read(fromChild_, &c, 1) == 1;
+  }
+  void go() {
+    char c = 'G';
+    if (write(toChild_, &c, 1) != 1) ADD_FAILURE() << "child gone";
+  }
+  void kill9() { kill(pid_, SIGKILL); }
+  // The child's exit status (0 when its test passed); -1 when it was killed.
+  int finish() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int fromChild_ = -1, toChild_ = -1;
+};
+
+class Stations : public InFolder {
+ protected:
+  void SetUp() override {
+    InFolder::SetUp();
+    ASSERT_TRUE(f.create());
+    ASSERT_TRUE(f.open());
+  }
+  void TearDown() override {
+    if (rt::transactionFile()) rt::rollbackTransaction();
+    f.close();
+    InFolder::TearDown();
+  }
+  int32_t add(const std::string& name, int number = 0) {
+    setPerson(f.rec, name, "Mine", number);
+    EXPECT_TRUE(f.add()) << why();
+    return f.pointer();
+  }
+  rt::DataFile f{PEOPLE};
+};
+
+TEST_F(Stations, AChangeByAnotherStationAfterAWatchedReadGives89AndKeepsTheirs) {
+  int32_t p = add("shared");
+  f.watch();
+  ASSERT_TRUE(f.getByPointer(p));
+  {
+    Station other("change", p);
+    ASSERT_EQ(other.finish(), 0);
+  }
+  f.rec.setString(PEO_CITY, "Ours");
+  EXPECT_FALSE(f.put());
+  EXPECT_EQ(rt::errorCode(), 89);
+  ASSERT_TRUE(f.getByPointer(p));
+  EXPECT_EQ(rt::clip(f.rec.getString(PEO_CITY)), "Theirs");
+}
+
+TEST_F(Stations, AddsFromBothStationsAreAllThere) {
+  constexpr int kEach = 150;
+  Station other("adder", kEach);
+  for (int i = 0; i < kEach; ++i) add("parent" + std::to_string(i));
+  ASSERT_EQ(other.finish(), 0);
+  EXPECT_EQ(f.records(), 2 * kEach);
+  f.setKey(PEO_KEYNAME);
+  int children = 0, parents = 0;
+  while (f.next()) (nameOf(f.rec).rfind("child", 0) == 0 ? children : parents)++;
+  EXPECT_EQ(children, kEach);
+  EXPECT_EQ(parents, kEach);
+}
+
+TEST_F(Stations, ATransactionThatCannotBeginWithinTwoSecondsFailsWith32) {
+  add("before");
+  Station other("hold", 0);
+  ASSERT_TRUE(other.ready());
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(rt::beginTransaction(f, 2));
+  EXPECT_EQ(rt::errorCode(), 32);
+  EXPECT_EQ(rt::transactionFile(), nullptr);
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(1900));
+  EXPECT_LT(waited, std::chrono::seconds(10));
+  // Writes outside a transaction wait as long and fail as cleanly.
+  setPerson(f.rec, "blocked", "", 0);
+  EXPECT_FALSE(f.add());
+  EXPECT_EQ(rt::errorCode(), 32);
+  // Reading goes on meanwhile and does not see the other's uncommitted record.
+  EXPECT_EQ(f.records(), 1);
+  other.go();
+  ASSERT_EQ(other.finish(), 0);
+  EXPECT_TRUE(rt::beginTransaction(f, 2)) << why();
+  EXPECT_TRUE(rt::commitTransaction());
+  EXPECT_EQ(f.records(), 1);
+}
+
+TEST_F(Stations, AStationKilledInATransactionLeavesTheFileAsItWas) {
+  for (int i = 0; i < 100; ++i) add("kept" + std::to_string(i), i + 1);
+  int32_t victim = 10;
+  f.close();
+  const auto sizeBefore = std::filesystem::file_size("PEOPLE.KVD");
+  {
+    Station other("crash", victim);
+    ASSERT_TRUE(other.ready());
+    other.kill9();
+    EXPECT_EQ(other.finish(), -1);
+  }
+  EXPECT_GT(std::filesystem::file_size("PEOPLE.KVD"), sizeBefore) << "the crash came too early";
+  EXPECT_TRUE(std::filesystem::exists("PEOPLE.KVD-journal"));
+  ASSERT_TRUE(f.open()) << why();
+  EXPECT_EQ(f.records(), 100);
+  ASSERT_TRUE(f.getByPointer(victim));
+  EXPECT_EQ(nameOf(f.rec), "kept9");
+  EXPECT_TRUE(f.getByPointer(victim + 1));
+  for (const rt::Key* key : PEOPLE.keys) {
+    SCOPED_TRACE(key->label);
+    f.setKey(*key);
+    int n = 0;
+    while (f.next()) {
+      EXPECT_EQ(nameOf(f.rec).rfind("kept", 0), 0u);
+      ++n;
+    }
+    EXPECT_EQ(n, key == &PEO_KEYCODE ? 0 : 100);  // codes are all 0: optional key is empty
+  }
+  f.close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open("PEOPLE.KVD", &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "ok");
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  ASSERT_TRUE(f.open());
+}
+
+}  // namespace
