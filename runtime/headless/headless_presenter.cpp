@@ -408,3 +408,15 @@ void HeadlessPresenter::setFocus(WindowId id, int control) {
 }
 
 }  // namespace rt
+
+namespace rt {
+
+void HeadlessPresenter::typed(WindowId id, int control, const std::string& text) {
+  std::lock_guard lock(m_);
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  auto c = it->second.controls.find(control);
+  if (c != it->second.controls.end()) c->second.text = text;
+}
+
+}  // namespace rt

@@ -83,6 +83,8 @@ class HeadlessPresenter : public Presenter {
   std::optional<int> exitCode() const;
   // The focus a control has in the presenter (follows Focus input the driver sends).
   void setFocus(WindowId id, int control);
+  // What the user typed stands in the control until the program sets it again.
+  void typed(WindowId id, int control, const std::string& text);
 
  private:
   void line(const std::string& text);  // with the mutex held

@@ -1,0 +1,577 @@
+// The scenario driver: between the lines it waits until the program rests (every program
+// thread waits for input), then acts as the user or checks what the screen shows.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+#include "runtime/headless/headless_presenter.h"
+#include "runtime/headless/scenario.h"
+#include "runtime/window/popup.h"
+#include "runtime/window/program.h"
+
+namespace rt {
+namespace {
+
+using Shown = HeadlessPresenter::ShownWindow;
+using Pending = HeadlessPresenter::Pending;
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string rtrim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// A failed line: the run stops with this message.
+struct Failure {
+  std::string message;
+};
+
+// Kinds whose text is a caption rather than a value the user types.
+bool captioned(ControlKind k) {
+  switch (k) {
+    case ControlKind::Entry: case ControlKind::Text: case ControlKind::Spin: case ControlKind::Combo:
+    case ControlKind::DropList: case ControlKind::List: case ControlKind::Progress: case ControlKind::Option:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool takesInput(ControlKind k) {
+  switch (k) {
+    case ControlKind::Entry: case ControlKind::Text: case ControlKind::Spin: case ControlKind::Check:
+    case ControlKind::Option: case ControlKind::Combo: case ControlKind::DropList: case ControlKind::List:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class Driver {
+ public:
+  Driver(Program& program, HeadlessPresenter& presenter, ScenarioOptions options)
+      : prog_(program), pres_(presenter), options_(options) {}
+
+  void run(const ScenarioLine& line);
+  void settle();
+  void requireEnded();
+  std::optional<int> expectedExit;
+
+ private:
+  const std::string& word(size_t i) const {
+    if (i >= line_->words.size()) throw Failure{"the line is incomplete"};
+    return line_->words[i];
+  }
+  bool quotedAt(size_t i) const { return i < line_->quotedWord.size() && line_->quotedWord[i]; }
+  size_t count() const { return end_; }
+  bool is(size_t i, const char* w) const { return i < end_ && !quotedAt(i) && lower(line_->words[i]) == w; }
+
+  Shown targetWindow();
+  int findControl(const Shown& w, size_t at, bool forInput);
+  void requireFree(const Shown& w);
+  void deliver(const Shown& w, Event e);
+  void focusOn(const Shown& w, int control);
+
+  void chooseTab(const Shown& w, int tab);
+  void press();
+  void type();
+  void choose();
+  void keyPress(size_t at);
+  void click(int mouseKey);
+  void answer();
+  void wait();
+  void expect();
+  void expectControl(const Shown& w, int control, size_t at);
+
+  Program& prog_;
+  HeadlessPresenter& pres_;
+  ScenarioOptions options_;
+  const ScenarioLine* line_ = nullptr;
+  size_t end_ = 0;              // words before an "in window" suffix
+  std::string windowTitle_;     // from the suffix; empty: the active window
+};
+
+void Driver::settle() {
+  for (int round = 0; round < 1000; ++round) {
+    if (!prog_.waitIdle(std::chrono::seconds(options_.restSeconds))) {
+      // A thread busy in program code cannot be stopped from here.
+      pres_.note("FAIL: the program did not come to rest within " + std::to_string(options_.restSeconds) + " s");
+      std::cerr << "scenario: the program did not come to rest\n";
+      std::_Exit(1);
+    }
+    if (!prog_.failure().empty()) throw Failure{"the program failed: " + prog_.failure()};
+    if (prog_.ended()) return;
+    auto gained = pres_.takeActivation();
+    if (!gained) return;
+    prog_.deliver(*gained, Event{EventKind::GainFocus});
+  }
+  throw Failure{"the windows keep changing their activation"};
+}
+
+void Driver::requireEnded() {
+  settle();
+  if (prog_.ended()) return;
+  std::string what = "the program waits for input that the scenario does not give";
+  for (const auto& p : pres_.pending()) what += "; " + p.describe() + " is open";
+  if (WindowId a = pres_.active()) {
+    if (auto w = pres_.window(a)) what += "; the active window is #" + std::to_string(a) + " " + quoted(w->props.title);
+  }
+  for (const auto& s : prog_.waiting()) what += "; " + s;
+  throw Failure{what};
+}
+
+Shown Driver::targetWindow() {
+  if (!windowTitle_.empty()) {
+    auto w = pres_.windowTitled(windowTitle_);
+    if (!w) throw Failure{"no window " + quoted(windowTitle_) + " is open"};
+    return *w;
+  }
+  const WindowId a = pres_.active();
+  auto w = pres_.window(a);
+  if (!w) throw Failure{"no window is open"};
+  return *w;
+}
+
+void Driver::requireFree(const Shown& w) {
+  if (w.props.blocked) throw Failure{"window " + quoted(w.props.title) + " is blocked by a window over it"};
+  for (const auto& p : pres_.pending())
+    if (p.thread() == w.thread) throw Failure{"a " + p.describe() + " waits for an answer"};
+}
+
+int Driver::findControl(const Shown& w, size_t at, bool forInput) {
+  const std::string& name = word(at);
+  auto usable = [&](int n) {
+    const ControlProps& c = w.controls.at(n);
+    return !forInput || (!c.hidden && !c.disabled);
+  };
+  int found = 0;
+  if (!quotedAt(at) && name.size() > 1 && name[0] == '#') {
+    found = std::atoi(name.c_str() + 1);
+    if (!w.controls.count(found)) found = 0;
+  } else if (!quotedAt(at) && name.size() > 1 && name[0] == '?') {
+    for (const auto& [n, d] : w.defs)
+      if (lower(d.equate) == lower(name)) found = n;
+  } else {
+    for (const auto& [n, d] : w.defs)
+      if (!found && !d.use.empty() && lower(d.use) == lower(name)) found = n;
+    for (const auto& [n, c] : w.controls)
+      if (!found && captioned(c.kind) && c.kind != ControlKind::Prompt && plainCaption(c.text) == name && usable(n))
+        found = n;
+    for (const auto& [n, c] : w.controls)
+      if (!found && !c.tip.empty() && c.tip == name && usable(n)) found = n;
+    // A prompt names the input control that follows it.
+    for (const auto& [n, c] : w.controls) {
+      if (found || c.kind != ControlKind::Prompt || plainCaption(c.text) != name) continue;
+      for (auto it = w.controls.upper_bound(n); it != w.controls.end(); ++it)
+        if (takesInput(it->second.kind)) {
+          found = it->first;
+          break;
+        }
+    }
+  }
+  if (!found) throw Failure{"window " + quoted(w.props.title) + " has no control " + name};
+  if (!usable(found)) {
+    const ControlProps& c = w.controls.at(found);
+    throw Failure{"control " + name + " is " + (c.hidden ? "hidden" : "disabled")};
+  }
+  return found;
+}
+
+void Driver::deliver(const Shown& w, Event e) {
+  if (e.kind == EventKind::Edit) pres_.typed(w.id, e.control, e.text);
+  prog_.deliver(w.id, std::move(e));
+}
+
+void Driver::focusOn(const Shown& w, int control) {
+  if (w.focus == control) return;
+  pres_.setFocus(w.id, control);
+  deliver(w, Event{EventKind::Focus, control});
+}
+
+// A tab is chosen through its sheet, which takes the tab's number among its tabs.
+void Driver::chooseTab(const Shown& w, int tab) {
+  const int sheet = w.defs.at(tab).parent;
+  int number = 0;
+  for (const auto& [k, d] : w.defs)
+    if (d.parent == sheet && d.kind == ControlKind::Tab) {
+      ++number;
+      if (k == tab) break;
+    }
+  Event e{EventKind::NewSelection, sheet};
+  e.row = number;
+  deliver(w, e);
+}
+
+void Driver::press() {
+  Shown w = targetWindow();
+  requireFree(w);
+  const int n = findControl(w, 1, true);
+  const ControlProps& c = w.controls.at(n);
+  switch (c.kind) {
+    case ControlKind::Button:
+      focusOn(w, n);
+      deliver(w, Event{EventKind::Accepted, n});
+      break;
+    case ControlKind::Item: case ControlKind::Region:
+      deliver(w, Event{EventKind::Accepted, n});
+      break;
+    case ControlKind::Check: {
+      focusOn(w, n);
+      Event e{EventKind::Edit, n};
+      e.text = c.text.empty() ? "1" : "";
+      e.seq = c.seq;
+      deliver(w, e);
+      break;
+    }
+    case ControlKind::Radio: {
+      const ControlDef& d = w.defs.at(n);
+      const int option = d.parent;
+      if (!w.controls.count(option)) throw Failure{"radio " + word(1) + " belongs to no option"};
+      focusOn(w, option);
+      Event e{EventKind::Edit, option};
+      e.text = d.value.empty() ? plainCaption(d.text) : d.value;
+      e.seq = w.controls.at(option).seq;
+      deliver(w, e);
+      break;
+    }
+    case ControlKind::Tab:
+      chooseTab(w, n);
+      break;
+    default:
+      throw Failure{"control " + word(1) + " cannot be pressed"};
+  }
+}
+
+void Driver::type() {
+  if (!is(2, "into")) throw Failure{"write: type \"text\" into CONTROL"};
+  Shown w = targetWindow();
+  requireFree(w);
+  const int n = findControl(w, 3, true);
+  const ControlProps& c = w.controls.at(n);
+  if (c.readOnly) throw Failure{"control " + word(3) + " is read-only"};
+  focusOn(w, n);
+  Event e{EventKind::Edit, n};
+  e.text = word(1);
+  e.seq = c.seq;
+  deliver(w, e);
+}
+
+void Driver::choose() {
+  if (is(1, "popup")) {
+    auto pend = pres_.pending();
+    auto it = std::find_if(pend.rbegin(), pend.rend(), [](const Pending& p) { return p.kind == Pending::Kind::Popup; });
+    if (it == pend.rend()) throw Failure{"no pop-up menu is open"};
+    const std::string& what = word(2);
+    int code = 0;
+    if (!quotedAt(2) && !what.empty() && std::all_of(what.begin(), what.end(), ::isdigit)) {
+      code = std::atoi(what.c_str());
+    } else {
+      for (size_t i = 0; i < it->popup.items.size(); ++i)
+        if (!it->popup.items[i].separator && plainCaption(it->popup.items[i].text) == what)
+          code = popupChoice(it->popup.items, i);
+      if (!code) throw Failure{"the pop-up menu has no item " + quoted(what)};
+    }
+    prog_.answer(it->id(), DialogAnswer{code, std::nullopt});
+    pres_.answered(it->id(), "popup " + std::to_string(code));
+    return;
+  }
+  if (is(1, "nothing")) {  // the pop-up menu is dismissed
+    auto pend = pres_.pending();
+    auto it = std::find_if(pend.rbegin(), pend.rend(), [](const Pending& p) { return p.kind == Pending::Kind::Popup; });
+    if (it == pend.rend()) throw Failure{"no pop-up menu is open"};
+    prog_.answer(it->id(), DialogAnswer{0, std::nullopt});
+    pres_.answered(it->id(), "popup 0");
+    return;
+  }
+  if (is(1, "tab")) {
+    Shown w = targetWindow();
+    requireFree(w);
+    const int n = findControl(w, 2, true);
+    if (w.controls.at(n).kind != ControlKind::Tab) throw Failure{word(2) + " is not a tab"};
+    chooseTab(w, n);
+    return;
+  }
+  if (is(1, "row")) {
+    if (!is(3, "in")) throw Failure{"write: choose row N in LIST"};
+    Shown w = targetWindow();
+    requireFree(w);
+    const int n = findControl(w, 4, true);
+    const auto lit = w.lists.find(n);
+    const std::vector<ListRow> none;
+    const auto& rows = lit == w.lists.end() ? none : lit->second.rows;
+    int row = 0;
+    const std::string& what = word(2);
+    if (!quotedAt(2) && !what.empty() && std::all_of(what.begin(), what.end(), ::isdigit)) {
+      row = std::atoi(what.c_str());
+    } else {
+      for (size_t r = 0; r < rows.size() && !row; ++r)
+        for (const auto& cell : rows[r].cells)
+          if (rtrim(cell) == what) row = static_cast<int>(r) + 1;
+    }
+    if (row < 1 || row > static_cast<int>(rows.size()))
+      throw Failure{"list " + word(4) + " has no row " + what + " (it shows " + std::to_string(rows.size()) + ")"};
+    focusOn(w, n);
+    Event e{EventKind::NewSelection, n};
+    e.row = row;
+    deliver(w, e);
+    return;
+  }
+  // choose "text" in CONTROL: a drop list or combo choice
+  if (!is(2, "in")) throw Failure{"write: choose \"choice\" in CONTROL"};
+  Shown w = targetWindow();
+  requireFree(w);
+  const int n = findControl(w, 3, true);
+  const ControlDef& d = w.defs.at(n);
+  if (d.kind == ControlKind::DropList &&
+      std::none_of(d.choices.begin(), d.choices.end(), [&](const std::string& c) { return c == word(1); }))
+    throw Failure{"drop list " + word(3) + " offers no " + quoted(word(1))};
+  focusOn(w, n);
+  Event e{EventKind::Edit, n};
+  e.text = word(1);
+  e.seq = w.controls.at(n).seq;
+  deliver(w, e);
+}
+
+void Driver::keyPress(size_t at) {
+  auto code = key::parse(word(at));
+  if (!code) throw Failure{"no key is called " + quoted(word(at))};
+  Shown w = targetWindow();
+  requireFree(w);
+  Event e{EventKind::Key, w.focus};
+  if (is(at + 1, "on")) e.control = findControl(w, at + 2, true);
+  e.key = *code;
+  deliver(w, e);
+}
+
+void Driver::click(int mouseKey) {
+  Shown w = targetWindow();
+  requireFree(w);
+  Event e{EventKind::Key, 0};
+  e.key = mouseKey;
+  size_t i = 1;
+  if (i < count() && !is(i, "at")) e.control = findControl(w, i++, true);
+  if (is(i, "at")) {
+    e.x = std::atoi(word(i + 1).c_str());
+    e.y = std::atoi(word(i + 2).c_str());
+  }
+  deliver(w, e);
+}
+
+void Driver::answer() {
+  auto pend = pres_.pending();
+  if (is(1, "file")) {
+    auto it = std::find_if(pend.rbegin(), pend.rend(), [](const Pending& p) { return p.kind == Pending::Kind::File; });
+    if (it == pend.rend()) throw Failure{"no file dialog is open"};
+    DialogAnswer a;
+    if (!(is(2, "cancel"))) a.path = word(2);
+    prog_.answer(it->id(), a);
+    pres_.answered(it->id(), a.path ? "file " + quoted(*a.path) : "file cancel");
+    return;
+  }
+  auto it = std::find_if(pend.rbegin(), pend.rend(), [](const Pending& p) { return p.kind == Pending::Kind::Message; });
+  if (it == pend.rend()) throw Failure{"no message box is open"};
+  auto code = buttonFromName(word(1));
+  if (!code || !(it->message.buttons & *code))
+    throw Failure{"the " + it->describe() + " has no button " + quoted(word(1))};
+  prog_.answer(it->id(), DialogAnswer{*code, std::nullopt});
+  pres_.answered(it->id(), buttonName(*code));
+}
+
+void Driver::wait() {
+  std::string amount = word(1);
+  if (count() > 2) amount += word(2);
+  size_t digits = 0;
+  while (digits < amount.size() && std::isdigit(static_cast<unsigned char>(amount[digits]))) ++digits;
+  if (digits == 0) throw Failure{"write: wait 3s, wait 250ms or wait 30 (hundredths)"};
+  const long n = std::atol(amount.substr(0, digits).c_str());
+  const std::string unit = lower(amount.substr(digits));
+  long ticks;
+  if (unit == "s") ticks = n * 100;
+  else if (unit == "ms") ticks = n / 10;
+  else if (unit.empty() || unit == "ticks") ticks = n;
+  else throw Failure{"unknown unit " + quoted(unit) + " (s, ms or hundredths)"};
+  const int64_t until = prog_.now() + ticks;
+  while (prog_.fireNextTimer(until)) {
+    settle();
+    if (prog_.ended()) return;
+  }
+}
+
+void Driver::expectControl(const Shown& w, int n, size_t at) {
+  const ControlProps& c = w.controls.at(n);
+  const std::string what = lower(word(at));
+  if (what == "shows") {
+    if (rtrim(c.text) != rtrim(word(at + 1)))
+      throw Failure{"control " + word(1) + " shows " + quoted(c.text) + ", not " + quoted(word(at + 1))};
+  } else if (what == "hidden" || what == "visible") {
+    if (c.hidden != (what == "hidden")) throw Failure{"control " + word(1) + " is " + (c.hidden ? "hidden" : "visible")};
+  } else if (what == "disabled" || what == "enabled") {
+    if (c.disabled != (what == "disabled"))
+      throw Failure{"control " + word(1) + " is " + (c.disabled ? "disabled" : "enabled")};
+  } else if (what == "rows") {
+    const auto lit = w.lists.find(n);
+    const size_t have = lit == w.lists.end() ? 0 : lit->second.rows.size();
+    if (have != static_cast<size_t>(std::atol(word(at + 1).c_str())))
+      throw Failure{"list " + word(1) + " shows " + std::to_string(have) + " rows"};
+  } else {
+    throw Failure{"expect CONTROL shows|hidden|visible|disabled|enabled|rows ..."};
+  }
+}
+
+void Driver::expect() {
+  if (is(1, "window") || is(1, "active")) {
+    auto w = pres_.windowTitled(word(2));
+    if (!w) throw Failure{"no window " + quoted(word(2)) + " is open"};
+    if (is(1, "active") && pres_.active() != w->id) throw Failure{"window " + quoted(word(2)) + " is not active"};
+    return;
+  }
+  if (is(1, "no") && is(2, "window")) {
+    if (pres_.windowTitled(word(3))) throw Failure{"window " + quoted(word(3)) + " is open"};
+    return;
+  }
+  if (is(1, "no") && is(2, "message")) {
+    for (const auto& p : pres_.pending())
+      if (p.kind == Pending::Kind::Message) throw Failure{"a " + p.describe() + " is open"};
+    return;
+  }
+  if (is(1, "message")) {
+    auto pend = pres_.pending();
+    auto it = std::find_if(pend.rbegin(), pend.rend(), [](const Pending& p) { return p.kind == Pending::Kind::Message; });
+    if (it == pend.rend()) throw Failure{"no message box is open"};
+    if (it->message.caption != word(2) || (count() > 3 && it->message.text != word(3)))
+      throw Failure{"the open box is " + it->describe()};
+    return;
+  }
+  if (is(1, "wallpaper")) {
+    Shown w = targetWindow();
+    const bool tiled = is(3, "tiled");
+    if (w.props.wallpaper != word(2) || (count() > 3 && w.props.tiled != tiled))
+      throw Failure{"the wallpaper is " + quoted(w.props.wallpaper) + (w.props.tiled ? " tiled" : " stretched")};
+    return;
+  }
+  if (is(1, "beeps")) {
+    if (pres_.beeps() != std::atoi(word(2).c_str())) throw Failure{"beeps: " + std::to_string(pres_.beeps())};
+    return;
+  }
+  if (is(1, "platform")) {
+    const auto reqs = pres_.platformRequests();
+    if (std::find(reqs.begin(), reqs.end(), word(2)) == reqs.end())
+      throw Failure{"no platform request " + quoted(word(2))};
+    return;
+  }
+  if (is(1, "busy")) {
+    if (pres_.busy() != is(2, "on")) throw Failure{std::string("the busy cursor is ") + (pres_.busy() ? "on" : "off")};
+    return;
+  }
+  if (is(1, "exit")) {
+    expectedExit = std::atoi(word(2).c_str());
+    requireEnded();
+    return;
+  }
+  Shown w = targetWindow();
+  expectControl(w, findControl(w, 1, false), 2);
+}
+
+void Driver::run(const ScenarioLine& line) {
+  line_ = &line;
+  end_ = line.words.size();
+  windowTitle_.clear();
+  // A trailing `in window "Title"` names the window to act in.
+  if (end_ >= 3 && is(end_ - 3, "in") && is(end_ - 2, "window")) {
+    windowTitle_ = line.words[end_ - 1];
+    end_ -= 3;
+  }
+  const std::string verb = lower(word(0));
+  if (verb == "expect") return expect();
+  settle();
+  if (prog_.ended()) throw Failure{"the program has ended"};
+  if (verb == "press") press();
+  else if (verb == "type") type();
+  else if (verb == "choose") choose();
+  else if (verb == "key") keyPress(1);
+  else if (verb == "click") click(key::MouseLeft);
+  else if (verb == "double-click") click(key::MouseLeft2);
+  else if (verb == "right-click") click(key::MouseRight);
+  else if (verb == "answer") answer();
+  else if (verb == "wait") wait();
+  else if (verb == "close") {
+    Shown w = targetWindow();
+    requireFree(w);
+    deliver(w, Event{EventKind::CloseWindow});
+  } else if (verb == "activate") {
+    auto w = pres_.windowTitled(word(1));
+    if (!w) throw Failure{"no window " + quoted(word(1)) + " is open"};
+    if (w->props.blocked) throw Failure{"window " + quoted(word(1)) + " is blocked by a window over it"};
+    pres_.activate(w->id);
+  } else if (verb == "resize") {
+    Shown w = targetWindow();
+    requireFree(w);
+    Event e{EventKind::Sized};
+    e.x = std::atoi(word(1).c_str());
+    e.y = std::atoi(word(2).c_str());
+    deliver(w, e);
+  } else {
+    throw Failure{"unknown action " + quoted(word(0))};
+  }
+}
+
+}  // namespace
+
+int runScenario(const Scenario& scenario, std::function<void()> programMain, std::ostream& transcript,
+                ScenarioOptions options) {
+  HeadlessPresenter presenter(transcript);
+  Program program(presenter, Program::Options{true});
+  Driver driver(program, presenter, options);
+  presenter.note("scenario " + scenario.name);
+  program.start(std::move(programMain));
+  try {
+    // Expectations need a resting program before the first line too.
+    driver.settle();
+    for (const auto& line : scenario.lines) {
+      try {
+        driver.settle();
+        presenter.note("> " + line.source);
+        driver.run(line);
+      } catch (const Failure& f) {
+        throw Failure{"line " + std::to_string(line.number) + ": " + f.message};
+      }
+    }
+    driver.requireEnded();
+  } catch (const Failure& f) {
+    presenter.note("FAIL " + f.message);
+    program.stop();
+    program.wait();
+    return 1;
+  }
+  const int code = program.wait();
+  if (!program.failure().empty()) {
+    presenter.note("FAIL the program failed: " + program.failure());
+    return 1;
+  }
+  if (driver.expectedExit && *driver.expectedExit != code) {
+    presenter.note("FAIL the program ended with exit code " + std::to_string(code) + ", not " +
+                   std::to_string(*driver.expectedExit));
+    return 1;
+  }
+  presenter.note("passed");
+  return 0;
+}
+
+int runScenario(const std::string& path, std::function<void()> programMain, std::ostream& transcript) {
+  Scenario s;
+  try {
+    s = loadScenario(path);
+  } catch (const std::exception& e) {
+    transcript << "FAIL " << e.what() << '\n';
+    return 2;
+  }
+  return runScenario(s, std::move(programMain), transcript);
+}
+
+}  // namespace rt
