@@ -130,6 +130,13 @@ void HeadlessPresenter::note(const std::string& text) {
 void HeadlessPresenter::reactivate() {
   auto it = windows_.find(active_);
   if (it != windows_.end() && !it->second.props.blocked) return;
+  // A window blocked by a modal window of its thread hands the activation to that one.
+  if (it != windows_.end())
+    for (const auto& [id, w] : windows_)
+      if (w.below == active_ && !w.props.blocked) {
+        active_ = id;
+        return;
+      }
   active_ = 0;
   long best = 0;
   for (const auto& [id, w] : windows_)
@@ -168,9 +175,15 @@ void HeadlessPresenter::closeWindow(WindowId id) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
   line("close " + name(it->second));
+  const WindowId below = it->second.below;
   windows_.erase(it);
   if (focused_ == id) focused_ = 0;
-  reactivate();
+  // The caller's window takes the activation back from the modal window over it.
+  // (It is unblocked right after this.)
+  if (active_ == id && windows_.count(below))
+    active_ = below;
+  else
+    reactivate();
 }
 
 void HeadlessPresenter::setWindow(WindowId id, const WindowProps& props) {

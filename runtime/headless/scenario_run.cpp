@@ -491,6 +491,14 @@ void Driver::run(const ScenarioLine& line) {
   if (verb == "expect") return expect();
   settle();
   if (prog_.ended()) throw Failure{"the program has ended"};
+  if (!windowTitle_.empty()) {
+    // Acting in a window makes it the active one first, as a click into it would.
+    Shown w = targetWindow();
+    if (!w.props.blocked && pres_.active() != w.id) {
+      pres_.activate(w.id);
+      settle();
+    }
+  }
   if (verb == "press") press();
   else if (verb == "type") type();
   else if (verb == "choose") choose();

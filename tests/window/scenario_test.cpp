@@ -51,9 +51,236 @@ expect exit 0
   EXPECT_EQ(data.kind, "W");
   EXPECT_TRUE(said("block #1")) << transcript;
   EXPECT_TRUE(said("unblock #1")) << transcript;
-  const Log want = {"form open request 2"};
   EXPECT_EQ(data.log.front(), "form open request 2");
   EXPECT_NE(std::find(data.log.begin(), data.log.end(), "menu got response 1"), data.log.end());
+}
+
+TEST_F(ScenarioTest, UserCannotReachTheBlockedCaller) {
+  const int rc = runMenu(R"(
+press "Names"
+press "Close" in window "Test Menu"
+)");
+  EXPECT_EQ(rc, 1);
+  EXPECT_TRUE(said("FAIL line 3: window \"Test Menu\" is blocked by a window over it")) << transcript;
+  // The failed run still unwinds every procedure.
+  EXPECT_EQ(data.log.back(), "menu closed");
+}
+
+TEST_F(ScenarioTest, CancelledFormLeavesResponseCancelled) {
+  const int rc = runMenu(R"(
+press "Names"
+type "Nobody" into ?Name
+press "Cancel"
+expect ?Product shows "Welcome"
+press "Close"
+)");
+  ASSERT_EQ(rc, 0) << transcript;
+  EXPECT_NE(std::find(data.log.begin(), data.log.end(), "menu got response 2"), data.log.end());
+}
+
+// The accept-all pass takes every input control in order and stops at the first one
+// that refuses its input; Completed comes only when all took theirs.
+TEST_F(ScenarioTest, AcceptAllPassStopsAtRejectingControl) {
+  const int rc = run(R"(
+press "Names"
+type "abc" into "Amount:"
+press "OK"
+expect window "Update Member"
+expect beeps 2
+type "7" into "Amount:"
+press "OK"
+expect no window "Update Member"
+press "Close"
+)", [](TestData& d) {
+    d.redisplayRejected = false;  // keep the bad text on screen so the pass meets it
+    menuProc(d);
+  });
+  ASSERT_EQ(rc, 0) << transcript;
+  const Log want = {"form open request 2", "selected 4", "rejected 4", "selected 4", "selected 10",
+                    "accepted 10",
+                    // first pass: the name is taken, the amount refuses, no Completed
+                    "accepted 2", "rejected 4", "selected 4",
+                    "accepted 4",
+                    "selected 10", "accepted 10",
+                    // second pass runs through
+                    "accepted 2", "accepted 4", "accepted 5", "accepted 6", "completed",
+                    "form closed response 1", "menu got response 1", "menu closed"};
+  EXPECT_EQ(data.log, want) << transcript;
+}
+
+TEST_F(ScenarioTest, RejectedInputIsRedisplayedAndRefocused) {
+  const int rc = runMenu(R"(
+press "Names"
+type "   " into "Name:"
+expect "Name:" shows "Smith"
+expect beeps 1
+press "Cancel"
+press "Close"
+)");
+  ASSERT_EQ(rc, 0) << transcript;
+  EXPECT_EQ(data.name, "Smith");
+}
+
+struct MessageCase {
+  const char* answer;
+  const char* status;
+};
+
+TEST_F(ScenarioTest, MessageBoxReturnsTheButtonChosen) {
+  const MessageCase cases[] = {{"Yes", "answer 2"}, {"No", "answer 4"}, {"Cancel", "answer 64"}};
+  for (const auto& c : cases) {
+    const int rc = runMenu(std::string(R"(
+press "Ask"
+expect message "Question" "Save the changes?"
+answer )") + c.answer + R"(
+expect no message
+press "Close"
+)");
+    ASSERT_EQ(rc, 0) << transcript;
+    EXPECT_TRUE(said(std::string("status #1.1 \"") + c.status + "\"")) << transcript;
+    EXPECT_TRUE(said("message \"Question\" \"Save the changes?\" buttons Yes|No|Cancel default No icon question"))
+        << transcript;
+  }
+}
+
+TEST_F(ScenarioTest, ScenarioFailuresNameWhatIsWrong) {
+  const struct {
+    const char* scenario;
+    const char* message;
+  } cases[] = {
+      {"press \"Names\"\n", "FAIL the program waits for input that the scenario does not give; "
+                            "the active window is #2 \"Update Member\""},
+      {"press \"Ask\"\n", "message box \"Question\" \"Save the changes?\" is open"},
+      {"press \"Ask\"\nanswer Ok\n", "FAIL line 2: the message box \"Question\" \"Save the changes?\" has no button \"Ok\""},
+      {"press \"Ask\"\npress \"Close\"\n", "FAIL line 2: a message box \"Question\" \"Save the changes?\" waits for an answer"},
+      {"press \"Nothing\"\n", "FAIL line 1: window \"Test Menu\" has no control Nothing"},
+      {"expect window \"Elsewhere\"\n", "FAIL line 1: no window \"Elsewhere\" is open"},
+      {"expect ?Product shows \"Other\"\n", "FAIL line 1: control ?Product shows \"Welcome\", not \"Other\""},
+      {"press \"Close\"\nexpect exit 3\n", "FAIL the program ended with exit code 0, not 3"},
+      {"press \"Close\"\npress \"Close\"\n", "FAIL line 2: the program has ended"},
+      {"jump\n", "FAIL line 1: unknown action \"jump\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(runMenu(c.scenario), 1) << c.scenario;
+    EXPECT_TRUE(said(c.message)) << transcript;
+    EXPECT_EQ(data.log.back(), "menu closed") << c.scenario;
+  }
+}
+
+TEST_F(ScenarioTest, ProgramFailureFailsTheScenario) {
+  const int rc = run("press \"Names\"\n", [](TestData& d) {
+    d.throwInForm = true;
+    menuProc(d);
+  });
+  EXPECT_EQ(rc, 1);
+  EXPECT_TRUE(said("end 3\nFAIL the program failed: thread 1 failed: the form broke")) << transcript;
+}
+
+TEST_F(ScenarioTest, PopupMenuAnswersTheItemNumber) {
+  const struct {
+    const char* choice;
+    const char* status;
+  } cases[] = {{"\"Select\"", "chose 1"}, {"\"Last\"", "chose 4"}, {"2", "chose 2"},
+               {"\"Disabled\"", "chose 0"}, {"nothing", "chose 0"}};
+  for (const auto& c : cases) {
+    const int rc = runMenu(std::string("press \"About\"\nchoose ") +
+                           (std::string(c.choice) == "nothing" ? "nothing" : std::string("popup ") + c.choice) +
+                           "\npress \"Close\"\n");
+    ASSERT_EQ(rc, 0) << transcript;
+    EXPECT_TRUE(said(std::string("status #1.2 \"") + c.status + "\"")) << transcript;
+  }
+  EXPECT_TRUE(said("popup \"&Select | - | +Checked | ~Disabled | &Last\"")) << transcript;
+}
+
+TEST_F(ScenarioTest, SplashTimerClosesAfterThreeVirtualSeconds) {
+  const auto start = std::chrono::steady_clock::now();
+  const int rc = run(R"(
+expect window ""
+wait 2s
+expect window ""
+wait 99
+expect window ""
+wait 1
+expect no window ""
+expect exit 0
+)", splashProc);
+  ASSERT_EQ(rc, 0) << transcript;
+  EXPECT_EQ(data.log, (Log{"splash Timer", "splash closed"}));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "the clock must be virtual";
+}
+
+TEST_F(ScenarioTest, SplashClosesOnAClickBeforeItsTimer) {
+  const int rc = run("click\nexpect exit 0\n", splashProc);
+  ASSERT_EQ(rc, 0) << transcript;
+  EXPECT_EQ(data.log, (Log{"splash AlertKey", "splash closed"}));
+}
+
+TEST_F(ScenarioTest, AlertKeyAndMenuItem) {
+  const int rc = runMenu("right-click\nkey \"Ctrl+PgDn\"\npress \"Exit\"\nexpect exit 0\n");
+  ASSERT_EQ(rc, 0) << transcript;
+  EXPECT_EQ(data.log, (Log{"alert MouseRight", "menu closed"}));
+}
+
+// A second program thread runs its panel beside the menu; turns pass first in, first
+// out, so the same scenario gives the same transcript and log every time.
+TEST_F(ScenarioTest, SecondThreadRunsBesideTheFirstDeterministically) {
+  const std::string scenario = R"(
+press "Panel"
+expect active "Panel"
+expect ?List rows 5
+activate "Test Menu"
+press "Names"
+choose row "Member 3" in ?List in window "Panel"
+choose tab "By City" in window "Panel"
+activate "Update Member"
+type "Brown" into "Name:"
+press "OK"
+expect ?Product shows "Brown"
+press "Close" in window "Panel"
+press "Close"
+expect exit 0
+)";
+  std::string first;
+  Log firstLog;
+  for (int i = 0; i < 25; ++i) {
+    ASSERT_EQ(runMenu(scenario), 0) << transcript;
+    if (i == 0) {
+      first = transcript;
+      firstLog = data.log;
+      continue;
+    }
+    ASSERT_EQ(transcript, first) << "run " << i;
+    ASSERT_EQ(data.log, firstLog) << "run " << i;
+  }
+  EXPECT_TRUE(said("open #2 \"Panel\" thread 2")) << transcript;
+  for (const char* entry : {"panel row chosen 3", "panel tab 2", "panel closed", "started thread 2"})
+    EXPECT_NE(std::find(firstLog.begin(), firstLog.end(), entry), firstLog.end()) << entry;
+}
+
+TEST_F(ScenarioTest, ClosingTheMenuEndsThePanelThreadToo) {
+  const int rc = runMenu("press \"Panel\"\nactivate \"Test Menu\"\npress \"Close\"\nexpect exit 0\n");
+  ASSERT_EQ(rc, 0) << transcript;
+  EXPECT_EQ(data.log.back(), "panel closed");
+  EXPECT_TRUE(said("close #2 \"Panel\"\nend 0")) << transcript;
+}
+
+TEST_F(ScenarioTest, HaltInTheSecondThreadEndsTheWholeProgram) {
+  for (int code : {0, 1}) {
+    const int rc = run(R"(
+press "Panel"
+choose row 2 in ?List
+expect message "Halt" "File Creation Error!"
+answer Ok
+expect exit )" + std::to_string(code) + "\n",
+                       [code](TestData& d) {
+                         d.haltInPanel = true;
+                         d.haltCode = code;
+                         menuProc(d);
+                       });
+    ASSERT_EQ(rc, 0) << transcript;
+    EXPECT_TRUE(said("close #1 \"Test Menu\"")) << transcript;
+    EXPECT_EQ(data.log.back(), "menu closed");
+  }
 }
 
 }  // namespace

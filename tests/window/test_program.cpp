@@ -145,7 +145,7 @@ void menuProc(TestData& d) {
           rt::ProcedureRequest = rt::RequestChange;
           formProc(d);
           d.log.push_back("menu got response " + std::to_string(rt::ProcedureResponse));
-          d.product = d.name;
+          if (rt::ProcedureResponse == rt::ResponseCompleted) d.product = d.name;
           w.display();
         } else if (c == panelC) {
           d.log.push_back("started thread " + std::to_string(rt::startThread([&d] { panelProc(d); })));
