@@ -1,0 +1,294 @@
+// Program threads and the window model driven directly, without a scenario: the end of
+// the program, stale edits, the Selected event, message box arguments, the busy cursor.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "runtime/headless/headless_presenter.h"
+#include "runtime/window/procedure_state.h"
+#include "runtime/window/program.h"
+#include "runtime/window/window.h"
+#include "tests/window/test_program.h"
+
+namespace zt {
+namespace {
+
+using rt::EventKind;
+using Log = std::vector<std::string>;
+
+// Runs `main` under a headless presenter; `drive` acts as the user whenever the program
+// rests, until it returns false.
+struct Harness {
+  std::ostringstream transcript;
+  rt::HeadlessPresenter presenter{transcript};
+  int run(std::function<void()> main, std::function<bool(rt::Program&, rt::HeadlessPresenter&)> drive) {
+    rt::Program program(presenter, rt::Program::Options{true});
+    program.start(std::move(main));
+    while (program.waitIdle(std::chrono::seconds(10)) && !program.ended() && drive(program, presenter)) {
+    }
+    return program.wait();
+  }
+};
+
+TEST(ProgramEnd, ClosesWindowsWaitsForThreadsThenRunsHooksLastFirst) {
+  useTestDefinitions();
+  Log log;
+  const rt::HookId threadEnd = rt::onThreadEnd([&log] { log.push_back("thread end " + std::to_string(rt::currentThread())); });
+  const rt::HookId endA = rt::onProgramEnd([&log] { log.push_back("program end A"); });
+  const rt::HookId endB = rt::onProgramEnd([&log] { log.push_back("program end B"); });
+  Harness h;
+  const int code = h.run(
+      [&log] {
+        rt::atExit([&log] { log.push_back("exit 1"); });
+        rt::atExit([&log] { log.push_back("exit 2"); });
+        rt::startThread([&log] {
+          rt::Window w("test$TPANEL", "P1$WINDOW");
+          w.open();
+          while (w.accept()) {
+          }
+          log.push_back("panel unwound");
+        });
+        rt::Window menu("test$TMENU", "P1$WINDOW");
+        menu.open();
+        while (menu.accept())
+          if (menu.kind() == EventKind::OpenWindow) menu.post(EventKind::CloseWindow);
+        log.push_back("main returns");
+      },
+      [](rt::Program&, rt::HeadlessPresenter&) { return false; });
+  rt::removeHook(threadEnd);
+  rt::removeHook(endA);
+  rt::removeHook(endB);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(log, (Log{"main returns", "panel unwound", "thread end 2", "program end B", "program end A", "exit 2",
+                      "exit 1", "thread end 1"}));
+  EXPECT_NE(h.transcript.str().find("close #2 \"Panel\"\nend 0"), std::string::npos) << h.transcript.str();
+}
+
+// An edit based on a text the program has replaced since is dropped.
+TEST(WindowModel, StaleEditIsDropped) {
+  useTestDefinitions();
+  Log log;
+  std::string name = "Smith";
+  Harness h;
+  int step = 0;
+  h.run(
+      [&] {
+        rt::Window w("test$TFORM", "P1$FORMWINDOW");
+        const int nameC = w.byEquate("?Name"), okC = w.byEquate("?OK");
+        w.bind(nameC, rt::bindText(name));
+        w.open();
+        while (w.accept()) {
+          log.push_back(std::string(rt::eventName(w.kind())) + " " + std::to_string(w.control()));
+          if (w.kind() == EventKind::OpenWindow) w.display();
+          if (w.kind() == EventKind::Accepted && w.control() == okC) {
+            name = "Changed";
+            w.display(nameC);
+          }
+          if (w.kind() == EventKind::Accepted && w.control() == w.byEquate("?Cancel")) w.post(EventKind::CloseWindow);
+        }
+      },
+      [&](rt::Program& p, rt::HeadlessPresenter& pres) {
+        const rt::WindowId id = pres.active();
+        auto w = pres.window(id);
+        const uint64_t seq = w->controls.at(2).seq;
+        rt::Event edit{EventKind::Edit, 2};
+        edit.seq = seq;
+        switch (step++) {
+          case 0:  // the program changes the name while the user is typing
+            p.deliver(id, rt::Event{EventKind::Accepted, 10});
+            return true;
+          case 1:  // the edit was based on the older text
+            edit.text = "Typed on old";
+            edit.seq = seq - 1;
+            p.deliver(id, edit);
+            edit.text = "Typed on new";
+            edit.seq = seq;
+            p.deliver(id, edit);
+            p.deliver(id, rt::Event{EventKind::Accepted, 11});
+            return true;
+          default:
+            return false;
+        }
+      });
+  EXPECT_EQ(name, "Typed on new");
+  EXPECT_EQ(log, (Log{"OpenWindow 0", "Accepted 10", "Accepted 2", "Accepted 11", "CloseWindow 0"}));
+}
+
+// Selected comes for a move of the focus within the window, never for the window
+// being activated again or for the focus staying where it is.
+TEST(WindowModel, SelectedOnlyForAMoveOfTheFocus) {
+  useTestDefinitions();
+  Log log;
+  Harness h;
+  int step = 0;
+  h.run(
+      [&] {
+        rt::Window w("test$TFORM", "P1$FORMWINDOW");
+        w.open();
+        while (w.accept()) {
+          log.push_back(std::string(rt::eventName(w.kind())) + " " + std::to_string(w.control()));
+          if (w.kind() == EventKind::OpenWindow) w.select(4);
+          if (w.kind() == EventKind::Accepted) w.post(EventKind::CloseWindow);
+        }
+      },
+      [&](rt::Program& p, rt::HeadlessPresenter& pres) {
+        const rt::WindowId id = pres.active();
+        switch (step++) {
+          case 0:
+            p.deliver(id, rt::Event{EventKind::Focus, 4});  // already there
+            p.deliver(id, rt::Event{EventKind::GainFocus});
+            p.deliver(id, rt::Event{EventKind::Focus, 2});
+            p.deliver(id, rt::Event{EventKind::Focus, 2});
+            return true;
+          case 1:
+            p.deliver(id, rt::Event{EventKind::Accepted, 11});
+            return true;
+          default:
+            return false;
+        }
+      });
+  EXPECT_EQ(log, (Log{"OpenWindow 0", "Selected 4", "GainFocus 0", "Selected 2", "Accepted 11", "CloseWindow 0"}));
+}
+
+// Hidden or disabled buttons cannot be pressed by the user, but the program can post to them.
+TEST(WindowModel, HiddenButtonTakesOnlyPostedEvents) {
+  useTestDefinitions();
+  Log log;
+  Harness h;
+  bool sent = false;
+  h.run(
+      [&] {
+        rt::Window w("test$TFORM", "P1$FORMWINDOW");
+        const int okC = w.byEquate("?OK");
+        w.setHidden(okC, true);
+        w.open();
+        while (w.accept()) {
+          if (w.kind() != EventKind::Accepted) continue;
+          log.push_back("accepted " + std::to_string(w.control()));
+          if (w.control() == w.byEquate("?Cancel")) w.post(EventKind::Accepted, okC);
+          if (w.control() == okC) w.post(EventKind::CloseWindow);
+        }
+      },
+      [&](rt::Program& p, rt::HeadlessPresenter& pres) {
+        if (sent) return false;
+        sent = true;
+        p.deliver(pres.active(), rt::Event{EventKind::Accepted, 10});
+        p.deliver(pres.active(), rt::Event{EventKind::Accepted, 11});
+        return true;
+      });
+  EXPECT_EQ(log, (Log{"accepted 11", "accepted 10"}));
+}
+
+// A cycled CloseWindow keeps the window open; a break leaves it for the close routine.
+TEST(WindowModel, CycleSkipsTheDefaultAction) {
+  useTestDefinitions();
+  Log log;
+  Harness h;
+  h.run(
+      [&] {
+        rt::Window w("test$TFORM", "P1$FORMWINDOW");
+        w.open();
+        int closes = 0;
+        while (w.accept()) {
+          if (w.kind() == EventKind::OpenWindow) {
+            w.post(EventKind::CloseWindow);
+            w.post(EventKind::CloseWindow);
+          }
+          if (w.kind() == EventKind::CloseWindow && ++closes == 1) {
+            log.push_back("refused close");
+            w.cycle();
+          }
+        }
+        log.push_back(w.isOpen() ? "open" : "closed");
+        rt::Window b("test$TFORM", "P1$FORMWINDOW");
+        b.open();
+        while (b.accept())
+          if (b.kind() == EventKind::OpenWindow) break;
+        log.push_back(b.isOpen() ? "open after break" : "closed after break");
+      },
+      [](rt::Program&, rt::HeadlessPresenter&) { return false; });
+  EXPECT_EQ(log, (Log{"refused close", "closed", "open after break"}));
+}
+
+TEST(Dialogs, MessageBoxArgumentsAreMadeSound) {
+  const struct {
+    int buttons, defaultButton;
+    const char* shown;
+  } cases[] = {
+      {rt::button::Yes | rt::button::No, rt::button::No, "buttons Yes|No default No"},
+      {rt::button::Yes | rt::button::No, rt::button::Cancel, "buttons Yes|No default Yes"},  // not offered
+      {rt::button::Ok | rt::button::Cancel, 0, "buttons Ok|Cancel default Ok"},
+      {0, 0, "buttons Ok default Ok"},  // a box must have a button
+      {rt::button::Retry | rt::button::Cancel, rt::button::Retry | rt::button::Cancel, "buttons Retry|Cancel default Retry"},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    int got = -1;
+    h.run([&] { got = rt::message("t", "c", rt::MessageIcon::Information, c.buttons, c.defaultButton); },
+          [](rt::Program& p, rt::HeadlessPresenter& pres) {
+            auto pend = pres.pending();
+            if (pend.empty()) return false;
+            p.answer(pend.back().id(), rt::DialogAnswer{128, std::nullopt});  // Help: offered by none
+            pres.answered(pend.back().id(), "Help");
+            return true;
+          });
+    EXPECT_NE(h.transcript.str().find(c.shown), std::string::npos) << h.transcript.str();
+    // An answer that is not a button of the box counts as its most cautious one.
+    EXPECT_EQ(got, (c.buttons & rt::button::Cancel) ? rt::button::Cancel
+                   : (c.buttons & rt::button::No) ? rt::button::No
+                                                 : rt::button::Ok);
+  }
+}
+
+TEST(Dialogs, BusyCursorIsRestoredOnEveryWayOut) {
+  Harness h;
+  h.run(
+      [] {
+        rt::BusyCursor outer;
+        try {
+          rt::BusyCursor inner;
+          throw std::runtime_error("fails mid-way");
+        } catch (const std::runtime_error&) {
+        }
+      },
+      [](rt::Program&, rt::HeadlessPresenter&) { return false; });
+  EXPECT_FALSE(h.presenter.busy());
+  EXPECT_NE(h.transcript.str().find("busy on\nbusy off\n"), std::string::npos) << h.transcript.str();
+}
+
+TEST(Dialogs, FileDialogAnswersPathOrCancel) {
+  for (bool cancel : {false, true}) {
+    Harness h;
+    std::optional<std::string> got;
+    h.run([&] { got = rt::fileDialog(false, "Import", "Import Files|*.CSV|All Files|*.*"); },
+          [&](rt::Program& p, rt::HeadlessPresenter& pres) {
+            auto pend = pres.pending();
+            if (pend.empty()) return false;
+            p.answer(pend.back().id(), cancel ? rt::DialogAnswer{} : rt::DialogAnswer{0, "in/x.csv"});
+            pres.answered(pend.back().id(), "file");
+            return true;
+          });
+    EXPECT_EQ(got, cancel ? std::nullopt : std::optional<std::string>("in/x.csv"));
+  }
+}
+
+// Request and response codes belong to each thread.
+TEST(ProgramThreads, RequestAndResponseArePerThread) {
+  Harness h;
+  int32_t seenInThread = -1;
+  h.run(
+      [&] {
+        rt::ProcedureRequest = rt::RequestSelect;
+        rt::startThread([&] {
+          seenInThread = rt::ProcedureRequest;
+          rt::ProcedureResponse = rt::ResponseCompleted;
+        });
+        rt::yield();
+        rt::ProcedureResponse = rt::ResponseCancelled;
+      },
+      [](rt::Program&, rt::HeadlessPresenter&) { return false; });
+  EXPECT_EQ(seenInThread, 0);
+}
+
+}  // namespace
+}  // namespace zt
