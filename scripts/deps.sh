@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
-          nlohmann-json3-dev)
+          nlohmann-json3-dev qt6-base-dev fonts-liberation fonts-dejavu-core
+          xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

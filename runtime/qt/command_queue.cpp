@@ -1,0 +1,51 @@
+#include "runtime/qt/command_queue.h"
+
+#include <QSocketNotifier>
+#include <cerrno>
+#include <cstdint>
+#include <stdexcept>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace rt::qt {
+
+CommandQueue::CommandQueue(QObject* parent) : QObject(parent) {
+  fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (fd_ < 0) throw std::runtime_error("cannot create the event descriptor of the window server");
+  notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, [this] { drain(); });
+}
+
+CommandQueue::~CommandQueue() {
+  delete notifier_;
+  ::close(fd_);
+}
+
+void CommandQueue::push(std::function<void()> command) {
+  {
+    std::lock_guard lock(m_);
+    queue_.push_back(std::move(command));
+  }
+  const uint64_t one = 1;
+  // A full counter (never in practice) still leaves the descriptor readable.
+  while (::write(fd_, &one, sizeof one) < 0 && errno == EINTR) {
+  }
+}
+
+void CommandQueue::drain() {
+  uint64_t count = 0;
+  while (::read(fd_, &count, sizeof count) < 0 && errno == EINTR) {
+  }
+  while (true) {
+    std::function<void()> next;
+    {
+      std::lock_guard lock(m_);
+      if (queue_.empty()) return;
+      next = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    next();
+  }
+}
+
+}  // namespace rt::qt

@@ -1,0 +1,33 @@
+#include "runtime/qt/dialog_units.h"
+
+#include <QFontMetrics>
+#include <cmath>
+
+namespace rt::qt {
+namespace {
+
+// a * b / c rounded half away from zero, in integers.
+int mulDiv(int a, int b, int c) {
+  const long long n = static_cast<long long>(a) * b;
+  const long long half = c / 2;
+  return static_cast<int>(n >= 0 ? (n + half) / c : (n - half) / c);
+}
+
+}  // namespace
+
+DialogUnits DialogUnits::of(const QFont& font) {
+  const QFontMetrics fm(font);
+  // The average over the Latin letters, as the unit was defined, rounded.
+  static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  DialogUnits u;
+  u.baseX = std::max(1, (fm.horizontalAdvance(letters) / 26 + 1) / 2);
+  u.baseY = std::max(1, fm.height());
+  return u;
+}
+
+int DialogUnits::x(int units) const { return mulDiv(units, baseX, 4); }
+int DialogUnits::y(int units) const { return mulDiv(units, baseY, 8); }
+int DialogUnits::unitsX(int pixels) const { return mulDiv(pixels, 4, baseX); }
+int DialogUnits::unitsY(int pixels) const { return mulDiv(pixels, 8, baseY); }
+
+}  // namespace rt::qt

@@ -1,0 +1,186 @@
+#include "runtime/qt/list_control.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <QWheelEvent>
+#include <array>
+
+#include "runtime/qt/fonts.h"
+#include "runtime/qt/key_codes.h"
+#include "runtime/qt/resources.h"
+
+namespace rt::qt {
+
+RowsModel::RowsModel(std::vector<ListColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::move(columns)) {
+  if (columns_.empty()) columns_.push_back(ListColumn{});
+}
+
+void RowsModel::setRows(std::vector<ListRow> rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+}
+
+int RowsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int RowsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant RowsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
+  const ListRow& row = rows_[static_cast<size_t>(index.row())];
+  const auto col = static_cast<size_t>(index.column());
+  switch (role) {
+    case Qt::DisplayRole:
+      return col < row.cells.size() ? displayText(row.cells[col]) : QString();
+    case Qt::DecorationRole:
+      if (col < row.icons.size() && row.icons[col] > 0) return listIcon(row.icons[col]);
+      return {};
+    case Qt::TextAlignmentRole: {
+      const ListColumn& c = columns_[col];
+      const Qt::Alignment h = c.centred ? Qt::AlignHCenter : c.right ? Qt::AlignRight : Qt::AlignLeft;
+      return QVariant::fromValue(h | Qt::AlignVCenter);
+    }
+    default:
+      return {};
+  }
+}
+
+QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= static_cast<int>(columns_.size()))
+    return {};
+  return displayText(columns_[static_cast<size_t>(section)].header);
+}
+
+ListControl::ListControl(const ControlDef& def, std::function<int(int)> unitsToPixelsX,
+                         std::function<void(Event)> send, QWidget* parent)
+    : QWidget(parent), send_(std::move(send)) {
+  model_ = new RowsModel(def.columns, this);
+  view_ = new QTableView(this);
+  view_->setModel(model_);
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view_->setHorizontalScrollBarPolicy(def.hscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  view_->verticalHeader()->hide();
+  view_->setShowGrid(false);
+  view_->setWordWrap(false);
+  view_->setTabKeyNavigation(false);
+  view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 2);
+  bool headers = false;
+  for (size_t i = 0; i < def.columns.size(); ++i) {
+    const ListColumn& c = def.columns[i];
+    headers = headers || !c.header.empty();
+    if (c.width > 0) view_->setColumnWidth(static_cast<int>(i), unitsToPixelsX(c.width));
+    view_->horizontalHeader()->setSectionResizeMode(static_cast<int>(i),
+                                                    c.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+  }
+  view_->horizontalHeader()->setStretchLastSection(true);
+  view_->horizontalHeader()->setVisible(headers);
+  view_->installEventFilter(this);
+  view_->viewport()->installEventFilter(this);
+
+  bar_ = new QScrollBar(Qt::Vertical, this);
+  bar_->setRange(0, 100);
+  bar_->setPageStep(10);
+  bar_->setVisible(def.vscroll);
+  connect(bar_, &QScrollBar::actionTriggered, this, [this](int a) { barAction(a); });
+  connect(bar_, &QScrollBar::sliderReleased, this, [this] {
+    if (!applying_) send_(Event{EventKind::ScrollDrag, 0, 0, bar_->value()});
+  });
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(view_);
+  layout->addWidget(bar_);
+  setFocusProxy(view_);
+
+  connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& now) {
+            if (!applying_ && now.isValid()) userSelected(now.row() + 1);
+          });
+  connect(view_, &QAbstractItemView::doubleClicked, this, [this] {
+    if (!applying_) send_(Event{EventKind::Key, 0, key::MouseLeft2});
+  });
+}
+
+void ListControl::setContents(const ListContents& c) {
+  applying_ = true;
+  if (c.rows != contents_.rows) model_->setRows(c.rows);
+  contents_ = c;
+  if (c.selected > 0 && c.selected <= static_cast<int>(c.rows.size()))
+    view_->selectionModel()->setCurrentIndex(model_->index(c.selected - 1, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  else
+    view_->selectionModel()->clearSelection();
+  bar_->setVisible(c.scrollBar);
+  if (c.thumb >= 0) bar_->setValue(c.thumb);
+  applying_ = false;
+}
+
+void ListControl::userSelected(int row) {
+  if (row == contents_.selected) return;
+  contents_.selected = row;
+  send_(Event{EventKind::NewSelection, 0, 0, 0, 0, row});
+}
+
+void ListControl::barAction(int action) {
+  if (applying_) return;
+  static constexpr std::array<std::pair<int, EventKind>, 6> kActions{{
+      {QAbstractSlider::SliderSingleStepAdd, EventKind::ScrollDown},
+      {QAbstractSlider::SliderSingleStepSub, EventKind::ScrollUp},
+      {QAbstractSlider::SliderPageStepAdd, EventKind::PageDown},
+      {QAbstractSlider::SliderPageStepSub, EventKind::PageUp},
+      {QAbstractSlider::SliderToMinimum, EventKind::ScrollTop},
+      {QAbstractSlider::SliderToMaximum, EventKind::ScrollBottom},
+  }};
+  for (auto [a, kind] : kActions)
+    if (a == action) {
+      send_(Event{kind});
+      // The thumb stays where the program puts it.
+      if (contents_.thumb >= 0) bar_->setSliderPosition(contents_.thumb);
+    }
+}
+
+bool ListControl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched == view_) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    const int code = keyCode(*k);
+    // Moving and paging belong to the program, which holds the rest of the rows.
+    static constexpr std::array<int, 6> kPaging{key::Up, key::Down, key::PgUp, key::PgDn, key::Home, key::End};
+    const int bare = code & ~(key::Ctrl | key::Shift | key::Alt);
+    for (int p : kPaging)
+      if (p == bare) {
+        send_(Event{EventKind::Key, 0, code});
+        return true;
+      }
+    return false;
+  }
+  if (event->type() == QEvent::MouseButtonRelease && watched == view_->viewport() &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    // The row under the pointer is chosen first, so the program's menu acts on it.
+    const QModelIndex at = view_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (at.isValid()) userSelected(at.row() + 1);
+    send_(Event{EventKind::Key, 0, key::MouseRight});
+    return true;
+  }
+  if (event->type() == QEvent::Wheel && watched == view_->viewport()) {
+    const int steps = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
+    for (int i = 0; i < std::abs(steps); ++i) send_(Event{steps > 0 ? EventKind::ScrollUp : EventKind::ScrollDown});
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace rt::qt

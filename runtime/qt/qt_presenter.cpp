@@ -1,0 +1,245 @@
+#include "runtime/qt/qt_presenter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+#include "runtime/qt/command_queue.h"
+#include "runtime/qt/fonts.h"
+#include "runtime/qt/resources.h"
+#include "runtime/qt/window_widget.h"
+#include "runtime/window/program.h"
+
+namespace rt::qt {
+
+QtPresenter::QtPresenter(QtOptions options)
+    : options_(std::move(options)), queue_(std::make_unique<CommandQueue>()) {
+  if (!options_.screenshots.empty()) QDir().mkpath(QString::fromStdString(options_.screenshots));
+}
+
+QtPresenter::~QtPresenter() {
+  for (auto& [id, w] : windows_)
+    if (w) delete w.data();
+  while (busy_ > 0) {
+    QApplication::restoreOverrideCursor();
+    --busy_;
+  }
+}
+
+void QtPresenter::push(std::function<void()> command) { queue_->push(std::move(command)); }
+
+void QtPresenter::drain() { queue_->drain(); }
+
+void QtPresenter::deliver(WindowId id, Event e) {
+  if (Program* p = program_.load()) p->deliver(id, std::move(e));
+}
+
+void QtPresenter::answer(RequestId id, DialogAnswer a) {
+  dialogs_.erase(id);
+  if (Program* p = program_.load()) p->answer(id, std::move(a));
+}
+
+// ---------------------------------------------------------------- calls from program threads
+
+void QtPresenter::openWindow(const WindowOpening& w) {
+  push([this, w] { open(w); });
+}
+
+void QtPresenter::closeWindow(WindowId id) {
+  push([this, id] { close(id); });
+}
+
+void QtPresenter::setWindow(WindowId id, const WindowProps& props) {
+  push([this, id, props] {
+    if (WindowWidget* w = window(id)) w->apply(props);
+  });
+}
+
+void QtPresenter::setControl(WindowId id, const ControlProps& props) {
+  push([this, id, props] {
+    if (WindowWidget* w = window(id)) w->applyControl(props);
+  });
+}
+
+void QtPresenter::createControl(WindowId id, const ControlDef& def, const ControlProps& props) {
+  push([this, id, def, props] {
+    if (WindowWidget* w = window(id)) w->addControl(def, props);
+  });
+}
+
+void QtPresenter::destroyControl(WindowId id, int number) {
+  push([this, id, number] {
+    if (WindowWidget* w = window(id)) w->removeControl(number);
+  });
+}
+
+void QtPresenter::setList(WindowId id, int control, const ListContents& contents) {
+  push([this, id, control, contents] {
+    if (WindowWidget* w = window(id)) w->setList(control, contents);
+  });
+}
+
+void QtPresenter::focus(WindowId id, int control) {
+  push([this, id, control] {
+    if (WindowWidget* w = window(id)) w->focusControl(control);
+  });
+}
+
+void QtPresenter::showMessage(const MessageRequest& m) {
+  push([this, m] { message(m); });
+}
+
+void QtPresenter::showFileDialog(const FileDialogRequest& f) {
+  push([this, f] { fileDialog(f); });
+}
+
+void QtPresenter::showPopup(const PopupRequest& p) {
+  push([this, p] { popup(p); });
+}
+
+void QtPresenter::withdraw(RequestId id) {
+  push([this, id] {
+    auto it = dialogs_.find(id);
+    if (it == dialogs_.end()) return;
+    QPointer<QWidget> d = it->second;
+    dialogs_.erase(it);  // taken away unanswered: the program has its own answer
+    if (d) {
+      d->hide();
+      d->deleteLater();
+    }
+  });
+}
+
+void QtPresenter::setBusy(bool on) {
+  push([this, on] {
+    if (on) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      ++busy_;
+    } else if (busy_ > 0) {
+      QApplication::restoreOverrideCursor();
+      --busy_;
+    }
+  });
+}
+
+void QtPresenter::beep() {
+  push([] { QApplication::beep(); });
+}
+
+void QtPresenter::setDefaultIcon(const std::string& name) {
+  push([name] {
+    setDefaultWindowIcon(name);
+    QApplication::setWindowIcon(defaultWindowIcon());
+  });
+}
+
+void QtPresenter::setClipboard(const std::string& text) {
+  push([text] {
+    if (QClipboard* c = QGuiApplication::clipboard()) c->setText(displayText(text));
+  });
+}
+
+void QtPresenter::platformRequest(const std::string&) {
+  // Carried out by the platform services themselves; a screen has nothing to show.
+}
+
+void QtPresenter::programEnded(int exitCode) {
+  push([this, exitCode] {
+    ended_ = true;
+    exitCode_ = exitCode;
+    // exit(), not quit(): quit() first asks every window to close, and program windows refuse.
+    QCoreApplication::exit(exitCode);
+  });
+}
+
+// ---------------------------------------------------------------- GUI thread
+
+WindowWidget* QtPresenter::window(WindowId id) const {
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : it->second.data();
+}
+
+std::vector<WindowId> QtPresenter::windows() const {
+  std::vector<WindowId> out;
+  for (const auto& [id, w] : windows_)
+    if (w) out.push_back(id);
+  return out;
+}
+
+QWidget* QtPresenter::dialog(RequestId id) const {
+  auto it = dialogs_.find(id);
+  return it == dialogs_.end() ? nullptr : it->second.data();
+}
+
+std::vector<RequestId> QtPresenter::dialogs() const {
+  std::vector<RequestId> out;
+  for (const auto& [id, d] : dialogs_)
+    if (d) out.push_back(id);
+  return out;
+}
+
+void QtPresenter::open(const WindowOpening& w) {
+  // Modal over the same thread's window below it; never parented across threads.
+  QWidget* below = nullptr;
+  if (w.below) below = window(w.below);
+  auto* widget = new WindowWidget(w, below, [this, id = w.id](Event e) { deliver(id, std::move(e)); });
+  windows_[w.id] = widget;
+  stacks_[w.thread].push_back(w.id);
+  if (!options_.screenshots.empty()) widget->onFirstPaint = [this, widget] { screenshot(widget); };
+  widget->show();
+  widget->raise();
+  widget->activateWindow();
+}
+
+void QtPresenter::close(WindowId id) {
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return;
+  QPointer<WindowWidget> w = it->second;
+  windows_.erase(it);
+  ThreadNo thread = 0;
+  for (auto& [t, stack] : stacks_)
+    if (std::erase(stack, id)) thread = t;
+  if (!w) return;
+  // Windows opened over this one outlive it: hand them to the window below it.
+  for (auto& [other, ow] : windows_)
+    if (ow && ow->parentWidget() == w) {
+      const Qt::WindowModality modality = ow->windowModality();
+      const bool visible = ow->isVisible();
+      ow->setParent(w->parentWidget(), ow->windowFlags());
+      ow->setWindowModality(w->parentWidget() ? modality : Qt::NonModal);
+      if (visible) ow->show();
+    }
+  w->dismiss();
+  w->deleteLater();
+  activateTopOf(thread);
+}
+
+// Offscreen and bare X servers give the activation to nobody when a window closes.
+void QtPresenter::activateTopOf(ThreadNo thread) {
+  WindowWidget* next = nullptr;
+  auto it = stacks_.find(thread);
+  if (it != stacks_.end() && !it->second.empty()) next = window(it->second.back());
+  if (!next && !windows_.empty()) next = windows_.rbegin()->second;
+  if (!next) return;
+  next->raise();
+  next->activateWindow();
+}
+
+void QtPresenter::screenshot(WindowWidget* w) {
+  if (!w || options_.screenshots.empty()) return;
+  auto safe = [](const std::string& s) {
+    QString t = displayText(s);
+    t.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    t.remove(QRegularExpression(QStringLiteral("^_+|_+$")));
+    return t.isEmpty() ? QStringLiteral("window") : t;
+  };
+  const QString name = QStringLiteral("%1-%2-%3.png")
+                           .arg(++shotNumber_, 3, 10, QLatin1Char('0'))
+                           .arg(safe(w->props().title), safe(w->def().label));
+  const QString path = QDir(QString::fromStdString(options_.screenshots)).filePath(name);
+  if (w->grab().save(path, "PNG")) shots_.push_back(path);
+}
+
+}  // namespace rt::qt

@@ -1,0 +1,108 @@
+// The Qt presenter: a window server on the GUI thread. Program threads call it; it
+// copies what they send into a queue and returns at once, and the GUI thread puts it on
+// screen. User input goes back through Program::deliver, dialog answers through
+// Program::answer. It never waits for a program thread.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "runtime/window/event.h"
+#include "runtime/window/presenter.h"
+
+class QWidget;
+
+namespace rt {
+class Program;
+}
+
+namespace rt::qt {
+
+class CommandQueue;
+class WindowWidget;
+
+struct QtOptions {
+  // When set, a PNG of every window is saved here after it was first painted:
+  // "<opening number>-<title>-<structure label>.png".
+  std::string screenshots;
+};
+
+class QtPresenter : public Presenter {
+ public:
+  explicit QtPresenter(QtOptions options = {});  // on the GUI thread, after QApplication
+  ~QtPresenter() override;
+
+  // The program that receives input and answers; set before it starts.
+  void attach(Program* program) { program_ = program; }
+
+  // ---- Presenter (any program thread) ----
+  void openWindow(const WindowOpening& w) override;
+  void closeWindow(WindowId id) override;
+  void setWindow(WindowId id, const WindowProps& props) override;
+  void setControl(WindowId id, const ControlProps& props) override;
+  void createControl(WindowId id, const ControlDef& def, const ControlProps& props) override;
+  void destroyControl(WindowId id, int number) override;
+  void setList(WindowId id, int control, const ListContents& contents) override;
+  void focus(WindowId id, int control) override;
+  void showMessage(const MessageRequest& m) override;
+  void showFileDialog(const FileDialogRequest& f) override;
+  void showPopup(const PopupRequest& p) override;
+  void withdraw(RequestId id) override;
+  void setBusy(bool busy) override;
+  void beep() override;
+  void setDefaultIcon(const std::string& icon) override;
+  void setClipboard(const std::string& text) override;
+  void platformRequest(const std::string& what) override;
+  void programEnded(int exitCode) override;
+
+  // ---- GUI thread ----
+  // Runs what the program threads have queued (the event loop does this by itself).
+  void drain();
+  WindowWidget* window(WindowId id) const;
+  std::vector<WindowId> windows() const;  // opening order
+  // Open dialogs, message boxes and pop-up menus by their request.
+  QWidget* dialog(RequestId id) const;
+  std::vector<RequestId> dialogs() const;
+  bool ended() const { return ended_; }
+  int exitCode() const { return exitCode_; }
+  std::vector<QString> screenshotsTaken() const { return shots_; }
+
+ private:
+  void push(std::function<void()> command);
+  void deliver(WindowId id, Event e);
+  void answer(RequestId id, DialogAnswer a);
+  void open(const WindowOpening& w);
+  void close(WindowId id);
+  void activateTopOf(ThreadNo thread);
+  void screenshot(WindowWidget* w);
+  QWidget* parentFor(WindowId over) const;
+  void message(const MessageRequest& m);
+  void fileDialog(const FileDialogRequest& f);
+  void popup(const PopupRequest& p);
+
+  QtOptions options_;
+  std::unique_ptr<CommandQueue> queue_;
+  std::atomic<Program*> program_{nullptr};
+  std::map<WindowId, QPointer<WindowWidget>> windows_;
+  std::map<ThreadNo, std::vector<WindowId>> stacks_;  // each thread's windows, last opened last
+  std::map<RequestId, QPointer<QWidget>> dialogs_;
+  int busy_ = 0;
+  int shotNumber_ = 0;
+  std::vector<QString> shots_;
+  bool ended_ = false;
+  int exitCode_ = 0;
+};
+
+// Translates "Desc|*.CSV|All Files|*.*" into Qt's name filters, each pattern also in the
+// other case since file names here are case-sensitive: "Desc (*.CSV *.csv)", "All Files (*)".
+QStringList nameFilters(const std::string& filter);
+// The button code of a message box's standard button, and back; 0 when there is none.
+int buttonCode(int standardButton);
+int standardButton(int code);
+
+}  // namespace rt::qt

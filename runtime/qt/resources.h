@@ -1,0 +1,28 @@
+// Pictures, icons and cursors by the names the program gives them: a file in the current
+// folder (names compared without regard to case, as the program wrote them), else one of
+// the program's own drawn resources. A name that is neither gives an empty result, which
+// is no error: the control shows without it.
+#pragma once
+
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <optional>
+#include <string>
+
+namespace rt::qt {
+
+// The path of `name` in `folder` (or below it, for names with a folder part), matching each
+// part without regard to case; empty when there is none.
+QString findFile(const std::string& name, const QString& folder = QStringLiteral("."));
+QPixmap picture(const std::string& name);
+QIcon icon(const std::string& name);
+// The icon windows show when their definition names none (changed by the program).
+QIcon defaultWindowIcon();
+void setDefaultWindowIcon(const std::string& name);
+// The icon of a list cell by its number; null for 0 and numbers without an icon.
+QIcon listIcon(int number);
+std::optional<QCursor> cursor(const std::string& name);
+
+}  // namespace rt::qt

@@ -1,0 +1,227 @@
+#include "runtime/qt/window_widget.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "runtime/qt/fonts.h"
+#include "runtime/qt/resources.h"
+
+namespace rt::qt {
+
+// The area under the menu and tool bars where the controls sit; it draws the
+// wallpaper and takes the clicks that land on no control.
+class WindowWidget::Client : public QWidget {
+ public:
+  explicit Client(WindowWidget* owner) : QWidget(owner), owner_(owner) {}
+  void setWallpaper(const QPixmap& pm, bool tiled) {
+    wallpaper_ = pm;
+    tiled_ = tiled;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (wallpaper_.isNull()) return;
+    QPainter p(this);
+    if (tiled_) p.drawTiledPixmap(rect(), wallpaper_);
+    else p.drawPixmap(rect(), wallpaper_);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const int k = e->button() == Qt::LeftButton ? key::MouseLeft : e->button() == Qt::RightButton ? key::MouseRight : 0;
+    if (!k) return;
+    Event ev{EventKind::Key, 0, k};
+    ev.x = owner_->units_.unitsX(e->position().toPoint().x());
+    ev.y = owner_->units_.unitsY(e->position().toPoint().y());
+    owner_->send(ev);
+  }
+
+ private:
+  WindowWidget* owner_;
+  QPixmap wallpaper_;
+  bool tiled_ = false;
+};
+
+WindowWidget::WindowWidget(const WindowOpening& w, QWidget* parent, Sender send)
+    : QWidget(parent, Qt::Window), id_(w.id), thread_(w.thread), def_(w.def), send_(std::move(send)) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  if (parent) setWindowModality(Qt::WindowModal);  // blocks only its own thread's windows
+  build(w);
+}
+
+WindowWidget::~WindowWidget() = default;
+
+void WindowWidget::build(const WindowOpening& w) {
+  ++applying_;
+  props_ = w.props;
+  setFont(toQFont(resolveFont(props_.font, {})));
+  units_ = DialogUnits::of(font());
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  toolbarArea_ = new QWidget(this);
+  toolbarArea_->hide();
+  client_ = new Client(this);
+  layout->addWidget(toolbarArea_);
+  layout->addWidget(client_, 1);
+  if (!def_->statusZones.empty() || !props_.status.empty()) {
+    status_ = new QStatusBar(this);
+    status_->setSizeGripEnabled(def_->resizable);
+    layout->addWidget(status_);
+  }
+
+  controls_.resize(static_cast<size_t>(def_->count()));
+  for (int n = 1; n <= def_->count(); ++n) controls_[n - 1].def = def_->control(n);
+  for (const ControlProps& p : w.controls)
+    if (p.number >= 1 && p.number <= def_->count()) controls_[p.number - 1].props = p;
+  for (int n = 1; n <= def_->count(); ++n) makeControl(n);
+  refreshVisibility();
+  --applying_;
+  apply(props_);
+  layoutWindow();
+}
+
+void WindowWidget::layoutWindow() {
+  Rect at = props_.at;
+  QSize size(units_.x(at.w), units_.y(at.h));
+  if (at.w <= 0 || at.h <= 0) {
+    // No size given: wide and tall enough for every control, with a margin.
+    QRect all;
+    for (const Control& c : controls_)
+      if (c.widget && c.widget->parentWidget() == client_) all |= c.widget->geometry();
+    if (at.w <= 0) size.setWidth(all.right() + units_.x(7));
+    if (at.h <= 0) size.setHeight(all.bottom() + units_.y(7));
+  }
+  if (def_->resizable) client_->setMinimumSize(size);
+  else client_->setFixedSize(size);
+  adjustSize();
+  resize(sizeHint().expandedTo(minimumSizeHint()));
+  if (!def_->resizable) setFixedSize(sizeHint());
+  lastSize_ = client_->size();
+
+  const QScreen* screen = QApplication::primaryScreen();
+  const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  const bool centre = def_->centred || (at.x == 0 && at.y == 0);
+  QPoint pos;
+  if (centre) {
+    const QRect over = parentWidget() ? parentWidget()->frameGeometry() : avail;
+    pos = over.center() - QPoint(width() / 2, height() / 2);
+  } else {
+    pos = avail.topLeft() + QPoint(units_.x(at.x), units_.y(at.y));
+  }
+  pos.setX(std::clamp(pos.x(), avail.left(), std::max(avail.left(), avail.right() - width())));
+  pos.setY(std::clamp(pos.y(), avail.top(), std::max(avail.top(), avail.bottom() - height())));
+  move(pos);
+  if (props_.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void WindowWidget::apply(const WindowProps& p) {
+  ++applying_;
+  const bool moved = p.at != props_.at;
+  const bool refont = p.font != props_.font;
+  const bool wall = p.wallpaper != props_.wallpaper || p.tiled != props_.tiled;
+  props_ = p;
+  setWindowTitle(displayText(p.title));
+  const QIcon i = icon(p.icon);
+  setWindowIcon(i.isNull() ? defaultWindowIcon() : i);
+  if (auto c = qt::cursor(p.cursor)) client_->setCursor(*c);
+  else client_->unsetCursor();
+  if (refont) {
+    setFont(toQFont(resolveFont(p.font, {})));
+    units_ = DialogUnits::of(font());
+    for (int n = 1; n <= static_cast<int>(controls_.size()); ++n) placeControl(n);
+  }
+  if (wall || !painted_) client_->setWallpaper(picture(p.wallpaper), p.tiled);
+  applyStatus();
+  if (moved && isVisible()) layoutWindow();
+  if (p.maximized != isMaximized() && isVisible()) {
+    if (p.maximized) showMaximized();
+    else showNormal();
+  }
+  --applying_;
+}
+
+void WindowWidget::applyStatus() {
+  if (!status_) return;
+  const size_t n = std::max(props_.status.size(), def_->statusZones.size());
+  while (zones_.size() < n) {
+    const size_t z = zones_.size();
+    auto* label = new QLabel(status_);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    const int width = z < def_->statusZones.size() ? def_->statusZones[z] : 0;
+    if (width > 0) {
+      label->setFixedWidth(units_.x(width));
+      status_->addWidget(label);
+    } else {
+      status_->addWidget(label, 1);  // zero or negative: takes the rest of the bar
+    }
+    zones_.push_back(label);
+  }
+  for (size_t z = 0; z < zones_.size(); ++z)
+    zones_[z]->setText(z < props_.status.size() ? displayText(props_.status[z]) : QString());
+}
+
+void WindowWidget::dismiss() {
+  dismissed_ = true;
+  hide();
+}
+
+bool WindowWidget::event(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::WindowActivate:
+      if (!dismissed_) send(Event{EventKind::GainFocus});
+      break;
+    case QEvent::Paint:
+      if (!painted_) {
+        painted_ = true;
+        if (onFirstPaint) QTimer::singleShot(0, this, [this] { onFirstPaint(); });
+      }
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(e);
+}
+
+void WindowWidget::closeEvent(QCloseEvent* e) {
+  // The user asked: the program decides whether the window goes.
+  if (!dismissed_) {
+    flushAll();
+    send(Event{EventKind::CloseWindow});
+  }
+  e->ignore();
+}
+
+void WindowWidget::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (applying_ || !isVisible() || !def_->resizable) return;
+  const QSize now = client_->size();
+  if (now == lastSize_) return;
+  lastSize_ = now;
+  Event ev{EventKind::Sized};
+  ev.x = units_.unitsX(now.width());
+  ev.y = units_.unitsY(now.height());
+  send(ev);
+}
+
+void WindowWidget::send(Event e) {
+  if (!dismissed_ && send_) send_(std::move(e));
+}
+
+void WindowWidget::sendFor(int number, Event e) {
+  e.control = number;
+  send(std::move(e));
+}
+
+}  // namespace rt::qt
+
+namespace rt::qt {
+QWidget* WindowWidget::client() const { return client_; }
+}  // namespace rt::qt
