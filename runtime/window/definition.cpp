@@ -306,8 +306,11 @@ DefinitionFile parseDefinitions(const std::string& jsonText, const std::string& 
   top.finish();
   if (!structures || !structures->is_object() || structures->empty())
     top.fail("needs \"structures\" with at least one labelled structure");
-  for (auto it = structures->begin(); it != structures->end(); ++it)
+  for (auto it = structures->begin(); it != structures->end(); ++it) {
+    // Report structures share the file; the report engine reads them.
+    if (it.value().is_object() && it.value().value("type", std::string()) == "report") continue;
     file.structures[it.key()] = readWindow(it.value(), it.key(), sourceName);
+  }
   return file;
 }
 

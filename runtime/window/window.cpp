@@ -202,6 +202,13 @@ bool Window::takeInput(Event& e) {
       // The user cannot press what is hidden or disabled; the program may post to it.
       if (e.user && e.control != 0 && (slot(e.control).hidden || slot(e.control).disabled)) return false;
       return true;
+    case EventKind::Sized:
+      // The presenter already shows the new size; the model keeps it so position(0) reads it.
+      if (e.control == 0 && e.x > 0 && e.y > 0) {
+        props_.at.w = e.x;
+        props_.at.h = e.y;
+      }
+      return true;
     default:
       return true;
   }

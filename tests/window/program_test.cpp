@@ -292,3 +292,54 @@ TEST(ProgramThreads, RequestAndResponseArePerThread) {
 
 }  // namespace
 }  // namespace zt
+
+namespace zt {
+namespace {
+
+// On the real clock (a GUI run) a timer thread posts the ticks.
+TEST(ProgramThreads, RealClockTimerFires) {
+  useTestDefinitions();
+  std::ostringstream transcript;
+  rt::HeadlessPresenter presenter(transcript);
+  int ticks = 0;
+  rt::Program program(presenter);
+  program.start([&] {
+    rt::Window w("test$TFORM", "P1$FORMWINDOW");
+    w.setTimer(1);
+    w.open();
+    while (w.accept())
+      if (w.kind() == rt::EventKind::Timer && ++ticks == 3) w.post(rt::EventKind::CloseWindow);
+  });
+  EXPECT_EQ(program.wait(), 0);
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST(WindowModel, SizedByTheUserUpdatesTheWindowSize) {
+  useTestDefinitions();
+  Harness h;
+  rt::Rect seen;
+  bool sent = false;
+  h.run(
+      [&] {
+        rt::Window w("test$TFORM", "P1$FORMWINDOW");
+        w.open();
+        while (w.accept())
+          if (w.kind() == rt::EventKind::Sized) {
+            seen = w.position(0);
+            w.post(rt::EventKind::CloseWindow);
+          }
+      },
+      [&](rt::Program& p, rt::HeadlessPresenter& pres) {
+        if (sent) return false;
+        sent = true;
+        rt::Event e{rt::EventKind::Sized};
+        e.x = 300;
+        e.y = 150;
+        p.deliver(pres.active(), e);
+        return true;
+      });
+  EXPECT_EQ(seen, (rt::Rect{10, 10, 300, 150}));
+}
+
+}  // namespace
+}  // namespace zt
