@@ -1,0 +1,59 @@
+#include "runtime/report/metrics.h"
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
+#include "runtime/report/micr.h"
+#include "runtime/report/qt_font.h"
+
+namespace rt::report {
+namespace {
+
+using Key = std::tuple<std::string, bool, bool>;
+
+// Metrics of one face at the measuring size, kept per thread: QFontMetricsF objects are
+// not shared between threads.
+const QFontMetricsF& measurer(const RunFont& font) {
+  thread_local std::map<Key, std::unique_ptr<QFontMetricsF>> cache;
+  Key key{font.face, font.bold, font.italic};
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    RunFont unit = font;
+    unit.underline = false;
+    it = cache.emplace(key, std::make_unique<QFontMetricsF>(measuringFont(unit))).first;
+  }
+  return *it->second;
+}
+
+}  // namespace
+
+LineMetrics lineMetrics(const RunFont& font) {
+  LineMetrics m;
+  if (isMicrFont(font)) {
+    const double k = font.size / kMicrStandardPoints;
+    m.ascent = kMicrBaseline * k;
+    m.height = kMicrLineHeight * k;
+    m.descent = m.height - m.ascent;
+    m.digit = kMicrPitch * k;
+    return m;
+  }
+  const QFontMetricsF& f = measurer(font);
+  const double k = runScale(font);
+  m.ascent = f.ascent() * k;
+  m.descent = f.descent() * k;
+  m.height = m.ascent + m.descent;
+  m.digit = f.horizontalAdvance(QLatin1Char('0')) * k;
+  return m;
+}
+
+double textWidth(const RunFont& font, std::string_view utf8) {
+  if (isMicrFont(font)) return micrAdvance(utf8) * (font.size / kMicrStandardPoints);
+  return measurer(font).horizontalAdvance(runText(font, utf8)) * runScale(font);
+}
+
+}  // namespace rt::report

@@ -1,0 +1,154 @@
+#include "runtime/report/printing.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "runtime/report/page.h"
+#include "runtime/report/render.h"
+
+namespace rt::report {
+namespace {
+
+std::mutex gMutex;
+PrinterSettings gSettings;
+std::shared_ptr<PageSink> gSink;
+
+QPageSize pageSizeOf(const Page& page) {
+  return QPageSize(QSizeF(page.width / 1000.0, page.height / 1000.0), QPageSize::Inch, QString(),
+                   QPageSize::FuzzyMatch);
+}
+
+// The order pages reach the paper: collated copies repeat the whole run, uncollated ones
+// repeat each page.
+std::vector<size_t> sheetOrder(size_t pages, int copies, bool collate) {
+  std::vector<size_t> order;
+  for (int c = 0; c < (collate ? copies : 1); ++c)
+    for (size_t p = 0; p < pages; ++p)
+      for (int k = 0; k < (collate ? 1 : copies); ++k) order.push_back(p);
+  return order;
+}
+
+}  // namespace
+
+PrinterSettings printerSettings() {
+  std::lock_guard lock(gMutex);
+  return gSettings;
+}
+
+void setPrinterSettings(const PrinterSettings& settings) {
+  std::lock_guard lock(gMutex);
+  gSettings = settings;
+  gSettings.copies = std::clamp(gSettings.copies, 1, 15);
+}
+
+std::string currentPrinterName() {
+  const PrinterSettings s = printerSettings();
+  if (!s.printer.empty()) return s.printer;
+  return QPrinterInfo::defaultPrinterName().toStdString();
+}
+
+bool PrinterSink::printOn(QPrinter& printer, const PrintJob& job) {
+  std::vector<Page> pages;
+  try {
+    for (const auto& f : job.pages) pages.push_back(readPageFile(f));
+  } catch (const PageFileError&) {
+    return false;
+  }
+  if (pages.empty()) return true;
+  printer.setFullPage(true);
+  printer.setDocName(QString::fromStdString(job.title));
+  printer.setPageSize(pageSizeOf(pages.front()));
+  printer.setPageOrientation(pages.front().width > pages.front().height ? QPageLayout::Landscape
+                                                                        : QPageLayout::Portrait);
+  printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  // When the driver makes the copies itself, send each page once.
+  const int copies = std::clamp(job.settings.copies, 1, 15);
+  printer.setCopyCount(copies);
+  printer.setCollateCopies(job.settings.collate);
+  const bool driverCopies = printer.supportsMultipleCopies() && printer.copyCount() == copies;
+  const auto order = sheetOrder(pages.size(), driverCopies ? 1 : copies, job.settings.collate);
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  // Positions are from the paper's corner: move the origin there from where the device
+  // starts drawing, so the printer's unprintable margin only clips.
+  const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+  const QRectF printable = printer.pageRect(QPrinter::DevicePixel);
+  const QPointF shift = paper.topLeft() - printable.topLeft();
+  const double k = printer.resolution() / 1000.0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i > 0 && !printer.newPage()) return false;
+    painter.save();
+    painter.translate(shift);
+    painter.scale(k, k);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    drawPage(painter, pages[order[i]]);
+    painter.restore();
+  }
+  return painter.end();
+}
+
+bool PrinterSink::print(const PrintJob& job) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (job.settings.toFile) {
+    if (job.settings.fileName.empty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(job.settings.fileName));
+  } else {
+    const std::string name = job.settings.printer;
+    if (!name.empty()) printer.setPrinterName(QString::fromStdString(name));
+    if (!printer.isValid() || printer.printerName().isEmpty()) return false;
+  }
+  return printOn(printer, job);
+}
+
+FolderSink::FolderSink(std::string folder) : folder_(std::move(folder)) {}
+
+int FolderSink::jobs() const {
+  std::lock_guard lock(mutex_);
+  return jobs_;
+}
+
+bool FolderSink::print(const PrintJob& job) {
+  int n;
+  {
+    std::lock_guard lock(mutex_);
+    n = ++jobs_;
+  }
+  const std::string stem = folder_ + "/job" + std::to_string(n);
+  bool ok = true;
+  for (size_t i = 0; i < job.pages.size(); ++i) {
+    try {
+      ok = writePng(readPageFile(job.pages[i]), stem + "-page" + std::to_string(i + 1) + ".png", 72) && ok;
+    } catch (const PageFileError&) {
+      ok = false;
+    }
+  }
+  if (!job.pages.empty()) ok = writePdf(job.pages, stem + ".pdf", job.title) && ok;
+  std::lock_guard lock(mutex_);
+  std::ofstream log(folder_ + "/print.log", std::ios::app);
+  log << "job " << n << ": pages=" << job.pages.size() << " copies=" << job.settings.copies
+      << " collate=" << (job.settings.collate ? "yes" : "no")
+      << " file=" << (job.settings.toFile ? job.settings.fileName : std::string()) << " title=" << job.title << "\n";
+  return ok && static_cast<bool>(log);
+}
+
+std::shared_ptr<PageSink> pageSink() {
+  std::lock_guard lock(gMutex);
+  if (!gSink) gSink = std::make_shared<PrinterSink>();
+  return gSink;
+}
+
+void setPageSink(std::shared_ptr<PageSink> sink) {
+  std::lock_guard lock(gMutex);
+  gSink = std::move(sink);
+}
+
+bool printPages(const std::vector<std::string>& pages, const std::string& title) {
+  return pageSink()->print(PrintJob{pages, title, printerSettings()});
+}
+
+}  // namespace rt::report

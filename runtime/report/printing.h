@@ -1,0 +1,75 @@
+// Printing a report's pages: the printer settings the destination window edits, and the
+// sink that pages go to. The program's sink draws on the printer through the system's
+// print service (or into a PDF file when "print to file" is on); tests and scenario runs
+// install a folder sink that keeps each printed page as PNG and PDF and logs the job.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class QPrinter;
+
+namespace rt::report {
+
+struct PrinterSettings {
+  std::string printer;   // device name; empty: the system's default printer
+  int copies = 1;        // 1 to 15
+  bool collate = false;
+  bool toFile = false;   // write a PDF to `fileName` instead of printing
+  std::string fileName;
+  bool operator==(const PrinterSettings&) const = default;
+};
+
+// The settings every report prints with (shared by the program's threads).
+PrinterSettings printerSettings();
+void setPrinterSettings(const PrinterSettings& settings);
+// The name of the printer that pages would go to: the chosen one, else the system's
+// default; empty when the machine has no printer.
+std::string currentPrinterName();
+
+struct PrintJob {
+  std::vector<std::string> pages;  // page files, in order
+  std::string title;
+  PrinterSettings settings;
+};
+
+class PageSink {
+ public:
+  virtual ~PageSink() = default;
+  // False when the job could not be printed.
+  virtual bool print(const PrintJob& job) = 0;
+};
+
+// Draws each page on a QPrinter at the paper's corner, compensating the printer's
+// unprintable margins, with the job's copies and collation; a job to a file becomes a PDF.
+class PrinterSink : public PageSink {
+ public:
+  bool print(const PrintJob& job) override;
+  // Draws the job's pages on an already set-up printer (the print dialog's choice).
+  static bool printOn(QPrinter& printer, const PrintJob& job);
+};
+
+// Writes job N's pages as <folder>/job<N>-page<M>.png and one <folder>/job<N>.pdf, and
+// appends "job N: pages=P copies=C collate=yes|no file=NAME title=T" to <folder>/print.log.
+class FolderSink : public PageSink {
+ public:
+  explicit FolderSink(std::string folder);
+  bool print(const PrintJob& job) override;
+  int jobs() const;
+
+ private:
+  std::string folder_;
+  mutable std::mutex mutex_;
+  int jobs_ = 0;
+};
+
+// The sink reports print to; the printer by default.
+std::shared_ptr<PageSink> pageSink();
+void setPageSink(std::shared_ptr<PageSink> sink);
+
+// Prints the page files with the current settings through the current sink.
+bool printPages(const std::vector<std::string>& pages, const std::string& title);
+
+}  // namespace rt::report

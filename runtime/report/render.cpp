@@ -1,0 +1,180 @@
+#include "runtime/report/render.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+
+#include "runtime/report/metrics.h"
+#include "runtime/report/micr.h"
+#include "runtime/report/qt_font.h"
+
+namespace rt::report {
+namespace {
+
+QColor colourOf(Rgb rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb) | 0xFF000000u); }
+
+QRectF rectOf(const Box& b) { return QRectF(b.x, b.y, b.w, b.h); }
+
+// A pen width of 0 is the device's thinnest line, which on a 1200 dpi printer would be
+// too faint to see; hairlines are drawn 1/100 inch wide instead.
+QPen penOf(Rgb rgb, int width) {
+  QPen pen(colourOf(rgb));
+  pen.setWidthF(width > 0 ? width : 10);
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  return pen;
+}
+
+class Clip {
+ public:
+  Clip(QPainter& p, const std::optional<Box>& clip) : p_(p), on_(clip.has_value()) {
+    if (on_) {
+      p_.save();
+      p_.setClipRect(rectOf(*clip), Qt::IntersectClip);
+    }
+  }
+  ~Clip() {
+    if (on_) p_.restore();
+  }
+
+ private:
+  QPainter& p_;
+  bool on_;
+};
+
+struct Draw {
+  QPainter& p;
+
+  void operator()(const TextRun& t) const {
+    Clip clip(p, t.clip);
+    if (isMicrFont(t.font)) {
+      const double k = t.font.size / kMicrStandardPoints;
+      p.save();
+      p.translate(t.x, t.y + kMicrBaseline * k);
+      p.scale(k, k);
+      p.fillPath(micrLine(t.text), colourOf(t.colour));
+      p.restore();
+      return;
+    }
+    const double k = runScale(t.font);
+    p.save();
+    p.translate(t.x, t.y + lineMetrics(t.font).ascent);
+    p.scale(k, k);
+    p.setFont(measuringFont(t.font));
+    p.setPen(colourOf(t.colour));
+    p.drawText(QPointF(0, 0), runText(t.font, t.text));
+    p.restore();
+  }
+  void operator()(const LineItem& l) const {
+    Clip clip(p, l.clip);
+    p.setPen(penOf(l.colour, l.width));
+    p.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
+  }
+  void operator()(const BoxItem& b) const {
+    Clip clip(p, b.clip);
+    QRectF r = rectOf(b.at);
+    if (b.outline != kNone) {
+      const double half = (b.width > 0 ? b.width : 10) / 2.0;
+      r.adjust(half, half, -half, -half);  // the outline stays inside the box
+      p.setPen(penOf(b.outline, b.width));
+    } else {
+      p.setPen(Qt::NoPen);
+    }
+    p.setBrush(b.fill == kNone ? QBrush(Qt::NoBrush) : QBrush(colourOf(b.fill)));
+    if (b.radius > 0)
+      p.drawRoundedRect(r, b.radius, b.radius);
+    else
+      p.drawRect(r);
+    p.setBrush(Qt::NoBrush);
+  }
+  void operator()(const ImageItem& i) const {
+    QImage image = QImage::fromData(reinterpret_cast<const uchar*>(i.bytes.data()), static_cast<int>(i.bytes.size()));
+    if (image.isNull()) return;
+    Clip clip(p, i.clip);
+    QRectF target = rectOf(i.at);
+    if (!i.stretched) {
+      QSizeF fitted = QSizeF(image.size()).scaled(target.size(), Qt::KeepAspectRatio);
+      target = QRectF(target.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+    }
+    p.drawImage(target, image);
+  }
+};
+
+void paintOn(QPainter& painter, const Page& page, double unitsPerThousandth) {
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  painter.scale(unitsPerThousandth, unitsPerThousandth);
+  painter.setClipRect(QRectF(0, 0, page.width, page.height));
+  drawPage(painter, page);
+}
+
+}  // namespace
+
+void drawPage(QPainter& painter, const Page& page) {
+  Draw draw{painter};
+  for (const auto& item : page.items) std::visit(draw, item);
+}
+
+QImage renderPage(const Page& page, double dotsPerInch) {
+  const double k = dotsPerInch / 1000.0;
+  QImage image(std::max(1, qRound(page.width * k)), std::max(1, qRound(page.height * k)), QImage::Format_RGB32);
+  const int dotsPerMetre = qRound(dotsPerInch / 0.0254);
+  image.setDotsPerMeterX(dotsPerMetre);
+  image.setDotsPerMeterY(dotsPerMetre);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  paintOn(painter, page, k);
+  return image;
+}
+
+QImage renderPageToFit(const Page& page, QSize box) {
+  if (box.isEmpty() || page.width <= 0 || page.height <= 0) return QImage();
+  const double dpi = std::min(box.width() * 1000.0 / page.width, box.height() * 1000.0 / page.height);
+  return renderPage(page, dpi);
+}
+
+bool writePng(const Page& page, const std::string& path, double dotsPerInch) {
+  return renderPage(page, dotsPerInch).save(QString::fromStdString(path), "PNG");
+}
+
+bool writePdf(const std::vector<Page>& pages, const std::string& path, const std::string& title) {
+  if (pages.empty()) return false;
+  QPdfWriter pdf(QString::fromStdString(path));
+  constexpr int kResolution = 1200;
+  pdf.setResolution(kResolution);
+  pdf.setTitle(QString::fromStdString(title));
+  pdf.setCreator(QStringLiteral("Zandrel"));
+  auto sizeOf = [](const Page& p) {
+    return QPageSize(QSizeF(p.width / 1000.0, p.height / 1000.0), QPageSize::Inch, QString(), QPageSize::ExactMatch);
+  };
+  pdf.setPageSize(sizeOf(pages.front()));
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  QPainter painter;
+  if (!painter.begin(&pdf)) return false;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (i > 0) {
+      pdf.setPageSize(sizeOf(pages[i]));
+      if (!pdf.newPage()) return false;
+    }
+    painter.save();
+    paintOn(painter, pages[i], kResolution / 1000.0);
+    painter.restore();
+  }
+  return painter.end() && QFile(QString::fromStdString(path)).size() > 0;
+}
+
+bool writePdf(const std::vector<std::string>& pageFiles, const std::string& path, const std::string& title) {
+  std::vector<Page> pages;
+  try {
+    for (const auto& f : pageFiles) pages.push_back(readPageFile(f));
+  } catch (const PageFileError&) {
+    return false;
+  }
+  return writePdf(pages, path, title);
+}
+
+}  // namespace rt::report
