@@ -89,6 +89,8 @@ bool DataFile::open(uint8_t mode) {
     return false;
   }
   d.db.setBusyTimeout(Impl::kBusyMs);
+  // Room for the upper levels of every key index; allocated only as pages are read.
+  d.db.exec("PRAGMA cache_size = -8192");
   // One read transaction makes the checks see one state of the file; it also rolls back
   // what a station that died in the middle of a transaction left in the journal.
   rc = d.db.exec("BEGIN");
@@ -103,6 +105,7 @@ bool DataFile::open(uint8_t mode) {
     return false;
   }
   d.prepareOrders();
+  ++d.epoch;
   d.current = 0;
   d.watchNext = false;
   d.watchedId = 0;
@@ -156,6 +159,7 @@ bool DataFile::create() {
 
 bool DataFile::build() {
   Impl& d = *impl_;
+  ++d.epoch;
   sql::Db own;
   sql::Db* db = &d.db;
   if (!isOpen()) {
@@ -208,6 +212,7 @@ void DataFile::close() {
   transactionFileClosing(*this);
   if (d.holders != 0) d.finish(true);
   d.db.close();
+  ++d.epoch;
   d.current = 0;
   d.watchNext = false;
   d.watchedId = 0;
@@ -241,6 +246,7 @@ bool DataFile::Impl::release(Holder why) {
 
 bool DataFile::Impl::finish(bool commit) {
   holders = 0;
+  ++epoch;
   if (!db.inTransaction()) return true;
   if (!commit) {
     db.exec("ROLLBACK");
@@ -254,6 +260,7 @@ bool DataFile::Impl::finish(bool commit) {
 }
 
 int DataFile::Impl::runWrite(sql::Stmt& s) {
+  ++epoch;
   int rc = s.step();
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }

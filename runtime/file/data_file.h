@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/value/layout.h"
 #include "runtime/value/record.h"
@@ -35,6 +36,21 @@ struct ScanPoint {
   int order = -1;  // key number in the layout; -1 for file order
   std::string key;
   int64_t pointer = 0;
+
+  // Rows read ahead in one direction, served before the file is asked again. Any write,
+  // watch or command through the file drops them.
+  struct Row {
+    int64_t pointer = 0;
+    int64_t version = 0;
+    std::string key;
+    std::string image;
+    std::vector<std::string> memos, blobs;
+    bool accepted = true;
+  };
+  std::vector<Row> ahead;
+  size_t aheadNext = 0;
+  int aheadDir = 0;
+  uint64_t aheadEpoch = 0;
 };
 
 class DataFile {
@@ -119,7 +135,8 @@ class DataFile {
   bool empty();
   int64_t records();
   int64_t bytes();
-  // Driver commands: "QUICKSCAN=on"/"off" (read-ahead hints, accepted), "Recover=N"
+  // Driver commands: "QUICKSCAN=on"/"off" (on: ordered reads fetch rows ahead, which
+  // may then not show another station's change made meanwhile), "Recover=N"
   // (waits up to N seconds for a stale lock to clear; never breaks a live lock).
   std::string send(std::string_view command);
 

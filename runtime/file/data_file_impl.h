@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,13 @@ struct DataFile::Impl {
   unsigned holders = 0;
 
   Record scratch;  // a candidate row tested against a view's filter
+  // Moves on whenever rows read ahead may no longer be what the file holds.
+  uint64_t epoch = 1;
+
+  // Rows an ordered read fetches at once: one, or a page ahead in quick-scan mode.
+  static constexpr size_t kQuickScanRows = 32;
+  // The most rows one fetch steps over looking for rows a filter accepts.
+  static constexpr size_t kMaxFetchRows = 256;
 
   static constexpr int kBusyMs = 2000;
 
@@ -50,6 +58,11 @@ struct DataFile::Impl {
   bool fail(int rc);
   // Loads the row the statement stands on into `into`.
   void load(const sql::Stmt& s, Record& into) const;
+  static void load(const ScanPoint::Row& row, Record& into);
+  // Fetches the rows that follow the scan point in `dir` into scan.ahead: at most
+  // `wanted` rows the filter accepts. 1 when any row came, 0 at the end, -1 on error.
+  int fetch(ScanPoint& scan, int dir, size_t wanted,
+            const std::function<bool(const Record&)>& accept);
   // Makes the row the current record, watched when watch() was called before the read.
   void makeCurrent(int64_t id, int64_t ver);
 

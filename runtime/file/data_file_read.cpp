@@ -62,81 +62,106 @@ void DataFile::Impl::makeCurrent(int64_t id, int64_t ver) {
   watchNext = false;
 }
 
+void DataFile::Impl::load(const ScanPoint::Row& row, Record& into) {
+  unsigned char* bytes = into.bytes();
+  size_t n = std::min(row.image.size(), into.size());
+  std::copy_n(row.image.data(), n, bytes);
+  std::fill(bytes + n, bytes + into.size(), 0);
+  into.memos() = row.memos;
+  into.blobs() = row.blobs;
+}
+
+int DataFile::Impl::fetch(ScanPoint& scan, int dir, size_t wanted,
+                          const std::function<bool(const Record&)>& accept) {
+  scan.ahead.clear();
+  scan.aheadNext = 0;
+  scan.aheadDir = dir;
+  scan.aheadEpoch = epoch;
+  const size_t w = dir > 0 ? 0 : 1;
+  const OrderSql& q = sqlOf(scan.order);
+  const bool keyed = scan.order >= 0;
+
+  // The statements to run in turn from the scan point, with their bindings.
+  struct Step {
+    const std::string* text;
+    bool bindKey;
+    bool bindPointer;
+  };
+  std::vector<Step> steps;
+  if (scan.at == ScanPoint::At::Start) {
+    steps.push_back({&q.first[w], false, false});
+  } else if (!keyed) {
+    steps.push_back({scan.at == ScanPoint::At::Point ? &q.from[w] : &q.beyond[w], false, true});
+  } else {
+    steps.push_back({scan.at == ScanPoint::At::Point ? &q.eqFrom[w] : &q.eqAfter[w], true, true});
+    steps.push_back({&q.beyond[w], true, false});
+  }
+  size_t accepted = 0;
+  for (const Step& step : steps) {
+    sql::Stmt& s = db.cached(*step.text);
+    if (!s) {
+      fail(db.extendedCode());
+      return -1;
+    }
+    sql::Use use(s);
+    if (step.bindKey) s.bindBlob(1, scan.key);
+    if (step.bindPointer) s.bindInt(keyed ? 2 : 1, scan.pointer);
+    int rc = SQLITE_DONE;
+    while (accepted < wanted && scan.ahead.size() < kMaxFetchRows &&
+           (rc = s.step()) == SQLITE_ROW) {
+      ScanPoint::Row row;
+      row.pointer = s.columnInt(schema::kColId);
+      row.version = s.columnInt(schema::kColVer);
+      if (keyed) row.key = std::string(s.columnBlob(keyColumn));
+      row.image = std::string(s.columnBlob(schema::kColRec));
+      int col = schema::kColMemos;
+      for (size_t m = 0; m < layout.memos.size(); ++m) row.memos.emplace_back(s.columnBlob(col++));
+      for (size_t b = 0; b < layout.blobs.size(); ++b) row.blobs.emplace_back(s.columnBlob(col++));
+      if (accept) {
+        load(row, scratch);
+        row.accepted = accept(scratch);
+      }
+      accepted += row.accepted ? 1 : 0;
+      scan.ahead.push_back(std::move(row));
+    }
+    if (accepted >= wanted || scan.ahead.size() >= kMaxFetchRows) break;
+    if (rc != SQLITE_DONE) {
+      scan.ahead.clear();
+      fail(rc);
+      return -1;
+    }
+  }
+  return scan.ahead.empty() ? 0 : 1;
+}
+
 bool DataFile::read(ScanPoint& scan, int dir, const std::function<bool(const Record&)>& accept) {
   Impl& d = *impl_;
   if (!isOpen()) {
     setError(kRecordNotAvailable);
     return false;
   }
-  const size_t w = dir > 0 ? 0 : 1;
-  const OrderSql& q = d.sqlOf(scan.order);
-  const bool keyed = scan.order >= 0;
-
-  // Steps one statement until a row passes the filter: 1 found, 0 none, -1 error.
-  auto search = [&](sql::Stmt& s) -> int {
-    sql::Use use(s);
-    int rc;
-    while ((rc = s.step()) == SQLITE_ROW) {
-      if (accept) {
-        d.load(s, d.scratch);
-        if (!accept(d.scratch)) continue;
-        std::copy_n(d.scratch.bytes(), rec.size(), rec.bytes());
-        rec.memos() = d.scratch.memos();
-        rec.blobs() = d.scratch.blobs();
-      } else {
-        d.load(s, rec);
+  for (;;) {
+    bool fresh = scan.aheadDir == dir && scan.aheadEpoch == d.epoch &&
+                 scan.aheadNext < scan.ahead.size();
+    if (!fresh) {
+      int got = d.fetch(scan, dir, d.quickScan ? Impl::kQuickScanRows : 1, accept);
+      if (got < 0) return false;
+      if (got == 0) {
+        setError(kRecordNotAvailable);
+        return false;
       }
-      int64_t id = s.columnInt(schema::kColId);
-      if (keyed) scan.key = std::string(s.columnBlob(d.keyColumn));
-      scan.pointer = id;
-      scan.at = ScanPoint::At::Read;
-      d.makeCurrent(id, s.columnInt(schema::kColVer));
-      return 1;
     }
-    if (rc == SQLITE_DONE) return 0;
-    d.fail(rc);
-    return -1;
-  };
-  auto prepared = [&](const std::string& text) -> sql::Stmt* {
-    sql::Stmt& s = d.db.cached(text);
-    if (!s) {
-      d.fail(d.db.extendedCode());
-      return nullptr;
-    }
-    return &s;
-  };
-
-  // The statements to try in turn, with their bindings.
-  struct Try {
-    const std::string* text;
-    bool bindKey;
-    bool bindPointer;
-  };
-  std::vector<Try> tries;
-  if (scan.at == ScanPoint::At::Start) {
-    tries.push_back({&q.first[w], false, false});
-  } else if (!keyed) {
-    tries.push_back({scan.at == ScanPoint::At::Point ? &q.from[w] : &q.beyond[w], false, true});
-  } else {
-    tries.push_back({scan.at == ScanPoint::At::Point ? &q.eqFrom[w] : &q.eqAfter[w], true, true});
-    tries.push_back({&q.beyond[w], true, false});
+    ScanPoint::Row& row = scan.ahead[scan.aheadNext++];
+    // The scan moves past every row it steps over, accepted or not.
+    scan.at = ScanPoint::At::Read;
+    scan.pointer = row.pointer;
+    if (scan.order >= 0) scan.key = row.key;
+    if (!row.accepted) continue;
+    Impl::load(row, rec);
+    d.makeCurrent(row.pointer, row.version);
+    clearError();
+    return true;
   }
-  for (const Try& t : tries) {
-    sql::Stmt* s = prepared(*t.text);
-    if (!s) return false;
-    // A found row overwrites the scan's key while the statement still uses its bindings.
-    const std::string boundKey = scan.key;
-    if (t.bindKey) s->bindBlob(1, boundKey);
-    if (t.bindPointer) s->bindInt(keyed ? 2 : 1, scan.pointer);
-    int found = search(*s);
-    if (found < 0) return false;
-    if (found > 0) {
-      clearError();
-      return true;
-    }
-  }
-  setError(kRecordNotAvailable);
-  return false;
 }
 
 void DataFile::setFileOrder() { scan_ = ScanPoint{ScanPoint::At::Start, -1, {}, 0}; }

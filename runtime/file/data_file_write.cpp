@@ -186,7 +186,11 @@ bool DataFile::erase() {
   return true;
 }
 
-void DataFile::watch() { impl_->watchNext = true; }
+void DataFile::watch() {
+  // A watched read must see the record as stored now, not as read ahead.
+  impl_->watchNext = true;
+  ++impl_->epoch;
+}
 
 bool DataFile::wouldDuplicate(const Key& key) {
   Impl& d = *impl_;
@@ -237,6 +241,7 @@ bool DataFile::empty() {
   // the lock for itself, so no other station sees a half-emptied file.
   const bool own = d.holders == 0;
   if (own && !d.hold(Impl::kLocked, "BEGIN EXCLUSIVE", 1000)) return false;
+  ++d.epoch;
   int rc = d.db.exec("DELETE FROM records");
   if (rc != SQLITE_OK) {
     if (own) d.finish(false);
@@ -277,6 +282,7 @@ std::string DataFile::send(std::string_view command) {
   clearError();
   if (startsWithNoCase(command, "QUICKSCAN=")) {
     d.quickScan = startsWithNoCase(command.substr(10), "on");
+    ++d.epoch;
     return {};
   }
   if (startsWithNoCase(command, "Recover=")) {

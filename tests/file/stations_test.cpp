@@ -73,7 +73,7 @@ TEST(StationChild, Run) {
     ASSERT_TRUE(rt::beginTransaction(f)) << why();
     // Enough data to overflow the page cache, so the file itself is half written when
     // the station dies.
-    for (int i = 0; i < 800; ++i) {
+    for (int i = 0; i < 2500; ++i) {
       setPerson(f.rec, "lost" + std::to_string(i), "Nowhere", 1000 + i);
       f.rec.setBlob(PEO_PICTURE, std::string(5000, static_cast<char>('a' + i % 26)));
       ASSERT_TRUE(f.add()) << why();

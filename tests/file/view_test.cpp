@@ -11,12 +11,15 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class ViewTest : public InFolder {
+// Every case runs twice: reading row by row, and reading ahead in quick-scan mode, where
+// writes and watches through the file must still be seen at once.
+class ViewTest : public InFolder, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     InFolder::SetUp();
     ASSERT_TRUE(f.create());
     ASSERT_TRUE(f.open());
+    f.send(GetParam() ? "QUICKSCAN=on" : "QUICKSCAN=off");
     const struct {
       const char* name;
       const char* city;
@@ -49,7 +52,7 @@ class ViewTest : public InFolder {
   rt::View v{f};
 };
 
-TEST_F(ViewTest, DeliversOnlyWhatTheFilterAcceptsInEitherDirection) {
+TEST_P(ViewTest, DeliversOnlyWhatTheFilterAcceptsInEitherDirection) {
   struct Case {
     const char* filter;
     Names forward;
@@ -74,7 +77,7 @@ TEST_F(ViewTest, DeliversOnlyWhatTheFilterAcceptsInEitherDirection) {
   }
 }
 
-TEST_F(ViewTest, FileOrderAndARecordFilterInCode) {
+TEST_P(ViewTest, FileOrderAndARecordFilterInCode) {
   v.setFileOrder();
   v.setFilter("(Peo:City = 'Oslo') OR (Peo:City = 'Lima')");
   v.setRecordFilter([](const rt::Record& r) { return r.getInt(PEO_NUMBER) != 4; });
@@ -82,7 +85,7 @@ TEST_F(ViewTest, FileOrderAndARecordFilterInCode) {
   EXPECT_EQ(forward(), (Names{"bob", "fay"}));
 }
 
-TEST_F(ViewTest, OpenFailsCleanlyOnABadFilterOrAClosedFile) {
+TEST_P(ViewTest, OpenFailsCleanlyOnABadFilterOrAClosedFile) {
   v.setKey(PEO_KEYNAME);
   v.setFilter("(Peo:City = ");
   EXPECT_FALSE(v.open());
@@ -94,7 +97,7 @@ TEST_F(ViewTest, OpenFailsCleanlyOnABadFilterOrAClosedFile) {
   EXPECT_EQ(rt::errorCode(), rt::kFileNotOpen);
 }
 
-TEST_F(ViewTest, PositionsResetAndRegetThroughTheView) {
+TEST_P(ViewTest, PositionsResetAndRegetThroughTheView) {
   v.setKey(PEO_KEYCITY);  // city, then number descending
   v.setFilter("(Peo:Code = 5)");
   ASSERT_TRUE(v.open());
@@ -119,7 +122,7 @@ TEST_F(ViewTest, PositionsResetAndRegetThroughTheView) {
   EXPECT_EQ(forward(), (Names{"bob", "Cid"}));
 }
 
-TEST_F(ViewTest, AProcessRewritingItsOwnKeyVisitsEveryRecordOnce) {
+TEST_P(ViewTest, AProcessRewritingItsOwnKeyVisitsEveryRecordOnce) {
   // Clearing the first component of the view's own key moves each record to the front;
   // the scan must go on from where it read, not from the record's new place.
   v.setKey(PEO_KEYCITY);
@@ -136,7 +139,7 @@ TEST_F(ViewTest, AProcessRewritingItsOwnKeyVisitsEveryRecordOnce) {
   EXPECT_EQ(forward(), Names{});
 }
 
-TEST_F(ViewTest, DeletingWhileScanningDeletesExactlyTheCurrentRecord) {
+TEST_P(ViewTest, DeletingWhileScanningDeletesExactlyTheCurrentRecord) {
   v.setKey(PEO_KEYCODE);
   ASSERT_TRUE(v.open());
   Names visited;
@@ -152,7 +155,7 @@ TEST_F(ViewTest, DeletingWhileScanningDeletesExactlyTheCurrentRecord) {
   EXPECT_EQ(forward(), Names{"Eve"});  // the others have code 0: not in the optional key
 }
 
-TEST_F(ViewTest, WatchThroughTheViewDetectsAnotherStationsWrite) {
+TEST_P(ViewTest, WatchThroughTheViewDetectsAnotherStationsWrite) {
   v.setKey(PEO_KEYNAME);
   ASSERT_TRUE(v.open());
   v.watch();
@@ -169,5 +172,8 @@ TEST_F(ViewTest, WatchThroughTheViewDetectsAnotherStationsWrite) {
   ASSERT_TRUE(other.getByPointer(ann));
   EXPECT_EQ(other.rec.getString(PEO_CITY).substr(0, 4), "Kyiv");
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadAhead, ViewTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "QuickScan" : "RowByRow"; });
 
 }  // namespace
