@@ -303,8 +303,8 @@ void BM_Add100k_Sqlite(benchmark::State& state) {
 }
 
 // The page-fill idiom of a list: reset to the position of the row at the page's edge and
-// read 20 records on from it.
-void pageThroughFile(benchmark::State& state, bool forward) {
+// read 20 records on from it, in quick-scan mode as a list fills its page (or row by row).
+void pageThroughFile(benchmark::State& state, bool forward, bool quick = true) {
   const int64_t n = state.range(0);
   ensureFile(n);
   fs::path old = fs::current_path();
@@ -317,10 +317,12 @@ void pageThroughFile(benchmark::State& state, bool forward) {
   f.next();
   const std::string middle = f.position(rec::MAI_KEYLASTNAME);
   for (auto _ : state) {
+    if (quick) f.send("QUICKSCAN=on");
     f.reset(rec::MAI_KEYLASTNAME, middle);
     int got = 0;
     for (int i = 0; i < kPage && (forward ? f.next() : f.previous()); ++i) ++got;
-    benchmark::DoNotOptimize(got);
+    if (quick) f.send("QUICKSCAN=off");
+    if (got != kPage) state.SkipWithError("short page");
   }
   fs::current_path(old);
 }
@@ -348,6 +350,7 @@ void BM_PageForward_File(benchmark::State& s) { pageThroughFile(s, true); }
 void BM_PageForward_Sqlite(benchmark::State& s) { pageThroughSqlite(s, true); }
 void BM_PageBackward_File(benchmark::State& s) { pageThroughFile(s, false); }
 void BM_PageBackward_Sqlite(benchmark::State& s) { pageThroughSqlite(s, false); }
+void BM_PageForwardRowByRow_FileOnly(benchmark::State& s) { pageThroughFile(s, true, false); }
 
 void BM_GetByKey_File(benchmark::State& state) {
   const int64_t n = state.range(0);
@@ -391,6 +394,7 @@ BENCHMARK(BM_PageForward_File)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicro
 BENCHMARK(BM_PageForward_Sqlite)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageBackward_File)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageBackward_Sqlite)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageForwardRowByRow_FileOnly)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetByKey_File)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetByKey_Sqlite)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
