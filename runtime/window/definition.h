@@ -1,6 +1,22 @@
 // Window definitions as data: the structures of a procedure (its window, its progress
 // window, ...) read from windows/<PROC>_RSC.json. Controls are kept flat in definition
 // order so that a control's number is its index + 1 (0 is the window itself).
+//
+// The file:
+//   { "procedure": "VORNA036",
+//     "structures": { "P1$WINDOW": { window attributes, "controls": [ control, ... ] } } }
+// Window attributes: title, at [x, y, w, h] (dialog units), font {name, size, bold,
+// italic, underline, colour "#RRGGBB"}, icon, cursor, help, timer (hundredths),
+// wallpaper, tiled, systemMenu, resizable, maximizeBox, minimizeBox, maximized, centred,
+// modal, status [zone widths], flags [names].
+// Control attributes: kind (see kindName), equate, text, at, font, colour, picture, tip,
+// help, icon, cursor, use (the bound variable's label), hidden, disabled, readOnly,
+// default, checked, transparent, vscroll, hscroll, stretched, separator, flags, columns
+// [{header, width, picture, icon, centred, right, resizable}], choices "a|b|c",
+// range [low, high], step, value (a radio's), key, and "controls" for the controls it
+// holds (numbered after it, depth first). Unknown attributes are errors, so a misspelt
+// one is reported rather than ignored. Structures with "type": "report" belong to the
+// report engine and are skipped here.
 #pragma once
 
 #include <map>

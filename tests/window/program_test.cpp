@@ -343,3 +343,37 @@ TEST(WindowModel, SizedByTheUserUpdatesTheWindowSize) {
 
 }  // namespace
 }  // namespace zt
+
+namespace zt {
+namespace {
+
+TEST(WindowModel, ControlsMadeAndRemovedAtRunTime) {
+  useTestDefinitions();
+  Harness h;
+  Log log;
+  h.run(
+      [&] {
+        rt::Window w("test$TFORM", "P1$FORMWINDOW");
+        w.open();
+        rt::ControlDef box;
+        box.kind = rt::ControlKind::Box;
+        box.at = {5, 5, 12, 12};
+        const int n = w.createControl(box);
+        log.push_back("made " + std::to_string(n) + " last " + std::to_string(w.lastControl()));
+        w.setPosition(n, {20, 5, 12, 12});
+        w.destroyControl(n);
+        log.push_back(w.exists(n) ? "still there" : "gone");
+        log.push_back("type " + std::to_string(w.typeOf(n)));
+        w.post(rt::EventKind::Accepted, n);  // events for a removed control are dropped
+        w.post(rt::EventKind::CloseWindow);
+        while (w.accept())
+          if (w.kind() == rt::EventKind::Accepted) log.push_back("accepted " + std::to_string(w.control()));
+      },
+      [](rt::Program&, rt::HeadlessPresenter&) { return false; });
+  EXPECT_EQ(log, (Log{"made 12 last 12", "gone", "type 0"}));
+  EXPECT_NE(h.transcript.str().find("create #1.12 box\nmove #1.12 20,5,12,12\ndestroy #1.12\n"), std::string::npos)
+      << h.transcript.str();
+}
+
+}  // namespace
+}  // namespace zt
