@@ -78,6 +78,29 @@ inline const char* kDefinitions = R"json({
         {"kind": "field", "use": "MICR", "picture": "@s70", "at": [1427, 2958, 8000, 271],
          "font": {"name": "MICR 012 BT", "size": 18}}
       ]}]
+    },
+    "P4$REPORT": {
+      "type": "report",
+      "at": [250, 125, 8250, 11000],
+      "details": [{"name": "check", "at": [10, 10, 8250, 3583], "controls": [
+        {"kind": "line", "at": [42, 240, 7938, 0]},
+        {"kind": "field", "use": "CHECKNAME", "picture": "@S30", "at": [1219, 302, 3313, 188], "font": {"size": 12, "bold": true}},
+        {"kind": "field", "use": "CHECKNUMBER", "picture": "@S10", "at": [7000, 323], "font": {"size": 12}},
+        {"kind": "field", "use": "ADDRESS", "picture": "@s30", "at": [1219, 479, 2625, 146]},
+        {"kind": "field", "use": "CHECKDATE", "picture": "@D1", "at": [7000, 813], "align": "right"},
+        {"kind": "string", "text": "Pay To The", "at": [292, 1031, 750, 156]},
+        {"kind": "string", "text": "Order Of", "at": [292, 1188, 573, 167]},
+        {"kind": "field", "use": "PAYTO", "picture": "@s30", "at": [1135, 1188, 4292, 229], "font": {"size": 12}},
+        {"kind": "field", "use": "AMOUNT", "picture": "@n$*10.2", "at": [6990, 1188], "font": {"size": 12, "bold": true}},
+        {"kind": "string", "text": "Pay Exactly", "at": [1135, 1458, 948, 229], "font": {"size": 12, "bold": true, "italic": true}},
+        {"kind": "field", "use": "AMOUNT", "picture": "@n$*10.2", "at": [2104, 1458, 1021, 281], "font": {"size": 14, "bold": true, "italic": true}},
+        {"kind": "string", "text": "Dollars And Cents ////////////////////////////////////////////////////////////////////////////", "at": [3125, 1490, 4604, 177], "font": {"size": 12, "bold": true, "italic": true}},
+        {"kind": "string", "text": "SIGNATURE NOT REQUIRED", "at": [5156, 2000, 2323, 188], "font": {"size": 12, "bold": true}},
+        {"kind": "string", "text": "Memo", "at": [250, 2292, 406, 208]},
+        {"kind": "field", "use": "MEMO", "picture": "@S40", "at": [740, 2292, 3917, 208]},
+        {"kind": "field", "use": "MICR", "picture": "@s70", "at": [1427, 2958, 8000, 271], "font": {"name": "MICR 012 BT", "size": 18}},
+        {"kind": "line", "at": [21, 3385, 7979, 0]}
+      ]}]
     }
   }
 })json";

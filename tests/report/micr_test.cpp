@@ -1,0 +1,102 @@
+// The E-13B outlines: every character on the standard's measures, the letter mapping,
+// characters without ink, and the same ink on the screen path as on pages.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "runtime/report/metrics.h"
+#include "runtime/report/micr.h"
+
+namespace rt::report {
+namespace {
+
+constexpr const char* kInked = "0123456789ABCD";
+
+TEST(Micr, CharactersAreOneHundredSeventeenThousandthsHighAndFitTheirPitch) {
+  for (const char* c = kInked; *c; ++c) {
+    const QRectF box = micrGlyph(*c).boundingRect();
+    SCOPED_TRACE(std::string(1, *c));
+    if (*c == 'D') {  // the dash symbol stands inside the character height
+      EXPECT_LT(box.height(), kMicrHeight);
+      EXPECT_GE(box.top(), -kMicrHeight);
+      EXPECT_LE(box.bottom(), 0);
+    } else {
+      EXPECT_NEAR(box.height(), kMicrHeight, 1e-9);
+      EXPECT_NEAR(box.bottom(), 0, 1e-9) << "standing on the baseline";
+    }
+    EXPECT_GT(box.left(), 0);
+    EXPECT_LT(box.right(), kMicrPitch);
+    EXPECT_NEAR(box.width(), micrInkWidth(*c), 1e-9);
+    // Widths are whole units of the grid.
+    EXPECT_NEAR(std::fmod(box.width(), kMicrGrid), 0, 1e-9);
+  }
+}
+
+TEST(Micr, CharactersHaveDistinctShapes) {
+  std::set<std::string> shapes;
+  for (const char* c = kInked; *c; ++c) {
+    QImage image(13, 9, QImage::Format_Grayscale8);
+    image.fill(255);
+    QPainter p(&image);
+    p.scale(0.1, 0.1);
+    p.translate(0, 117);
+    p.fillPath(micrGlyph(*c), Qt::black);
+    p.end();
+    shapes.insert(std::string(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+  }
+  EXPECT_EQ(shapes.size(), 14u);
+}
+
+TEST(Micr, LettersMapToSymbolsAndOtherCharactersOnlyAdvance) {
+  for (auto [lower, upper] : {std::pair{'a', 'A'}, {'b', 'B'}, {'c', 'C'}, {'d', 'D'}})
+    EXPECT_EQ(micrGlyph(lower), micrGlyph(upper));
+  for (char c : {' ', 'E', 'z', '-', '/', '\0'}) EXPECT_TRUE(micrGlyph(c).isEmpty()) << c;
+  EXPECT_EQ(micrAdvance("C1001C A123456789A"), 18 * kMicrPitch);
+  EXPECT_EQ(micrAdvance("\xC3\xA9"), kMicrPitch) << "one character, two bytes";
+  EXPECT_TRUE(micrLine("  xyz ").isEmpty());
+}
+
+TEST(Micr, ReportFontsMeasureAtTheStandardPitch) {
+  const RunFont standard{"MICR 012 BT", 18};
+  EXPECT_EQ(textWidth(standard, "0123456789"), 1250);
+  EXPECT_EQ(lineMetrics(standard).digit, kMicrPitch);
+  EXPECT_EQ(lineMetrics(standard).height, kMicrLineHeight);
+  const RunFont screen{"micr 010 bt", 9};  // half the standard size
+  EXPECT_EQ(textWidth(screen, "00"), kMicrPitch);
+}
+
+TEST(Micr, ScreenDrawingPutsInkInsideItsRect) {
+  QImage image(400, 60, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  // 200 units per inch: a 0.125 in pitch is 25 units.
+  drawMicr(p, QRectF(10, 5, 200, 50), "C123C 4567", 200, 18, Qt::black);
+  p.end();
+  int inkLeft = 400, inkRight = -1, inkTop = 60, inkBottom = -1;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (qGray(image.pixel(x, y)) < 128) {
+        inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+        inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+      }
+  EXPECT_GE(inkLeft, 10);
+  EXPECT_LE(inkRight, 210) << "clipped to the rect";
+  EXPECT_NEAR(inkBottom - inkTop + 1, 0.117 * 200, 1.5);
+  EXPECT_NEAR(inkBottom + 1, 5 + 0.2 * 200, 1.5) << "baseline 0.2 in below the top";
+  if (std::getenv("ZR_KEEP_RENDERS")) {
+    QImage big(1000, 120, QImage::Format_RGB32);
+    big.fill(Qt::white);
+    QPainter q(&big);
+    drawMicr(q, QRectF(10, 10, 980, 100), "0123456789 ABCD", 500, 18, Qt::black);
+    q.end();
+    big.save(QString::fromStdString((std::filesystem::temp_directory_path() / "zr-micr.png").string()));
+  }
+}
+
+}  // namespace
+}  // namespace rt::report

@@ -1,0 +1,193 @@
+// The renderer: pages drawn into images, PNG and PDF files, the printer path into a PDF
+// file, and the folder sink that stands in for a printer in tests.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "runtime/report/metrics.h"
+#include "runtime/report/printing.h"
+#include "runtime/report/render.h"
+#include "runtime/report/report.h"
+#include "tests/report/fixture.h"
+
+namespace rt::report {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zr-render-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    // Kept for a look when asked for.
+    if (!std::getenv("ZR_KEEP_RENDERS")) fs::remove_all(dir_);
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Prints `count` records of the report and hands back its page files' pages.
+  std::vector<Page> print(const std::string& label, const std::string& band, int count,
+                          const std::function<void(int, fixture::Record&)>& fill) {
+    fixture::Record rec;
+    PageQueue queue;
+    Report report(fixture::report(label), rec.source());
+    report.open(queue);
+    for (int i = 0; i < count; ++i) {
+      fill(i, rec);
+      report.print(band);
+    }
+    report.finish();
+    std::vector<Page> pages;
+    for (const auto& f : queue.entries()) pages.push_back(readPageFile(f));
+    return pages;
+  }
+
+  fs::path dir_;
+};
+
+void fillCheck(int i, fixture::Record& rec) {
+  rec.values = {{"CHECKNAME", "Harriet Q. Ledger"},
+                {"CHECKNUMBER", std::to_string(1001 + i)},
+                {"ADDRESS", "12 Mill Road"},
+                {"CHECKDATE", "80000"},
+                {"PAYTO", "Northwind Supply Co."},
+                {"AMOUNT", "1234.5"},
+                {"MEMO", "Invoice 4471"},
+                {"MICR", "C" + std::to_string(1001 + i) + "C A123456789A 0012345678C"}};
+}
+
+void fillLabel(int i, fixture::Record& rec) {
+  rec.values = {{"COMPANY", "Company " + std::to_string(i + 1)},
+                {"NAMELINE", "Firstname Lastname"},
+                {"ADDRESS", std::to_string(100 + i) + " Main Street"},
+                {"CITYLINE", "Springfield,IL 62701"}};
+}
+
+// The share of dark pixels in a rectangle of the image.
+double ink(const QImage& image, QRect r) {
+  int dark = 0, all = 0;
+  r = r.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x, ++all)
+      if (qGray(image.pixel(x, y)) < 128) ++dark;
+  return all ? static_cast<double>(dark) / all : 0;
+}
+
+TEST_F(RenderTest, InkStandsWhereTheDisplayListSaysAndNowhereElse) {
+  const auto pages = print("P4$REPORT", "check", 3, fillCheck);
+  ASSERT_EQ(pages.size(), 1u) << "three checks 3583 high share an 11000 area";
+  const QImage image = renderPage(pages[0], 100);  // 1 pixel = 10 thousandths
+  EXPECT_EQ(image.size(), QSize(850, 1100));
+  const TextRun* pay = pages[0].findText("Pay To The");
+  ASSERT_NE(pay, nullptr);
+  const int w = static_cast<int>(textWidth(pay->font, pay->text)) / 10;
+  EXPECT_GT(ink(image, QRect(pay->x / 10, pay->y / 10, w, 16)), 0.05);
+  EXPECT_EQ(ink(image, QRect(0, 1080, 850, 20)), 0.0) << "below the third check";
+  // The MICR line of the second check, drawn from the outlines.
+  const TextRun* micr = pages[0].findText("C1002C A123456789A 0012345678C");
+  ASSERT_NE(micr, nullptr);
+  EXPECT_EQ(micr->y, 125 + 3583 + 10 + 2958);
+  // Its ink fills the 0.117 in above a baseline 0.2 in below the field's top.
+  EXPECT_GT(ink(image, QRect(micr->x / 10, (micr->y + 83) / 10, 575, 12)), 0.1);
+  EXPECT_EQ(ink(image, QRect(micr->x / 10, micr->y / 10, 575, 7)), 0.0);
+  EXPECT_EQ(ink(image, QRect(micr->x / 10, (micr->y + 210) / 10, 575, 4)), 0.0);
+  ASSERT_TRUE(writePng(pages[0], path("check.png"), 150));
+}
+
+TEST_F(RenderTest, PngAndPdfFilesAreWritten) {
+  const auto pages = print("P2$REPORT", "detail", 45, fillLabel);
+  ASSERT_EQ(pages.size(), 2u);
+  ASSERT_TRUE(writePng(pages[0], path("labels.png"), 120));
+  QImage png(QString::fromStdString(path("labels.png")));
+  EXPECT_EQ(png.size(), QSize(1020, 1320));
+  ASSERT_TRUE(writePdf(pages, path("labels.pdf"), "Labels"));
+  std::ifstream pdf(path("labels.pdf"), std::ios::binary);
+  std::string head(5, '\0');
+  pdf.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+  EXPECT_GT(fs::file_size(path("labels.pdf")), 1000u);
+  EXPECT_FALSE(writePdf(std::vector<Page>{}, path("none.pdf")));
+  EXPECT_FALSE(writePdf(std::vector<std::string>{path("missing.zpg")}, path("none.pdf")));
+}
+
+TEST_F(RenderTest, FitKeepsThePageShape) {
+  Page page;  // letter
+  EXPECT_EQ(renderPageToFit(page, QSize(170, 400)).size(), QSize(170, 220));
+  EXPECT_EQ(renderPageToFit(page, QSize(400, 110)).size(), QSize(85, 110));
+  EXPECT_TRUE(renderPageToFit(page, QSize(0, 0)).isNull());
+}
+
+TEST_F(RenderTest, ImagesDecodeFromTheirBytesAndBadBytesDrawNothing) {
+  QImage red(20, 10, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  red.save(&buffer, "PNG");
+  Page page;
+  page.items.emplace_back(ImageItem{Box{1000, 1000, 2000, 2000}, png.toStdString(), false, std::nullopt});
+  page.items.emplace_back(ImageItem{Box{5000, 5000, 1000, 1000}, "not an image", true, std::nullopt});
+  const QImage image = renderPage(page, 100);
+  // Kept aspect: 2000 x 1000 centred in the 2000 x 2000 box.
+  EXPECT_EQ(QColor(image.pixel(200, 200)), QColor(Qt::red));
+  EXPECT_EQ(QColor(image.pixel(200, 130)), QColor(Qt::white));
+  EXPECT_EQ(ink(image, QRect(500, 500, 100, 100)), 0.0);
+}
+
+TEST_F(RenderTest, FolderSinkKeepsPagesAndLogsTheJob) {
+  fixture::Record rec;
+  PageQueue queue;
+  auto sink = std::make_shared<FolderSink>(dir_.string());
+  setPageSink(sink);
+  setPrinterSettings(PrinterSettings{"", 3, true, false, ""});
+  {
+    Report report(fixture::report("P2$REPORT"), rec.source());
+    report.open(queue);
+    for (int i = 0; i < 40; ++i) {
+      fillLabel(i, rec);
+      report.print();
+    }
+    report.finish();
+    report.setPrintOnClose(true);
+    EXPECT_TRUE(report.close());
+  }
+  setPageSink(nullptr);
+  setPrinterSettings(PrinterSettings{});
+  EXPECT_TRUE(fs::exists(path("job1-page1.png")));
+  EXPECT_TRUE(fs::exists(path("job1-page2.png")));
+  EXPECT_GT(fs::file_size(path("job1.pdf")), 0u);
+  std::ifstream log(path("print.log"));
+  std::string line;
+  std::getline(log, line);
+  EXPECT_EQ(line, "job 1: pages=2 copies=3 collate=yes file= title=P2$REPORT");
+}
+
+TEST_F(RenderTest, PrinterPathWritesAFileWhenPrintingToFile) {
+  const auto pages = print("P4$REPORT", "check", 1, fillCheck);
+  writePageFile(pages[0], path("p1.zpg"));
+  PrintJob job{{path("p1.zpg")}, "Checks", PrinterSettings{"", 2, false, true, path("printed.pdf")}};
+  PrinterSink sink;
+  ASSERT_TRUE(sink.print(job));
+  EXPECT_GT(fs::file_size(path("printed.pdf")), 1000u);
+  job.settings.fileName.clear();
+  EXPECT_FALSE(sink.print(job)) << "print to file without a name";
+}
+
+TEST(PrinterSettingsTest, CopiesStayWithinOneToFifteen) {
+  for (auto [asked, kept] : {std::pair{0, 1}, {1, 1}, {15, 15}, {99, 15}}) {
+    setPrinterSettings(PrinterSettings{"", asked, false, false, ""});
+    EXPECT_EQ(printerSettings().copies, kept);
+  }
+  setPrinterSettings(PrinterSettings{});
+}
+
+}  // namespace
+}  // namespace rt::report
