@@ -1,0 +1,77 @@
+// What the program takes from the desktop: the chime, external programs, opening an
+// address and a dial request. Each service is one small interface; the Linux ones act,
+// the recording stand-ins only report what was asked (through rt::platformRequest, so a
+// scenario transcript shows it). Program code calls the free functions at the bottom.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rt::platform {
+
+class Sound {
+ public:
+  virtual ~Sound() = default;
+  // Plays the named sound file without waiting; a missing file plays nothing.
+  virtual void play(const std::string& file) = 0;
+};
+
+class Programs {
+ public:
+  virtual ~Programs() = default;
+  // Starts a program named the way the program names them ("calc.exe ") without
+  // waiting; nothing happens when no such program is installed.
+  virtual void start(const std::string& commandLine) = 0;
+};
+
+class Opener {
+ public:
+  virtual ~Opener() = default;
+  // Hands a web or mail address to the desktop; false when the address is refused.
+  virtual bool open(const std::string& address) = 0;
+};
+
+class Telephony {
+ public:
+  virtual ~Telephony() = default;
+  // Asks the desktop to dial `number`; false when there is nothing to dial.
+  virtual bool dial(const std::string& number, const std::string& calledParty) = 0;
+};
+
+struct Services {
+  std::unique_ptr<Sound> sound;
+  std::unique_ptr<Programs> programs;
+  std::unique_ptr<Opener> opener;
+  std::unique_ptr<Telephony> telephony;
+};
+
+Services linuxServices();
+Services recordingServices();
+// Installs a set for the whole process (the Linux one until told otherwise).
+void install(Services services);
+void useLinux();
+void useRecording();
+
+// ---- What program code calls ----
+void playSound(const std::string& file);
+void startProgram(const std::string& commandLine);
+bool openAddress(const std::string& address);
+bool dialNumber(const std::string& number, const std::string& calledParty = "");
+
+// ---- Rules the services share (pure; tested on their own) ----
+// An address taken from the data, trimmed, as http, https or mailto: a bare address gets
+// "http://"; nullopt for anything else (other schemes, blanks, control characters).
+std::optional<std::string> webAddress(const std::string& text);
+// "tel:" plus the dialable characters of `number`; nullopt when none are left.
+std::optional<std::string> telAddress(const std::string& number);
+// Where a sound named as on the original desktop ("C:\WINDOWS\MEDIA\Chimes.wav") may lie:
+// the data folder first, then the desktop's sound themes; names as given and lower case.
+std::vector<std::string> soundCandidates(const std::string& file, const std::string& dataFolder);
+// The programs that stand in for a named one, each as its argument list, first choice
+// first; empty for a program the desktop has no stand-in for.
+std::vector<std::vector<std::string>> programCandidates(const std::string& commandLine,
+                                                        const std::string& dataFolder);
+
+}  // namespace rt::platform

@@ -1,0 +1,55 @@
+// Stand-ins that start nothing: each request goes to the presenter, whose transcript
+// shows it ("platform \"start calc.exe\"").
+#include "runtime/platform/platform.h"
+#include "runtime/window/program.h"
+
+namespace rt::platform {
+namespace {
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+
+class RecordingSound : public Sound {
+ public:
+  void play(const std::string& file) override { platformRequest("sound " + file); }
+};
+
+class RecordingPrograms : public Programs {
+ public:
+  void start(const std::string& commandLine) override { platformRequest("start " + trimRight(commandLine)); }
+};
+
+class RecordingOpener : public Opener {
+ public:
+  bool open(const std::string& address) override {
+    const auto url = webAddress(address);
+    if (!url) return false;
+    platformRequest("open " + *url);
+    return true;
+  }
+};
+
+class RecordingTelephony : public Telephony {
+ public:
+  bool dial(const std::string& number, const std::string& calledParty) override {
+    const auto tel = telAddress(number);
+    if (!tel) return false;
+    platformRequest("dial " + *tel + (calledParty.empty() ? "" : " " + trimRight(calledParty)));
+    return true;
+  }
+};
+
+}  // namespace
+
+Services recordingServices() {
+  Services s;
+  s.sound = std::make_unique<RecordingSound>();
+  s.programs = std::make_unique<RecordingPrograms>();
+  s.opener = std::make_unique<RecordingOpener>();
+  s.telephony = std::make_unique<RecordingTelephony>();
+  return s;
+}
+
+}  // namespace rt::platform

@@ -1,0 +1,156 @@
+// The rules the desktop services share: which addresses may leave the program, where a
+// sound lies, and which installed programs stand in for the ones the program names.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+
+#include "runtime/platform/platform.h"
+
+namespace rt::platform {
+namespace {
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string trim(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::vector<std::string> words(const std::string& s) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : s) {
+    if (c == ' ' || c == '\t') {
+      if (!cur.empty()) out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+// The part before the first ':' when it has the form of a scheme and what follows is not
+// a port number ("localhost:8080" is a bare address).
+std::optional<std::string> schemeOf(const std::string& a) {
+  const auto colon = a.find(':');
+  if (colon == std::string::npos || colon == 0) return std::nullopt;
+  if (!std::isalpha(static_cast<unsigned char>(a[0]))) return std::nullopt;
+  for (size_t i = 0; i < colon; ++i) {
+    const char c = a[i];
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return std::nullopt;
+  }
+  if (colon + 1 < a.size() && std::isdigit(static_cast<unsigned char>(a[colon + 1]))) return std::nullopt;
+  return lower(a.substr(0, colon));
+}
+
+// Stand-ins for the programs the program names, first choice first. An empty entry is
+// replaced by the data folder.
+struct Stand {
+  const char* name;
+  std::vector<std::vector<std::string>> candidates;
+  bool takesArguments;
+};
+
+const std::vector<Stand>& stands() {
+  static const std::vector<Stand> table{
+      {"calc.exe",
+       {{"gnome-calculator"}, {"kcalc"}, {"galculator"}, {"mate-calc"}, {"qalculate-gtk"}, {"xcalc"}},
+       false},
+      {"winfile.exe",
+       {{"xdg-open", ""}, {"nautilus", ""}, {"dolphin", ""}, {"thunar", ""}, {"pcmanfm", ""}, {"caja", ""}},
+       false},
+      {"write.exe",
+       {{"libreoffice", "--writer"}, {"lowriter"}, {"abiword"}, {"calligrawords"}, {"gedit"}, {"kwrite"}},
+       true},
+  };
+  return table;
+}
+
+}  // namespace
+
+std::optional<std::string> webAddress(const std::string& text) {
+  const std::string a = trim(text);
+  if (a.empty()) return std::nullopt;
+  for (unsigned char c : a)
+    if (c <= ' ' || c == 0x7f) return std::nullopt;  // one argument, nothing a shell or opener could split
+  const auto scheme = schemeOf(a);
+  if (!scheme) {
+    if (a[0] == '-' || a[0] == '/' || a[0] == '.') return std::nullopt;  // options and local paths are no addresses
+    return "http://" + a;
+  }
+  if (*scheme == "http" || *scheme == "https") {
+    const std::string rest = a.substr(scheme->size() + 1);
+    if (rest.rfind("//", 0) != 0 || rest.size() <= 2) return std::nullopt;
+    return a;
+  }
+  if (*scheme == "mailto") {
+    if (a.size() <= 7) return std::nullopt;
+    return a;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> telAddress(const std::string& number) {
+  std::string dial;
+  for (char c : number) {
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '*' || c == '#') dial += c;
+    else if (c == '+' && dial.empty()) dial += c;
+  }
+  if (dial.empty() || dial == "+") return std::nullopt;
+  return "tel:" + dial;
+}
+
+std::vector<std::string> soundCandidates(const std::string& file, const std::string& dataFolder) {
+  std::string base = file;
+  const auto cut = base.find_last_of("\\/");
+  if (cut != std::string::npos) base = base.substr(cut + 1);
+  base = trim(base);
+  if (base.empty()) return {};
+  const std::string low = lower(base);
+  const auto dot = low.rfind('.');
+  const std::string stem = dot == std::string::npos ? low : low.substr(0, dot);
+
+  std::vector<std::string> folders{dataFolder.empty() ? "." : dataFolder};
+  if (const char* home = std::getenv("HOME"); home && *home) folders.push_back(std::string(home) + "/.local/share/sounds");
+  for (const char* f : {"/usr/share/sounds", "/usr/share/sounds/freedesktop/stereo", "/usr/share/sounds/alsa"})
+    folders.push_back(f);
+
+  std::vector<std::string> out;
+  auto add = [&](const std::string& path) {
+    if (std::find(out.begin(), out.end(), path) == out.end()) out.push_back(path);
+  };
+  for (const auto& folder : folders) {
+    add(folder + "/" + base);
+    add(folder + "/" + low);
+    for (const char* ext : {".oga", ".ogg"}) add(folder + "/" + stem + ext);
+  }
+  return out;
+}
+
+std::vector<std::vector<std::string>> programCandidates(const std::string& commandLine,
+                                                        const std::string& dataFolder) {
+  const auto w = words(commandLine);
+  if (w.empty()) return {};
+  const std::string name = lower(w[0]);
+  for (const auto& s : stands()) {
+    if (name != s.name) continue;
+    std::vector<std::vector<std::string>> out;
+    for (auto c : s.candidates) {
+      for (auto& arg : c)
+        if (arg.empty()) arg = dataFolder.empty() ? "." : dataFolder;
+      if (s.takesArguments) c.insert(c.end(), w.begin() + 1, w.end());
+      out.push_back(std::move(c));
+    }
+    return out;
+  }
+  return {};
+}
+
+}  // namespace rt::platform

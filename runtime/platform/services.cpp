@@ -1,0 +1,64 @@
+// The installed set of services; program code reaches them through the free functions.
+#include <mutex>
+
+#include "runtime/platform/platform.h"
+
+namespace rt::platform {
+namespace {
+
+std::mutex gMutex;
+
+Services& installed() {
+  static Services s = linuxServices();
+  return s;
+}
+
+}  // namespace
+
+void install(Services services) {
+  std::lock_guard lock(gMutex);
+  installed() = std::move(services);
+}
+
+void useLinux() { install(linuxServices()); }
+void useRecording() { install(recordingServices()); }
+
+// The call runs without the lock: a stand-in reports through the presenter, and a
+// program thread must not hold a lock of ours while it does.
+void playSound(const std::string& file) {
+  Sound* s;
+  {
+    std::lock_guard lock(gMutex);
+    s = installed().sound.get();
+  }
+  s->play(file);
+}
+
+void startProgram(const std::string& commandLine) {
+  Programs* p;
+  {
+    std::lock_guard lock(gMutex);
+    p = installed().programs.get();
+  }
+  p->start(commandLine);
+}
+
+bool openAddress(const std::string& address) {
+  Opener* o;
+  {
+    std::lock_guard lock(gMutex);
+    o = installed().opener.get();
+  }
+  return o->open(address);
+}
+
+bool dialNumber(const std::string& number, const std::string& calledParty) {
+  Telephony* t;
+  {
+    std::lock_guard lock(gMutex);
+    t = installed().telephony.get();
+  }
+  return t->dial(number, calledParty);
+}
+
+}  // namespace rt::platform
