@@ -2,6 +2,7 @@
 // the program, stale edits, the Selected event, message box arguments, the busy cursor.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <sstream>
 
 #include "runtime/headless/headless_presenter.h"
@@ -373,6 +374,56 @@ TEST(WindowModel, ControlsMadeAndRemovedAtRunTime) {
   EXPECT_EQ(log, (Log{"made 12 last 12", "gone", "type 0"}));
   EXPECT_NE(h.transcript.str().find("create #1.12 box\nmove #1.12 20,5,12,12\ndestroy #1.12\n"), std::string::npos)
       << h.transcript.str();
+}
+
+}  // namespace
+}  // namespace zt
+
+namespace zt {
+namespace {
+
+TEST(ProgramThreads, HaltInTheMainThreadEndsEveryThread) {
+  useTestDefinitions();
+  Harness h;
+  Log log;
+  const int code = h.run(
+      [&] {
+        rt::startThread([&] {
+          rt::Window w("test$TPANEL", "P1$WINDOW");
+          w.open();
+          while (w.accept()) {
+          }
+          log.push_back("panel unwound");
+        });
+        rt::yield();
+        log.push_back("halting");
+        rt::halt(1);
+      },
+      [](rt::Program&, rt::HeadlessPresenter&) { return false; });
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(log, (Log{"halting", "panel unwound"}));
+  EXPECT_EQ(h.transcript.str().find("message"), std::string::npos) << "a halt without text shows no box";
+}
+
+// A thread that waits outside program code lets the others run meanwhile.
+TEST(ProgramThreads, WaitingWithoutTheBatonLetsOthersRun) {
+  Harness h;
+  Log log;
+  std::promise<void> released;
+  h.run(
+      [&] {
+        rt::startThread([&] {
+          log.push_back("second runs");
+          released.set_value();
+        });
+        {
+          rt::WithoutBaton outside;
+          released.get_future().wait();
+        }
+        log.push_back("first goes on");
+      },
+      [](rt::Program&, rt::HeadlessPresenter&) { return false; });
+  EXPECT_EQ(log, (Log{"second runs", "first goes on"}));
 }
 
 }  // namespace
