@@ -1,0 +1,133 @@
+#include "shell/procedure.h"
+
+#include "runtime/window/program.h"
+
+namespace shell {
+namespace {
+
+bool focusable(rt::ControlKind k) {
+  using K = rt::ControlKind;
+  switch (k) {
+    case K::Entry: case K::Text: case K::Spin: case K::Check: case K::Option: case K::Radio:
+    case K::Button: case K::List: case K::Combo: case K::DropList: case K::Sheet:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Procedure::Procedure(std::string procedure, std::string label, std::vector<const rt::Layout*> files)
+    : procedure_(std::move(procedure)), label_(std::move(label)), files_(std::move(files)) {}
+
+// Left another way than through the close routine (a halt unwinding the procedures): the
+// members count the files down and close the window; no procedure is called any more.
+Procedure::~Procedure() = default;
+
+void Procedure::run() {
+  // Entry: the window object from its stored definition, then the request taken over.
+  // Record names need no binding of their own: filters find the fields of every record
+  // layout by name.
+  window_.emplace(procedure_, label_);
+  request_ = savedRequest_ = rt::ProcedureRequest;
+  response_ = rt::ResponseCancelled;
+  rt::ProcedureRequest = 0;
+  rt::ProcedureResponse = 0;
+  // Key codes travel with the events of their own window, so a right click that opened
+  // this procedure leaves nothing behind to discard.
+  openRoutine();
+  while (window_->accept()) {
+    const rt::Event event = window_->event();
+    commonEvent(event);
+    takeEvent(event);
+  }
+  closeRoutine();
+}
+
+void Procedure::openRoutine() {
+  openStarts();
+  files_.open();
+  beforeWindow();
+  window_->open();
+  windowOpened();
+}
+
+int Procedure::firstFocus() {
+  rt::Window& w = *window_;
+  for (int n = w.firstControl(); n >= 1 && n <= w.lastControl(); ++n) {
+    if (!w.exists(n) || !focusable(w.kindOf(n)) || w.hidden(n) || w.disabled(n)) continue;
+    const int parent = w.def().control(n).parent;
+    if (parent && w.kindOf(parent) == rt::ControlKind::Toolbar) continue;  // tool bars take no focus
+    return n;
+  }
+  return 0;
+}
+
+void Procedure::commonEvent(const rt::Event& event) {
+  rt::Window& w = *window_;
+  switch (event.kind) {
+    case rt::EventKind::OpenWindow:
+      if (!firstDone_) {
+        firstDone_ = true;
+        firstDisplay();
+      }
+      if (const int first = firstFocus()) w.select(first);
+      break;
+    case rt::EventKind::GainFocus:
+      forcedRefresh_ = true;
+      if (!firstDone_) {
+        firstDone_ = true;
+        firstDisplay();
+      } else {
+        refresh();
+      }
+      break;
+    case rt::EventKind::Sized:
+      forcedRefresh_ = true;
+      refresh();
+      break;
+    case rt::EventKind::Rejected:
+      rt::beep();
+      w.display(event.control);
+      w.select(event.control);
+      break;
+    default:
+      break;
+  }
+}
+
+void Procedure::refresh() {
+  if (!window_ || window_->inAcceptAll()) return;
+  beforeRefresh();
+  window_->display();
+  forcedRefresh_ = false;
+}
+
+int32_t Procedure::call(ProcedureFn procedure, int32_t request, bool restore) {
+  if (request != rt::RequestNone) rt::ProcedureRequest = request;
+  procedure();
+  const int32_t answer = rt::ProcedureResponse;
+  if (restore) {
+    request_ = savedRequest_;
+    forcedRefresh_ = true;
+    refresh();
+  }
+  return answer;
+}
+
+void Procedure::closeWith(int32_t response) {
+  response_ = response;
+  if (windowOpen()) window_->post(rt::EventKind::CloseWindow);
+}
+
+void Procedure::closeRoutine() {
+  if (closed_) return;
+  closed_ = true;
+  files_.close();
+  if (window_) window_->close();
+  afterWindowClosed();
+  rt::ProcedureResponse = response_ != 0 ? response_ : rt::ResponseCancelled;
+}
+
+}  // namespace shell

@@ -1,0 +1,94 @@
+// The procedure frame every window, browse, form, report and process is built on: it takes
+// the caller's request over, opens the procedure's files through the use counters, opens
+// the window from its stored definition, runs the accept loop with the events every
+// window handles alike, calls other procedures, and on every way out counts its files
+// down, closes its window and leaves its response for the caller.
+//
+//   class Splash : public shell::Procedure { ... hooks ... };
+//   void VORNA156() { Splash().run(); }
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/window/procedure_state.h"
+#include "runtime/window/window.h"
+#include "shell/file_use.h"
+
+namespace shell {
+
+using ProcedureFn = void (*)();
+
+class Procedure {
+ public:
+  // `procedure` names the stored definition ("vorna$VORNA036"), `label` its structure.
+  Procedure(std::string procedure, std::string label, std::vector<const rt::Layout*> files);
+  virtual ~Procedure();
+  Procedure(const Procedure&) = delete;
+  Procedure& operator=(const Procedure&) = delete;
+
+  // The whole activation: entry, open routine, accept loop, close routine.
+  void run();
+
+ protected:
+  // ---- Hooks ----
+  // Open routine, before the files are opened.
+  virtual void openStarts() {}
+  // Open routine, after the files are open and before the window opens (read records).
+  virtual void beforeWindow() {}
+  // Open routine, after the window opened (controls, bindings, timer, alert keys).
+  virtual void windowOpened() {}
+  // The first display of the window (browses fill their list); by default a refresh.
+  virtual void firstDisplay() { refresh(); }
+  // Before every refresh redisplays the controls (browses re-read their list).
+  virtual void beforeRefresh() {}
+  // Every event, after the frame's own handling of the common window events.
+  virtual void takeEvent(const rt::Event& event) { (void)event; }
+  // The control that gets the focus when the window first shows; 0 none.
+  virtual int firstFocus();
+  // Close routine, after the window closed and before the response is left.
+  virtual void afterWindowClosed() {}
+
+  // ---- For the procedure ----
+  rt::Window& window() { return *window_; }
+  bool windowOpen() const { return window_ && window_->isOpen(); }
+  int32_t request() const { return request_; }
+  void setRequest(int32_t request) { request_ = request; }
+  int32_t response() const { return response_; }
+  void setResponse(int32_t response) { response_ = response; }
+  // Redisplays every control from its variable (not during an accept-all pass).
+  void refresh();
+  bool refreshForced() const { return forcedRefresh_; }
+  // Calls another procedure: sets the request when one is given, calls, reads the
+  // response, restores the working request and refreshes. `restore` false skips the last
+  // two (a call that is fire-and-forget).
+  int32_t call(ProcedureFn procedure, int32_t request = rt::RequestNone, bool restore = true);
+  // Sets the response and posts CloseWindow: how Close and Cancel buttons end a window.
+  void closeWith(int32_t response);
+  // Counts the files down, closes the window, runs afterWindowClosed and leaves the
+  // response. Runs once; a form that finished before opening its window calls it itself.
+  void closeRoutine();
+  const ProcedureFiles& files() const { return files_; }
+
+ private:
+  void openRoutine();
+  void commonEvent(const rt::Event& event);
+
+  std::string procedure_, label_;
+  ProcedureFiles files_;
+  std::optional<rt::Window> window_;
+  int32_t request_ = 0, savedRequest_ = 0, response_ = 2;
+  bool firstDone_ = false, forcedRefresh_ = false, closed_ = false;
+};
+
+// The plain window pattern: the frame with its window under "P1$WINDOW" unless told
+// otherwise; Close and Cancel buttons call closeWith(ResponseCancelled).
+class PlainWindow : public Procedure {
+ public:
+  PlainWindow(std::string procedure, std::vector<const rt::Layout*> files, std::string label = "P1$WINDOW")
+      : Procedure(std::move(procedure), std::move(label), std::move(files)) {}
+};
+
+}  // namespace shell

@@ -1,0 +1,225 @@
+// Opening data files: creation, repair, refusal and the use counters, with the warnings
+// answered through the headless presenter.
+#include <sqlite3.h>
+
+#include <fstream>
+#include <thread>
+
+#include "program_fixture.h"
+#include "runtime/file/file_error.h"
+#include "runtime/file/transaction.h"
+#include "shell/file_use.h"
+#include "shell/open_data_file.h"
+#include "shell/records/records.h"
+
+namespace {
+
+using testing_shell::ProgramTest;
+using namespace shell;
+
+void sql(const std::string& path, const std::string& statement) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+void makeFile(const rt::Layout& layout) {
+  rt::DataFile f(layout);
+  ASSERT_TRUE(f.create());
+}
+
+class OpenDataFileTest : public ProgramTest {};
+
+TEST_F(OpenDataFileTest, CreatesAMissingFileAndOpensIt) {
+  bool open = false;
+  EXPECT_EQ(run([&] {
+              useFile(rec::MAIL);
+              open = dataFile(rec::MAIL).isOpen();
+            }),
+            0);
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(std::filesystem::exists("MAIL.KVD"));
+  EXPECT_TRUE(shown.empty());
+}
+
+// Every way a file cannot be used: the warning it shows, and the halt that follows.
+struct Failing {
+  const char* name;
+  std::function<void()> prepare;
+  const rt::Layout* layout;
+  std::vector<testing_shell::Shown> boxes;  // an empty text is not compared
+};
+
+class Unusable : public OpenDataFileTest, public testing::WithParamInterface<Failing> {};
+
+TEST_P(Unusable, ShowsItsWarningAndEndsTheProgram) {
+  const Failing& f = GetParam();
+  f.prepare();
+  bool returned = false;
+  EXPECT_EQ(run([&] {
+              useFile(*f.layout);
+              returned = true;
+            }),
+            0);
+  EXPECT_FALSE(returned);
+  ASSERT_EQ(shown.size(), f.boxes.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].caption, f.boxes[i].caption);
+    if (!f.boxes[i].text.empty()) EXPECT_EQ(shown[i].text, f.boxes[i].text);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, Unusable,
+    testing::Values(
+        Failing{"MissingBrandingFile", [] {}, &rec::PLF,
+                {{"File Creation Error",
+                  "Error: (File Not Found (2)) creating PLF.  Press OK to end this application."},
+                 {"Halt", "File Creation Error!"}}},
+        Failing{"AnotherLayout",
+                [] {
+                  makeFile(rec::CONFIG);
+                  std::filesystem::copy_file("CONFIG.KVD", "ZIP.KVD");
+                },
+                &rec::ZIP,
+                {{"Invalid File",
+                  "Error: (Invalid Record Declaration (47)) accessing ZIP.  Press OK to end this application."},
+                 {"Halt", "Invalid File!"}}},
+        Failing{"NotADataFile", [] { std::ofstream("WEB.KVD") << std::string(4096, 'x'); }, &rec::WEB,
+                {{"File Access Error", ""}, {"Halt", "Disk Error"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OpenDataFileTest, NotADataFileNamesTheFileAndItsError) {
+  std::ofstream("WEB.KVD") << std::string(4096, 'x');
+  run([] { useFile(rec::WEB); });
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0].text.rfind("File (WEB) could not be opened.  Error: ", 0), 0u) << shown[0].text;
+}
+
+TEST_F(OpenDataFileTest, DamagedKeysAnsweredYesAreRebuilt) {
+  makeFile(rec::MAIL);
+  sql("MAIL.KVD", "UPDATE meta SET value = '0' WHERE name = 'keys'");
+  bool open = false;
+  EXPECT_EQ(run(
+                [&] {
+                  useFile(rec::MAIL);
+                  open = dataFile(rec::MAIL).isOpen();
+                },
+                {rt::button::Yes}),
+            0);
+  EXPECT_TRUE(open);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, "Invalid Key");
+  EXPECT_EQ(shown[0].text, "MAIL key file is invalid.  Do you want to rebuild the key?");
+  rt::DataFile again(rec::MAIL);
+  EXPECT_TRUE(again.open());  // the keys are sound now
+}
+
+TEST_F(OpenDataFileTest, DamagedKeysAnsweredNoEndTheProgram) {
+  makeFile(rec::MAIL);
+  sql("MAIL.KVD", "UPDATE meta SET value = '0' WHERE name = 'keys'");
+  bool returned = false;
+  run(
+      [&] {
+        useFile(rec::MAIL);
+        returned = true;
+      },
+      {rt::button::No});
+  EXPECT_FALSE(returned);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].caption, "Halt");
+  EXPECT_EQ(shown[1].text, "Invalid Key!");
+}
+
+TEST_F(OpenDataFileTest, AFileLockedByAnotherStationIsTriedOnceMore) {
+  makeFile(rec::CONFIG);
+  // Another station holds the file a little longer than one open waits.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open("CONFIG.KVD", &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  });
+  bool open = false;
+  run([&] {
+    useFile(rec::CONFIG);
+    open = dataFile(rec::CONFIG).isOpen();
+  });
+  release.join();
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(OpenDataFileTest, TheTagFileOpensUnderItsOwnNameAndMode) {
+  const OpenFlags f = openFlagsOf(rec::TagFile_);
+  EXPECT_FALSE(f.shared);
+  EXPECT_EQ(f.accessMode, rec::TagFileAccessMode);
+  EXPECT_TRUE(f.createWhenMissing);
+  EXPECT_FALSE(openFlagsOf(rec::PLF).createWhenMissing);
+  run([] { useFile(rec::TagFile_); });
+  EXPECT_TRUE(std::filesystem::exists(std::string(rec::TagFileName)));
+}
+
+// ---- Use counters ----
+
+TEST_F(OpenDataFileTest, CountersOpenOnceAndCloseAtZero) {
+  std::vector<int> counts;
+  std::vector<bool> open;
+  auto note = [&] {
+    counts.push_back(useCount(rec::MAIL));
+    open.push_back(dataFile(rec::MAIL).isOpen());
+  };
+  run([&] {
+    ProcedureFiles hub{&rec::MAIL};
+    hub.open();
+    note();  // 1
+    {
+      ProcedureFiles form{&rec::MAIL, &rec::MAIL};  // listed twice: counted twice
+      form.open();
+      note();  // 3
+      form.close();
+      note();  // 1, still open for the hub
+    }
+    hub.close();
+    note();  // 0, closed
+  });
+  EXPECT_EQ(counts, (std::vector<int>{1, 3, 1, 0}));
+  EXPECT_EQ(open, (std::vector<bool>{true, true, true, false}));
+}
+
+TEST_F(OpenDataFileTest, EachThreadCountsItsOwnUses) {
+  int otherCount = -1;
+  bool otherSawOpen = true, mineOpenAtEnd = false;
+  run([&] {
+    useFile(rec::MAIL);
+    rt::startThread([&] {
+      otherCount = useCount(rec::MAIL);
+      otherSawOpen = dataFile(rec::MAIL).isOpen();
+      useFile(rec::MAIL);  // left open: the thread's end closes it
+    });
+    rt::yield();
+    mineOpenAtEnd = dataFile(rec::MAIL).isOpen();
+  });
+  EXPECT_EQ(otherCount, 0);
+  EXPECT_FALSE(otherSawOpen);
+  EXPECT_TRUE(mineOpenAtEnd);
+}
+
+TEST_F(OpenDataFileTest, TheProgramsEndCommitsAndClosesWhatIsStillOpen) {
+  run([&] {
+    useFile(rec::MAIL);
+    rt::DataFile* mail = &dataFile(rec::MAIL);
+    mail->rec.clear();
+    mail->rec.setString(rec::MAI_FIRSTNAME, "Ada");
+    ASSERT_TRUE(rt::beginTransaction(*mail, 2));
+    ASSERT_TRUE(mail->add());
+  });
+  rt::DataFile check(rec::MAIL);
+  ASSERT_TRUE(check.open());
+  EXPECT_EQ(check.records(), 1);  // the open transaction was committed, not lost
+}
+
+}  // namespace
