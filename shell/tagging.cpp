@@ -1,0 +1,315 @@
+// Record tags in the tag file: set, clear, test, walk in value order, count and clear a
+// whole table, with a per-thread cached count.
+#include "shell/tagging.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "runtime/file/file_error.h"
+#include "runtime/window/program.h"
+#include "runtime/window/window.h"
+#include "shell/file_use.h"
+#include "shell/records/tagfile.h"
+
+namespace shell {
+
+namespace {
+
+using rec::TagFile_;
+
+constexpr int kCountBatch = 100;
+constexpr int kClearBatch = 10;
+constexpr int32_t kClearWithoutWindow = 50;
+constexpr int kLockWaitSeconds = 1;
+
+struct TagState {
+  TagCount cache;
+  bool walking = false;  // a walk holds one use of the tag file
+  int16_t walkTable = 0;
+  std::string walkValue;  // the value and row of the last tag the walk handed out
+  int32_t walkRow = 0;
+};
+
+TagState& state() {
+  thread_local TagState s;
+  return s;
+}
+
+rt::DataFile& tags() { return dataFile(TagFile_); }
+
+// One use of the tag file for the length of a routine.
+class TagFileUse {
+ public:
+  TagFileUse() { useFile(TagFile_); }
+  ~TagFileUse() { releaseFile(TagFile_); }
+  TagFileUse(const TagFileUse&) = delete;
+  TagFileUse& operator=(const TagFileUse&) = delete;
+};
+
+[[noreturn]] void fatal(const char* operation) {
+  rt::halt(1, "Error #" + std::to_string(rt::errorCode()) + " - " + rt::errorText() + " (" + operation + ")");
+}
+
+// The buffer set to user 0 and the table; the rest blank.
+void fillKey(int16_t table, int32_t pointer = 0, std::string_view value = {}) {
+  rt::Record& r = tags().rec;
+  r.clear();
+  r.setInt(rec::TF__USR, 0);
+  r.setInt(rec::TF__TBL, table);
+  r.setInt(rec::TF__PTR, pointer);
+  r.setString(rec::TF__VAL, value);  // its first 10 characters
+}
+
+bool ofTable(int16_t table) {
+  const rt::Record& r = tags().rec;
+  return r.getInt(rec::TF__USR) == 0 && r.getInt(rec::TF__TBL) == table;
+}
+
+// The table's tag row of the record, read into the buffer.
+bool getRow(int16_t table, int32_t pointer) {
+  fillKey(table, pointer);
+  return tags().get(rec::TF__PTRKEY);
+}
+
+// Keeps the cache right for its own table; a change to another table empties it.
+void countBy(int16_t table, int32_t delta) {
+  TagCount& c = state().cache;
+  if (c.table == table) c.count += delta;
+  else c = TagCount{};
+}
+
+// Reads the next row of the scan: true while it belongs to the table.
+bool nextOfTable(int16_t table) { return tags().next() && ofTable(table); }
+
+void endWalk() {
+  TagState& s = state();
+  if (!s.walking) return;
+  s.walking = false;
+  releaseFile(TagFile_);
+}
+
+int32_t stepWalk(int16_t table) {
+  TagState& s = state();
+  if (!nextOfTable(table)) {
+    endWalk();
+    return 0;
+  }
+  s.walkTable = table;
+  s.walkValue = tags().rec.getString(rec::TF__VAL);
+  s.walkRow = tags().pointer();
+  return static_cast<int32_t>(tags().rec.getInt(rec::TF__PTR));
+}
+
+bool hasTags(int16_t table) {
+  fillKey(table);
+  tags().setKeyValues(rec::TF__VALKEY);
+  return nextOfTable(table);
+}
+
+int percentOf(int64_t part, int64_t whole) {
+  return whole <= 0 ? 0 : static_cast<int>(std::min<int64_t>(100, part * 100 / whole));
+}
+
+// What the progress window shows after a batch.
+struct Progress {
+  int percent = 0;
+  std::string lower;
+};
+
+// The "Progress..." window of a long count or clearing: each timer event runs one batch
+// until a batch reports the end. True when the work ended; false when the user cancelled
+// (only with `cancellable`) or the program is ending.
+bool runProgressWindow(const std::string& upper, bool cancellable, const std::function<bool()>& batch,
+                       const std::function<Progress()>& progress) {
+  rt::Window w("TAGGING", "P1$PROGRESSWINDOW");
+  const int bar = w.byEquate("?ProgressThermometer"), lower = w.byEquate("?ProgressPctText");
+  const int cancel = w.byEquate("?ProgressCancel");
+  const auto show = [&] {
+    const Progress p = progress();
+    w.setText(bar, std::to_string(p.percent));
+    w.setText(lower, p.lower);
+  };
+  w.setText(w.byEquate("?ProgressUserString"), upper);
+  w.setHidden(cancel, !cancellable);
+  show();
+  w.open();
+  bool ended = false;
+  while (!ended && w.accept()) {
+    switch (w.kind()) {
+      case rt::EventKind::Timer:
+        ended = batch();
+        show();
+        break;
+      case rt::EventKind::Accepted:
+        if (w.control() == cancel) return false;
+        break;
+      case rt::EventKind::CloseWindow:
+        if (cancellable) return false;
+        w.cycle();  // a count runs to its end: a part count would be cached as the whole
+        break;
+      default:
+        break;
+    }
+  }
+  return ended;
+}
+
+// The quick way: the file holds this table's tags only, so it is emptied at once. The lock
+// comes before the look, so that no row of another table added meanwhile is wiped.
+bool emptyWhenOnlyTable(int16_t table) {
+  rt::DataFile& f = tags();
+  if (!f.lock(kLockWaitSeconds)) return false;
+  f.setKey(rec::TF__PTRKEY);
+  bool only = f.next() && ofTable(table);
+  f.setKey(rec::TF__PTRKEY);
+  only = only && f.previous() && ofTable(table);
+  if (only && !f.empty()) fatal("NewTag_/TryQuick/EMPTY");
+  f.unlock();
+  return only;
+}
+
+// The slow way, in batches of 10, the first 50 at once and the rest behind the window.
+// Each batch is one short transaction, so other threads and stations can write the tag
+// file between batches. False when the user cancelled.
+bool clearOneByOne(int16_t table, int32_t total) {
+  rt::BusyCursor busy;
+  rt::DataFile& f = tags();
+  fillKey(table);
+  f.setKeyValues(rec::TF__VALKEY);
+  int32_t deleted = 0;
+  bool ended = false;
+  const auto batch = [&] {
+    const bool streaming = f.stream();  // without it each delete commits on its own
+    for (int i = 0; i < kClearBatch && !ended; ++i) {
+      ended = !nextOfTable(table);
+      if (ended) break;
+      if (!f.erase()) fatal("NewTag_/SlowButSure/DELETE");
+      ++deleted;
+    }
+    if (streaming && !f.flush()) fatal("NewTag_/SlowButSure/DELETE");
+    return ended;
+  };
+  while (!batch() && deleted < kClearWithoutWindow) rt::yield();
+  if (ended) return true;
+  return runProgressWindow("Clearing Tags", true, batch, [&] {
+    const int percent = percentOf(deleted, total);
+    return Progress{percent, std::to_string(percent) + "%"};
+  });
+}
+
+}  // namespace
+
+TagCount cachedTagCount() { return state().cache; }
+
+void SetTag_(int16_t table, int32_t pointer, std::string_view value) {
+  if (table == 0 || pointer == 0) return;
+  TagFileUse use;
+  rt::DataFile& f = tags();
+  if (!getRow(table, pointer)) {
+    fillKey(table, pointer, value);
+    if (f.add()) {
+      countBy(table, 1);
+      return;
+    }
+    // Another station tagged the same record just now: replace its value instead.
+    if (rt::errorCode() != rt::kDuplicateKey || !getRow(table, pointer)) fatal("SetTag_/ADD");
+  }
+  f.rec.setString(rec::TF__VAL, value);
+  if (!f.put()) fatal("SetTag_/PUT");
+}
+
+void ClrTag_(int16_t table, int32_t pointer) {
+  if (table == 0 || pointer == 0) return;
+  TagFileUse use;
+  if (getRow(table, pointer)) {
+    if (!tags().erase()) fatal("ClrTag_/DELETE");
+    countBy(table, -1);
+  }
+  tags().rec.clear();
+}
+
+bool IsTagged(int16_t table, int32_t pointer) {
+  if (table == 0 || pointer == 0) return false;
+  TagFileUse use;
+  if (getRow(table, pointer)) return true;
+  tags().rec.clear();
+  return false;
+}
+
+int32_t FirstTag(int16_t table) {
+  if (table == 0) return 0;
+  endWalk();  // a walk left before its end gives its use back
+  useFile(TagFile_);
+  state().walking = true;
+  fillKey(table);
+  tags().setKeyValues(rec::TF__VALKEY);
+  return stepWalk(table);
+}
+
+int32_t NextTag(int16_t table) {
+  TagState& s = state();
+  if (!s.walking || table != s.walkTable) return 0;
+  // Continue after the last tag handed out, by its value and then its row.
+  fillKey(table, 0, s.walkValue);
+  tags().setKeyValues(rec::TF__VALKEY, s.walkRow + 1);
+  return stepWalk(table);
+}
+
+int32_t FirstTaggedRecord(int16_t table, rt::DataFile& file) {
+  for (int32_t p = FirstTag(table); p != 0; p = NextTag(table))
+    if (file.getByPointer(p)) return p;
+  return 0;
+}
+
+int32_t NextTaggedRecord(int16_t table, rt::DataFile& file) {
+  for (int32_t p = NextTag(table); p != 0; p = NextTag(table))
+    if (file.getByPointer(p)) return p;
+  return 0;
+}
+
+int32_t CountTags(int16_t table) {
+  if (table == 0) return 0;
+  TagState& s = state();
+  if (s.cache.table == table) return s.cache.count;
+  TagFileUse use;
+  rt::BusyCursor busy;
+  rt::DataFile& f = tags();
+  fillKey(table);  // the table's first row, whatever was read before
+  f.setKeyValues(rec::TF__PTRKEY);
+  int32_t count = 0;
+  bool ended = false;
+  const auto batch = [&](int reads) {
+    for (int i = 0; i < reads && !ended; ++i) {
+      ended = !nextOfTable(table);
+      if (!ended) ++count;
+    }
+    return ended;
+  };
+  // The first row and one batch at once: up to 100 tags are counted without a window.
+  if (!batch(kCountBatch + 1)) {
+    const int64_t rows = f.records();
+    runProgressWindow(
+        "Counting Tags", false, [&] { return batch(kCountBatch); },
+        [&] { return Progress{percentOf(count, rows), std::to_string(count)}; });
+  }
+  s.cache = TagCount{table, count};
+  return count;
+}
+
+void ClearTagsWindow(int16_t table) {
+  if (table == 0) return;
+  TagFileUse use;
+  if (!hasTags(table)) return;
+  TagState& s = state();
+  const TagCount before = s.cache;
+  s.cache = TagCount{};
+  bool whole = emptyWhenOnlyTable(table);
+  if (!whole) whole = clearOneByOne(table, before.table == table ? before.count : CountTags(table));
+  tags().rec.clear();
+  // After a cancel the rest is counted again next time.
+  s.cache = whole ? TagCount{table, 0} : TagCount{};
+}
+
+}  // namespace shell
