@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/window/presenter.h"
+
 namespace rt {
 
 struct ScenarioLine {
@@ -27,6 +29,11 @@ Scenario loadScenario(const std::string& path);
 
 struct ScenarioOptions {
   int restSeconds = 30;  // real seconds the program may stay busy before the run is given up
+  // A second presenter shown everything the scripted one is (windows drawn off screen for
+  // pictures, say); its input and answers are not wanted.
+  Presenter* mirror = nullptr;
+  // Called whenever the program rests, before the next line: lets the mirror catch up.
+  std::function<void()> rested;
 };
 
 // Runs `programMain` as the program's main thread against the scenario and writes the

@@ -8,6 +8,7 @@
 
 #include "runtime/headless/headless_presenter.h"
 #include "runtime/headless/scenario.h"
+#include "runtime/headless/tee_presenter.h"
 #include "runtime/window/popup.h"
 #include "runtime/window/program.h"
 
@@ -160,11 +161,15 @@ int Driver::findControl(const Shown& w, size_t at, bool forInput) {
   } else {
     for (const auto& [n, d] : w.defs)
       if (!found && !d.use.empty() && lower(d.use) == lower(name)) found = n;
-    for (const auto& [n, c] : w.controls)
-      if (!found && captioned(c.kind) && c.kind != ControlKind::Prompt && plainCaption(c.text) == name && usable(n))
-        found = n;
-    for (const auto& [n, c] : w.controls)
-      if (!found && !c.tip.empty() && c.tip == name && usable(n)) found = n;
+    // A usable control first; then any, so that a disabled one is named as such.
+    for (bool any : {false, true}) {
+      for (const auto& [n, c] : w.controls)
+        if (!found && captioned(c.kind) && c.kind != ControlKind::Prompt && plainCaption(c.text) == name &&
+            (any || usable(n)))
+          found = n;
+      for (const auto& [n, c] : w.controls)
+        if (!found && !c.tip.empty() && c.tip == name && (any || usable(n))) found = n;
+    }
     // A prompt names the input control that follows it.
     for (const auto& [n, c] : w.controls) {
       if (found || c.kind != ControlKind::Prompt || plainCaption(c.text) != name) continue;
@@ -534,7 +539,9 @@ void Driver::run(const ScenarioLine& line) {
 int runScenario(const Scenario& scenario, std::function<void()> programMain, std::ostream& transcript,
                 ScenarioOptions options) {
   HeadlessPresenter presenter(transcript);
-  Program program(presenter, Program::Options{true});
+  std::optional<TeePresenter> tee;
+  if (options.mirror) tee.emplace(presenter, *options.mirror);
+  Program program(tee ? static_cast<Presenter&>(*tee) : presenter, Program::Options{true});
   Driver driver(program, presenter, options);
   presenter.note("scenario " + scenario.name);
   program.start(std::move(programMain));
@@ -544,12 +551,15 @@ int runScenario(const Scenario& scenario, std::function<void()> programMain, std
     for (const auto& line : scenario.lines) {
       try {
         driver.settle();
+        if (options.rested) options.rested();
         presenter.note("> " + line.source);
         driver.run(line);
       } catch (const Failure& f) {
         throw Failure{"line " + std::to_string(line.number) + ": " + f.message};
       }
     }
+    driver.settle();
+    if (options.rested) options.rested();
     driver.requireEnded();
   } catch (const Failure& f) {
     presenter.note("FAIL " + f.message);

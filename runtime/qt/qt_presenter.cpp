@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QTimer>
+#include <future>
+#include <memory>
 
 #include "runtime/qt/command_queue.h"
 #include "runtime/qt/fonts.h"
@@ -31,6 +34,16 @@ QtPresenter::~QtPresenter() {
 void QtPresenter::push(std::function<void()> command) { queue_->push(std::move(command)); }
 
 void QtPresenter::drain() { queue_->drain(); }
+
+void QtPresenter::catchUp(std::chrono::milliseconds limit) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> shown = done->get_future();
+  // Two turns of the loop after the queued work: the paints it posted run before them.
+  push([done] {
+    QTimer::singleShot(0, qApp, [done] { QTimer::singleShot(0, qApp, [done] { done->set_value(); }); });
+  });
+  shown.wait_for(limit);
+}
 
 void QtPresenter::deliver(WindowId id, Event e) {
   if (Program* p = program_.load()) p->deliver(id, std::move(e));
@@ -150,7 +163,7 @@ void QtPresenter::programEnded(int exitCode) {
     ended_ = true;
     exitCode_ = exitCode;
     // exit(), not quit(): quit() first asks every window to close, and program windows refuse.
-    QCoreApplication::exit(exitCode);
+    if (options_.endLoopWithProgram) QCoreApplication::exit(exitCode);
   });
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -30,6 +32,9 @@ struct QtOptions {
   // When set, a PNG of every window is saved here after it was first painted:
   // "<opening number>-<title>-<structure label>.png".
   std::string screenshots;
+  // The GUI loop ends when the program ends; off for a presenter that only mirrors a run
+  // which another presenter answers, whose owner ends the loop itself.
+  bool endLoopWithProgram = true;
 };
 
 class QtPresenter : public Presenter {
@@ -59,6 +64,11 @@ class QtPresenter : public Presenter {
   void setClipboard(const std::string& text) override;
   void platformRequest(const std::string& what) override;
   void programEnded(int exitCode) override;
+
+  // ---- Any thread but the GUI thread ----
+  // Waits until the GUI thread has shown everything pushed so far and painted it (or
+  // the limit passed); how a mirror of a scripted run keeps up with it.
+  void catchUp(std::chrono::milliseconds limit = std::chrono::seconds(5));
 
   // ---- GUI thread ----
   // Runs what the program threads have queued (the event loop does this by itself).

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
+#include "runtime/headless/scenario.h"
 #include "runtime/qt/resources.h"
 #include "runtime/window/program.h"
 
@@ -48,6 +50,41 @@ int runWithQt(int argc, char** argv, std::function<void()> programMain, QtOption
     presenter.attach(nullptr);
   }
   return code;
+}
+
+int runScenarioWithQt(const std::string& scenarioPath, std::function<void()> programMain,
+                      std::ostream& transcript, const std::string& screenshots) {
+  Scenario scenario;
+  try {
+    scenario = loadScenario(scenarioPath);
+  } catch (const std::exception& e) {
+    transcript << "FAIL " << e.what() << "\n";
+    return 2;
+  }
+  // Pictures need no screen.
+  if (!setInEnvironment("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int argc = 1;
+  char name[] = "zandrel";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(defaultWindowIcon());
+  QtOptions options;
+  options.screenshots = screenshots;
+  options.endLoopWithProgram = false;
+  QtPresenter mirror(std::move(options));  // attached to no program: it only shows
+  int result = 2;
+  std::thread run([&] {
+    ScenarioOptions so;
+    so.mirror = &mirror;
+    so.rested = [&] { mirror.catchUp(); };
+    result = runScenario(scenario, std::move(programMain), transcript, so);
+    mirror.catchUp();
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  });
+  QApplication::exec();
+  run.join();
+  return result;
 }
 
 }  // namespace rt::qt

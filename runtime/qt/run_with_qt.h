@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
+#include <string>
 
 #include "runtime/qt/qt_presenter.h"
 
@@ -16,5 +18,11 @@ bool displayAvailable();
 // main program thread and runs the GUI loop until the program ends; the exit code.
 // Without a display it says so on stderr and returns 2.
 int runWithQt(int argc, char** argv, std::function<void()> programMain, QtOptions options = {});
+
+// Runs a scenario (runtime/headless/scenario.h) as the scripted presenter answers it, while
+// the Qt presenter draws the same windows off screen and saves a PNG of each as it opens
+// into `screenshots`. The scenario's result (0, 1 or 2).
+int runScenarioWithQt(const std::string& scenarioPath, std::function<void()> programMain,
+                      std::ostream& transcript, const std::string& screenshots);
 
 }  // namespace rt::qt
