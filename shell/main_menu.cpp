@@ -1,0 +1,151 @@
+// The main menu: a window of picture buttons from which every area of the program starts.
+// Each control's action is one row of a table: what it runs or starts, the background
+// picture it shows when it takes the focus and the one it leaves after its procedure
+// returned. A control whose procedure is not part of the program yet stays disabled.
+#include <array>
+
+#include "runtime/platform/platform.h"
+#include "runtime/window/program.h"
+#include "shell/procedure.h"
+#include "shell/program_start.h"
+#include "shell/records/config.h"
+#include "shell/records/plf.h"
+
+namespace shell {
+namespace {
+
+struct Picture {
+  const char* name = nullptr;  // nullptr: the background stays as it is
+  bool tiled = false;
+};
+constexpr Picture kKeep{};
+constexpr Picture tiled(const char* name) { return {name, true}; }
+constexpr Picture stretched(const char* name) { return {name, false}; }
+
+enum class Does { Run, Start, Close };
+
+struct MenuAction {
+  const char* equate;
+  Does does;
+  std::array<ProcedureFn, 2> procedures{};  // run in turn; nullptr: not built yet
+  int32_t request = rt::RequestNone;
+  const char* program = nullptr;  // Start: the external program
+  Picture afterReturn = kKeep;
+  Picture onFocus = kKeep;
+  bool restore = true;  // restore the request and redisplay after the call
+  size_t steps = 1;     // how many of `procedures` it runs
+};
+
+// The procedures these controls run belong to areas not yet part of the program; each
+// entry becomes the procedure's name as its area lands.
+constexpr ProcedureFn kNamesHub = nullptr;          // VORNA001
+constexpr ProcedureFn kFollowUps = nullptr;         // VORNA037
+constexpr ProcedureFn kAppointments = nullptr;      // VORNA151
+constexpr ProcedureFn kCompanyPick = nullptr;       // VORNA063
+constexpr ProcedureFn kPostChecks = nullptr;        // VORNA006
+constexpr ProcedureFn kCheckRegister = nullptr;     // VORNA011
+constexpr ProcedureFn kMonthlyDrafts = nullptr;     // VORNA012
+constexpr ProcedureFn kResetBlankNumbers = nullptr; // VORNA078
+constexpr ProcedureFn kBlankChecks = nullptr;       // VORNA074
+constexpr ProcedureFn kZipCodes = nullptr;          // VORNA101
+constexpr ProcedureFn kAreaCodes = nullptr;         // VORNA104
+constexpr ProcedureFn kImportExport = nullptr;      // VORNA040
+constexpr ProcedureFn kPrintingMenu = nullptr;      // VORNA107
+constexpr ProcedureFn kHelpTexts = nullptr;         // VORNA125
+constexpr ProcedureFn kWebBookmarks = nullptr;      // VORNA147
+constexpr ProcedureFn kInformation = nullptr;       // VORNA120
+
+// clang-format off
+const MenuAction kActions[] = {
+  {"?NamesButton",        Does::Run, {kNamesHub},      0, nullptr, kKeep, stretched("image7.gif")},
+  {"?ContactsButton",     Does::Run, {kFollowUps},     0, nullptr, kKeep, stretched("image5.gif")},
+  {"?AppointmentsButton", Does::Run, {kAppointments},  0, nullptr, stretched("Image4.gif"), stretched("image9.gif")},
+  {"?InvoicesButton",     Does::Run, {kCompanyPick},   rt::RequestSelect, nullptr, tiled("image2.gif"), stretched("image3.gif")},
+  {"?PostChecksButton",   Does::Run, {kPostChecks},    0, nullptr, kKeep, stretched("image10.gif")},
+  {"?RegisterButton",     Does::Run, {kCheckRegister}, 0, nullptr, kKeep, stretched("image10.gif")},
+  {"?DraftsButton",       Does::Run, {kMonthlyDrafts}, 0, nullptr, kKeep, stretched("image10.gif")},
+  {"?BlankChecksButton",  Does::Run, {kResetBlankNumbers, kBlankChecks}, 0, nullptr, kKeep, stretched("image10.gif"), true, 2},
+  {"?ZipButton",          Does::Run, {kZipCodes},      0, nullptr, stretched("Image4.gif"), tiled("image11.gif")},
+  {"?AreaCodesButton",    Does::Run, {kAreaCodes},     0, nullptr, tiled("image2.gif"), tiled("image12.gif")},
+  {"?ImportExportButton", Does::Run, {kImportExport}},
+  {"?CalculatorButton",   Does::Start, {}, 0, "calc.exe "},
+  {"?FileManagerButton",  Does::Start, {}, 0, "winfile.exe "},
+  {"?CardsButton",        Does::Run, {kPrintingMenu},  0, nullptr, tiled("image1.gif")},
+  {"?WordProcessorButton",Does::Start, {}, 0, "write.exe "},
+  {"?HelpButton",         Does::Run, {kHelpTexts}},
+  {"?WebButton",          Does::Run, {kWebBookmarks},  0, nullptr, stretched("image7.gif"), stretched("image6.gif")},
+  {"?InfoRegion",         Does::Run, {kInformation},   0, nullptr, kKeep, kKeep, false},
+  {"?CloseButton",        Does::Close},
+  {"?InformationItem",    Does::Run, {kInformation}},
+  {"?ExitItem",           Does::Close},
+};
+// clang-format on
+
+constexpr Picture kOpening = tiled("image1.gif");
+
+bool built(const MenuAction& a) {
+  if (a.does != Does::Run) return true;
+  for (size_t i = 0; i < a.steps; ++i)
+    if (!a.procedures[i]) return false;
+  return true;
+}
+
+class MainMenu : public PlainWindow {
+ public:
+  MainMenu() : PlainWindow("vorna$VORNA036", {&rec::CONFIG, &rec::PLF}) {}
+
+ private:
+  void beforeWindow() override {
+    rt::DataFile& plf = dataFile(rec::PLF);
+    plf.setFileOrder();
+    plf.next();  // an empty file leaves the buffer blank
+  }
+
+  void windowOpened() override {
+    rt::Window& w = window();
+    w.bind(w.byEquate("?ProductName"), rt::bindField(dataFile(rec::PLF).rec, rec::PLF_PRODUCTNAME, "@s40"));
+    rt::setDefaultIcon("PC04.ICO");  // windows without an icon of their own; this one keeps its own
+    show(kOpening);
+    for (const MenuAction& a : kActions)
+      if (const int n = w.byEquate(a.equate); n && !built(a)) w.setDisabled(n, true);
+  }
+
+  void takeEvent(const rt::Event& e) override {
+    if (e.kind != rt::EventKind::Accepted && e.kind != rt::EventKind::Selected) return;
+    const MenuAction* a = actionOf(e.control);
+    if (!a) return;
+    if (e.kind == rt::EventKind::Selected) {
+      show(a->onFocus);
+      return;
+    }
+    switch (a->does) {
+      case Does::Close:
+        closeWith(rt::ResponseCancelled);
+        return;
+      case Does::Start:
+        rt::platform::startProgram(a->program);  // nothing is reported when it cannot start
+        return;
+      case Does::Run:
+        if (!built(*a)) return;  // posted to a control whose procedure is not there yet
+        for (size_t i = 0; i < a->steps; ++i) call(a->procedures[i], i == 0 ? a->request : rt::RequestNone, a->restore);
+        if (a->restore) show(a->afterReturn);
+        return;
+    }
+  }
+
+  const MenuAction* actionOf(int control) {
+    for (const MenuAction& a : kActions)
+      if (window().byEquate(a.equate) == control) return &a;
+    return nullptr;
+  }
+
+  void show(const Picture& p) {
+    if (p.name) window().setWallpaper(p.name, p.tiled);
+  }
+};
+
+}  // namespace
+
+void VORNA036() { MainMenu().run(); }
+
+}  // namespace shell
