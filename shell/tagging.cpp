@@ -11,6 +11,7 @@
 #include "runtime/window/program.h"
 #include "runtime/window/window.h"
 #include "shell/file_use.h"
+#include "shell/progress_window.h"
 #include "shell/records/tagfile.h"
 
 namespace shell {
@@ -108,52 +109,22 @@ bool hasTags(int16_t table) {
   return nextOfTable(table);
 }
 
-int percentOf(int64_t part, int64_t whole) {
-  return whole <= 0 ? 0 : static_cast<int>(std::min<int64_t>(100, part * 100 / whole));
-}
-
-// What the progress window shows after a batch.
-struct Progress {
-  int percent = 0;
-  std::string lower;
-};
-
 // The "Progress..." window of a long count or clearing: each timer event runs one batch
 // until a batch reports the end. True when the work ended; false when the user cancelled
 // (only with `cancellable`) or the program is ending.
-bool runProgressWindow(const std::string& upper, bool cancellable, const std::function<bool()>& batch,
-                       const std::function<Progress()>& progress) {
-  rt::Window w("TAGGING", "P1$PROGRESSWINDOW");
-  const int bar = w.byEquate("?ProgressThermometer"), lower = w.byEquate("?ProgressPctText");
-  const int cancel = w.byEquate("?ProgressCancel");
-  const auto show = [&] {
-    const Progress p = progress();
-    w.setText(bar, std::to_string(p.percent));
-    w.setText(lower, p.lower);
-  };
-  w.setText(w.byEquate("?ProgressUserString"), upper);
-  w.setHidden(cancel, !cancellable);
-  show();
-  w.open();
-  bool ended = false;
-  while (!ended && w.accept()) {
-    switch (w.kind()) {
-      case rt::EventKind::Timer:
-        ended = batch();
-        show();
-        break;
-      case rt::EventKind::Accepted:
-        if (w.control() == cancel) return false;
-        break;
-      case rt::EventKind::CloseWindow:
-        if (cancellable) return false;
-        w.cycle();  // a count runs to its end: a part count would be cached as the whole
-        break;
-      default:
-        break;
-    }
-  }
-  return ended;
+bool runProgress(const std::string& upper, bool cancellable, const std::function<bool()>& batch,
+                 const std::function<void(ProgressWindow&)>& show) {
+  ProgressWindow p;
+  p.setUpper(upper);
+  p.hideCancel(!cancellable);
+  // A count runs to its end: a part count would be cached as the whole.
+  p.keepOpenOnClose(!cancellable);
+  show(p);
+  return p.run(nullptr, [&] {
+           const bool ended = batch();
+           show(p);
+           return ended;
+         }) == ProgressWindow::Outcome::Completed;
 }
 
 // The quick way: the file holds this table's tags only, so it is emptied at once. The lock
@@ -193,9 +164,10 @@ bool clearOneByOne(int16_t table, int32_t total) {
   };
   while (!batch() && deleted < kClearWithoutWindow) rt::yield();
   if (ended) return true;
-  return runProgressWindow("Clearing Tags", true, batch, [&] {
+  return runProgress("Clearing Tags", true, batch, [&](ProgressWindow& p) {
     const int percent = percentOf(deleted, total);
-    return Progress{percent, std::to_string(percent) + "%"};
+    p.setPercent(percent);
+    p.setLower(std::to_string(percent) + "%");
   });
 }
 
@@ -290,9 +262,11 @@ int32_t CountTags(int16_t table) {
   // The first row and one batch at once: up to 100 tags are counted without a window.
   if (!batch(kCountBatch + 1)) {
     const int64_t rows = f.records();
-    runProgressWindow(
-        "Counting Tags", false, [&] { return batch(kCountBatch); },
-        [&] { return Progress{percentOf(count, rows), std::to_string(count)}; });
+    runProgress("Counting Tags", false, [&] { return batch(kCountBatch); },
+                [&](ProgressWindow& p) {
+                  p.setPercent(percentOf(count, rows));
+                  p.setLower(std::to_string(count));
+                });
   }
   s.cache = TagCount{table, count};
   return count;

@@ -1,0 +1,66 @@
+#include "shell/progress_window.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace shell {
+
+int percentOf(int64_t part, int64_t whole) {
+  if (whole <= 0 || part <= 0) return 0;
+  return static_cast<int>(std::min<int64_t>(100, part * 100 / whole));
+}
+
+std::string percentCompleted(int percent) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%3d%% Completed", percent);
+  return text;
+}
+
+ProgressWindow::ProgressWindow()
+    : window_("PROGRESS", "P1$PROGRESSWINDOW"),
+      bar_(window_.byEquate("?ProgressThermometer")),
+      upper_(window_.byEquate("?ProgressUserString")),
+      lower_(window_.byEquate("?ProgressPctText")),
+      cancel_(window_.byEquate("?ProgressCancel")) {}
+
+void ProgressWindow::setUpper(const std::string& text) { window_.setText(upper_, text); }
+void ProgressWindow::setLower(const std::string& text) { window_.setText(lower_, text); }
+void ProgressWindow::setPercent(int percent) { window_.setText(bar_, std::to_string(percent)); }
+void ProgressWindow::hideCancel(bool hidden) { window_.setHidden(cancel_, hidden); }
+
+void ProgressWindow::showPercent(int percent) {
+  if (percent == shown_) return;
+  shown_ = percent;
+  setPercent(percent);
+  setLower(percentCompleted(percent));
+}
+
+ProgressWindow::Outcome ProgressWindow::run(const std::function<bool()>& opened,
+                                            const std::function<bool()>& batch) {
+  window_.open();
+  Outcome outcome = Outcome::Ended;
+  bool done = false;
+  while (!done && window_.accept()) {
+    switch (window_.kind()) {
+      case rt::EventKind::OpenWindow:
+        if (opened && opened()) outcome = Outcome::Completed, done = true;
+        break;
+      case rt::EventKind::Timer:
+        if (batch()) outcome = Outcome::Completed, done = true;
+        break;
+      case rt::EventKind::Accepted:
+        if (window_.control() == cancel_) outcome = Outcome::Cancelled, done = true;
+        break;
+      case rt::EventKind::CloseWindow:
+        if (keepOpen_) window_.cycle();
+        else outcome = Outcome::Cancelled, done = true;
+        break;
+      default:
+        break;
+    }
+  }
+  window_.close();
+  return outcome;
+}
+
+}  // namespace shell

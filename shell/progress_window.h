@@ -1,0 +1,60 @@
+// The "Progress..." window behind which batch work runs: reports, processes, imports,
+// exports, counting and clearing tags. Its timer fires every hundredth of a second and
+// each timer event runs one batch, so the window stays responsive and can be cancelled.
+//
+//   shell::ProgressWindow p;
+//   p.setTitle("Exporting Records");
+//   p.setLower(shell::percentCompleted(0));
+//   auto outcome = p.run([&] { return firstRecord(); }, [&] { return oneBatch(); });
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "runtime/window/window.h"
+
+namespace shell {
+
+// part x 100 / whole with the fraction dropped, at most 100; 0 when whole is 0 or less.
+int percentOf(int64_t part, int64_t whole);
+// "  7% Completed": the percentage in three characters, blank-padded on the left.
+std::string percentCompleted(int percent);
+
+class ProgressWindow {
+ public:
+  enum class Outcome {
+    Completed,  // a batch (or the open step) reported the end of the work
+    Cancelled,  // the Cancel button or the close box
+    Ended,      // the program is ending
+  };
+
+  ProgressWindow();
+  ProgressWindow(const ProgressWindow&) = delete;
+  ProgressWindow& operator=(const ProgressWindow&) = delete;
+
+  rt::Window& window() { return window_; }
+  void setTitle(const std::string& title) { window_.setText(0, title); }
+  void setUpper(const std::string& text);
+  void setLower(const std::string& text);
+  // The bar, 0 to 100.
+  void setPercent(int percent);
+  // Shows the percentage on the bar and as "N% Completed" below it, only when it changed.
+  void showPercent(int percent);
+  void hideCancel(bool hidden);
+  // The close box does not stop the work either (a count that must run to its end).
+  void keepOpenOnClose(bool keep) { keepOpen_ = keep; }
+
+  // Opens the window and runs it: `opened` once on OpenWindow (true: nothing to do, the
+  // window closes at once), then `batch` on every timer event until it returns true.
+  // The window is closed when run returns.
+  Outcome run(const std::function<bool()>& opened, const std::function<bool()>& batch);
+
+ private:
+  rt::Window window_;
+  int bar_, upper_, lower_, cancel_;
+  int shown_ = -1;
+  bool keepOpen_ = false;
+};
+
+}  // namespace shell
