@@ -6,6 +6,7 @@
 
 #include "runtime/platform/platform.h"
 #include "runtime/window/program.h"
+#include "shell/import_export.h"
 #include "shell/procedure.h"
 #include "shell/program_start.h"
 #include "shell/records/config.h"
@@ -49,7 +50,7 @@ constexpr ProcedureFn kResetBlankNumbers = nullptr; // VORNA078
 constexpr ProcedureFn kBlankChecks = nullptr;       // VORNA074
 constexpr ProcedureFn kZipCodes = nullptr;          // VORNA101
 constexpr ProcedureFn kAreaCodes = nullptr;         // VORNA104
-constexpr ProcedureFn kImportExport = nullptr;      // VORNA040
+constexpr ProcedureFn kImportExport = VORNA040;
 constexpr ProcedureFn kPrintingMenu = nullptr;      // VORNA107
 constexpr ProcedureFn kHelpTexts = nullptr;         // VORNA125
 constexpr ProcedureFn kWebBookmarks = nullptr;      // VORNA147

@@ -49,6 +49,7 @@ void Procedure::openRoutine() {
   openStarts();
   files_.open();
   beforeWindow();
+  if (closed_) return;  // finished before its window was needed (closeRoutine called)
   window_->open();
   windowOpened();
 }

@@ -37,6 +37,7 @@ class Procedure {
   // Open routine, before the files are opened.
   virtual void openStarts() {}
   // Open routine, after the files are open and before the window opens (read records).
+  // A procedure that has nothing to show calls closeRoutine() here: no window opens.
   virtual void beforeWindow() {}
   // Open routine, after the window opened (controls, bindings, timer, alert keys).
   virtual void windowOpened() {}

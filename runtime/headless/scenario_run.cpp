@@ -44,6 +44,15 @@ bool captioned(ControlKind k) {
   }
 }
 
+// What a control's caption reads: a check box's text is its state, its caption is in its
+// definition.
+std::string captionOf(const HeadlessPresenter::ShownWindow& w, int n) {
+  const ControlProps& c = w.controls.at(n);
+  if (c.kind != ControlKind::Check) return c.text;
+  const auto d = w.defs.find(n);
+  return d == w.defs.end() ? std::string() : d->second.text;
+}
+
 bool takesInput(ControlKind k) {
   switch (k) {
     case ControlKind::Entry: case ControlKind::Text: case ControlKind::Spin: case ControlKind::Check:
@@ -164,7 +173,7 @@ int Driver::findControl(const Shown& w, size_t at, bool forInput) {
     // A usable control first; then any, so that a disabled one is named as such.
     for (bool any : {false, true}) {
       for (const auto& [n, c] : w.controls)
-        if (!found && captioned(c.kind) && c.kind != ControlKind::Prompt && plainCaption(c.text) == name &&
+        if (!found && captioned(c.kind) && c.kind != ControlKind::Prompt && plainCaption(captionOf(w, n)) == name &&
             (any || usable(n)))
           found = n;
       for (const auto& [n, c] : w.controls)
@@ -324,6 +333,15 @@ void Driver::choose() {
     focusOn(w, n);
     Event e{EventKind::NewSelection, n};
     e.row = row;
+    // "with Ctrl", "with Shift": a click with those keys held.
+    if (is(5, "with")) {
+      e.key = key::MouseLeft;
+      for (size_t i = 6; i < count(); ++i) {
+        if (is(i, "ctrl")) e.key |= key::Ctrl;
+        else if (is(i, "shift")) e.key |= key::Shift;
+        else throw Failure{"write: choose row N in LIST with Ctrl|Shift"};
+      }
+    }
     deliver(w, e);
     return;
   }
@@ -424,8 +442,23 @@ void Driver::expectControl(const Shown& w, int n, size_t at) {
     const size_t have = lit == w.lists.end() ? 0 : lit->second.rows.size();
     if (have != static_cast<size_t>(std::atol(word(at + 1).c_str())))
       throw Failure{"list " + word(1) + " shows " + std::to_string(have) + " rows"};
+  } else if (what == "marked") {
+    // expect ?List marked 1 3 4 / expect ?List marked none
+    const auto lit = w.lists.find(n);
+    std::string have, want;
+    if (lit != w.lists.end())
+      for (size_t r = 0; r < lit->second.rows.size(); ++r)
+        if (lit->second.rows[r].marked) have += (have.empty() ? "" : " ") + std::to_string(r + 1);
+    for (size_t i = at + 1; i < count(); ++i)
+      if (!is(i, "none")) want += (want.empty() ? "" : " ") + word(i);
+    if (have != want) throw Failure{"list " + word(1) + " has marked " + (have.empty() ? "none" : have)};
+  } else if (what == "selected") {
+    const auto lit = w.lists.find(n);
+    const int have = lit == w.lists.end() ? 0 : lit->second.selected;
+    if (have != std::atoi(word(at + 1).c_str()))
+      throw Failure{"list " + word(1) + " has row " + std::to_string(have) + " selected"};
   } else {
-    throw Failure{"expect CONTROL shows|hidden|visible|disabled|enabled|rows ..."};
+    throw Failure{"expect CONTROL shows|hidden|visible|disabled|enabled|rows|marked|selected ..."};
   }
 }
 

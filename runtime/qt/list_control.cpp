@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QWheelEvent>
+#include <algorithm>
 #include <array>
 
 #include "runtime/qt/fonts.h"
@@ -67,7 +68,8 @@ ListControl::ListControl(const ControlDef& def, std::function<int(int)> unitsToP
   view_ = new QTableView(this);
   view_->setModel(model_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  marks_ = std::find(def.flags.begin(), def.flags.end(), "marks") != def.flags.end();
+  view_->setSelectionMode(marks_ ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   view_->setHorizontalScrollBarPolicy(def.hscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -119,7 +121,9 @@ void ListControl::setContents(const ListContents& c) {
   applying_ = true;
   if (c.rows != contents_.rows) model_->setRows(c.rows);
   contents_ = c;
-  if (c.selected > 0 && c.selected <= static_cast<int>(c.rows.size()))
+  if (marks_)
+    showMarks(c);
+  else if (c.selected > 0 && c.selected <= static_cast<int>(c.rows.size()))
     view_->selectionModel()->setCurrentIndex(model_->index(c.selected - 1, 0),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   else
@@ -127,6 +131,34 @@ void ListControl::setContents(const ListContents& c) {
   bar_->setVisible(c.scrollBar);
   if (c.thumb >= 0) bar_->setValue(c.thumb);
   applying_ = false;
+}
+
+// The marked rows are the selection; the highlighted row is only the current one.
+void ListControl::showMarks(const ListContents& c) {
+  QItemSelection marked;
+  for (size_t i = 0; i < c.rows.size(); ++i)
+    if (c.rows[i].marked) {
+      const int r = static_cast<int>(i);
+      marked.select(model_->index(r, 0), model_->index(r, model_->columnCount() - 1));
+    }
+  QItemSelectionModel* s = view_->selectionModel();
+  if (c.selected > 0 && c.selected <= static_cast<int>(c.rows.size()))
+    s->setCurrentIndex(model_->index(c.selected - 1, 0), QItemSelectionModel::NoUpdate);
+  s->select(marked, QItemSelectionModel::ClearAndSelect);
+}
+
+// A click on a row of a marking list: the program decides what it marks.
+bool ListControl::markingClick(QMouseEvent* m) {
+  if (m->button() != Qt::LeftButton) return false;
+  const QModelIndex at = view_->indexAt(m->position().toPoint());
+  view_->setFocus(Qt::MouseFocusReason);
+  if (!at.isValid()) return true;
+  int code = key::MouseLeft;
+  if (m->modifiers() & Qt::ControlModifier) code |= key::Ctrl;
+  if (m->modifiers() & Qt::ShiftModifier) code |= key::Shift;
+  contents_.selected = at.row() + 1;
+  send_(Event{EventKind::NewSelection, 0, code, 0, 0, at.row() + 1});
+  return true;
 }
 
 void ListControl::userSelected(int row) {
@@ -166,6 +198,11 @@ bool ListControl::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     return false;
+  }
+  if (marks_ && watched == view_->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress) return markingClick(static_cast<QMouseEvent*>(event));
+    // Dragging or double-clicking would change Qt's own selection.
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonDblClick) return true;
   }
   if (event->type() == QEvent::MouseButtonRelease && watched == view_->viewport() &&
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {

@@ -1,6 +1,8 @@
 // A list that shows only the rows the program sent: the program pages through its data
 // itself, so scrolling keys, the wheel and the scroll bar become events for the program
-// instead of moving a local view.
+// instead of moving a local view. A list flagged "marks" shows the rows the program marked
+// as selected, and every click on a row goes to the program with the Ctrl and Shift keys
+// held, since the program keeps that selection itself.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -11,6 +13,7 @@
 #include "runtime/window/event.h"
 #include "runtime/window/presenter.h"
 
+class QMouseEvent;
 class QTableView;
 class QScrollBar;
 
@@ -48,6 +51,8 @@ class ListControl : public QWidget {
  private:
   void barAction(int action);
   void userSelected(int row);
+  void showMarks(const ListContents& contents);
+  bool markingClick(QMouseEvent* event);
 
   std::function<void(Event)> send_;
   RowsModel* model_;
@@ -55,6 +60,7 @@ class ListControl : public QWidget {
   QScrollBar* bar_;
   ListContents contents_;
   bool applying_ = false;
+  bool marks_ = false;
 };
 
 }  // namespace rt::qt

@@ -59,6 +59,8 @@ struct Event {
   EventKind kind = EventKind::None;
   int control = 0;   // 0: the window
   int key = 0;       // AlertKey, Key: the key code
+  // (NewSelection on a list chosen by a click: key::MouseLeft, plus key::Ctrl or key::Shift
+  // when the user held them; 0 when chosen otherwise.)
   int x = 0, y = 0;  // mouse position or new size (dialog units); ScrollDrag thumb
   int row = 0;       // NewSelection on a list: the row (1-based); on a sheet: the tab number
   std::string text;  // Edit: the new text

@@ -62,6 +62,9 @@ struct WindowOpening {
 struct ListRow {
   std::vector<std::string> cells;  // formatted through the column pictures
   std::vector<int> icons;          // icon number per column (0 none), may be short
+  // Shown selected. Only lists flagged "marks" show marks: the program keeps a multiple
+  // selection of its own there, and the highlighted row is only the current one.
+  bool marked = false;
   bool operator==(const ListRow&) const = default;
 };
 

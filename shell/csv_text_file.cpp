@@ -1,0 +1,249 @@
+#include "shell/csv_text_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "runtime/file/file_error.h"
+#include "runtime/value/codepage.h"
+#include "runtime/value/text.h"
+
+namespace shell {
+namespace {
+
+constexpr size_t kBlock = 64 * 1024;
+// Raw bytes kept of one line: enough for a full line of four-byte UTF-8 characters. The
+// rest of a longer line is read past, not kept.
+constexpr size_t kRawLimit = 4 * kCsvLineLimit;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+void systemError(int err) {
+  if (err == ENOENT) rt::setError(rt::kFileNotFound);
+  else rt::setFileSystemError(std::to_string(err), std::generic_category().message(err));
+}
+
+void closeFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
+CsvTextFile::~CsvTextFile() { closeFd(fd_); }
+
+// ---------------------------------------------------------------- writing
+
+CsvTextFile::CreateFailure CsvTextFile::create(const std::string& path) {
+  if (mode_ != Mode::Closed) closeFd(fd_), mode_ = Mode::Closed;
+  bool created = true;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    created = false;
+    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  }
+  if (fd < 0) {
+    systemError(errno);
+    return CreateFailure::Create;
+  }
+  auto giveUp = [&](CreateFailure why) {
+    closeFd(fd);
+    if (created) ::unlink(path.c_str());
+    return why;
+  };
+  // An existing file is emptied only once it is ours, so that a program still reading
+  // it keeps what it reads.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    rt::setError(rt::kFileLocked);
+    return giveUp(CreateFailure::Open);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
+    systemError(errno);
+    return giveUp(CreateFailure::Create);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fd_ = fd;
+  mode_ = Mode::Writing;
+  pending_.clear();
+  written_ = 0;
+  rt::clearError();
+  return CreateFailure::None;
+}
+
+bool CsvTextFile::writeLine(std::string_view line) {
+  if (mode_ != Mode::Writing) {
+    rt::setError(rt::kFileNotOpen);
+    return false;
+  }
+  pending_ += rt::clip(line);
+  pending_ += "\r\n";
+  if (pending_.size() - written_ < kBlock) return true;
+  return flushPending();
+}
+
+bool CsvTextFile::flushPending() {
+  while (written_ < pending_.size()) {
+    const ssize_t n = ::write(fd_, pending_.data() + written_, pending_.size() - written_);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      systemError(errno);
+      return false;
+    }
+    written_ += static_cast<size_t>(n);
+  }
+  pending_.clear();
+  written_ = 0;
+  return true;
+}
+
+bool CsvTextFile::retry() { return mode_ == Mode::Writing && flushPending(); }
+
+void CsvTextFile::dropPending() {
+  pending_.clear();
+  written_ = 0;
+}
+
+bool CsvTextFile::closeOutput() {
+  if (mode_ != Mode::Writing) return true;
+  bool ok = flushPending();
+  if (::close(fd_) != 0 && ok) {
+    systemError(errno);
+    ok = false;
+  }
+  fd_ = -1;
+  mode_ = Mode::Closed;
+  dropPending();
+  return ok;
+}
+
+// ---------------------------------------------------------------- reading
+
+bool CsvTextFile::openRead(const std::string& path) {
+  if (mode_ != Mode::Closed) closeFd(fd_), mode_ = Mode::Closed;
+  // Not blocking on open, so that a pipe chosen by mistake is refused instead of waited on.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    systemError(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    systemError(errno);
+    closeFd(fd);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    systemError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    closeFd(fd);
+    return false;
+  }
+  if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    rt::setError(rt::kFileLocked);
+    closeFd(fd);
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fd_ = fd;
+  mode_ = Mode::Reading;
+  size_ = st.st_size;
+  buffer_.clear();
+  at_ = 0;
+  atStart_ = true;
+  // The first block tells what kind of text this is.
+  fill();
+  binary_ = std::memchr(buffer_.data(), 0, buffer_.size()) != nullptr;
+  utf8_ = std::string_view(buffer_).starts_with(kUtf8Mark);
+  rt::clearError();
+  return true;
+}
+
+bool CsvTextFile::fill() {
+  buffer_.resize(kBlock);
+  at_ = 0;
+  while (true) {
+    const ssize_t n = ::read(fd_, buffer_.data(), kBlock);
+    if (n < 0 && errno == EINTR) continue;
+    buffer_.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return n > 0;
+  }
+}
+
+int CsvTextFile::peek() {
+  if (at_ == buffer_.size() && !fill()) return -1;
+  return static_cast<unsigned char>(buffer_[at_]);
+}
+
+size_t CsvTextFile::readLine() {
+  line_.clear();
+  raw_.clear();
+  if (mode_ != Mode::Reading) return 0;
+  size_t bytes = 0;
+  if (atStart_) {
+    atStart_ = false;
+    if (utf8_ && peek() >= 0 && std::string_view(buffer_).substr(at_).starts_with(kUtf8Mark)) {
+      at_ += kUtf8Mark.size();
+      bytes += kUtf8Mark.size();
+    }
+  }
+  bool any = bytes > 0;
+  while (peek() >= 0) {
+    const std::string_view rest = std::string_view(buffer_).substr(at_);
+    const size_t end = rest.find_first_of("\r\n");
+    const std::string_view part = rest.substr(0, end);
+    if (raw_.size() < kRawLimit) raw_ += part.substr(0, kRawLimit - raw_.size());
+    at_ += part.size();
+    bytes += part.size();
+    any = any || !part.empty();
+    if (end == std::string_view::npos) continue;
+    const char c = buffer_[at_++];
+    ++bytes;
+    any = true;
+    if (c == '\r' && peek() == '\n') ++at_, ++bytes;
+    break;
+  }
+  if (!any) return 0;
+  expandInto(raw_);
+  return bytes;
+}
+
+void CsvTextFile::expandInto(std::string_view raw) {
+  std::string converted;
+  if (utf8_) raw = converted = rt::fromUtf8(raw);
+  line_.reserve(std::min(raw.size() + 8, kCsvLineLimit));
+  for (const char c : raw) {
+    if (line_.size() >= kCsvLineLimit) break;
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\t') line_.append(std::min(8 - line_.size() % 8, kCsvLineLimit - line_.size()), ' ');
+    else line_ += u < 32 || u == 127 ? ' ' : c;
+  }
+}
+
+bool CsvTextFile::rewind() {
+  if (mode_ != Mode::Reading) return false;
+  buffer_.clear();
+  at_ = 0;
+  atStart_ = true;
+  if (::lseek(fd_, 0, SEEK_SET) == 0) return true;
+  // Reading on from where the file stands would import the wrong lines: it ends instead.
+  systemError(errno);
+  closeFd(fd_);
+  return false;
+}
+
+void CsvTextFile::closeInput() {
+  if (mode_ != Mode::Reading) return;
+  closeFd(fd_);
+  mode_ = Mode::Closed;
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  at_ = 0;
+  line_.clear();
+}
+
+}  // namespace shell

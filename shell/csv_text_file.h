@@ -1,0 +1,96 @@
+// The line-oriented text file beneath the comma-separated files: one record is one line
+// of at most kCsvLineLimit characters.
+//
+// Writing: each line goes out without its trailing blanks and ends with CR LF. The file is
+// held against every other access (an exclusive lock) from creation until it is closed.
+// Lines collect in a buffer that is written in large blocks; a failed block stays pending
+// so that it can be tried again.
+//
+// Reading: the file is held against writers (a shared lock). A line ends at CR LF, at a
+// line feed alone or at a carriage return alone, or at the end of the file (a last line
+// without a line break is still a line). Each tab becomes blanks up to the next multiple
+// of eight columns; every other control character reads as a blank, so that a stray byte
+// can neither end a field early nor reach a record. A line longer than the limit keeps
+// its first kCsvLineLimit characters; the rest of it, up to its line break, is passed
+// over, so one line in the file is always one line read. A file that begins with the
+// UTF-8 byte-order mark is read as UTF-8 and its text turned into the stored code page.
+// A read error counts as the end of the file.
+//
+// Failures set the thread's file error (runtime/file/file_error.h): 2 for a missing file,
+// 32 for a file another program holds, 90 with the system's own code and text otherwise.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+inline constexpr size_t kCsvLineLimit = 16000;
+
+class CsvTextFile {
+ public:
+  enum class Mode { Closed, Writing, Reading };
+  // Which step of creating a file failed.
+  enum class CreateFailure { None, Create, Open };
+
+  CsvTextFile() = default;
+  ~CsvTextFile();
+  CsvTextFile(const CsvTextFile&) = delete;
+  CsvTextFile& operator=(const CsvTextFile&) = delete;
+
+  Mode mode() const { return mode_; }
+
+  // ---- Writing ----
+  // Creates the file, or empties an existing one once it holds it, and opens it for
+  // writing only. A file this call created is removed again when it cannot be held.
+  CreateFailure create(const std::string& path);
+  // Queues the line (trailing blanks dropped) with its CR LF; false when a block could not
+  // be written, which then stays pending for retry().
+  bool writeLine(std::string_view line);
+  // Writes what is pending; false when it still cannot be written.
+  bool retry();
+  // Forgets what could not be written.
+  void dropPending();
+  // Writes what is pending and closes; false (the file closed all the same) on failure.
+  bool closeOutput();
+
+  // ---- Reading ----
+  bool openRead(const std::string& path);
+  // The size in bytes of the whole file, taken when it was opened.
+  int64_t size() const { return size_; }
+  // True when the file's first block holds a zero byte: no text file.
+  bool looksBinary() const { return binary_; }
+  // Reads the next line into line(); the bytes it took in the file, its line break
+  // included; 0 at the end of the file or on a read error.
+  size_t readLine();
+  // The line last read, at most kCsvLineLimit characters; the columns after it are blank.
+  const std::string& line() const { return line_; }
+  // Before the first line again.
+  bool rewind();
+  void closeInput();
+
+ private:
+  bool flushPending();
+  bool fill();  // more bytes into the read buffer; false at the end or on an error
+  int peek();   // the next byte without taking it, -1 at the end
+  void expandInto(std::string_view raw);
+
+  Mode mode_ = Mode::Closed;
+  int fd_ = -1;
+  // Writing: bytes not yet written, from `written_` on.
+  std::string pending_;
+  size_t written_ = 0;
+  // Reading.
+  int64_t size_ = 0;
+  bool binary_ = false;
+  bool utf8_ = false;
+  bool atStart_ = true;
+  std::string buffer_;
+  size_t at_ = 0;
+  std::string raw_;
+  std::string line_;
+};
+
+}  // namespace shell
