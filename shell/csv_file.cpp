@@ -10,12 +10,6 @@
 
 namespace shell {
 
-thread_local CsvTextFile CsvFile;
-thread_local std::string CsvFileName;
-thread_local std::string CsvLine;
-thread_local int32_t CsvLinePosition = 0;
-thread_local uint8_t CsvFieldDeformatted = 0;
-
 namespace {
 
 constexpr size_t kHeaderNameLimit = 50;

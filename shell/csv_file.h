@@ -32,17 +32,17 @@ namespace shell {
 inline constexpr size_t kCsvFieldLimit = 4000;
 
 // The state of this thread's comma-separated file.
-extern thread_local CsvTextFile CsvFile;
+inline thread_local CsvTextFile CsvFile;
 // The path of the file being written or read. Kept whole: a path cut to fit would name
 // another file.
-extern thread_local std::string CsvFileName;
+inline thread_local std::string CsvFileName;
 // Writing: the text of the field just appended. Reading: the value of the field just split.
-extern thread_local std::string CsvLine;
+inline thread_local std::string CsvLine;
 // 1-based column. Writing: the next free one. Reading: where the next field starts; 0 when
 // the line has no more fields.
-extern thread_local int32_t CsvLinePosition;
+inline thread_local int32_t CsvLinePosition = 0;
 // 1 once the field just split was deformatted.
-extern thread_local uint8_t CsvFieldDeformatted;
+inline thread_local uint8_t CsvFieldDeformatted = 0;
 
 // What a picture makes of a field: its second character decides.
 enum class CsvKind { Text, Number, Formatted };

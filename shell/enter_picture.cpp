@@ -22,8 +22,8 @@ std::string EnterPicture(const std::string& picture) {
   const int cancel = w.byEquate("?CancelButton");
   std::string text = rt::padTo(picture, kPictureWidth);
   w.bind(entry, rt::bindText(text, kPictureWidth));
-  w.open();
   w.display();
+  w.open();
   // The text last refused: a press of OK that was already on its way when the refusal
   // was shown does not show it a second time.
   std::string refused;

@@ -452,13 +452,23 @@ void Driver::expectControl(const Shown& w, int n, size_t at) {
     for (size_t i = at + 1; i < count(); ++i)
       if (!is(i, "none")) want += (want.empty() ? "" : " ") + word(i);
     if (have != want) throw Failure{"list " + word(1) + " has marked " + (have.empty() ? "none" : have)};
+  } else if (what == "row") {
+    // expect ?List row 3 has "Numeric": one of the row's cells reads so
+    const auto lit = w.lists.find(n);
+    const size_t row = static_cast<size_t>(std::atol(word(at + 1).c_str()));
+    if (!is(at + 2, "has")) throw Failure{"write: expect LIST row N has \"text\""};
+    if (lit == w.lists.end() || row < 1 || row > lit->second.rows.size())
+      throw Failure{"list " + word(1) + " has no row " + word(at + 1)};
+    const auto& cells = lit->second.rows[row - 1].cells;
+    if (std::none_of(cells.begin(), cells.end(), [&](const std::string& c) { return rtrim(c) == rtrim(word(at + 3)); }))
+      throw Failure{"row " + word(at + 1) + " of list " + word(1) + " has no cell " + quoted(word(at + 3))};
   } else if (what == "selected") {
     const auto lit = w.lists.find(n);
     const int have = lit == w.lists.end() ? 0 : lit->second.selected;
     if (have != std::atoi(word(at + 1).c_str()))
       throw Failure{"list " + word(1) + " has row " + std::to_string(have) + " selected"};
   } else {
-    throw Failure{"expect CONTROL shows|hidden|visible|disabled|enabled|rows|marked|selected ..."};
+    throw Failure{"expect CONTROL shows|hidden|visible|disabled|enabled|rows|marked|selected|row ..."};
   }
 }
 

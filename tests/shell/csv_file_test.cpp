@@ -1,0 +1,306 @@
+// The comma-separated file engine: how lines are read from the text file, split into
+// fields, built and written, and what the user is told when the file fails.
+#include <fstream>
+#include <iterator>
+
+#include "program_fixture.h"
+#include "runtime/file/file_error.h"
+#include "runtime/value/date.h"
+#include "shell/csv_file.h"
+#include "shell/records/mail.h"
+
+namespace {
+
+using testing_shell::ProgramTest;
+using namespace shell;
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Two-digit years fall in the window of a fixed today.
+class CsvFileTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    rt::setClockForTesting([] { return rt::makeDate(6, 1, 2025); });
+  }
+  void TearDown() override {
+    rt::setClockForTesting(nullptr);
+    ProgramTest::TearDown();
+  }
+};
+
+// ---------------------------------------------------------------- the line file
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::pair<std::string, size_t>> lines;  // text and the bytes it took
+};
+
+class Lines : public CsvFileTest, public testing::WithParamInterface<LineCase> {};
+
+TEST_P(Lines, AreReadWithTheirSizes) {
+  const LineCase& c = GetParam();
+  writeFile("in.csv", c.bytes);
+  CsvTextFile f;
+  ASSERT_TRUE(f.openRead("in.csv"));
+  EXPECT_EQ(f.size(), static_cast<int64_t>(c.bytes.size()));
+  size_t total = 0;
+  for (const auto& [text, bytes] : c.lines) {
+    EXPECT_EQ(f.readLine(), bytes);
+    EXPECT_EQ(f.line(), text);
+    total += bytes;
+  }
+  EXPECT_EQ(f.readLine(), 0u);
+  EXPECT_EQ(total, c.bytes.size());
+  ASSERT_TRUE(f.rewind());
+  if (!c.lines.empty()) {
+    EXPECT_EQ(f.readLine(), c.lines[0].second);
+    EXPECT_EQ(f.line(), c.lines[0].first);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Lines,
+    testing::Values(
+        LineCase{"LineBreaksOfEveryKind", "a\r\nb\nc\rd", {{"a", 3}, {"b", 2}, {"c", 2}, {"d", 1}}},
+        LineCase{"EmptyLinesCount", "\r\n\r\nx\r\n", {{"", 2}, {"", 2}, {"x", 3}}},
+        LineCase{"TabsToMultiplesOfEight", "\tx\r\nabc\tx\r\n", {{"        x", 4}, {"abc     x", 7}}},
+        LineCase{"ControlCharactersReadAsBlanks", "a\x01" "b\x1f" "c\x7f" "d\r\n", {{"a b c d", 9}}},
+        LineCase{"LongLineKeepsItsStartAndTheNextLine", std::string(20000, 'x') + "\r\nnext",
+                 {{std::string(16000, 'x'), 20002}, {"next", 4}}},
+        LineCase{"TabsNeverPassTheLimit", std::string(3000, '\t') + "y\n", {{std::string(16000, ' '), 3002}}},
+        LineCase{"Utf8WithItsMarkBecomesStoredText", "\xEF\xBB\xBF\"Jos\xC3\xA9\",1\r\n\"\xC3\xBC\"\r\n",
+                 {{"\"Jos\xE9\",1", 14}, {"\"\xFC\"", 6}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CsvFileTest, ZeroBytesMarkAFileThatIsNoText) {
+  writeFile("text.csv", "\"a\",1\r\n");
+  writeFile("wide.csv", std::string("\xFF\xFE\"\0a\0\"\0", 8));
+  CsvTextFile f;
+  ASSERT_TRUE(f.openRead("text.csv"));
+  EXPECT_FALSE(f.looksBinary());
+  ASSERT_TRUE(f.openRead("wide.csv"));
+  EXPECT_TRUE(f.looksBinary());
+}
+
+// The file being written is held against readers and other writers, and the file being
+// read against writers; neither is emptied under the other.
+TEST_F(CsvFileTest, WriterAndReaderHoldTheFile) {
+  CsvTextFile writer, other;
+  ASSERT_EQ(writer.create("out.csv"), CsvTextFile::CreateFailure::None);
+  EXPECT_FALSE(other.openRead("out.csv"));
+  EXPECT_EQ(rt::errorCode(), rt::kFileLocked);
+  EXPECT_EQ(other.create("out.csv"), CsvTextFile::CreateFailure::Open);
+  ASSERT_TRUE(writer.writeLine("\"kept\"   "));
+  ASSERT_TRUE(writer.closeOutput());
+  EXPECT_EQ(readFile("out.csv"), "\"kept\"\r\n");
+
+  CsvTextFile reader;
+  ASSERT_TRUE(reader.openRead("out.csv"));
+  EXPECT_EQ(other.create("out.csv"), CsvTextFile::CreateFailure::Open);
+  EXPECT_TRUE(std::filesystem::exists("out.csv"));
+  EXPECT_EQ(readFile("out.csv"), "\"kept\"\r\n");
+  reader.closeInput();
+  EXPECT_EQ(other.create("out.csv"), CsvTextFile::CreateFailure::None);
+  other.closeOutput();
+  EXPECT_EQ(readFile("out.csv"), "");
+}
+
+// ---------------------------------------------------------------- splitting
+
+struct SplitCase {
+  const char* name;
+  std::string line;
+  std::vector<std::pair<int, std::string>> fields;  // kind (1 quoted, 2 bare) and value
+};
+
+class Splitting : public CsvFileTest, public testing::WithParamInterface<SplitCase> {};
+
+TEST_P(Splitting, FollowsTheFormat) {
+  const SplitCase& c = GetParam();
+  writeFile("in.csv", c.line + "\r\n");
+  ASSERT_GT(OpenCsvFile("in.csv"), 0);
+  ASSERT_GT(NextCsvLine(), 0);
+  CsvLine = "before";
+  for (const auto& [kind, value] : c.fields) {
+    EXPECT_EQ(NextCsvField(), kind);
+    EXPECT_EQ(CsvLine, value);
+  }
+  const std::string last = CsvLine;
+  EXPECT_EQ(NextCsvField(), 0);
+  EXPECT_EQ(CsvLine, last);  // no more fields: the value stays
+  EXPECT_EQ(CsvLinePosition, 0);
+  EXPECT_EQ(NextCsvField(), 0);
+  CloseCsvInput();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Splitting,
+    testing::Values(
+        SplitCase{"QuotesEmptyAndCommaInQuotes", "\"a\",\"b,c\",5,,x",
+                  {{1, "a"}, {1, "b,c"}, {2, "5"}, {2, ""}, {2, "x"}}},
+        SplitCase{"TrailingCommaGivesNoField", "\"a\",7,", {{1, "a"}, {2, "7"}}},
+        SplitCase{"UnclosedQuoteTakesTheRest", "\"abc   ", {{1, "abc"}}},
+        // The character after a closing quote is taken for the comma, whatever it is.
+        SplitCase{"CharacterAfterQuoteIsSkipped", "\"a\"x,b", {{1, "a"}, {2, ""}, {2, "b"}}},
+        SplitCase{"QuoteInsideAValueEndsIt", "\"ab\"cd\",5", {{1, "ab"}, {2, "d\""}, {2, "5"}}},
+        SplitCase{"BlanksOfBareFieldsKept", "  lead ,trail   ", {{2, "  lead "}, {2, "trail"}}},
+        SplitCase{"EmptyQuotedFields", "\"\",\"\"", {{1, ""}, {1, ""}}},
+        SplitCase{"BlankLineHasNoField", "     ", {}},
+        SplitCase{"LongValueCutToTheFieldLimit", "\"" + std::string(5000, 'v') + "\",1",
+                  {{1, std::string(4000, 'v')}, {2, "1"}}},
+        // The second field starts in the line's last column: what lies beyond is cut.
+        SplitCase{"LineLongerThanTheLimit", "\"" + std::string(15996, 'y') + "\",\"abcdef\"",
+                  {{1, std::string(4000, 'y')}, {1, ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CsvFileTest, DeformatsAFormattedFieldOnce) {
+  writeFile("in.csv", "\"12/31/99\",\"12/31/99\"\r\n");
+  ASSERT_GT(OpenCsvFile("in.csv"), 0);
+  NextCsvLine();
+  ASSERT_EQ(NextCsvField(), 1);
+  DeformatCsvField("@d1");
+  const std::string day = CsvLine;
+  EXPECT_EQ(day, std::to_string(rt::makeDate(12, 31, 1999)));
+  DeformatCsvField("@d1");
+  EXPECT_EQ(CsvLine, day);
+  ASSERT_EQ(NextCsvField(), 1);
+  DeformatCsvField("@S1000");  // texts and numbers stay as they are
+  EXPECT_EQ(CsvLine, "12/31/99");
+  CloseCsvInput();
+}
+
+// ---------------------------------------------------------------- writing
+
+struct FieldCase {
+  const char* name;
+  std::function<void(rt::Record&)> fill;
+  std::vector<std::pair<const rt::Field*, const char*>> fields;  // field and picture
+  std::string line;
+};
+
+class Writing : public CsvFileTest, public testing::WithParamInterface<FieldCase> {};
+
+TEST_P(Writing, FieldsAsTheirPicturesSay) {
+  const FieldCase& c = GetParam();
+  rt::Record r(rec::MAIL);
+  r.clear();
+  c.fill(r);
+  ASSERT_EQ(CreateCsvFile("out.csv"), 1);
+  StartCsvLine();
+  for (const auto& [field, picture] : c.fields) AddCsvField(r, *field, picture);
+  ASSERT_EQ(WriteCsvLine(), 1);
+  CloseCsvOutput();
+  EXPECT_EQ(readFile("out.csv"), c.line + "\r\n");
+}
+
+const rt::DayNumber kNewYearsEve = rt::makeDate(12, 31, 1999);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Writing,
+    testing::Values(
+        FieldCase{"TextsWithoutTrailingBlanks", [](rt::Record& r) { r.setString(rec::MAI_FIRSTNAME, "  Ann"); },
+                  {{&rec::MAI_FIRSTNAME, "@s15"}, {&rec::MAI_LASTNAME, "@s15"}}, "\"  Ann\",\"\""},
+        FieldCase{"NumbersInPlainForm",
+                  [](rt::Record& r) {
+                    r.setDecimal(rec::MAI_MONTHLYAMOUNT, rt::Decimal::read("12.50"));
+                    r.setDecimal(rec::MAI_AMOUNT, rt::Decimal::read("-3.25"));
+                    r.setDecimal(rec::MAI_L1, rt::Decimal(100));
+                  },
+                  {{&rec::MAI_MONTHLYAMOUNT, "@n$-10.2"}, {&rec::MAI_AMOUNT, "@n-10.2"}, {&rec::MAI_L1, "@n4"}},
+                  "12.5,-3.25,100"},
+        FieldCase{"DatesThroughTheirPicture", [](rt::Record& r) { r.setInt(rec::MAI_DATE, kNewYearsEve); },
+                  {{&rec::MAI_DATE, "@d1"}, {&rec::MAI_DATE, "@n4"}, {&rec::MAI_DATE, "@s8"}, {&rec::MAI_CONTDAY, "@d1"}},
+                  "\"12/31/99\"," + std::to_string(kNewYearsEve) + ",\"" + std::to_string(kNewYearsEve) + "\",\"\""},
+        FieldCase{"NumberPictureOnATextWritesItBare", [](rt::Record& r) { r.setString(rec::MAI_FIRSTNAME, " Ann Lee"); },
+                  {{&rec::MAI_FIRSTNAME, "@n4"}, {&rec::MAI_LASTNAME, "@n4"}, {&rec::MAI_CITY, "@s15"}},
+                  "Ann Lee,,\"\""},
+        FieldCase{"QuotesAndCommasWrittenAsTheyAre", [](rt::Record& r) { r.setString(rec::MAI_NOTE1, "say \"hi\", then go"); },
+                  {{&rec::MAI_NOTE1, "@s80"}}, "\"say \"hi\", then go\""},
+        FieldCase{"ControlCharactersWrittenAsBlanks",
+                  [](rt::Record& r) { r.setString(rec::MAI_NOTE1, "one\r\ntwo\tthree"); },
+                  {{&rec::MAI_NOTE1, "@s80"}}, "\"one  two three\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CsvFileTest, MemosKeepToOneLineAndHeaderNamesLoseBrackets) {
+  ASSERT_EQ(CreateCsvFile("out.csv"), 1);
+  StartCsvLine();
+  AddCsvField("MAI:L[1]", "@s50", true);
+  AddCsvField("MAI:Note[2,3]", "@s50", true);
+  AddCsvField("MAI:[x]", "@s50", false);
+  ASSERT_EQ(WriteCsvLine(), 1);
+  StartCsvLine();
+  AddCsvField("Called Monday.\r\nCall back\r\n\r\n", "@s255");
+  AddCsvField("  7 ", "@n4");
+  ASSERT_EQ(WriteCsvLine(), 1);
+  CloseCsvOutput();
+  EXPECT_EQ(readFile("out.csv"), "\"MAI:L_1\",\"MAI:Note_2_3\",\"MAI:[x]\"\r\n\"Called Monday.  Call back\",7\r\n");
+}
+
+// ---------------------------------------------------------------- failures
+
+TEST_F(CsvFileTest, FileThatCannotBeCreatedOrOpenedIsReported) {
+  int created = -1;
+  int64_t opened = -1;
+  EXPECT_EQ(run([&] {
+              created = CreateCsvFile("no-such-folder/out.csv");
+              opened = OpenCsvFile("missing.csv");
+            }),
+            0);
+  EXPECT_EQ(created, 0);
+  EXPECT_EQ(opened, 0);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].caption, "Cannot CREATE no-such-folder/out.csv");
+  EXPECT_EQ(shown[0].text, "Error #2 - File Not Found");
+  EXPECT_EQ(shown[1].caption, "Cannot OPEN missing.csv");
+  EXPECT_EQ(shown[1].text, "Error #2 - File Not Found");
+}
+
+// A device that is always full: lines fail once a block is written; Retry tries again,
+// Abort gives up and nothing is reported as written.
+TEST_F(CsvFileTest, LineThatCannotBeWrittenOffersAbortAndRetry) {
+  int written = 1, lines = 0;
+  EXPECT_EQ(run([&] {
+              if (!CreateCsvFile("/dev/full")) return;
+              while (written == 1 && lines < 10000) {
+                StartCsvLine();
+                AddCsvField(std::string(200, 'x'), "@s255");
+                written = WriteCsvLine();
+                ++lines;
+              }
+              CloseCsvOutput();
+            },
+                {rt::button::Retry, rt::button::Abort}),
+            0);
+  EXPECT_EQ(written, 0);
+  EXPECT_LT(lines, 10000);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].caption, "Cannot ADD to /dev/full");
+  EXPECT_EQ(shown[0].text, "Error #90 - No space left on device");
+  EXPECT_EQ(shown[1].caption, "Cannot ADD to /dev/full");
+}
+
+TEST_F(CsvFileTest, EmptyOrBinaryFileGivenByNameIsRefusedQuietly) {
+  writeFile("empty.csv", "");
+  writeFile("binary.csv", std::string("a\0b", 3));
+  int64_t empty = -1, binary = -1;
+  EXPECT_EQ(run([&] {
+              empty = OpenCsvFile("empty.csv");
+              binary = OpenCsvFile("binary.csv");
+            }),
+            0);
+  EXPECT_EQ(empty, 0);
+  EXPECT_EQ(binary, 0);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(CsvFile.mode(), CsvTextFile::Mode::Closed);
+}
+
+}  // namespace

@@ -1,0 +1,503 @@
+// The exports and imports of names and check records, driven as the user drives them:
+// fields chosen and ordered, pictures changed, files picked, records written and added.
+#include <array>
+#include <fstream>
+#include <iterator>
+
+#include "program_fixture.h"
+#include "runtime/headless/scenario.h"
+#include "runtime/value/date.h"
+#include "shell/file_use.h"
+#include "shell/import_export.h"
+#include "shell/records/checks.h"
+#include "shell/records/mail.h"
+#include "shell/records/tagfile.h"
+#include "shell/tagging.h"
+
+namespace {
+
+using testing_shell::ProgramTest;
+
+const rt::DayNumber kEve = rt::makeDate(12, 31, 1999);
+const rt::DayNumber kSpring = rt::makeDate(4, 2, 2024);
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+using Fill = std::function<void(rt::Record&)>;
+
+// Adds one record per fill to a fresh file; the records' pointers.
+std::vector<int32_t> addRecords(const rt::Layout& layout, const std::vector<Fill>& fills) {
+  rt::DataFile f(layout);
+  EXPECT_TRUE(f.create() && f.open());
+  std::vector<int32_t> pointers;
+  for (const Fill& fill : fills) {
+    f.rec.clear();
+    fill(f.rec);
+    EXPECT_TRUE(f.add());
+    pointers.push_back(f.pointer());
+  }
+  return pointers;
+}
+
+// Every record of the file in file order.
+std::vector<rt::Record> records(const rt::Layout& layout) {
+  rt::DataFile f(layout);
+  EXPECT_TRUE(f.open());
+  std::vector<rt::Record> out;
+  f.setFileOrder();
+  while (f.next()) out.push_back(f.rec);
+  return out;
+}
+
+class ImportExportTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    rt::setClockForTesting([] { return rt::makeDate(6, 1, 2025); });
+  }
+  void TearDown() override {
+    rt::setClockForTesting(nullptr);
+    ProgramTest::TearDown();
+  }
+
+  // Plays the scenario against `main` as the program; it must pass and the program end.
+  void play(const std::string& lines, std::function<void()> main) {
+    std::ostringstream transcript;
+    const int rc = rt::runScenario(rt::parseScenario(lines, "test"), std::move(main), transcript);
+    EXPECT_EQ(rc, 0) << transcript.str();
+  }
+
+  static void names() {
+    addRecords(rec::MAIL, {[](rt::Record& r) {
+                             r.setString(rec::MAI_FIRSTNAME, "Ann");
+                             r.setString(rec::MAI_LASTNAME, "Lee");
+                             r.setInt(rec::MAI_DATE, kEve);
+                             r.setDecimal(rec::MAI_AMOUNT, rt::Decimal::read("12.50"));
+                             r.setMemo(rec::MAI_NOTES3, "Called.\r\nCall back");
+                           },
+                           [](rt::Record& r) { r.setString(rec::MAI_FIRSTNAME, "Bo"); }});
+  }
+};
+
+// FirstName, Amount, LastName, Date and the first memo, marked with Ctrl and added at once.
+constexpr const char* kChooseNames = R"S(
+choose row 1 in ?AllFields
+choose row 20 in ?AllFields with Ctrl
+choose row 30 in ?AllFields with Ctrl
+choose row 50 in ?AllFields with Ctrl
+choose row 5 in ?AllFields with Ctrl
+expect ?AllFields marked 1 5 20 30 50
+press "Add ->"
+expect ?ExportFields rows 5
+)S";
+
+const std::string kNamesFile =
+    "\"MAI:FirstName\",\"MAI:Amount\",\"MAI:LastName\",\"MAI:Date\",\"MAI:Notes3\"\r\n"
+    "\"Ann\",12.5,\"Lee\",\"12/31/99\",\"Called.  Call back\"\r\n"
+    "\"Bo\",0,\"\",\"\",\"\"\r\n";
+
+TEST_F(ImportExportTest, ExportWritesTheChosenFieldsUnderAHeader) {
+  names();
+  play(std::string(kChooseNames) + R"S(
+press "Include header record with field names"
+press "OK"
+answer file "names.csv"
+wait 1s
+)S",
+       shell::VORNA041);
+  EXPECT_EQ(readFile("names.csv"), kNamesFile);
+}
+
+// The file above comes back into an empty names file: texts and numbers as they were,
+// the date through "@d1", the memo on one line.
+TEST_F(ImportExportTest, NamesComeBackThroughTheImport) {
+  writeFile("names.csv", kNamesFile);
+  rt::DataFile(rec::MAIL).create();
+  play(R"S(
+answer file "names.csv"
+expect active "Assign fields for Import..."
+expect ?ImportFields rows 5
+expect ?ImportFields row 2 has "Numeric"
+expect ?ImportFields row 4 has "Alpha-num"
+choose row "MAI:FirstName" in ?Targets
+choose row 1 in ?ImportFields
+press "Assign"
+choose row "MAI:Amount" in ?Targets
+choose row 2 in ?ImportFields
+press "Assign"
+choose row "MAI:LastName" in ?Targets
+choose row 3 in ?ImportFields
+press "Assign"
+choose row "MAI:Date" in ?Targets
+choose row 4 in ?ImportFields
+press "Assign"
+press "Picture"
+type "@d1" into "Picture:"
+press "OK"
+expect ?ImportFields row 4 has "@d1"
+choose row "MAI:Notes3" in ?Targets
+choose row 5 in ?ImportFields
+press "Assign"
+expect ?Targets row 1 has "Field_1"
+press "Strip header record (field names)"
+press "OK"
+wait 1s
+)S",
+       shell::VORNA042);
+  const auto got = records(rec::MAIL);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].getText(rec::MAI_FIRSTNAME), "Ann");
+  EXPECT_EQ(got[0].getDecimal(rec::MAI_AMOUNT), rt::Decimal::read("12.5"));
+  EXPECT_EQ(got[0].getText(rec::MAI_LASTNAME), "Lee");
+  EXPECT_EQ(got[0].getInt(rec::MAI_DATE), kEve);
+  EXPECT_EQ(got[0].memo(rec::MAI_NOTES3), "Called.  Call back");
+  EXPECT_EQ(got[1].getText(rec::MAI_FIRSTNAME), "Bo");
+  EXPECT_EQ(got[1].getInt(rec::MAI_DATE), 0);
+}
+
+TEST_F(ImportExportTest, CheckRecordsMakeTheRoundTrip) {
+  std::vector<Fill> checks = {[](rt::Record& r) {
+                                r.setDecimal(rec::CHE_CHECKID, rt::Decimal(7));
+                                r.setDecimal(rec::CHE_AMOUNT, rt::Decimal::read("1234.50"));
+                                r.setInt(rec::CHE_CHECKDATE, kSpring);
+                                r.setString(rec::CHE_DONE, "Y");
+                                r.setString(rec::CHE_PAYTO, "Acme, Inc.");
+                              },
+                              [](rt::Record& r) {
+                                r.setDecimal(rec::CHE_CHECKID, rt::Decimal(9));
+                                r.setDecimal(rec::CHE_AMOUNT, rt::Decimal::read("-3.25"));
+                              }};
+  addRecords(rec::CHECKS, checks);
+  // CheckID and Amount by a Shift range, then CheckDate, Done and PayTo with Ctrl.
+  play(R"S(
+choose row 2 in ?AllFields
+choose row 3 in ?AllFields with Shift
+choose row 18 in ?AllFields with Ctrl
+choose row 22 in ?AllFields with Ctrl
+choose row 23 in ?AllFields with Ctrl
+press "Add ->"
+press "OK"
+answer file "checks.csv"
+wait 1s
+)S",
+       shell::VORNA044);
+  EXPECT_EQ(readFile("checks.csv"), "7,1234.5,\"04/02/24\",\"Y\",\"Acme, Inc.\"\r\n9,-3.25,\"\",\"\",\"\"\r\n");
+
+  std::filesystem::remove("CHECKS.KVD");
+  play(R"S(
+answer file "checks.csv"
+choose row "CHE:CheckID" in ?Targets
+choose row 1 in ?ImportFields
+press "Assign"
+choose row "CHE:Amount" in ?Targets
+choose row 2 in ?ImportFields
+press "Assign"
+choose row "CHE:CheckDate" in ?Targets
+choose row 3 in ?ImportFields
+press "Assign"
+press "Picture"
+type "@D1" into "Picture:"
+press "OK"
+choose row "CHE:Done" in ?Targets
+choose row 4 in ?ImportFields
+press "Assign"
+choose row "CHE:PayTo" in ?Targets
+choose row 5 in ?ImportFields
+press "Assign"
+press "OK"
+wait 1s
+)S",
+       shell::VORNA043);
+  const auto got = records(rec::CHECKS);
+  ASSERT_EQ(got.size(), 2u);
+  rt::Record want(rec::CHECKS);
+  for (size_t i = 0; i < got.size(); ++i) {
+    want.clear();
+    checks[i](want);
+    EXPECT_TRUE(got[i].sameAs(want)) << "check " << i;
+  }
+}
+
+TEST_F(ImportExportTest, OnlyTaggedNamesAreExportedWhenTheListHasTags) {
+  const auto pointers = addRecords(rec::MAIL, {[](rt::Record& r) { r.setString(rec::MAI_FIRSTNAME, "Ann"); },
+                                               [](rt::Record& r) { r.setString(rec::MAI_FIRSTNAME, "Bo"); },
+                                               [](rt::Record& r) { r.setString(rec::MAI_FIRSTNAME, "Cy"); }});
+  play(R"S(
+choose row 1 in ?AllFields
+press "Add ->"
+press "OK"
+answer file "tagged.csv"
+wait 1s
+)S",
+       [&] {
+         shell::SetTag_(rec::NamesTagTable, pointers[1], "");
+         shell::VORNA041();
+       });
+  EXPECT_EQ(readFile("tagged.csv"), "\"Bo\"\r\n");
+}
+
+// The picture decides the kind: a number bare, a text quoted; the width takes no effect.
+// A picture without "@" is refused, and cancelling keeps the picture the field had.
+TEST_F(ImportExportTest, PicturesDecideHowFieldsAreWritten) {
+  addRecords(rec::MAIL, {[](rt::Record& r) {
+               r.setString(rec::MAI_FIRSTNAME, "Ann Lee");
+               r.setInt(rec::MAI_DATE, kEve);
+               r.setInt(rec::MAI_ACCESSDATE, kEve);
+             }});
+  const std::string day = std::to_string(kEve);
+  play(R"S(
+choose row 1 in ?AllFields
+choose row 30 in ?AllFields with Ctrl
+choose row 31 in ?AllFields with Ctrl
+press "Add ->"
+choose row 1 in ?ExportFields
+expect ?KindText shows "Alpha-numeric"
+press "Picture"
+expect active "Enter Picture..."
+type "@n4" into "Picture:"
+press "OK"
+expect ?KindText shows "Numeric"
+choose row 2 in ?ExportFields
+press "Picture"
+type "@s8" into "Picture:"
+press "OK"
+choose row 3 in ?ExportFields
+press "Picture"
+type "d1" into "Picture:"
+expect message "Invalid Picture!" "Pictures must begin with \"@\""
+answer Ok
+press "Cancel"
+expect ?KindText shows "@d1"
+press "Picture"
+type "@n4" into "Picture:"
+press "OK"
+press "OK"
+answer file "pictures.csv"
+wait 1s
+)S",
+       shell::VORNA041);
+  EXPECT_EQ(readFile("pictures.csv"), "Ann Lee,\"" + day + "\"," + day + "\r\n");
+}
+
+TEST_F(ImportExportTest, AddingTwiceKeepsOneEntryAndRemovingKeepsTheHighlight) {
+  play(R"S(
+press "Add ->"
+expect ?ExportFields rows 0
+choose row 1 in ?AllFields
+press "Add ->"
+press "Add ->"
+expect ?ExportFields rows 1
+choose row 2 in ?AllFields
+choose row 4 in ?AllFields with Shift
+press "Add ->"
+expect ?ExportFields rows 4
+expect ?ExportFields marked 1 2 3 4
+choose row 1 in ?ExportFields
+choose row 2 in ?ExportFields with Ctrl
+key Down on ?ExportFields
+expect ?ExportFields selected 3
+press "Remove"
+expect ?ExportFields rows 2
+expect ?ExportFields selected 1
+expect ?ExportFields row 1 has "MAI:Sponsorid"
+press "Shift Down"
+expect ?ExportFields selected 2
+expect ?ExportFields row 2 has "MAI:Sponsorid"
+choose row 2 in ?ExportFields
+press "Remove"
+expect ?ExportFields rows 1
+expect ?ExportFields selected 1
+press "Cancel"
+)S",
+       shell::VORNA041);
+}
+
+TEST_F(ImportExportTest, ExportNeedsFieldsAndAFile) {
+  play(R"S(
+press "OK"
+expect message "No Fields Selected for Export!" "You must select one or more fields to export."
+answer Ok
+expect active "Choose Fields for Export..."
+choose row 1 in ?AllFields
+press "Add ->"
+press "OK"
+answer file cancel
+expect no window "Choose Fields for Export..."
+)S",
+       shell::VORNA041);
+  EXPECT_FALSE(std::filesystem::exists("cancel"));
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    EXPECT_EQ(e.path().extension(), ".KVD") << e.path();
+}
+
+// Quotes, empty fields and a short line. Every line starts from a cleared record: the
+// short line's missing fields come out blank, and nothing that the buffer held before
+// the import reaches a new record.
+TEST_F(ImportExportTest, SampleFileFillsClearedRecords) {
+  writeFile("sample.csv",
+            "\"Ann\",\"Lee\",25,\"x\"\r\n"
+            "\"Bo\",\"\",7,\"25\"\r\n"
+            "\"Cy\"\r\n"
+            "\"Di\",\"Ray\",,\"q\"");  // the last line ends without a line break
+  rt::DataFile(rec::MAIL).create();
+  play(R"S(
+answer file "sample.csv"
+expect ?LineNumber shows "1"
+expect ?ImportFields row 3 has "Numeric"
+expect ?ImportFields row 4 has "Alpha-num"
+expect ?ImportFields row 1 has "Ann"
+choose row "MAI:FirstName" in ?Targets
+choose row 1 in ?ImportFields
+press "Assign"
+choose row "MAI:LastName" in ?Targets
+choose row 2 in ?ImportFields
+press "Assign"
+choose row "MAI:L1" in ?Targets
+choose row 3 in ?ImportFields
+press "Assign"
+choose row "MAI:City" in ?Targets
+choose row 4 in ?ImportFields
+press "Assign"
+choose row "MAI:Zip" in ?Targets
+press "Assign"
+press "Unassign"
+expect ?Targets row 25 has "MAI:Zip"
+press "Next"
+expect ?LineNumber shows "2"
+expect ?ImportFields row 1 has "Bo"
+press "Next"
+press "Next"
+expect ?ImportFields row 1 has "Di"
+expect ?LineNumber shows "4"
+press "Next"
+expect ?NextButton disabled
+press "OK"
+wait 1s
+)S",
+       [] {
+         rt::Record& stale = shell::dataFile(rec::MAIL).rec;
+         stale.setString(rec::MAI_ACCOUNTNUMBER, "999");
+         stale.setString(rec::MAI_LASTNAME, "Stale");
+         stale.setMemo(rec::MAI_NOTES3, "old note");
+         shell::VORNA042();
+       });
+  const auto got = records(rec::MAIL);
+  ASSERT_EQ(got.size(), 4u);
+  const std::vector<std::array<std::string, 4>> want = {
+      {"Ann", "Lee", "25", "x"}, {"Bo", "", "7", "25"}, {"Cy", "", "0", ""}, {"Di", "Ray", "0", "q"}};
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].getText(rec::MAI_FIRSTNAME), want[i][0]);
+    EXPECT_EQ(got[i].getText(rec::MAI_LASTNAME), want[i][1]);
+    EXPECT_EQ(got[i].getText(rec::MAI_L1), want[i][2]);
+    EXPECT_EQ(got[i].getText(rec::MAI_CITY), want[i][3]);
+    EXPECT_EQ(got[i].getText(rec::MAI_ACCOUNTNUMBER), "");
+    EXPECT_EQ(got[i].getText(rec::MAI_ZIP), "");
+    EXPECT_EQ(got[i].memo(rec::MAI_NOTES3), "");
+  }
+}
+
+// An empty file and a file that is no text send the user back to the dialog; cancelling
+// the window adds nothing and lets the file go, so the next import opens it again.
+TEST_F(ImportExportTest, UnusableFilesAreRefusedAndCancellingAddsNothing) {
+  writeFile("empty.csv", "");
+  writeFile("binary.csv", std::string("\x01\x02\0\0\x7f", 5));
+  writeFile("one.csv", "\"Ann\",\"Lee\"\r\n");
+  rt::DataFile(rec::MAIL).create();
+  play(R"S(
+answer file "empty.csv"
+expect message "Attention!" "That file is empty!  Please pick another file."
+answer Ok
+answer file "binary.csv"
+expect message "Attention!" "That file is not a text file!  Please pick another file."
+answer Ok
+answer file "one.csv"
+expect ?ImportFields rows 2
+expect ?ImportFields row 1 has "Alpha-num"
+press "OK"
+expect message "No Fields Selected for Import!" "You must select one or more fields to import."
+answer Ok
+press "Cancel"
+answer file "one.csv"
+expect active "Assign fields for Import..."
+close
+answer file cancel
+)S",
+       [] {
+         shell::VORNA042();
+         shell::VORNA042();
+         shell::VORNA042();
+       });
+  EXPECT_TRUE(records(rec::MAIL).empty());
+}
+
+// A duplicate check id stops the import at its line; the lines before it stay, and the
+// record that already had the id is left as it was.
+TEST_F(ImportExportTest, DuplicateCheckIdStopsTheImportAndLosesNothing) {
+  addRecords(rec::CHECKS, {[](rt::Record& r) {
+               r.setDecimal(rec::CHE_CHECKID, rt::Decimal(5));
+               r.setString(rec::CHE_PAYTO, "Original");
+             }});
+  writeFile("dup.csv", "7,\"Seven\"\r\n5,\"Dup\"\r\n8,\"Eight\"\r\n");
+  play(R"S(
+answer file "dup.csv"
+choose row "CHE:CheckID" in ?Targets
+choose row 1 in ?ImportFields
+press "Assign"
+choose row "CHE:PayTo" in ?Targets
+choose row 2 in ?ImportFields
+press "Assign"
+press "OK"
+wait 10
+expect message "Cannot ADD to Checks!" "Error #40 - Creates Duplicate Key"
+answer Ok
+)S",
+       shell::VORNA043);
+  const auto got = records(rec::CHECKS);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].getText(rec::CHE_CHECKID), "5");
+  EXPECT_EQ(got[0].getText(rec::CHE_PAYTO), "Original");
+  EXPECT_EQ(got[1].getText(rec::CHE_CHECKID), "7");
+  EXPECT_EQ(got[1].getText(rec::CHE_PAYTO), "Seven");
+}
+
+// A number too large for its field is not stored cut or wrapped: the field stays 0, the
+// rest of the record is added, and the user is told.
+TEST_F(ImportExportTest, NumbersTooLargeForTheirFieldsAreLeftAtZero) {
+  writeFile("big.csv", "\"Ann\",123456789.5,\"12/31/1999\"\r\n\"Bo\",5,\"\"\r\n");
+  rt::DataFile(rec::MAIL).create();
+  play(R"S(
+answer file "big.csv"
+choose row "MAI:FirstName" in ?Targets
+choose row 1 in ?ImportFields
+press "Assign"
+choose row "MAI:Amount" in ?Targets
+choose row 2 in ?ImportFields
+press "Assign"
+choose row "MAI:CheckDate" in ?Targets
+choose row 3 in ?ImportFields
+press "Assign"
+press "Picture"
+type "@d1" into "Picture:"
+press "OK"
+press "OK"
+wait 10
+expect message "Numbers Too Large" "2 numbers were too large for their fields and were left at 0."
+answer Ok
+)S",
+       shell::VORNA042);
+  const auto got = records(rec::MAIL);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].getText(rec::MAI_FIRSTNAME), "Ann");
+  EXPECT_EQ(got[0].getText(rec::MAI_AMOUNT), "0");
+  EXPECT_EQ(got[0].getInt(rec::MAI_CHECKDATE), 0);
+  EXPECT_EQ(got[1].getText(rec::MAI_AMOUNT), "5");
+}
+
+}  // namespace
