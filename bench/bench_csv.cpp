@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,15 +39,10 @@ constexpr int kCommitEvery = 25;
 
 // ---- Sample names ----
 
+// Random words from a fixed seed: the same names on every run.
 struct Random {
-  uint64_t s;
-  uint64_t next() {
-    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int below(int n) { return static_cast<int>(next() % static_cast<uint64_t>(n)); }
+  std::mt19937_64 engine;
+  int below(int n) { return static_cast<int>(engine() % static_cast<uint64_t>(n)); }
   std::string word(int length) {
     static const char* syllables[] = {"ka", "ri", "mo", "son", "ber", "lin", "ta", "vel"};
     std::string w;
@@ -97,7 +93,7 @@ fs::path sourceFolder() {
       fs::remove("MAIL.KVD");
       f.create();
       f.open();
-      Random rnd{7};
+      Random rnd{std::mt19937_64(7)};
       rt::beginTransaction(f, 2);
       for (int i = 0; i < kNames; ++i) {
         fillName(f.rec, rnd);
@@ -108,6 +104,17 @@ fs::path sourceFolder() {
   }
   fs::current_path(old);
   return dir;
+}
+
+// An empty folder holding an empty names file; the current directory moves there until
+// the returned folder is handed to leave().
+fs::path enterFreshFolder(const fs::path& dir) {
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path old = fs::current_path();
+  fs::current_path(dir);
+  rt::DataFile(rec::MAIL).create();
+  return old;
 }
 
 // ---- The program, its timer not paced ----
@@ -159,11 +166,7 @@ void BM_Import100k(benchmark::State& state) {
   int64_t added = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
-    rt::DataFile(rec::MAIL).create();
+    const fs::path old = enterFreshFolder(dir);
     state.ResumeTiming();
     runUnpaced([&] {
       shell::useFile(rec::MAIL);
@@ -205,12 +208,7 @@ void insertDirect(benchmark::State& state, int commitEvery) {
   const rt::Layout& l = rec::MAIL;
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
-    rt::DataFile(l).create();  // the same tables and indexes
-    fs::current_path(old);
+    fs::current_path(enterFreshFolder(dir));  // the same tables and indexes
     sqlite3* db = nullptr;
     sqlite3_open_v2((dir / "MAIL.KVD").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
@@ -254,12 +252,8 @@ void BM_AddThroughFileLayer_Every25(benchmark::State& state) {
   const fs::path dir = kRoot / "layer";
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
+    const fs::path old = enterFreshFolder(dir);
     rt::DataFile f(rec::MAIL);
-    f.create();
     f.open();
     state.ResumeTiming();
     for (size_t r = 0; r < rows.size(); r += kCommitEvery) {

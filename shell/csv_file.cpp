@@ -72,6 +72,19 @@ void place(const std::string& text) {
   tlsPlaced = true;
 }
 
+// CsvFileName := the name given, or the one the user picks in the save or open dialog;
+// false when the user cancelled.
+bool nameOrChosen(const std::string& name, bool save) {
+  if (!name.empty()) {
+    CsvFileName = name;
+    return true;
+  }
+  auto chosen = save ? rt::fileDialog(true, kExportTitle, kExportFilter) : rt::fileDialog(false, kImportTitle, kImportFilter);
+  if (!chosen) return false;
+  CsvFileName = *chosen;
+  return true;
+}
+
 std::string_view clippedPicture(std::string_view picture) {
   picture = rt::clip(picture);
   return picture.substr(0, std::min<size_t>(picture.size(), 30));
@@ -101,13 +114,7 @@ std::string csvKindText(std::string_view picture, std::string_view textName) {
 // ---------------------------------------------------------------- writer
 
 int CreateCsvFile(const std::string& name) {
-  if (!name.empty()) {
-    CsvFileName = name;
-  } else {
-    auto chosen = rt::fileDialog(true, kExportTitle, kExportFilter);
-    if (!chosen) return 0;
-    CsvFileName = *chosen;
-  }
+  if (!nameOrChosen(name, true)) return 0;
   switch (CsvFile.create(CsvFileName)) {
     case CsvTextFile::CreateFailure::None: return 1;
     case CsvTextFile::CreateFailure::Create: tell("Cannot CREATE "); return 0;
@@ -167,13 +174,7 @@ void CloseCsvOutput() {
 
 int64_t OpenCsvFile(const std::string& name) {
   while (true) {
-    if (!name.empty()) {
-      CsvFileName = name;
-    } else {
-      auto chosen = rt::fileDialog(false, kImportTitle, kImportFilter);
-      if (!chosen) return 0;
-      CsvFileName = *chosen;
-    }
+    if (!nameOrChosen(name, false)) return 0;
     if (!CsvFile.openRead(CsvFileName)) {
       tell("Cannot OPEN ");
       return 0;

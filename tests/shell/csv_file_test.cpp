@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "program_fixture.h"
+#include "csv_fixture.h"
 #include "runtime/file/file_error.h"
 #include "runtime/value/date.h"
 #include "shell/csv_file.h"
@@ -11,7 +11,6 @@
 
 namespace {
 
-using testing_shell::ProgramTest;
 using namespace shell;
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -23,18 +22,7 @@ std::string readFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Two-digit years fall in the window of a fixed today.
-class CsvFileTest : public ProgramTest {
- protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    rt::setClockForTesting([] { return rt::makeDate(6, 1, 2025); });
-  }
-  void TearDown() override {
-    rt::setClockForTesting(nullptr);
-    ProgramTest::TearDown();
-  }
-};
+class CsvFileTest : public testing_shell::ClockedProgramTest {};
 
 // ---------------------------------------------------------------- the line file
 

@@ -4,19 +4,18 @@
 #include <fstream>
 #include <iterator>
 
-#include "program_fixture.h"
+#include "csv_fixture.h"
 #include "runtime/headless/scenario.h"
 #include "runtime/value/date.h"
 #include "shell/file_use.h"
 #include "shell/import_export.h"
+#include "shell/progress_window.h"
 #include "shell/records/checks.h"
 #include "shell/records/mail.h"
 #include "shell/records/tagfile.h"
 #include "shell/tagging.h"
 
 namespace {
-
-using testing_shell::ProgramTest;
 
 const rt::DayNumber kEve = rt::makeDate(12, 31, 1999);
 const rt::DayNumber kSpring = rt::makeDate(4, 2, 2024);
@@ -56,16 +55,23 @@ std::vector<rt::Record> records(const rt::Layout& layout) {
   return out;
 }
 
-class ImportExportTest : public ProgramTest {
+// Scenario lines that assign file fields (by row) to targets (by name).
+std::string assign(std::vector<std::pair<int, std::string>> pairs) {
+  std::string lines;
+  for (const auto& [row, target] : pairs)
+    lines += "choose row \"" + target + "\" in ?Targets\nchoose row " + std::to_string(row) +
+             " in ?ImportFields\npress \"Assign\"\n";
+  return lines;
+}
+
+// Scenario lines that give the import field in `row` a picture.
+std::string picture(int row, const std::string& picture) {
+  return "choose row " + std::to_string(row) + " in ?ImportFields\npress \"Picture\"\ntype \"" + picture +
+         "\" into \"Picture:\"\npress \"OK\"\n";
+}
+
+class ImportExportTest : public testing_shell::ClockedProgramTest {
  protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    rt::setClockForTesting([] { return rt::makeDate(6, 1, 2025); });
-  }
-  void TearDown() override {
-    rt::setClockForTesting(nullptr);
-    ProgramTest::TearDown();
-  }
 
   // Plays the scenario against `main` as the program; it must pass and the program end.
   void play(const std::string& lines, std::function<void()> main) {
@@ -126,25 +132,9 @@ expect active "Assign fields for Import..."
 expect ?ImportFields rows 5
 expect ?ImportFields row 2 has "Numeric"
 expect ?ImportFields row 4 has "Alpha-num"
-choose row "MAI:FirstName" in ?Targets
-choose row 1 in ?ImportFields
-press "Assign"
-choose row "MAI:Amount" in ?Targets
-choose row 2 in ?ImportFields
-press "Assign"
-choose row "MAI:LastName" in ?Targets
-choose row 3 in ?ImportFields
-press "Assign"
-choose row "MAI:Date" in ?Targets
-choose row 4 in ?ImportFields
-press "Assign"
-press "Picture"
-type "@d1" into "Picture:"
-press "OK"
+)S" + assign({{1, "MAI:FirstName"}, {2, "MAI:Amount"}, {3, "MAI:LastName"}, {4, "MAI:Date"}, {5, "MAI:Notes3"}}) +
+           picture(4, "@d1") + R"S(
 expect ?ImportFields row 4 has "@d1"
-choose row "MAI:Notes3" in ?Targets
-choose row 5 in ?ImportFields
-press "Assign"
 expect ?Targets row 1 has "Field_1"
 press "Strip header record (field names)"
 press "OK"
@@ -193,24 +183,8 @@ wait 1s
   std::filesystem::remove("CHECKS.KVD");
   play(R"S(
 answer file "checks.csv"
-choose row "CHE:CheckID" in ?Targets
-choose row 1 in ?ImportFields
-press "Assign"
-choose row "CHE:Amount" in ?Targets
-choose row 2 in ?ImportFields
-press "Assign"
-choose row "CHE:CheckDate" in ?Targets
-choose row 3 in ?ImportFields
-press "Assign"
-press "Picture"
-type "@D1" into "Picture:"
-press "OK"
-choose row "CHE:Done" in ?Targets
-choose row 4 in ?ImportFields
-press "Assign"
-choose row "CHE:PayTo" in ?Targets
-choose row 5 in ?ImportFields
-press "Assign"
+)S" + assign({{1, "CHE:CheckID"}, {2, "CHE:Amount"}, {3, "CHE:CheckDate"}, {4, "CHE:Done"}, {5, "CHE:PayTo"}}) +
+           picture(3, "@D1") + R"S(
 press "OK"
 wait 1s
 )S",
@@ -353,18 +327,7 @@ expect ?LineNumber shows "1"
 expect ?ImportFields row 3 has "Numeric"
 expect ?ImportFields row 4 has "Alpha-num"
 expect ?ImportFields row 1 has "Ann"
-choose row "MAI:FirstName" in ?Targets
-choose row 1 in ?ImportFields
-press "Assign"
-choose row "MAI:LastName" in ?Targets
-choose row 2 in ?ImportFields
-press "Assign"
-choose row "MAI:L1" in ?Targets
-choose row 3 in ?ImportFields
-press "Assign"
-choose row "MAI:City" in ?Targets
-choose row 4 in ?ImportFields
-press "Assign"
+)S" + assign({{1, "MAI:FirstName"}, {2, "MAI:LastName"}, {3, "MAI:L1"}, {4, "MAI:City"}}) + R"S(
 choose row "MAI:Zip" in ?Targets
 press "Assign"
 press "Unassign"
@@ -447,12 +410,7 @@ TEST_F(ImportExportTest, DuplicateCheckIdStopsTheImportAndLosesNothing) {
   writeFile("dup.csv", "7,\"Seven\"\r\n5,\"Dup\"\r\n8,\"Eight\"\r\n");
   play(R"S(
 answer file "dup.csv"
-choose row "CHE:CheckID" in ?Targets
-choose row 1 in ?ImportFields
-press "Assign"
-choose row "CHE:PayTo" in ?Targets
-choose row 2 in ?ImportFields
-press "Assign"
+)S" + assign({{1, "CHE:CheckID"}, {2, "CHE:PayTo"}}) + R"S(
 press "OK"
 wait 10
 expect message "Cannot ADD to Checks!" "Error #40 - Creates Duplicate Key"
@@ -474,18 +432,8 @@ TEST_F(ImportExportTest, NumbersTooLargeForTheirFieldsAreLeftAtZero) {
   rt::DataFile(rec::MAIL).create();
   play(R"S(
 answer file "big.csv"
-choose row "MAI:FirstName" in ?Targets
-choose row 1 in ?ImportFields
-press "Assign"
-choose row "MAI:Amount" in ?Targets
-choose row 2 in ?ImportFields
-press "Assign"
-choose row "MAI:CheckDate" in ?Targets
-choose row 3 in ?ImportFields
-press "Assign"
-press "Picture"
-type "@d1" into "Picture:"
-press "OK"
+)S" + assign({{1, "MAI:FirstName"}, {2, "MAI:Amount"}, {3, "MAI:CheckDate"}}) +
+           picture(3, "@d1") + R"S(
 press "OK"
 wait 10
 expect message "Numbers Too Large" "2 numbers were too large for their fields and were left at 0."
@@ -498,6 +446,18 @@ answer Ok
   EXPECT_EQ(got[0].getText(rec::MAI_AMOUNT), "0");
   EXPECT_EQ(got[0].getInt(rec::MAI_CHECKDATE), 0);
   EXPECT_EQ(got[1].getText(rec::MAI_AMOUNT), "5");
+}
+
+}  // namespace
+
+namespace {
+
+// The export takes its total before reading; another station may add records to a file
+// that was empty then. The percentage of a total of 0 is 0, never a division by zero.
+TEST(ExportProgress, PercentageOfAnEmptyTotalIsZero) {
+  EXPECT_EQ(shell::percentOf(1412, 0), 0);
+  EXPECT_EQ(shell::percentOf(2824, 1412), 100);
+  EXPECT_EQ(shell::percentOf(706, 1412), 50);
 }
 
 }  // namespace
