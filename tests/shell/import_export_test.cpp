@@ -264,6 +264,13 @@ TEST_F(ImportExportTest, AddingTwiceKeepsOneEntryAndRemovingKeepsTheHighlight) {
   play(R"S(
 press "Add ->"
 expect ?ExportFields rows 0
+key Down on ?AllFields
+key Space on ?AllFields
+expect ?AllFields marked 2
+key Shift+Down on ?AllFields
+expect ?AllFields marked 2 3
+key Space on "Include header record with field names"
+expect "Include header record with field names" shows "1"
 choose row 1 in ?AllFields
 press "Add ->"
 press "Add ->"
