@@ -164,7 +164,11 @@ class Calendar {
     placeBox();
   }
 
-  void placeBox() { window_.setPosition(box_, cellPlace(grid_.cellOf(current_))); }
+  void placeBox() {
+    const int cell = grid_.cellOf(current_);
+    window_.setHidden(box_, cell == 0);  // only without a clock to give today
+    if (cell) window_.setPosition(box_, cellPlace(cell));
+  }
 
   void showDate() {
     static const rt::Picture longDate = rt::Picture::parse("@d4");

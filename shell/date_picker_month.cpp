@@ -24,6 +24,7 @@ int slotOf(const int (&starts)[N], int last, int v) {
 }  // namespace
 
 rt::Rect cellPlace(int cell) {
+  if (cell < 1 || cell > kCalendarCells) return {};
   const int i = cell - 1;
   return {kColumnX[i % 7], kRowY[i / 7], kCellSize, kCellSize};
 }

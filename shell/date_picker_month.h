@@ -13,7 +13,7 @@ namespace shell {
 inline constexpr int kCalendarCells = 42;
 inline constexpr int kCellSize = 12;  // dialog units, square
 
-// Top left of cell 1..42 (row by row) in dialog units.
+// Place of cell 1..42 (row by row) in dialog units; nothing for another number.
 rt::Rect cellPlace(int cell);
 // The cell under a point of the window: columns from x 5 to 89, rows from y 27 to 98;
 // 0 outside the grid.
