@@ -217,20 +217,23 @@ void notePad(QPainter& p) {
   for (qreal x = 8; x <= 25; x += 4.2) p.drawArc(QRectF(x - 1.5, 2, 3, 6), 0, 360 * 16);
 }
 
-// The screen of a personal computer; the rest of it is drawn around it.
-void personalComputer(QPainter& p, void (*screen)(QPainter&, const QRectF&)) {
-  const QColor case_(0xe6, 0xe0, 0xcc);
-  shape(p, case_);
-  p.drawPolygon(QPolygonF({QPointF(12, 21), QPointF(20, 21), QPointF(22, 25), QPointF(10, 25)}));
-  p.drawRoundedRect(QRectF(3, 2, 26, 20), 2, 2);
-  const QRectF glass(6, 5, 20, 14);
+const QColor kCase(0xe6, 0xe0, 0xcc);
+using Screen = void (*)(QPainter&, const QRectF&);
+
+// A monitor's case with `screen` shown on its glass.
+void monitor(QPainter& p, const QRectF& frame, const QRectF& glass, Screen screen) {
+  shape(p, kCase);
+  p.drawRoundedRect(frame, 1.5, 1.5);
   shape(p, Qt::black, 1);
   p.drawRect(glass);
   screen(p, glass.adjusted(0.8, 0.8, -0.8, -0.8));
-  shape(p, case_);
-  p.drawRoundedRect(QRectF(2, 25, 28, 5), 1.5, 1.5);
+}
+
+void keyboard(QPainter& p, const QRectF& r) {
+  shape(p, kCase);
+  p.drawRoundedRect(r, 1.5, 1.5);
   stroke(p, QColor(0x90, 0x8a, 0x78), 1);
-  for (qreal x = 5; x <= 27; x += 2.75) p.drawPoint(QPointF(x, 27.5));
+  for (qreal x = r.left() + 2.5; x <= r.right() - 2; x += 2.75) p.drawPoint(QPointF(x, r.center().y()));
 }
 
 // A desktop with one window on it.
@@ -258,30 +261,30 @@ void calendarScreen(QPainter& p, const QRectF& r) {
     }
 }
 
+// A personal computer: a monitor on its stand over a keyboard.
+void personalComputer(QPainter& p, Screen screen) {
+  shape(p, kCase);
+  p.drawPolygon(QPolygonF({QPointF(12, 21), QPointF(20, 21), QPointF(22, 25), QPointF(10, 25)}));
+  monitor(p, QRectF(3, 2, 26, 20), QRectF(6, 5, 20, 14), screen);
+  keyboard(p, QRectF(2, 25, 28, 5));
+}
+
 void pcWithWindow(QPainter& p) { personalComputer(p, windowScreen); }
 void pcWithCalendar(QPainter& p) { personalComputer(p, calendarScreen); }
 
 // A monitor, a keyboard and a tower: the program's own window icon.
 void computer(QPainter& p) {
-  const QColor case_(0xe6, 0xe0, 0xcc);
-  shape(p, case_);
+  shape(p, kCase);
   p.drawRoundedRect(QRectF(22, 4, 8, 25), 1.5, 1.5);
   stroke(p, QColor(0x70, 0x6a, 0x58), 1);
   for (qreal y : {8.0, 11.0}) p.drawLine(QPointF(24, y), QPointF(28, y));
-  shape(p, QColor(0x3b, 0xb0, 0x4a), 0);
   p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x3b, 0xb0, 0x4a));
   p.drawEllipse(QPointF(26, 25), 1, 1);
-  shape(p, case_);
+  shape(p, kCase);
   p.drawRect(QRectF(9, 19, 5, 3));
-  p.drawRoundedRect(QRectF(2, 4, 19, 16), 1.5, 1.5);
-  const QRectF glass(4.5, 6.5, 14, 11);
-  shape(p, Qt::black, 1);
-  p.drawRect(glass);
-  windowScreen(p, glass.adjusted(0.8, 0.8, -0.8, -0.8));
-  shape(p, case_);
-  p.drawRoundedRect(QRectF(1.5, 23.5, 19, 5), 1.5, 1.5);
-  stroke(p, QColor(0x90, 0x8a, 0x78), 1);
-  for (qreal x = 4; x <= 18; x += 2.8) p.drawPoint(QPointF(x, 26));
+  monitor(p, QRectF(2, 4, 19, 16), QRectF(4.5, 6.5, 14, 11), windowScreen);
+  keyboard(p, QRectF(1.5, 23.5, 19, 5));
 }
 
 // The front of a letter: stamp and address lines.
