@@ -126,7 +126,7 @@ TEST(Resources, DrawnIconsAndMissingNames) {
   EXPECT_FALSE(listIcon(1).isNull());
   EXPECT_TRUE(listIcon(0).isNull());
   EXPECT_TRUE(cursor("Wait").has_value());
-  EXPECT_FALSE(cursor("3dsarro.cur").has_value());
+  EXPECT_FALSE(cursor("NoSuchCursor.cur").has_value());
 }
 
 TEST(DialogUnits, FromTheFontsMetrics) {
