@@ -495,7 +495,13 @@ void WindowWidget::showValue(int number) {
       break;
     case ControlKind::Image: {
       auto* l = static_cast<QLabel*>(w);
-      const QPixmap pm = picture(p.text.empty() ? p.icon : p.text);
+      const std::string name = p.text.empty() ? p.icon : p.text;
+      QPixmap pm = picture(name);
+      // Not a file: perhaps one of the runtime's own icons ("Question", "Exclamation", ...).
+      if (const QIcon i = icon(name); pm.isNull() && !i.isNull()) {
+        const QSize size = units_.rect(p.at).size();
+        pm = i.pixmap(size.isEmpty() ? QSize(32, 32) : size);
+      }
       l->setScaledContents(c.def.stretched);
       l->setPixmap(pm);
       break;
