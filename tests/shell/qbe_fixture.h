@@ -23,13 +23,15 @@ inline constexpr rt::Field CON_NAME = rt::stringField("CON:NAME", 0, 15);
 inline constexpr rt::Field CON_CITY = rt::stringField("CON:CITY", 15, 15);
 inline constexpr rt::Field CON_BORN = rt::dateField("CON:BORN", 30);
 inline constexpr rt::Field CON_AMOUNT = rt::decimalField("CON:AMOUNT", 34, 9, 2);
-inline constexpr std::array<const rt::Field*, 4> kContactFields{&CON_NAME, &CON_CITY, &CON_BORN, &CON_AMOUNT};
+inline constexpr rt::Field CON_PHONE = rt::stringField("CON:PHONE", 39, 10);
+inline constexpr std::array<const rt::Field*, 5> kContactFields{&CON_NAME, &CON_CITY, &CON_BORN, &CON_AMOUNT,
+                                                                &CON_PHONE};
 inline constexpr rt::Key CON_KEYNAME = rt::makeKey("CON:KEYNAME", {rt::asc(CON_NAME)});
 inline constexpr rt::Key CON_KEYBORN = rt::makeKey("CON:KEYBORN", {rt::asc(CON_BORN)}, rt::Optional);
 inline constexpr std::array<const rt::Key*, 2> kContactKeys{&CON_KEYNAME, &CON_KEYBORN};
 inline constexpr rt::Memo CON_NOTES{"CON:NOTES", 0, 200, "Con:Notes"};
 inline constexpr std::array<const rt::Memo*, 1> kContactMemos{&CON_NOTES};
-inline constexpr rt::Layout CONTACTS{"CONTACTS", "CON", 39, kContactFields, kContactKeys, kContactMemos, {}};
+inline constexpr rt::Layout CONTACTS{"CONTACTS", "CON", 49, kContactFields, kContactKeys, kContactMemos, {}};
 
 using Shown = rt::HeadlessPresenter::ShownWindow;
 

@@ -46,7 +46,8 @@ std::shared_ptr<rt::WindowDef> searchWindow() {
                  {"&City:", "?City", "@s15"},
                  {"&Born:", "?Born", "@d2"},
                  {"&Amount:", "?Amount", "@n9.2"},
-                 {"N&otes:", "?Notes", "@s40"}};
+                 {"N&otes:", "?Notes", "@s40"},
+                 {"&Phone:", "?Phone", "@P###-###-####P"}};
   int y = 8;
   for (const auto& e : entries) {
     add(ControlKind::Prompt, "", e.prompt, {20, y, 36, 10});
@@ -73,7 +74,8 @@ class SearchForm {
                  {&CON_CITY, nullptr, w_.byEquate("?City"), kKindString, LOC_MATCHTYPE_BEGINSWITH},
                  {&CON_BORN, nullptr, w_.byEquate("?Born"), kKindDate, 0},
                  {&CON_AMOUNT, nullptr, w_.byEquate("?Amount"), kKindNumber, LOC_MATCHTYPE_EQUALS},
-                 {nullptr, &CON_NOTES, w_.byEquate("?Notes"), kKindText, LOC_MATCHTYPE_CONTAINS}},
+                 {nullptr, &CON_NOTES, w_.byEquate("?Notes"), kKindText, LOC_MATCHTYPE_CONTAINS},
+                 {&CON_PHONE, nullptr, w_.byEquate("?Phone"), kKindPicture, LOC_MATCHTYPE_EQUALS}},
                 {&CON_KEYNAME, &CON_KEYBORN}, [this] { return file_.rec.getText(CON_NAME); }),
         searchType_(w_.byEquate("?SearchType")),
         begin_(w_.byEquate("?BeginSearch")),
@@ -176,15 +178,16 @@ struct Contact {
   rt::DayNumber born;
   const char* amount;
   const char* notes;
+  const char* phone;
 };
 
 void addContacts() {
   const Contact contacts[] = {
-      {"Adams", "Boston", rt::makeDate(3, 15, 1990), "10", "call back Tuesday"},
-      {"Baker", "Denver", rt::makeDate(3, 2, 1985), "25", ""},
-      {"bell", "Boston", rt::makeDate(7, 15, 1992), "25", "back on Friday"},
-      {"Dodd", "Austin", rt::makeDate(3, 15, 2001), "40", ""},
-      {"Evans", "Boston", rt::makeDate(12, 1, 1970), "25", ""},
+      {"Adams", "Boston", rt::makeDate(3, 15, 1990), "10", "call back Tuesday", "5551234567"},
+      {"Baker", "Denver", rt::makeDate(3, 2, 1985), "25", "", "5569990000"},
+      {"bell", "Boston", rt::makeDate(7, 15, 1992), "25", "back on Friday", ""},
+      {"Dodd", "Austin", rt::makeDate(3, 15, 2001), "40", "", "5550001111"},
+      {"Evans", "Boston", rt::makeDate(12, 1, 1970), "25", "", "6175550000"},
   };
   rt::DataFile& f = dataFile(CONTACTS);
   for (const Contact& c : contacts) {
@@ -194,14 +197,31 @@ void addContacts() {
     f.rec.setInt(CON_BORN, c.born);
     f.rec.setDecimal(CON_AMOUNT, rt::Decimal::read(c.amount));
     f.rec.setMemo(CON_NOTES, c.notes);
+    f.rec.setString(CON_PHONE, c.phone);
     ASSERT_TRUE(f.add());
   }
 }
 
-class QbeSearchForm : public QbeTest {};
+class QbeSearchForm : public QbeTest {
+ protected:
+  // The contacts, the search form, and then which contacts are tagged.
+  std::function<void()> program() {
+    return [this] {
+      useFile(CONTACTS);
+      addContacts();
+      SearchForm(log).run();
+      rt::DataFile& f = dataFile(CONTACTS);
+      std::string tagged = "tagged";
+      for (f.setFileOrder(); f.next();)
+        if (IsTagged(kTable, f.pointer())) tagged += " " + f.rec.getText(CON_NAME);
+      log.push_back(tagged);
+      releaseFile(CONTACTS);
+    };
+  }
+  std::vector<std::string> log;
+};
 
 TEST_F(QbeSearchForm, SelectUnselectNoMatchAndEdit) {
-  std::vector<std::string> log;
   const int rc = run(R"(
 # A name typed without a match type begins with; the name key orders and ends the scan.
 type "b" into "Name:"
@@ -277,17 +297,7 @@ expect ?BeginSearch shows "&Begin Search"
 press "Cancel"
 expect exit 0
 )",
-                     [&] {
-                       useFile(CONTACTS);
-                       addContacts();
-                       SearchForm(log).run();
-                       rt::DataFile& f = dataFile(CONTACTS);
-                       std::string tagged = "tagged";
-                       for (f.setFileOrder(); f.next();)
-                         if (IsTagged(kTable, f.pointer())) tagged += " " + f.rec.getText(CON_NAME);
-                       log.push_back(tagged);
-                       releaseFile(CONTACTS);
-                     });
+                     program());
   ASSERT_EQ(rc, 0) << transcript;
   // The marks are symbol-font bytes; the transcript shows them as on screen.
   for (const char* mark : {"\"→\"", "\"Y\"", "\"∧\"", "\"=\"", "\"↔\""})
@@ -311,13 +321,34 @@ answer Ok
 expect no window "Begin Search"
 press "Cancel"
 )",
-                     [] {
-                       useFile(CONTACTS);
-                       std::vector<std::string> log;
-                       SearchForm(log).run();
-                       releaseFile(CONTACTS);
-                     });
+                     program());
   ASSERT_EQ(rc, 0) << transcript;
+  EXPECT_EQ(log, std::vector<std::string>{"tagged"});
+}
+
+// "Begins with" on a picture field compares the leading digits: the value's trailing
+// zeros give the scale. A blank value has no leading part and compares whole.
+TEST_F(QbeSearchForm, PictureBeginsWithTheLeadingDigits) {
+  const int rc = run(R"(
+type "555-000-0000" into "Phone:"
+press "Search Type"
+expect active "Match Type for PICTURE Field"
+press "Begins with this"
+press "OK"
+press "Begin Search"
+press "Select"
+type "" into "Phone:"
+press "Search Type"
+press "Begins with this"
+press "OK"
+press "Begin Search"
+press "Select"
+answer Yes
+press "Cancel"
+)",
+                     program());
+  ASSERT_EQ(rc, 0) << transcript;
+  EXPECT_EQ(log, (std::vector<std::string>{"select 2 of 5 read", "select 1 of 5 read", "tagged bell"}));
 }
 
 }  // namespace
