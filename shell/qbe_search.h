@@ -12,8 +12,10 @@
 //   Edit                nextMatch(): the next match read into the buffer for the form to
 //                       show; at the end the criteria come back
 //
-//   shell::QbeSearch search(dataFile(rec::CHECKS), PrintedChecksTagTable, fields, keys,
-//                           [] { return dataFile(rec::CHECKS).rec.getText(rec::CHE_CHECKID); });
+//   shell::QbeSearch search(dataFile(rec::CHECKS), rec::PrintedChecksTagTable,
+//       {{&rec::CHE_LASTNAME, nullptr, lastNameControl, shell::kKindString, shell::LOC_MATCHTYPE_BEGINSWITH}, ...},
+//       {&rec::CHE_KEYFIRSTNAME, &rec::CHE_KEYCHECKNUMBER, ...},
+//       [] { return dataFile(rec::CHECKS).rec.getText(rec::CHE_CHECKID); });
 #pragma once
 
 #include <cstdint>
@@ -36,8 +38,8 @@ enum class QbeEvaluator { Text, Number, Other };
 // (kind text) by MatchOther.
 QbeEvaluator EvaluatorOf(int kind);
 
-// One search field: a field of the record buffer (or one of its memos) and the control
-// of the form that shows it.
+// One search field: a field of the record buffer or one of its memos (one of the two is
+// given) and the control of the form that shows it.
 struct QbeField {
   const rt::Field* field = nullptr;
   const rt::Memo* memo = nullptr;
