@@ -558,7 +558,11 @@ void WindowWidget::showValue(int number) {
       break;
     case ControlKind::Image: {
       auto* l = static_cast<QLabel*>(w);
-      const QPixmap pm = picture(p.text.empty() ? p.icon : p.text, units_.rect(p.at).size());
+      const std::string name = p.text.empty() ? p.icon : p.text;
+      const QSize size = units_.rect(p.at).size();
+      QPixmap pm = picture(name, size);
+      // Not a picture: perhaps one of the runtime's own icons ("Question", "Exclamation", ...).
+      if (const QIcon i = icon(name); pm.isNull() && !i.isNull()) pm = i.pixmap(size.isEmpty() ? QSize(32, 32) : size);
       l->setScaledContents(c.def.stretched);
       l->setPixmap(pm);
       break;
