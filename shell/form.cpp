@@ -1,5 +1,6 @@
 #include "shell/form.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "runtime/file/file_error.h"
@@ -9,6 +10,8 @@
 
 namespace shell {
 namespace {
+
+constexpr int kDittoKey = rt::key::Ctrl | (rt::key::Base + '\'');
 
 const RecordRoutines& routinesFor(const rt::Layout* file) {
   const RecordRoutines* r = file ? routinesOf(*file) : nullptr;
@@ -23,7 +26,10 @@ Form::Form(FormSetup setup)
       setup_(std::move(setup)),
       file_(&dataFile(*setup_.record)),
       routines_(&routinesFor(setup_.record)),
-      copy_(*setup_.record) {}
+      copy_(*setup_.record) {
+  if (setup_.ditto && &setup_.ditto->layout() != setup_.record)
+    throw std::logic_error("a ditto copy is a record of the form's file");
+}
 
 bool Form::storeNew() { return file().add(); }
 
@@ -63,6 +69,7 @@ void Form::beforeWindow() {
   cancel_ = window().byEquate(setup_.cancelButton);
   bindRecordControls(window(), setup_.files);
   bindControls();
+  if (setup_.ditto) window().alert(kDittoKey);
 }
 
 // The copy is taken again after priming, so that the defaults alone do not count as a
@@ -110,6 +117,9 @@ void Form::takeEvent(const rt::Event& event) {
     case rt::EventKind::CloseWindow:
     case rt::EventKind::CloseDown:
       return closeAsked();
+    case rt::EventKind::AlertKey:
+      if (setup_.ditto && event.key == kDittoKey) return recallDitto(event.control ? event.control : window().focused());
+      break;
     default:
       break;
   }
@@ -130,6 +140,7 @@ void Form::complete() {
 
 void Form::completeInsert() {
   completing();
+  keepDitto();
   if (storeNew()) {
     setResponse(rt::ResponseCompleted);
     window().post(rt::EventKind::CloseWindow);
@@ -149,6 +160,7 @@ void Form::completeInsert() {
 void Form::completeChange() {
   setResponse(rt::ResponseCancelled);
   completing();
+  keepDitto();
   for (;;) {
     uint8_t result = RecordWritten;
     {
@@ -173,6 +185,26 @@ void Form::completeChange() {
     focusFirst();
     return;
   }
+}
+
+void Form::keepDitto() {
+  if (setup_.ditto) *setup_.ditto = file().rec;
+}
+
+void Form::recallDitto(int control) {
+  const rt::WindowDef& def = window().def();
+  if (control < 1 || control > def.count()) return;
+  const std::string& use = def.control(control).use;
+  const rt::Layout& layout = file().layout();
+  rt::Record& rec = file().rec;
+  if (const rt::Field* f = rt::findField(layout, use)) {
+    std::copy_n(setup_.ditto->bytes() + f->offset, f->size, rec.bytes() + f->offset);
+  } else if (const rt::Memo* m = rt::findMemo(layout, use)) {
+    rec.setMemo(*m, setup_.ditto->memo(*m));
+  } else {
+    return;
+  }
+  refresh();
 }
 
 void Form::keepOpen() {

@@ -17,6 +17,8 @@
 //
 // Controls whose definition names a field or memo of the form's files ("use") are bound
 // to it through their picture; a form binds anything else in bindControls().
+//
+// Ctrl+' recalls the focused field from the form's ditto copy, when it keeps one.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +55,11 @@ struct FormSetup {
   // Window titles for an insert and a change; empty keeps the definition's title.
   std::string insertTitle, changeTitle;
   std::string okButton = "?OK", cancelButton = "?Cancel";
+  // The ditto copy: a record of the form's file that outlives the form (a static of the
+  // form's own), shared by all its runs. Every completion overwrites it, whether or not
+  // the write then succeeds; Ctrl+' puts its value of the focused field back, which is
+  // how a user recalls what another station's change replaced. nullptr: none.
+  rt::Record* ditto = nullptr;
 };
 
 class Form : public Procedure {
@@ -106,6 +113,8 @@ class Form : public Procedure {
   void completeChange();
   void closeAsked();
   void keepOpen();
+  void keepDitto();
+  void recallDitto(int control);
 
   FormSetup setup_;
   rt::DataFile* file_;

@@ -19,14 +19,16 @@ using shell::CloseQuestion;
 
 class ZipForm : public shell::Form {
  public:
-  explicit ZipForm(CloseQuestion question = CloseQuestion::SaveChanges, uint8_t showChanges = 0)
+  explicit ZipForm(CloseQuestion question = CloseQuestion::SaveChanges, uint8_t showChanges = 0,
+                   rt::Record* ditto = nullptr)
       : Form({.procedure = "test$TFORMS",
               .files = {&rec::ZIP},
               .record = &rec::ZIP,
               .closeQuestion = question,
               .showChanges = showChanges,
               .insertTitle = "Adding a Zip Code",
-              .changeTitle = "Changing a Zip Code"}) {}
+              .changeTitle = "Changing a Zip Code",
+              .ditto = ditto}) {}
 
  protected:
   bool prime() override {
@@ -123,6 +125,19 @@ expect no window "Adding a Zip Code"
   EXPECT_FALSE(stored(rec::ZIP, 1));
 }
 
+// Priming may refuse the insert (a number that could not be given, say): the form closes
+// without its window and adds nothing.
+TEST_F(FormTest, InsertRefusedWhilePrimingNeverOpens) {
+  class Refusing : public ZipForm {
+    bool prime() override { return false; }
+  };
+  const int response = run("expect no window \"Adding a Zip Code\"\n", rec::ZIP, rt::RequestInsert, 0,
+                           [] { Refusing().run(); });
+  EXPECT_EQ(response, rt::ResponseCancelled);
+  EXPECT_FALSE(said("open #")) << transcript;
+  EXPECT_FALSE(stored(rec::ZIP, 1));
+}
+
 TEST_F(FormTest, ChangeWithoutChangeCompletesWithoutWriting) {
   const int32_t p = addZip("Albany");
   // A watch of this station's own: any write of the record would make its put fail.
@@ -156,6 +171,36 @@ expect no window "Changing a Zip Code"
   ASSERT_TRUE(f);
   EXPECT_EQ(f->rec.getText(rec::ZIP_CITY), "Troy");
   EXPECT_EQ(f->rec.getText(rec::ZIP_POPULATION), "49170");
+}
+
+// The ditto copy outlives the form: what one run completed, Ctrl+' brings back into the
+// focused field of the next.
+TEST_F(FormTest, DittoKeyRecallsTheLastCompletedRecord) {
+  const int32_t p1 = addZip("Albany");
+  const int32_t p2 = addZip("Schenectady");
+  rt::Record ditto(rec::ZIP);
+  const int rc = play(R"(
+type "Troy" into "City:"
+press "OK"
+expect "City:" shows "Schenectady"
+key "Ctrl+'" on "City:"
+expect "City:" shows "Troy"
+press "OK"
+expect no window "Changing a Zip Code"
+)",
+                      [&] {
+                        shell::ProcedureFiles files{&rec::ZIP};
+                        files.open();
+                        for (const int32_t p : {p1, p2}) {
+                          shell::dataFile(rec::ZIP).watch();
+                          ASSERT_TRUE(shell::dataFile(rec::ZIP).getByPointer(p));
+                          rt::ProcedureRequest = rt::RequestChange;
+                          ZipForm(CloseQuestion::SaveChanges, 1, &ditto).run();
+                        }
+                      });
+  ASSERT_EQ(rc, 0) << transcript;
+  EXPECT_EQ(city(p1), "Troy");
+  EXPECT_EQ(city(p2), "Troy");
 }
 
 // A change of the memo alone is a change.
@@ -288,20 +333,21 @@ expect no window "Changing a Zip Code"
 )",
                   rt::ResponseCancelled, "Albany"}));
 
-struct StationCase {
-  uint8_t showChanges;
+// A setting of the form and the warning it leads to.
+struct WarningCase {
+  uint8_t setting;
   const char* caption;
   const char* text;
 };
 
-class FormChangedElsewhere : public FormTest, public testing::WithParamInterface<StationCase> {};
+class FormChangedElsewhere : public FormTest, public testing::WithParamInterface<WarningCase> {};
 
 // Another station (a second process) changed the record after it was read: the save is
 // refused, the form shows that station's version and stays open, and saving again works.
 TEST_P(FormChangedElsewhere, ShowsTheOtherVersionThenSaves) {
-  const StationCase& c = GetParam();
+  const WarningCase& c = GetParam();
   const int32_t p = addZip("Albany");
-  const uint8_t flag = c.showChanges;
+  const uint8_t flag = c.setting;  // the show-changes flag
   const int response = run(std::string(R"(
 expect "City:" shows "Albany"
 type "Mine" into "City:"
@@ -322,8 +368,8 @@ expect no window "Changing a Zip Code"
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, FormChangedElsewhere,
-    testing::Values(StationCase{0, "Update Operation Error", "This record was changed by another station."},
-                    StationCase{1, "Record Was Not Updated",
+    testing::Values(WarningCase{0, "Update Operation Error", "This record was changed by another station."},
+                    WarningCase{1, "Record Was Not Updated",
                                 "This record was changed by another station. Those changes will now be displayed. "
                                 "Use the Ditto Button or Ctrl+' to recall your changes."}));
 
@@ -354,25 +400,19 @@ expect no window "Changing a Zip Code"
   EXPECT_EQ(response, rt::ResponseCancelled);
 }
 
-struct InsertCase {
-  bool reportsDuplicates;
-  const char* caption;
-  const char* text;
-};
-
-class FormInsertFails : public FormTest, public testing::WithParamInterface<InsertCase> {};
+class FormInsertFails : public FormTest, public testing::WithParamInterface<WarningCase> {};
 
 // An add that fails keeps the form open with the user's entries; a form that names its
 // unique key reports the duplicate, others the failed add.
 TEST_P(FormInsertFails, KeepsTheFormOpen) {
-  const InsertCase& c = GetParam();
+  const WarningCase& c = GetParam();
   {
     rt::DataFile f(rec::INFORMAT);
     ASSERT_TRUE(f.create() && f.open());
     f.rec.setString(rec::INF_INFORMATIONFILE, "Hours");
     ASSERT_TRUE(f.add());
   }
-  const bool duplicates = c.reportsDuplicates;
+  const bool duplicates = c.setting;  // the form names its unique key
   const int response = run(std::string(R"(
 type "Hours" into "Subject:"
 type "Ten to six" into "Text:"
@@ -395,9 +435,9 @@ expect no window "Information"
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FormInsertFails,
-    testing::Values(InsertCase{true, "Duplicate Key Error",
+    testing::Values(WarningCase{1, "Duplicate Key Error",
                                "Adding this record creates a duplicate entry for the key:INF:KeyInformationFile"},
-                    InsertCase{false, "Record Insert Error",
+                    WarningCase{0, "Record Insert Error",
                                "An error was experienced during the update of record.  Error: Creates Duplicate Key "
                                "(40)."}));
 
