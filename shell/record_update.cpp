@@ -58,8 +58,11 @@ uint8_t DeleteRecord(const RecordRoutines& r) {
   // are left alone, and a record that is gone is not replaced by a neighbour.
   const std::string position = file.position(*r.firstKey);
   if (!frameTransaction(file)) return refuse(34, r.label, "Delete");
-  if (!file.reget(position) || !file.erase() || !rt::commitTransaction()) return refuse(17, "", r.label);
-  return RecordWritten;
+  if (file.reget(position) && file.erase() && rt::commitTransaction()) return RecordWritten;
+  refuse(17, "", r.label);
+  // A delete rolled back leaves the record current again, so that trying again works.
+  file.reget(position);
+  return RecordNotWritten;
 }
 
 #define ZR_RECORD_ROUTINES(Name, layout)                                                            \

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,12 +47,26 @@ TEST(OtherStation, Run) {
   ASSERT_NE(layout, nullptr);
   rt::DataFile f(*layout);
   ASSERT_TRUE(f.open()) << why();
-  if (role == "hold") {
-    ASSERT_TRUE(rt::beginTransaction(f, 0)) << why();
+  const auto standThenWait = [] {
     char c = 'R';
     ASSERT_EQ(write(std::atoi(env(kUp).c_str()), &c, 1), 1);
     ASSERT_EQ(read(std::atoi(env(kDown).c_str()), &c, 1), 1);
+  };
+  if (role == "hold") {
+    ASSERT_TRUE(rt::beginTransaction(f, 0)) << why();
+    standThenWait();
     ASSERT_TRUE(rt::rollbackTransaction());
+    return;
+  }
+  if (role == "read") {
+    // A reader that stays in the middle of its read, as a slow station on a shared drive
+    // may: others can begin their writes but not complete them.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(f.diskName().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN; SELECT count(*) FROM records;", nullptr, nullptr, nullptr), SQLITE_OK);
+    standThenWait();
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
     return;
   }
   ASSERT_TRUE(f.getByPointer(std::atoi(env(kPointer).c_str()))) << why();

@@ -171,19 +171,24 @@ INSTANTIATE_TEST_SUITE_P(
                                "This record was changed by another station."},
                     ChangeCase{&rec::ZIP, UpdateZipRecord, 1, "ZIP:CITY", "Record Was Not Updated",
                                "This record was changed by another station. Those changes will now be displayed. Use "
-                               "the Ditto Button or Ctrl+' to recall your changes."}));
+                               "the Ditto Button or Ctrl+' to recall your changes."}),
+    [](const testing::TestParamInfo<ChangeCase>& i) { return std::string(i.param.file->label); });
 
 struct LockCase {
+  const char* role;  // what the other station holds
   const rt::Layout* file;
   bool remove;
+  const char* caption;
   const char* text;
 };
 
-class LockedElsewhere : public RecordUpdate, public testing::WithParamInterface<LockCase> {};
+class HeldElsewhere : public RecordUpdate, public testing::WithParamInterface<LockCase> {};
 
-// Another station holds the file's lock for longer than the two seconds the routine
-// waits: nothing is written or deleted and the warning names the transaction.
-TEST_P(LockedElsewhere, GivesUpAfterTwoSeconds) {
+// Another station holds the file for longer than the two seconds the routine waits,
+// with a transaction (the write cannot begin) or with an unfinished read (the write
+// cannot be committed): nothing is written or deleted, and the warning says so. Once the
+// other station lets go, trying again goes through.
+TEST_P(HeldElsewhere, NothingChangesUntilItLetsGo) {
   const LockCase& c = GetParam();
   const RecordRoutines& r = *routinesOf(*c.file);
   int32_t p = 0;
@@ -194,9 +199,10 @@ TEST_P(LockedElsewhere, GivesUpAfterTwoSeconds) {
     ASSERT_TRUE(seed.add());
     p = seed.pointer();
   }
-  uint8_t result = 0;
+  uint8_t results[2] = {};
+  std::string whileHeld;
   std::chrono::steady_clock::duration waited{};
-  OtherStation holder("hold", *c.file);
+  OtherStation holder(c.role, *c.file);
   ASSERT_TRUE(holder.ready());
   run([&] {
     ProcedureFiles files{c.file};
@@ -206,30 +212,50 @@ TEST_P(LockedElsewhere, GivesUpAfterTwoSeconds) {
     ASSERT_TRUE(f.getByPointer(p));
     f.rec.setText(*c.file->keys[0]->parts()[0].field, "Changed");
     const auto start = std::chrono::steady_clock::now();
-    result = c.remove ? r.remove() : r.update(0);
+    results[0] = c.remove ? r.remove() : r.update(0);
     waited = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(rt::transactionFile(), nullptr);
+    auto now = stored(*c.file, p);
+    whileHeld = now ? firstKeyText(*now) : "(gone)";
+    holder.go();
+    EXPECT_EQ(holder.finish(), 0);
+    f.rec.setText(*c.file->keys[0]->parts()[0].field, "Changed");
+    results[1] = c.remove ? r.remove() : r.update(0);
   });
-  holder.go();
-  EXPECT_EQ(holder.finish(), 0);
-  EXPECT_EQ(result, RecordNotWritten);
+  EXPECT_EQ(results[0], RecordNotWritten);
   EXPECT_GE(waited, std::chrono::milliseconds(1900));
-  auto after = stored(*c.file, p);
-  ASSERT_TRUE(after);
-  EXPECT_EQ(firstKeyText(*after), "Kept");
+  EXPECT_EQ(whileHeld, "Kept");
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].caption, "Transaction Framing Error");
+  EXPECT_EQ(shown[0].caption, c.caption);
   EXPECT_EQ(shown[0].text, c.text);
+  EXPECT_EQ(results[1], RecordWritten);
+  auto after = stored(*c.file, p);
+  if (c.remove) {
+    EXPECT_FALSE(after);
+  } else {
+    ASSERT_TRUE(after);
+    EXPECT_EQ(firstKeyText(*after), "Changed");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, LockedElsewhere,
-    testing::Values(LockCase{&rec::ZIP, true,
+    Holds, HeldElsewhere,
+    testing::Values(LockCase{"hold", &rec::ZIP, true, "Transaction Framing Error",
                              "Error: (File Is Already Locked (32)) attempting to frame the delete transaction on Zip.  "
                              "Delete transaction cancelled."},
-                    LockCase{&rec::MAIL, false,
+                    LockCase{"hold", &rec::MAIL, false, "Transaction Framing Error",
                              "Error: (File Is Already Locked (32)) attempting to frame the update transaction on "
-                             "MAIL.  Update transaction cancelled."}));
+                             "MAIL.  Update transaction cancelled."},
+                    // A commit that fails is a failed write, never a success.
+                    LockCase{"read", &rec::ZIP, false, "Update Operation Error",
+                             "An error (File Is Already Locked (32)) was experienced when attempting to update a "
+                             "record from the file.  Probable Cause: Zip."},
+                    LockCase{"read", &rec::MAIL, true, "Delete Operation Error",
+                             "An error (File Is Already Locked (32)) was experienced when attempting to delete a "
+                             "record from the file MAIL."}),
+    [](const testing::TestParamInfo<LockCase>& i) {
+      return std::string(i.param.role) + (i.param.remove ? "Delete" : "Update") + std::string(i.param.file->label);
+    });
 
 // A record that another station deleted after this one read it: the delete fails rather
 // than take a neighbour, and a change reports the missing record.
