@@ -8,12 +8,12 @@
 //
 //   class ZipForm : public shell::Form {
 //    public:
-//     ZipForm() : Form({.procedure = "vorna$VORNA102", .files = {&rec::ZIP}, .record = &rec::ZIP,
+//     ZipForm() : Form({.procedure = "vorna$VORNAnnn", .files = {&rec::ZIP}, .record = &rec::ZIP,
 //                       .showChanges = 1}) {}
 //    protected:
 //     bool prime() override { file().rec.setString(rec::ZIP_STATE, "NY"); return true; }
 //   };
-//   void VORNA102() { ZipForm().run(); }
+//   void VORNAnnn() { ZipForm().run(); }
 //
 // Controls whose definition names a field or memo of the form's files ("use") are bound
 // to it through their picture; a form binds anything else in bindControls().
