@@ -97,6 +97,62 @@ void magnifier(QPainter& p) {
   p.drawLine(19, 19, 28, 28);
 }
 
+// A sheet coming out of a printer.
+void printer(QPainter& p) {
+  p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.5));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(9, 3, 14, 10));
+  p.setBrush(QColor(0x90, 0x90, 0x98));
+  p.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2);
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(9, 19, 14, 10));
+  p.setPen(QPen(QColor(0x70, 0x70, 0x70), 1));
+  for (int y = 22; y <= 26; y += 2) p.drawLine(11, y, 21, y);
+}
+
+// An arrow against a bar: to the first or the last page.
+void arrowToBar(QPainter& p, bool right) {
+  p.save();
+  p.scale(0.8, 0.8);
+  p.translate(right ? 0 : 8, 4);
+  arrow(p, right ? 0 : 180);
+  p.restore();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x1f, 0x3d, 0x7a));
+  p.drawRect(right ? QRectF(25, 5, 4, 22) : QRectF(3, 5, 4, 22));
+}
+
+// A sheet with a number on it: jump to a page.
+void jumpTo(QPainter& p) {
+  p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.5));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(6, 3, 20, 26));
+  QFont f = p.font();
+  f.setPixelSize(14);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(QColor(0x1f, 0x3d, 0x7a));
+  p.drawText(QRectF(6, 3, 20, 26), Qt::AlignCenter, QStringLiteral("#"));
+}
+
+// A sheet crossed out: delete the page.
+void deletePage(QPainter& p) {
+  p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.5));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(6, 3, 20, 26));
+  p.scale(0.8, 0.8);
+  p.translate(4, 4);
+  cross(p);
+}
+
+// Four small sheets: the thumbnails across and down.
+void thumbnails(QPainter& p) {
+  p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
+  p.setBrush(Qt::white);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) p.drawRect(QRectF(4 + c * 13, 3 + r * 14, 10, 12));
+}
+
 struct Named {
   const char* name;
   std::function<QIcon()> make;
@@ -104,8 +160,8 @@ struct Named {
 
 // Names are compared in lower case, without a leading "~", "icon:" or "idi_" and
 // without a file extension.
-const std::array<Named, 17>& namedIcons() {
-  static const std::array<Named, 17> table{{
+const std::array<Named, 24>& namedIcons() {
+  static const std::array<Named, 24> table{{
       {"exclamation", [] { return standard(QStyle::SP_MessageBoxWarning); }},
       {"warning", [] { return standard(QStyle::SP_MessageBoxWarning); }},
       {"question", [] { return standard(QStyle::SP_MessageBoxQuestion); }},
@@ -123,6 +179,13 @@ const std::array<Named, 17>& namedIcons() {
       {"arrowright", [] { return drawn([](QPainter& p) { arrow(p, 0); }); }},
       {"arrowup", [] { return drawn([](QPainter& p) { arrow(p, -90); }); }},
       {"arrowdown", [] { return drawn([](QPainter& p) { arrow(p, 90); }); }},
+      {"printer", [] { return drawn(printer); }},
+      {"firstpage", [] { return drawn([](QPainter& p) { arrowToBar(p, false); }); }},
+      {"lastpage", [] { return drawn([](QPainter& p) { arrowToBar(p, true); }); }},
+      {"jump", [] { return drawn(jumpTo); }},
+      {"deletepage", [] { return drawn(deletePage); }},
+      {"thumbnails", [] { return drawn(thumbnails); }},
+      {"openfile", [] { return standard(QStyle::SP_DirOpenIcon); }},
   }};
   return table;
 }

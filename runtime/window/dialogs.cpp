@@ -72,6 +72,24 @@ std::optional<std::string> fileDialog(bool save, const std::string& title, const
   return a.path;
 }
 
+void Presenter::showPrintDialog(const PrintDialogRequest& r) {
+  if (Program* p = Program::current()) p->answer(r.id, DialogAnswer{});
+}
+
+std::optional<std::string> printerDialog(const std::string& title, const std::string& printer) {
+  Program::Impl& p = currentImpl();
+  PrintDialogRequest r;
+  r.id = p.newRequest(DialogAnswer{});
+  r.thread = currentThread();
+  r.over = p.topWindow();
+  r.title = title;
+  r.printer = printer;
+  if (sending(p)) p.presenter.showPrintDialog(r);
+  DialogAnswer a = p.waitAnswer(r.id);
+  if (a.path && a.path->empty()) return std::nullopt;
+  return a.path;
+}
+
 int popup(const std::string& text) {
   Program::Impl& p = currentImpl();
   PopupRequest r;
