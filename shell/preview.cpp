@@ -58,11 +58,11 @@ class FullPreview : public preview::PreviewWindow {
     const int mark = control("?MarkButton");
     if (d.onePage() && n > 0) {
       const bool marked = marks_[static_cast<size_t>(current - 1)] != 0;
-      w.setIcon(mark, marked ? "Mark" : "Unmark");
+      w.setIcon(mark, marked ? "PageMarked" : "PageUnmarked");
       w.setTip(mark, marked ? "Unmark Page" : "Mark Page");
       w.setStatus(4, marked ? "Marked" : "");
     } else {
-      w.setIcon(mark, "Unmark");
+      w.setIcon(mark, "PageUnmarked");
       w.setTip(mark, kMarkTip);
       w.setStatus(4, "");
     }

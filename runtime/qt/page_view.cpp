@@ -26,18 +26,20 @@ QPoint PageView::offset() const { return {horizontalScrollBar()->value(), vertic
 void PageView::showPage(const QString& path, QSize drawn, QPoint offset) {
   path_ = path;
   drawn_ = drawn;
+  render();
   ++setting_;
   updateBars();
   horizontalScrollBar()->setValue(offset.x());
   verticalScrollBar()->setValue(offset.y());
   --setting_;
-  render();
   viewport()->update();
 }
 
 QSize PageView::targetSize() const { return drawn_.isEmpty() ? viewport()->size() : drawn_; }
 
-// A page that cannot be read (its report closed meanwhile) shows as a blank sheet.
+// A fitted page keeps its proportions inside the control; a zoomed one is drawn as wide as
+// asked, its height following, since dialog units across and down differ from font to
+// font. A page that cannot be read (its report closed meanwhile) shows as a blank sheet.
 void PageView::render() {
   const QSize size = targetSize();
   if (path_ == imagePath_ && size == imageFor_) return;
@@ -47,7 +49,8 @@ void PageView::render() {
   if (path_.isEmpty() || size.isEmpty()) return;
   try {
     const report::Page page = report::readPageFile(path_.toStdString());
-    image_ = report::renderPageToFit(page, size);
+    image_ = drawn_.isEmpty() ? report::renderPageToFit(page, size)
+                              : report::renderPage(page, size.width() * 1000.0 / page.width);
   } catch (const report::PageFileError&) {
     image_ = QImage(size, QImage::Format_RGB32);
     image_.fill(Qt::white);
@@ -56,7 +59,7 @@ void PageView::render() {
 
 void PageView::updateBars() {
   const QSize view = viewport()->size();
-  const QSize size = targetSize();
+  const QSize size = image_.isNull() ? targetSize() : image_.size();
   horizontalScrollBar()->setRange(0, std::max(0, size.width() - view.width()));
   verticalScrollBar()->setRange(0, std::max(0, size.height() - view.height()));
   horizontalScrollBar()->setPageStep(view.width());
@@ -76,10 +79,10 @@ void PageView::paintEvent(QPaintEvent*) {
 
 void PageView::resizeEvent(QResizeEvent* e) {
   QAbstractScrollArea::resizeEvent(e);
+  render();
   ++setting_;
   updateBars();
   --setting_;
-  render();
 }
 
 void PageView::scrollContentsBy(int, int) { viewport()->update(); }

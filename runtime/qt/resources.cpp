@@ -145,6 +145,17 @@ void deletePage(QPainter& p) {
   cross(p);
 }
 
+// A sheet, ticked when it is marked for printing.
+void sheet(QPainter& p, bool ticked) {
+  p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.5));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(6, 3, 20, 26));
+  if (!ticked) return;
+  p.scale(0.8, 0.8);
+  p.translate(4, 6);
+  tick(p);
+}
+
 // Four small sheets: the thumbnails across and down.
 void thumbnails(QPainter& p) {
   p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
@@ -160,8 +171,8 @@ struct Named {
 
 // Names are compared in lower case, without a leading "~", "icon:" or "idi_" and
 // without a file extension.
-const std::array<Named, 24>& namedIcons() {
-  static const std::array<Named, 24> table{{
+const std::array<Named, 26>& namedIcons() {
+  static const std::array<Named, 26> table{{
       {"exclamation", [] { return standard(QStyle::SP_MessageBoxWarning); }},
       {"warning", [] { return standard(QStyle::SP_MessageBoxWarning); }},
       {"question", [] { return standard(QStyle::SP_MessageBoxQuestion); }},
@@ -186,6 +197,8 @@ const std::array<Named, 24>& namedIcons() {
       {"deletepage", [] { return drawn(deletePage); }},
       {"thumbnails", [] { return drawn(thumbnails); }},
       {"openfile", [] { return standard(QStyle::SP_DirOpenIcon); }},
+      {"pagemarked", [] { return drawn([](QPainter& p) { sheet(p, true); }); }},
+      {"pageunmarked", [] { return drawn([](QPainter& p) { sheet(p, false); }); }},
   }};
   return table;
 }
