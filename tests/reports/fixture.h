@@ -79,11 +79,17 @@ inline std::shared_ptr<const rt::report::ReportDef> sheetReport() {
   return defs.at("P1$REPORT");
 }
 
-// Prints `n` sheets into `queue`; the report must stay open until the queue is used.
-inline void printSheets(rt::report::Report& report, rt::report::PageQueue& queue, int n, int& sheet) {
+// A report of `n` sheets handed to `preview`, which says whether its pages print; then the
+// report closes as every report does. `preview` may look into the report's page folder.
+inline void withSheets(int n, const std::function<bool(rt::report::PageQueue&, const std::string& folder)>& preview) {
+  int sheet = 0;
+  rt::report::Report report(sheetReport(), [&sheet](const std::string&) { return "Sheet " + std::to_string(sheet); });
+  rt::report::PageQueue queue;
   report.open(queue);
   for (sheet = 1; sheet <= n; ++sheet) report.print();
   report.finish();
+  report.setPrintOnClose(preview(queue, report.folder()));
+  report.close();
 }
 
 class ReportsTest : public testing::Test {

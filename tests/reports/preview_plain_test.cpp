@@ -13,16 +13,12 @@ struct PlainRun {
 
   std::function<void()> main() {
     return [this] {
-      int sheet = 0;
-      rt::report::Report report(sheetReport(),
-                                [&sheet](const std::string&) { return "Sheet " + std::to_string(sheet); });
-      rt::report::PageQueue queue;
-      printSheets(report, queue, pages, sheet);
-      shell::PreviewReportPlain(queue);
-      response = rt::ProcedureResponse;
-      left = queue.size();
-      report.setPrintOnClose(response == 1);
-      report.close();
+      withSheets(pages, [this](rt::report::PageQueue& queue, const std::string&) {
+        shell::PreviewReportPlain(queue);
+        response = rt::ProcedureResponse;
+        left = queue.size();
+        return response == 1;
+      });
     };
   }
 };

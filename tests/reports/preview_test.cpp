@@ -20,17 +20,13 @@ struct PreviewRun {
 
   std::function<void()> main() {
     return [this] {
-      int sheet = 0;
-      rt::report::Report report(sheetReport(),
-                                [&sheet](const std::string&) { return "Sheet " + std::to_string(sheet); });
-      rt::report::PageQueue queue;
-      printSheets(report, queue, pages, sheet);
-      result = shell::PreviewReport(queue, flag, caption);
-      response = rt::ProcedureResponse;
-      left = queue.size();
-      for (const auto& e : std::filesystem::directory_iterator(report.folder())) filesLeft += e.is_regular_file();
-      report.setPrintOnClose(result == 1);
-      report.close();
+      withSheets(pages, [this](rt::report::PageQueue& queue, const std::string& folder) {
+        result = shell::PreviewReport(queue, flag, caption);
+        response = rt::ProcedureResponse;
+        left = queue.size();
+        for (const auto& e : std::filesystem::directory_iterator(folder)) filesLeft += e.is_regular_file();
+        return result == 1;
+      });
     };
   }
 };
