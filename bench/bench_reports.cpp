@@ -157,7 +157,7 @@ void BM_RenderPdf(benchmark::State& state) {
   report.close();
 }
 
-BENCHMARK(BM_LabelReportToPdf)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_LabelReportToPdf)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_LayoutPages)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(BM_RenderPdf)->Unit(benchmark::kSecond)->Iterations(2);
 

@@ -106,7 +106,17 @@ class FullPreview : public preview::PreviewWindow {
     for (int i = 1; i <= n; ++i) rt::report::patchPageNumber(pages_.at(static_cast<size_t>(i)), i, n);
   }
 
+  // The arrow keys scroll the zoomed page; in the Across and Down spins, Up and Down still
+  // step the count.
   void scrollByKey(const rt::Event& e) {
+    const bool across = e.control == control("?Across");
+    if ((across || e.control == control("?Down")) && (e.key == rt::key::Up || e.key == rt::key::Down)) {
+      long& count = across ? display().across : display().down;
+      count = std::clamp(count + (e.key == rt::key::Up ? 1 : -1), 1L, 10L);
+      window().display(e.control);
+      setZoom(preview::Zoom::None);
+      return;
+    }
     if (!display().zoomed()) return;
     if (e.key == rt::key::Down) display().scroll(0, 51);
     else if (e.key == rt::key::Up) display().scroll(0, -51);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -122,6 +123,7 @@ class ReportsTest : public testing::Test {
     const int code = rt::runScenario(rt::parseScenario(lines, test()), std::move(main), out);
     transcript = out.str();
     EXPECT_EQ(code, 0) << transcript;
+    if (std::getenv("ZR_SHOW_TRANSCRIPT")) std::cout << transcript;
   }
   static std::string test() { return testing::UnitTest::GetInstance()->current_test_info()->name(); }
 

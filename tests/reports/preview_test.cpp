@@ -59,6 +59,9 @@ TEST_F(Preview, TenPagesTwoByTwoPageOnInFours) {
     expect ?Thumb2 hidden
     press "Go To First Page"
     expect status 5 "Pages 1-4 of 10"
+    key Up on ?Across
+    expect "Across:" shows "3"
+    expect status 5 "Pages 1-6 of 10"
     press "Exit Without Printing Report"
   )sc", run.main());
   EXPECT_EQ(run.result, 2);
