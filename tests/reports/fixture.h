@@ -117,7 +117,8 @@ class ReportsTest : public testing::Test {
   }
 
   // Runs the scenario's lines against `main` as the program; the test fails, showing the
-  // transcript, unless every line held and the program ended.
+  // transcript, unless every line held and the program ended (ZR_SHOW_TRANSCRIPT=1 shows
+  // it always).
   void scenario(const std::string& lines, std::function<void()> main) {
     std::ostringstream out;
     const int code = rt::runScenario(rt::parseScenario(lines, test()), std::move(main), out);
