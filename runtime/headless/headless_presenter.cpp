@@ -110,11 +110,23 @@ std::optional<int> buttonFromName(const std::string& name) {
 }
 
 RequestId HeadlessPresenter::Pending::id() const {
-  return kind == Kind::Message ? message.id : kind == Kind::File ? file.id : popup.id;
+  switch (kind) {
+    case Kind::Message: return message.id;
+    case Kind::File: return file.id;
+    case Kind::Popup: return popup.id;
+    case Kind::Printer: return printer.id;
+  }
+  return 0;
 }
 
 ThreadNo HeadlessPresenter::Pending::thread() const {
-  return kind == Kind::Message ? message.thread : kind == Kind::File ? file.thread : popup.thread;
+  switch (kind) {
+    case Kind::Message: return message.thread;
+    case Kind::File: return file.thread;
+    case Kind::Popup: return popup.thread;
+    case Kind::Printer: return printer.thread;
+  }
+  return 0;
 }
 
 std::string HeadlessPresenter::Pending::describe() const {
@@ -122,6 +134,7 @@ std::string HeadlessPresenter::Pending::describe() const {
     case Kind::Message: return "message box " + quoted(message.caption) + " " + quoted(message.text);
     case Kind::File: return "file dialog " + quoted(file.title);
     case Kind::Popup: return "pop-up menu";
+    case Kind::Printer: return "printer dialog " + quoted(printer.title);
   }
   return "";
 }
@@ -226,6 +239,10 @@ void HeadlessPresenter::setControl(WindowId id, const ControlProps& props) {
   if (props.text != old.text) line("text " + who + " " + quoted(shownText(it->second.props, props)));
   if (props.hidden != old.hidden) line((props.hidden ? "hide " : "show ") + who);
   if (props.disabled != old.disabled) line((props.disabled ? "disable " : "enable ") + who);
+  if (props.checked != old.checked) line((props.checked ? "check " : "uncheck ") + who);
+  if (props.view != old.view)
+    line("view " + who + " " + std::to_string(props.view.width) + "x" + std::to_string(props.view.height) + " at " +
+         std::to_string(props.view.x) + "," + std::to_string(props.view.y));
   if (props.at != old.at)
     line("move " + who + " " + std::to_string(props.at.x) + "," + std::to_string(props.at.y) + "," +
          std::to_string(props.at.w) + "," + std::to_string(props.at.h));
@@ -300,6 +317,15 @@ void HeadlessPresenter::showPopup(const PopupRequest& r) {
     items += i.separator ? "-" : (i.disabled ? "~" : "") + std::string(i.checkable ? (i.checked ? "+" : "-") : "") + i.text;
   }
   line("popup " + quoted(items));
+}
+
+void HeadlessPresenter::showPrintDialog(const PrintDialogRequest& r) {
+  std::lock_guard lock(m_);
+  Pending p;
+  p.kind = Pending::Kind::Printer;
+  p.printer = r;
+  pending_.push_back(p);
+  line("printer dialog " + quoted(r.title) + " printer " + quoted(r.printer));
 }
 
 void HeadlessPresenter::withdraw(RequestId id) {

@@ -162,9 +162,13 @@ int Driver::findControl(const Shown& w, size_t at, bool forInput) {
     for (const auto& [n, d] : w.defs)
       if (!found && !d.use.empty() && lower(d.use) == lower(name)) found = n;
     // A usable control first; then any, so that a disabled one is named as such.
+    // A check box's text is its value; its caption is in its definition.
+    auto caption = [&](int n, const ControlProps& c) {
+      return c.kind == ControlKind::Check && w.defs.count(n) ? w.defs.at(n).text : c.text;
+    };
     for (bool any : {false, true}) {
       for (const auto& [n, c] : w.controls)
-        if (!found && captioned(c.kind) && c.kind != ControlKind::Prompt && plainCaption(c.text) == name &&
+        if (!found && captioned(c.kind) && c.kind != ControlKind::Prompt && plainCaption(caption(n, c)) == name &&
             (any || usable(n)))
           found = n;
       for (const auto& [n, c] : w.controls)
@@ -223,7 +227,7 @@ void Driver::press() {
       focusOn(w, n);
       deliver(w, Event{EventKind::Accepted, n});
       break;
-    case ControlKind::Item: case ControlKind::Region:
+    case ControlKind::Item: case ControlKind::Region: case ControlKind::Image:
       deliver(w, Event{EventKind::Accepted, n});
       break;
     case ControlKind::Check: {
@@ -370,6 +374,19 @@ void Driver::click(int mouseKey) {
 
 void Driver::answer() {
   auto pend = pres_.pending();
+  if (is(1, "printer")) {
+    auto it =
+        std::find_if(pend.rbegin(), pend.rend(), [](const Pending& p) { return p.kind == Pending::Kind::Printer; });
+    if (it == pend.rend()) throw Failure{"no printer dialog is open"};
+    DialogAnswer a;
+    if (!is(2, "cancel")) {
+      a.code = 1;
+      a.path = word(2);
+    }
+    prog_.answer(it->id(), a);
+    pres_.answered(it->id(), a.path ? "printer " + quoted(*a.path) : "printer cancel");
+    return;
+  }
   if (is(1, "file")) {
     auto it = std::find_if(pend.rbegin(), pend.rend(), [](const Pending& p) { return p.kind == Pending::Kind::File; });
     if (it == pend.rend()) throw Failure{"no file dialog is open"};
@@ -419,6 +436,16 @@ void Driver::expectControl(const Shown& w, int n, size_t at) {
   } else if (what == "disabled" || what == "enabled") {
     if (c.disabled != (what == "disabled"))
       throw Failure{"control " + word(1) + " is " + (c.disabled ? "disabled" : "enabled")};
+  } else if (what == "checked" || what == "unchecked") {
+    if (c.checked != (what == "checked"))
+      throw Failure{"control " + word(1) + " is " + (c.checked ? "checked" : "unchecked")};
+  } else if (what == "tip") {
+    if (c.tip != word(at + 1)) throw Failure{"control " + word(1) + " has the tip " + quoted(c.tip)};
+  } else if (what == "image") {
+    // Compared by the file's name: page files live in folders of their own.
+    const std::string& name = word(at + 1);
+    const bool same = c.text == name || (c.text.size() > name.size() && c.text.ends_with("/" + name));
+    if (!same) throw Failure{"control " + word(1) + " shows the image " + quoted(c.text)};
   } else if (what == "rows") {
     const auto lit = w.lists.find(n);
     const size_t have = lit == w.lists.end() ? 0 : lit->second.rows.size();
@@ -435,7 +462,7 @@ void Driver::expectControl(const Shown& w, int n, size_t at) {
   } else if (what == "focused") {
     if (w.focus != n) throw Failure{"control " + word(1) + " does not have the focus (#" + std::to_string(w.focus) + " has)"};
   } else {
-    throw Failure{"expect CONTROL shows|hidden|visible|disabled|enabled|rows|at|focused ..."};
+    throw Failure{"expect CONTROL shows|hidden|visible|disabled|enabled|checked|unchecked|tip|image|rows|at|focused ..."};
   }
 }
 
@@ -468,6 +495,14 @@ void Driver::expect() {
     const bool tiled = is(3, "tiled");
     if (w.props.wallpaper != word(2) || (count() > 3 && w.props.tiled != tiled))
       throw Failure{"the wallpaper is " + quoted(w.props.wallpaper) + (w.props.tiled ? " tiled" : " stretched")};
+    return;
+  }
+  if (is(1, "status")) {
+    Shown w = targetWindow();
+    const size_t zone = static_cast<size_t>(std::atol(word(2).c_str()));
+    const std::string have = zone >= 1 && zone <= w.props.status.size() ? w.props.status[zone - 1] : std::string();
+    if (zone < 1 || rtrim(have) != rtrim(word(3)))
+      throw Failure{"status zone " + word(2) + " reads " + quoted(have)};
     return;
   }
   if (is(1, "beeps")) {

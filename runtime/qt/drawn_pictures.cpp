@@ -108,6 +108,66 @@ void magnifier(QPainter& p) {
   p.drawLine(19, 19, 28, 28);
 }
 
+// ---- The report preview's tool bar ----
+
+// A sheet coming out of a printer.
+void printer(QPainter& p) {
+  shape(p, Qt::white, 1.5);
+  p.drawRect(QRectF(9, 3, 14, 10));
+  shape(p, QColor(0x90, 0x90, 0x98), 1.5);
+  p.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2);
+  shape(p, Qt::white, 1.5);
+  p.drawRect(QRectF(9, 19, 14, 10));
+  stroke(p, QColor(0x70, 0x70, 0x70), 1);
+  for (int y = 22; y <= 26; y += 2) p.drawLine(11, y, 21, y);
+}
+
+// An arrow against a bar: to the first or the last page.
+void arrowToBar(QPainter& p, bool right) {
+  p.save();
+  p.scale(0.8, 0.8);
+  p.translate(right ? 0 : 8, 4);
+  arrow(p, right ? 0 : 180);
+  p.restore();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x1f, 0x3d, 0x7a));
+  p.drawRect(right ? QRectF(25, 5, 4, 22) : QRectF(3, 5, 4, 22));
+}
+
+void sheetOutline(QPainter& p) {
+  shape(p, Qt::white, 1.5);
+  p.drawRect(QRectF(6, 3, 20, 26));
+}
+
+// A sheet with a number sign on it: jump to a page.
+void jumpTo(QPainter& p) {
+  sheetOutline(p);
+  glyph(p, QRectF(6, 3, 20, 26), QStringLiteral("#"), QColor(0x1f, 0x3d, 0x7a), 16, false);
+}
+
+// A sheet crossed out: delete the page.
+void deletePage(QPainter& p) {
+  sheetOutline(p);
+  p.scale(0.8, 0.8);
+  p.translate(4, 4);
+  cross(p);
+}
+
+// A sheet, ticked when it is marked for printing.
+void pageMarked(QPainter& p) {
+  sheetOutline(p);
+  p.scale(0.8, 0.8);
+  p.translate(4, 6);
+  tick(p);
+}
+
+// Four small sheets: the thumbnails across and down.
+void thumbnails(QPainter& p) {
+  shape(p, Qt::white, 1.2);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) p.drawRect(QRectF(4 + c * 13, 3 + r * 14, 10, 12));
+}
+
 // ---- The main menu's buttons and windows ----
 
 // Index cards standing in a wooden box, each with a coloured tab.
@@ -516,12 +576,16 @@ struct Drawing {
 };
 
 // clang-format off
-const std::array<Drawing, 31> kDrawings{{
+const std::array<Drawing, 39> kDrawings{{
     // The runtime's own
     {"application", ledger}, {"default", ledger}, {"exit", door}, {"clipboard", clipboard},
     {"mark", tick}, {"unmark", cross}, {"zoom", magnifier, 32, QPoint(12, 12)},
     {"arrowleft",  [](QPainter& p) { arrow(p, 180); }}, {"arrowright", [](QPainter& p) { arrow(p, 0); }},
     {"arrowup",    [](QPainter& p) { arrow(p, -90); }}, {"arrowdown",  [](QPainter& p) { arrow(p, 90); }},
+    // The report preview's
+    {"printer", printer}, {"jump", jumpTo}, {"deletepage", deletePage}, {"thumbnails", thumbnails},
+    {"firstpage", [](QPainter& p) { arrowToBar(p, false); }}, {"lastpage", [](QPainter& p) { arrowToBar(p, true); }},
+    {"pagemarked", pageMarked}, {"pageunmarked", sheetOutline},
     // The program's windows and the main menu's buttons
     {"computer", computer}, {"pc04", pcWithWindow}, {"pc02", pcWithCalendar},
     {"crdfle04", cardFile}, {"crdfle10", contactCard}, {"clock01", clock}, {"order", orderForm},

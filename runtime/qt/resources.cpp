@@ -12,15 +12,17 @@
 namespace rt::qt {
 namespace {
 
-// The message box icons come from the style, so they match the message boxes.
+// The message box icons come from the style, so they match the message boxes; so does
+// the file dialog's.
 QIcon styleIcon(const QString& key) {
-  static const std::array<std::pair<const char*, QStyle::StandardPixmap>, 6> table{{
+  static const std::array<std::pair<const char*, QStyle::StandardPixmap>, 7> table{{
       {"exclamation", QStyle::SP_MessageBoxWarning},
       {"warning", QStyle::SP_MessageBoxWarning},
       {"question", QStyle::SP_MessageBoxQuestion},
       {"information", QStyle::SP_MessageBoxInformation},
       {"asterisk", QStyle::SP_MessageBoxInformation},
       {"hand", QStyle::SP_MessageBoxCritical},
+      {"openfile", QStyle::SP_DirOpenIcon},
   }};
   for (auto [name, which] : table)
     if (key == QLatin1String(name)) return QApplication::style()->standardIcon(which);

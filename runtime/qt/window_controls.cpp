@@ -25,6 +25,7 @@
 
 #include "runtime/qt/fonts.h"
 #include "runtime/qt/list_control.h"
+#include "runtime/qt/page_view.h"
 #include "runtime/qt/resources.h"
 #include "runtime/qt/window_widget.h"
 
@@ -139,6 +140,10 @@ void WindowWidget::makeControl(int number) {
       owners_[combo->lineEdit()] = number;
       combo->lineEdit()->installEventFilter(this);
     }
+    if (auto* page = dynamic_cast<PageView*>(c.widget.data())) {
+      owners_[page->viewport()] = number;
+      page->viewport()->installEventFilter(this);
+    }
     if (auto* spin = qobject_cast<QSpinBox*>(c.widget.data())) {
       spin->findChild<QLineEdit*>()->installEventFilter(this);
       owners_[spin->findChild<QLineEdit*>()] = number;
@@ -182,7 +187,9 @@ void WindowWidget::makeMenuEntry(Control& c, int number) {
   a->setCheckable(hasFlag(d, "check"));
   a->setChecked(d.checked);
   if (!d.key.empty()) a->setShortcut(QKeySequence(QString::fromStdString(d.key)));
-  connect(a, &QAction::triggered, this, [this, number] {
+  connect(a, &QAction::triggered, this, [this, number, a] {
+    // A check item shows what the program says, not what the click toggled.
+    if (a->isCheckable()) a->setChecked(controls_[number - 1].props.checked);
     if (!applying_) pressed(number);
   });
   c.action = a;
@@ -351,6 +358,19 @@ QWidget* WindowWidget::makeWidget(Control& c, int number, QWidget* parent) {
       return f;
     }
     case ControlKind::Image: {
+      if (hasFlag(d, "page")) {
+        auto* v = new PageView(parent);
+        v->setHorizontalScrollBarPolicy(d.hscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        v->setVerticalScrollBarPolicy(d.vscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        v->onScrolled = [this, number](QPoint at) {
+          if (applying_) return;
+          Event e{EventKind::ScrollDrag, number};
+          e.x = units_.unitsX(at.x());
+          e.y = units_.unitsY(at.y());
+          send(e);
+        };
+        return v;
+      }
       auto* l = new QLabel(parent);
       l->setAlignment(Qt::AlignCenter);
       return l;
@@ -465,6 +485,7 @@ void WindowWidget::showValue(int number) {
   const QString text = symbol ? symbolText(p.text) : displayText(p.text);
   ++applying_;
   if (c.action) {
+    if (c.action->isCheckable()) c.action->setChecked(p.checked);
     c.action->setText(text);
     if (!p.tip.empty()) c.action->setToolTip(displayText(p.tip));
     if (const QIcon i = icon(p.icon); !i.isNull()) c.action->setIcon(i);
@@ -557,6 +578,12 @@ void WindowWidget::showValue(int number) {
       static_cast<QGroupBox*>(w)->setTitle(text);
       break;
     case ControlKind::Image: {
+      if (auto* v = dynamic_cast<PageView*>(w)) {
+        const ImageView& iv = p.view;
+        v->showPage(QString::fromStdString(p.text), QSize(units_.x(iv.width), units_.y(iv.height)),
+                    QPoint(units_.x(iv.x), units_.y(iv.y)));
+        break;
+      }
       auto* l = static_cast<QLabel*>(w);
       const std::string name = p.text.empty() ? p.icon : p.text;
       const QSize size = units_.rect(p.at).size();

@@ -27,6 +27,7 @@ ControlProps propsFrom(const ControlDef& d, int number) {
   p.cursor = d.cursor;
   p.tip = d.tip;
   p.isDefault = d.isDefault;
+  p.checked = d.kind == ControlKind::Item && d.checked;
   return p;
 }
 
@@ -201,6 +202,14 @@ bool Window::takeInput(Event& e) {
     case EventKind::Accepted:
       // The user cannot press what is hidden or disabled; the program may post to it.
       if (e.user && e.control != 0 && (slot(e.control).hidden || slot(e.control).disabled)) return false;
+      return true;
+    case EventKind::ScrollDrag:
+      // An image the user scrolled: the model keeps its offsets for the next page shown.
+      if (e.control != 0 && kindOf(e.control) == ControlKind::Image) {
+        ImageView& v = slot(e.control).view;
+        v.x = std::max(0, e.x);
+        v.y = std::max(0, e.y);
+      }
       return true;
     case EventKind::Sized:
       // The presenter already shows the new size; the model keeps it so position(0) reads it.
@@ -438,6 +447,22 @@ void Window::setDefault(int control) {
       send(n);
     }
   }
+}
+
+bool Window::checked(int control) const { return slot(control).checked; }
+
+void Window::setChecked(int control, bool on) {
+  ControlProps& c = slot(control);
+  if (c.checked == on) return;
+  c.checked = on;
+  send(control);
+}
+
+void Window::setImageView(int control, const ImageView& view) {
+  ControlProps& c = slot(control);
+  if (c.view == view) return;
+  c.view = view;
+  send(control);
 }
 
 void Window::setWallpaper(const std::string& picture, bool tiled) {

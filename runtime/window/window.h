@@ -122,6 +122,12 @@ class Window {
   void setCursor(int control, const std::string& cursor);
   void setTip(int control, const std::string& tip);
   void setDefault(int control);  // the default button
+  // Check items of menus: ticked or not.
+  bool checked(int control) const;
+  void setChecked(int control, bool on);
+  // Image controls: the size the picture is drawn at and its scroll offsets. The user's
+  // scrolling comes back as ScrollDrag with the offsets in Event::x and Event::y.
+  void setImageView(int control, const ImageView& view);
   const ControlProps& props(int control) const;
   const WindowProps& windowProps() const { return props_; }
   void setWallpaper(const std::string& picture, bool tiled);
