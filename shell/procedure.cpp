@@ -37,7 +37,7 @@ void Procedure::run() {
   // Key codes travel with the events of their own window, so a right click that opened
   // this procedure leaves nothing behind to discard.
   openRoutine();
-  while (window_->accept()) {
+  while (!closed_ && window_->accept()) {
     const rt::Event event = window_->event();
     commonEvent(event);
     takeEvent(event);
@@ -49,6 +49,7 @@ void Procedure::openRoutine() {
   openStarts();
   files_.open();
   beforeWindow();
+  if (closed_) return;  // a form that finished before its window opened
   window_->open();
   windowOpened();
 }

@@ -1,0 +1,79 @@
+// Runs program code under a scenario in a fresh data folder: the lists and tag tests drive
+// their procedures the way a user would, with the program's clock advanced by the scenario.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_fixture.h"
+#include "runtime/headless/scenario.h"
+#include "runtime/window/definition.h"
+#include "shell/browse.h"
+
+namespace testing_shell {
+
+class ScenarioTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    // The tests' own windows, beside the program's (the progress window is one of those).
+    rt::addDefinitionFolder((std::filesystem::path(__FILE__).parent_path() / "windows").string());
+  }
+
+  // Runs `main` as the program's main thread against the scenario; 0 when it passed.
+  int play(const std::string& scenario, std::function<void()> main) {
+    std::ostringstream out;
+    int rc = 2;
+    try {
+      rc = rt::runScenario(rt::parseScenario(scenario, "test"), std::move(main), out);
+    } catch (const std::exception& e) {
+      out << "scenario error: " << e.what() << '\n';
+    }
+    transcript = out.str();
+    return rc;
+  }
+
+  bool said(const std::string& text) const { return transcript.find(text) != std::string::npos; }
+};
+
+}  // namespace testing_shell
+
+// ---- A names list for the browse tests (tests/shell/browse_names.cpp) ----
+
+namespace testing_browse {
+
+struct Person {
+  std::string first, last;
+  int level = 0;
+  std::string marked;  // MAI:FROMWHAT: "X" lists the person on the "Level" tab
+};
+// The people of most tests: twelve names, two of them with the first name "Bob".
+std::vector<Person> people();
+// Adds the people to MAIL (in this order: file order) and returns their pointers.
+std::vector<int32_t> addPeople(const std::vector<Person>& list);
+
+// What the names list did, for the tests to look at afterwards.
+struct Log {
+  std::vector<std::string> events;  // "PageDown 6": an event and the records it read
+  int64_t opened = 0;               // records read by the first display
+  int32_t response = 0;             // ProcedureResponse the list left
+  std::string first;                // MAI:FIRSTNAME in the buffer when the list returned
+  std::vector<std::string> formCalls;  // "insert", "change Hal", "delete Hal" ...
+};
+Log& log();
+
+// The list's particulars: tabs "First Name" (text stops), "Last Name", "Level" (a number
+// locator over marked people only), "Initial" (a step locator on the first name), "File
+// Order"; tag table 1 with the first name as value; the update form below.
+shell::BrowseSetup namesSetup();
+// Runs the names list with `setup` (after the caller left its request).
+void runNames(const shell::BrowseSetup& setup);
+void runNames();
+// The update form: OK adds or changes the record, Cancel leaves it; a delete asks first.
+void updateForm();
+
+}  // namespace testing_browse
