@@ -324,13 +324,15 @@ void Browse::update(int32_t request, bool copy) {
 
 void Browse::select() {
   if (!rereadHighlighted()) return vanished();
+  chosen_ = file().pointer();
   setResponse(rt::ResponseCompleted);
   window().post(rt::EventKind::CloseWindow);
 }
 
-// The highlighted record is no longer in the file (another station deleted it): the list
-// is read again where it stands and the action is not taken.
+// The highlighted record is no longer in the file (another station deleted it): the action
+// is not taken, and the list is read again where it stands, as after a delete.
 void Browse::vanished() {
+  if (selected_ >= 1 && selected_ <= rowCount()) rows_.erase(rows_.begin() + (selected_ - 1));
   refill(Refill::KeepPage);
   postNewSelection();
 }
@@ -351,10 +353,12 @@ void Browse::enableForRows() {
     if (const int entry = entries_[static_cast<size_t>(order_ - 1)]) w.setDisabled(entry, empty);
 }
 
-// A picker hands the highlighted record back as it is in the file, never a mixture of the
-// row and a typed locator; an empty list hands back a cleared buffer.
+// A picker hands back the chosen record, or else the highlighted one, as it is in the
+// file: never a mixture of a row and a typed locator, which a refresh after the choice
+// leaves in the buffer. An empty list hands back a cleared buffer.
 void Browse::closing() {
-  if (!selectMode() || response() == rt::ResponseCompleted || failed_) return;
+  if (!selectMode() || failed_) return;
+  if (response() == rt::ResponseCompleted && chosen_ != 0 && file().getByPointer(chosen_)) return;
   if (!rereadHighlighted()) clearRecord();
 }
 

@@ -241,6 +241,7 @@ class Browse : public Procedure {
   std::vector<std::string> textStops_;
   std::vector<rt::Decimal> numberStops_;
   int64_t reads_ = 0;
+  int32_t chosen_ = 0;  // the record a picker's select button chose
 };
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 // their procedures the way a user would, with the program's clock advanced by the scenario.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -25,11 +26,16 @@ class ScenarioTest : public ProgramTest {
   }
 
   // Runs `main` as the program's main thread against the scenario; 0 when it passed.
-  int play(const std::string& scenario, std::function<void()> main) {
+  // `beforeLine`, when given, runs outside the program (as another station would) each
+  // time the program rests before a line, with that line's number among the lines.
+  int play(const std::string& scenario, std::function<void()> main, std::function<void(int)> beforeLine = {}) {
     std::ostringstream out;
     int rc = 2;
     try {
-      rc = rt::runScenario(rt::parseScenario(scenario, "test"), std::move(main), out);
+      rt::ScenarioOptions options;
+      int line = 0;
+      if (beforeLine) options.rested = [&] { beforeLine(++line); };
+      rc = rt::runScenario(rt::parseScenario(scenario, "test"), std::move(main), out, options);
     } catch (const std::exception& e) {
       out << "scenario error: " << e.what() << '\n';
     }
@@ -75,5 +81,28 @@ void runNames(const shell::BrowseSetup& setup);
 void runNames();
 // The update form: OK adds or changes the record, Cancel leaves it; a delete asks first.
 void updateForm();
+
+// Runs the names list over the usual people (or `list`) against a scenario.
+class BrowseTest : public testing_shell::ScenarioTest {
+ protected:
+  void SetUp() override {
+    ScenarioTest::SetUp();
+    log() = Log{};
+  }
+  int browse(const std::string& scenario, const std::vector<Person>& list = people()) {
+    return play(scenario, [list] {
+      addPeople(list);
+      runNames();
+    });
+  }
+  static bool logged(const std::string& event) {
+    return std::find(log().events.begin(), log().events.end(), event) != log().events.end();
+  }
+  static std::string events() {
+    std::string all;
+    for (const std::string& e : log().events) all += e + "\n";
+    return all;
+  }
+};
 
 }  // namespace testing_browse

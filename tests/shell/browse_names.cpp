@@ -78,7 +78,7 @@ class UpdateForm : public PlainWindow {
 
   void openStarts() override {
     const char* what[] = {"none", "insert", "change", "delete"};
-    log().formCalls.push_back(std::string(what[request() & 3]) + (request() == rt::RequestInsert ? "" : " " + name()));
+    log().formCalls.push_back(std::string(what[request() & 3]) + (name().empty() ? "" : " " + name()));
   }
   void beforeWindow() override {
     if (request() != rt::RequestDelete) return;

@@ -12,28 +12,7 @@ namespace {
 
 using namespace testing_browse;
 
-class Browse : public testing_shell::ScenarioTest {
- protected:
-  void SetUp() override {
-    ScenarioTest::SetUp();
-    log() = Log{};
-  }
-  // Runs the names list over `list` (the usual people unless told otherwise).
-  int browse(const std::string& scenario, const std::vector<Person>& list = people()) {
-    return play(scenario, [list] {
-      addPeople(list);
-      runNames();
-    });
-  }
-  bool logged(const std::string& event) const {
-    return std::find(log().events.begin(), log().events.end(), event) != log().events.end();
-  }
-  static std::string events() {
-    std::string all;
-    for (const std::string& e : log().events) all += e + "\n";
-    return all;
-  }
-};
+using Browse = BrowseTest;
 
 TEST_F(Browse, OpensOnTheFirstPageWithTheFirstRowHighlighted) {
   ASSERT_EQ(browse(R"(
