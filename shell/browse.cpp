@@ -163,6 +163,16 @@ void Browse::beforeRefresh() {
 
 void Browse::takeEvent(const rt::Event& e) {
   if (e.kind == rt::EventKind::CloseWindow || e.kind == rt::EventKind::CloseDown) closing();
+  if (e.kind == rt::EventKind::Sized) {
+    // The procedure's resizer moves the controls now; a list that shows another number
+    // of rows than its page holds is filled again for its new size.
+    otherEvent(e);
+    if (!rows_.empty() && pageSize() != pageShown_) {
+      refill(Refill::KeepPage);
+      postNewSelection();
+    }
+    return;
+  }
   if (e.control != 0 && e.control == list_) {
     listEvent(e);
     return;

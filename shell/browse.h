@@ -242,6 +242,7 @@ class Browse : public Procedure {
   std::vector<rt::Decimal> numberStops_;
   int64_t reads_ = 0;
   int32_t chosen_ = 0;  // the record a picker's select button chose
+  int pageShown_ = 0;   // the page size the rows were last shown for
 };
 
 }  // namespace shell

@@ -211,6 +211,7 @@ void Browse::showRows() {
   shown.reserve(rows_.size());
   for (const Row& r : rows_) shown.push_back(r.shown);
   window().setRows(list_, std::move(shown), selected_);
+  pageShown_ = pageSize();
   // The scroll bar only while there is more than the list can show at once.
   window().setScrollBar(list_, rowCount() >= pageSize());
 }

@@ -69,6 +69,7 @@ struct Log {
   int32_t response = 0;             // ProcedureResponse the list left
   std::string first;                // MAI:FIRSTNAME in the buffer when the list returned
   std::vector<std::string> formCalls;  // "insert", "change Hal", "delete Hal" ...
+  int closeAfter = 0;                  // the list's file closes after so many records
 };
 Log& log();
 

@@ -66,6 +66,18 @@ class Names : public Browse {
   void listReloaded() override {
     if (log().opened == 0) log().opened = recordsRead();
   }
+  // A resizer's work, in short: the list keeps its distance from the window's bottom.
+  void otherEvent(const rt::Event& e) override {
+    if (e.kind != rt::EventKind::Sized) return;
+    rt::Rect at = window().position(listControl());
+    at.h = e.y - 110;
+    window().setPosition(listControl(), at);
+  }
+  // A read of the file that fails: the file closes under the list after `closeAfter` rows.
+  bool acceptRecord(const rt::Record&) override {
+    if (log().closeAfter > 0 && --log().closeAfter == 0) file().close();
+    return true;
+  }
 };
 
 class UpdateForm : public PlainWindow {

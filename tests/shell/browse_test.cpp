@@ -325,3 +325,51 @@ press "Close"
 }
 
 }  // namespace
+
+namespace {
+
+using namespace testing_browse;
+using Browse = BrowseTest;
+
+// The list grows and shrinks with the window: the page holds what it now shows, the
+// highlighted record stays highlighted.
+TEST_F(Browse, AResizedListShowsAsManyRowsAsFit) {
+  ASSERT_EQ(browse(R"(
+choose row 3 in ?List
+resize 300 200
+expect ?List rows 8
+expect ?List selected 3
+expect ?List row 8 shows "Gus"
+resize 300 150
+expect ?List rows 3
+expect ?List selected 3
+expect ?List row 3 shows "Brown"
+key PgDn on ?List
+expect ?List row 1 shows "Cy"
+expect ?List rows 3
+press "Close"
+)"),
+            0)
+      << transcript;
+}
+
+TEST_F(Browse, AReadErrorShowsItsWarningAndClosesTheList) {
+  ASSERT_EQ(play(R"(
+key PgDn on ?List
+expect message "Record Retrieval Error"
+answer Ok
+expect no window "Browse Names"
+)",
+                 [] {
+                   addPeople(people());
+                   // The first page and the thumb's two keys, the page read again as the
+                   // window gains the focus, then three rows into the next page.
+                   log().closeAfter = 5 + 2 + 5 + 3;
+                   runNames();
+                 }),
+            0)
+      << transcript;
+  EXPECT_EQ(log().response, 2);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "browse_fixture.h"
+#include "runtime/value/text.h"
 #include "runtime/window/procedure_state.h"
 #include "shell/file_use.h"
 #include "shell/records/mail.h"
@@ -170,6 +171,42 @@ press "Close"
             0)
       << transcript;
   EXPECT_TRUE(log().formCalls.empty());
+}
+
+// The form gets the highlighted record read again under watch: when another station
+// changes it while the form is open, the form's save fails and the other change stays.
+TEST_F(BrowseUpdate, TheFormsRecordIsWatchedForOtherStationsChanges) {
+  std::string last, first;
+  ASSERT_EQ(play(R"(
+choose row "Cy" in ?List
+press "Open"
+type "Kim" into "First:"
+press "OK"
+expect ?List row 4 shows "Cy"
+expect ?List row 4 shows "Theirs"
+press "Close"
+)",
+                 [&] {
+                   addPeople(people());
+                   runNames();
+                   rt::DataFile& mail = shell::dataFile(rec::MAIL);
+                   shell::useFile(rec::MAIL);
+                   mail.rec.setString(rec::MAI_FIRSTNAME, "Cy");
+                   if (mail.get(rec::MAI_KEYFIRSTNAME)) last = rt::clip(mail.rec.getString(rec::MAI_LASTNAME));
+                   shell::releaseFile(rec::MAIL);
+                 },
+                 [](int line) {
+                   if (line != 3) return;
+                   rt::DataFile other(rec::MAIL);
+                   ASSERT_TRUE(other.open());
+                   other.rec.setString(rec::MAI_FIRSTNAME, "Cy");
+                   ASSERT_TRUE(other.get(rec::MAI_KEYFIRSTNAME));
+                   other.rec.setString(rec::MAI_LASTNAME, "Theirs");
+                   ASSERT_TRUE(other.put());
+                 }),
+            0)
+      << transcript;
+  EXPECT_EQ(last, "Theirs");
 }
 
 TEST_F(BrowseUpdate, WithoutItsFormTheUpdateButtonsStayDisabled) {
