@@ -135,6 +135,8 @@ ListControl::ListControl(const ControlDef& def, std::function<int(int)> unitsToP
   }
   view_->horizontalHeader()->setStretchLastSection(true);
   view_->horizontalHeader()->setVisible(headers);
+  headers_ = headers;
+  hscroll_ = def.hscroll;
   view_->installEventFilter(this);
   view_->viewport()->installEventFilter(this);
 
@@ -165,14 +167,16 @@ ListControl::ListControl(const ControlDef& def, std::function<int(int)> unitsToP
   });
 }
 
-// Rows and the header are as high as the window model counts them (kListRowHeight dialog
-// units), so the rows the program sends fill the list exactly.
+// The header is as high as the window model counts it (kListRowHeight dialog units), and
+// the rows share what is left below it: exactly as many as the model counts for the
+// list's height fit, whole, so the page the program sends fills the list.
 void ListControl::fitRows() {
   const DialogUnits u = DialogUnits::of(view_->font());
-  const int row = std::max(u.y(kListRowHeight), view_->fontMetrics().height());
+  view_->horizontalHeader()->setFixedHeight(u.y(kListRowHeight));
+  const int rows = visibleListRows(Rect{0, 0, 0, u.unitsY(height())}, headers_, hscroll_);
+  const int room = view_->viewport()->height();
   view_->verticalHeader()->setMinimumSectionSize(1);
-  view_->verticalHeader()->setDefaultSectionSize(row);
-  view_->horizontalHeader()->setFixedHeight(row);
+  view_->verticalHeader()->setDefaultSectionSize(std::max(1, room / rows));
 }
 
 void ListControl::changeEvent(QEvent* event) {
@@ -220,6 +224,7 @@ void ListControl::barAction(int action) {
 }
 
 bool ListControl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == view_->viewport()) fitRows();
   if (event->type() == QEvent::KeyPress && watched == view_) {
     auto* k = static_cast<QKeyEvent*>(event);
     const int code = keyCode(*k);

@@ -62,6 +62,7 @@ class ListControl : public QWidget {
   QScrollBar* bar_;
   ListContents contents_;
   bool applying_ = false;
+  bool headers_ = false, hscroll_ = false;
 };
 
 }  // namespace rt::qt
