@@ -104,10 +104,9 @@ void Browse::bindRecordFields() {
 
 // ---------------------------------------------------------------- the refresh
 
-int Browse::currentTab() {
-  if (!sheet_) return 1;
-  const int tab = std::atoi(window().text(sheet_).c_str());
-  return std::clamp(tab, 1, static_cast<int>(setup_.orders.size()));
+int Browse::currentOrder() {
+  const int tab = sheet_ ? std::max(1, std::atoi(window().text(sheet_).c_str())) : 1;
+  return std::clamp(orderOfTab(tab), 1, static_cast<int>(setup_.orders.size()));
 }
 
 void Browse::orderChanged(bool first) {
@@ -126,11 +125,11 @@ void Browse::orderChanged(bool first) {
 
 void Browse::beforeRefresh() {
   if (failed_) return;
-  const int tab = currentTab();
+  const int chosen = currentOrder();
   const bool first = order_ == 0;
-  const bool changed = tab != order_;
+  const bool changed = chosen != order_;
   if (changed) {
-    order_ = tab;
+    order_ = chosen;
     orderChanged(first);
   }
   if (changed || refreshForced()) {

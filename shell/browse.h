@@ -125,6 +125,8 @@ class Browse : public Procedure {
   virtual void updated(int32_t request, int32_t response) { (void)request; (void)response; }
   // Every event the browse does not handle itself.
   virtual void otherEvent(const rt::Event& event) { (void)event; }
+  // The sort order (1-based) that tab `tab` of the sheet chooses; by default the same.
+  virtual int orderOfTab(int tab) { return tab; }
 
   // ---- For the procedure ----
   const BrowseSetup& setup() const { return setup_; }
@@ -180,7 +182,7 @@ class Browse : public Procedure {
   void select();
   void vanished();
   void enableForRows();
-  int currentTab();
+  int currentOrder();
   void orderChanged(bool first);
   void closing();
 
