@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <random>
 
 #include "runtime/file/data_file.h"
 #include "runtime/file/transaction.h"
@@ -60,17 +61,13 @@ constexpr const char* kWindows = R"({
   }
 })";
 
-struct Random {
-  uint64_t s;
-  uint64_t next() {
-    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  std::string name(int length) {
-    std::string n;
-    for (int i = 0; i < length; ++i) n += static_cast<char>((i == 0 ? 'A' : 'a') + next() % 26);
+// Names of random letters, a capital first.
+struct Names {
+  std::mt19937_64 engine{7};
+  std::string operator()(int shortest, int longest) {
+    std::string n(std::uniform_int_distribution<int>(shortest, longest)(engine), 'a');
+    for (char& c : n) c = static_cast<char>('a' + engine() % 26);
+    n[0] = static_cast<char>(n[0] - 'a' + 'A');
     return n;
   }
 };
@@ -84,19 +81,19 @@ void ensureFile() {
   f.create();
   f.open();
   std::fprintf(stderr, "building %lld names in %s ...\n", static_cast<long long>(kRecords), kRoot.c_str());
-  Random rnd{7};
+  Names name;
   for (int64_t i = 0; i < kRecords; i += 50000) {
     rt::beginTransaction(f, 2);
     for (int64_t j = i; j < std::min(kRecords, i + 50000); ++j) {
       rt::Record& r = f.rec;
       r.clear();
-      r.setString(rec::MAI_FIRSTNAME, rnd.name(3 + static_cast<int>(rnd.next() % 8)));
-      r.setString(rec::MAI_LASTNAME, rnd.name(4 + static_cast<int>(rnd.next() % 8)));
-      r.setString(rec::MAI_COMPANYNAME, rnd.name(12));
-      r.setString(rec::MAI_ADDRESS, std::to_string(rnd.next() % 9999) + " " + rnd.name(8) + " St");
-      r.setString(rec::MAI_CITY, rnd.name(7));
-      r.setString(rec::MAI_STATE, rnd.name(2));
-      r.setString(rec::MAI_ZIP, std::to_string(10000 + rnd.next() % 89999));
+      r.setString(rec::MAI_FIRSTNAME, name(3, 10));
+      r.setString(rec::MAI_LASTNAME, name(4, 11));
+      r.setString(rec::MAI_COMPANYNAME, name(12, 12));
+      r.setString(rec::MAI_ADDRESS, std::to_string(j % 9999) + " " + name(8, 8) + " St");
+      r.setString(rec::MAI_CITY, name(7, 7));
+      r.setString(rec::MAI_STATE, name(2, 2));
+      r.setString(rec::MAI_ZIP, std::to_string(10000 + j % 89999));
       r.setMemo(rec::MAI_NOTES3, "Met at the fair; call back about the spring order.");
       f.add();
     }
@@ -108,9 +105,9 @@ void ensureFile() {
 // program came to rest.
 std::atomic<int64_t> gRead{0}, gFetched{0};
 
-class Names : public shell::Browse {
+class NamesList : public shell::Browse {
  public:
-  Names() : Browse(setup()) {}
+  NamesList() : Browse(setup()) {}
 
   static shell::BrowseSetup setup() {
     shell::BrowseSetup s;
@@ -182,7 +179,7 @@ class Bench {
     opener_ = w.byEquate("?Open");
     w.open();
     while (w.accept())
-      if (w.kind() == rt::EventKind::Accepted && w.control() == opener_) Names().run();
+      if (w.kind() == rt::EventKind::Accepted && w.control() == opener_) NamesList().run();
   }
 
   std::ostream null_;
@@ -196,36 +193,43 @@ Bench& bench() {
   return b;
 }
 
+void report(benchmark::State& state, int64_t read, int64_t fetched) {
+  state.counters["records_read"] = benchmark::Counter(static_cast<double>(read), benchmark::Counter::kAvgIterations);
+  state.counters["rows_fetched"] = benchmark::Counter(static_cast<double>(fetched), benchmark::Counter::kAvgIterations);
+}
+
 // Runs `op` once per iteration and reports the records it read and the rows it fetched.
 template <typename Op>
 void measure(benchmark::State& state, Op op) {
   int64_t read = 0, fetched = 0;
   for (auto _ : state) {
     const int64_t r0 = gRead, f0 = gFetched;
-    op(state);
+    op();
     read += gRead - r0;
     fetched += gFetched - f0;
   }
-  state.counters["records_read"] = benchmark::Counter(static_cast<double>(read), benchmark::Counter::kAvgIterations);
-  state.counters["rows_fetched"] = benchmark::Counter(static_cast<double>(fetched), benchmark::Counter::kAvgIterations);
+  report(state, read, fetched);
 }
 
 void BM_OpenBrowse(benchmark::State& state) {
   Bench& b = bench();
-  gRead = 0;
-  measure(state, [&](benchmark::State& s) {
+  int64_t read = 0, fetched = 0;
+  for (auto _ : state) {
+    const int64_t f0 = gFetched;
     b.open();
-    s.PauseTiming();
+    state.PauseTiming();
+    read += gRead;  // each browse counts from 0
+    fetched += gFetched - f0;
     b.close();
-    gRead = 0;
-    s.ResumeTiming();
-  });
+    state.ResumeTiming();
+  }
+  report(state, read, fetched);
 }
 
 void BM_PageDown(benchmark::State& state) {
   Bench& b = bench();
   b.open();
-  measure(state, [&](benchmark::State&) { b.key(rt::key::PgDn); });
+  measure(state, [&] { b.key(rt::key::PgDn); });
   b.close();
 }
 
@@ -234,7 +238,7 @@ void BM_LocatorKeystroke(benchmark::State& state) {
   Bench& b = bench();
   b.open();
   int n = 0;
-  measure(state, [&](benchmark::State&) { b.key(n++ % 2 == 0 ? 'a' + (n / 2) % 26 : rt::key::Backspace); });
+  measure(state, [&] { b.key(n++ % 2 == 0 ? 'a' + (n / 2) % 26 : rt::key::Backspace); });
   b.close();
 }
 
@@ -242,7 +246,7 @@ void BM_ThumbDrag(benchmark::State& state) {
   Bench& b = bench();
   b.open();
   int n = 0;
-  measure(state, [&](benchmark::State&) {
+  measure(state, [&] {
     rt::Event e{rt::EventKind::ScrollDrag, b.control("?List")};
     e.x = 2 + (n++ * 37) % 97;
     b.send(e);
@@ -250,10 +254,11 @@ void BM_ThumbDrag(benchmark::State& state) {
   b.close();
 }
 
-BENCHMARK(BM_OpenBrowse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LocatorKeystroke)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ThumbDrag)->Unit(benchmark::kMillisecond);
+// The work happens in the program's thread: wall time is what the user waits.
+BENCHMARK(BM_OpenBrowse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LocatorKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThumbDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

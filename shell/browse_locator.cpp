@@ -16,20 +16,31 @@ constexpr size_t kLocatorLength = 30;
 
 bool isText(const rt::Field& f) { return f.type == rt::FieldType::String; }
 
-// The largest value a numeric field holds, with the sign of `v`.
+// The largest value a numeric field holds, or the lowest when `negative`.
 rt::Decimal limitOf(const rt::Field& f, bool negative) {
   int64_t high = 0, low = 0;
   switch (f.type) {
-    case rt::FieldType::Short: high = std::numeric_limits<int16_t>::max(), low = std::numeric_limits<int16_t>::min(); break;
-    case rt::FieldType::Long: high = std::numeric_limits<int32_t>::max(), low = std::numeric_limits<int32_t>::min(); break;
-    case rt::FieldType::Byte: high = 255, low = 0; break;
+    case rt::FieldType::Short:
+      high = std::numeric_limits<int16_t>::max();
+      low = std::numeric_limits<int16_t>::min();
+      break;
+    case rt::FieldType::Long:
+      high = std::numeric_limits<int32_t>::max();
+      low = std::numeric_limits<int32_t>::min();
+      break;
+    case rt::FieldType::Byte:
+      high = 255;
+      break;
     case rt::FieldType::Decimal: {
-      std::string nines(static_cast<size_t>(f.digits - f.places), '9');
-      if (f.places > 0) nines += "." + std::string(static_cast<size_t>(f.places), '9');
-      const rt::Decimal d = rt::Decimal::read(nines.empty() ? "0" : nines);
+      std::string nines = "0";
+      nines.append(static_cast<size_t>(f.digits - f.places), '9');
+      nines += '.';
+      nines.append(static_cast<size_t>(f.places), '9');
+      const rt::Decimal d = rt::Decimal::read(nines);
       return negative ? -d : d;
     }
-    default: return rt::Decimal();
+    default:
+      return rt::Decimal();
   }
   return negative ? rt::Decimal(low) : rt::Decimal(high);
 }

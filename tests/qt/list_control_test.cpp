@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 #include "runtime/qt/list_control.h"
 #include "runtime/window/window.h"
@@ -30,23 +31,34 @@ void keyJournal(Window& w, Journal& j) {
   }
 }
 
-TEST_F(QtProgramTest, PagedListLeavesEveryKeyAndTheThumbToTheProgram) {
-  Journal j;
+class PagedList : public QtProgramTest {
+ protected:
+  // Opens the FORM fixture, lets `fill` set its list up and journals every event; the list
+  // control once it shows five rows.
+  ListControl* open(const std::function<void(Window&)>& fill) {
+    start([this, fill] {
+      Window w(fixtureWindow("FORM"));
+      w.open();
+      fill(w);
+      keyJournal(w, journal);
+    });
+    WindowWidget* win = waitWindow("Customer Form");
+    auto* list = win ? qobject_cast<ListControl*>(win->control(kList)) : nullptr;
+    if (list) until([&] { return list->view()->model()->rowCount() == 5; });
+    return list;
+  }
+  Journal journal;
+};
+
+TEST_F(PagedList, LeavesEveryKeyAndTheThumbToTheProgram) {
   int shows = 0;
-  start([&] {
-    Window w(fixtureWindow("FORM"));
-    w.open();
+  ListControl* list = open([&](Window& w) {
     shows = w.listRows(kList);
     w.setRows(kList, fiveRows(), 1);
     w.setThumb(kList, 30);
-    keyJournal(w, j);
   });
-  WindowWidget* win = waitWindow("Customer Form");
-  ASSERT_TRUE(win);
-  auto* list = qobject_cast<ListControl*>(win->control(kList));
   ASSERT_TRUE(list);
   QTableView* view = list->view();
-  ASSERT_TRUE(until([&] { return view->model()->rowCount() == 5; }));
   EXPECT_EQ(shows, 5);
   view->setFocus(Qt::MouseFocusReason);
   QTest::keyClick(view, Qt::Key_D);  // no search of its own: the row stays
@@ -66,33 +78,22 @@ TEST_F(QtProgramTest, PagedListLeavesEveryKeyAndTheThumbToTheProgram) {
                               "AlertKey" + n + "Insert 0 0", "AlertKey" + n + "Ctrl+Enter 0 0",
                               "NewSelection" + n + "#0 2 0", "NewSelection" + n + "MouseRight 2 0",
                               "ScrollDrag" + n + "#0 0 70"})
-    EXPECT_TRUE(j.has(e)) << e << " in\n" << [&] {
-      std::string all;
-      for (const auto& l : j.lines()) all += l + "\n";
-      return all;
-    }();
-  EXPECT_FALSE(j.has("NewSelection" + n + "#0 4 0"));  // "d" did not jump to "Dee"
+    EXPECT_TRUE(journal.has(e)) << e;
+  EXPECT_FALSE(journal.has("NewSelection" + n + "#0 4 0"));  // "d" did not jump to "Dee"
 }
 
-TEST_F(QtProgramTest, PagedListDrawsItsRowsWithTheirIconsAndTheProgramsScrollBar) {
-  Journal j;
-  start([&] {
-    Window w(fixtureWindow("FORM"));
-    w.open();
+TEST_F(PagedList, DrawsItsRowsWithTheirIconsAndTheProgramsScrollBar) {
+  ListControl* list = open([](Window& w) {
     std::vector<ListRow> rows = fiveRows();
     rows[0].icons = {2, 1};
     rows[1].icons = {3};
     w.setListIcons(kList, {"~Check.ico", "Blueb.ico"});
     w.setRows(kList, rows, 1);
     w.setScrollBar(kList, false);
-    keyJournal(w, j);
   });
-  WindowWidget* win = waitWindow("Customer Form");
-  ASSERT_TRUE(win);
-  auto* list = qobject_cast<ListControl*>(win->control(kList));
   ASSERT_TRUE(list);
   QTableView* view = list->view();
-  ASSERT_TRUE(until([&] { return view->model()->rowCount() == 5 && !list->scrollBar()->isVisible(); }));
+  ASSERT_TRUE(until([&] { return !list->scrollBar()->isVisible(); }));
   const auto icon = [&](int row, int col) { return view->model()->index(row, col).data(Qt::DecorationRole); };
   EXPECT_FALSE(icon(0, 0).isNull());  // the blue ball
   EXPECT_FALSE(icon(0, 1).isNull());  // the check mark

@@ -91,9 +91,14 @@ class BrowseTest : public testing_shell::ScenarioTest {
     log() = Log{};
   }
   int browse(const std::string& scenario, const std::vector<Person>& list = people()) {
-    return play(scenario, [list] {
+    return browseWith(namesSetup(), scenario, list);
+  }
+  // The same with particulars of the test's own.
+  int browseWith(const shell::BrowseSetup& setup, const std::string& scenario,
+                 const std::vector<Person>& list = people()) {
+    return play(scenario, [setup, list] {
       addPeople(list);
-      runNames();
+      runNames(setup);
     });
   }
   static bool logged(const std::string& event) {

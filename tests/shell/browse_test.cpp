@@ -254,6 +254,30 @@ press "Close"
       << transcript;
 }
 
+// Typed beyond what the level holds, the locator stands at the highest level there is
+// room for, not at the last number that fitted.
+TEST_F(Browse, ANumberLocatorBeyondItsFieldGoesToTheEnd) {
+  std::vector<Person> list = people();
+  list.push_back({"Max", "Moss", 20000, "X"});
+  list.push_back({"Ned", "North", 30000, "X"});
+  ASSERT_EQ(browse(R"(
+choose tab "Level"
+key 9 on ?List
+key 9 on ?List
+key 9 on ?List
+key 9 on ?List
+expect ?List row 4 shows "Max"
+expect ?List selected 4
+key 9 on ?List
+expect ?List row 5 shows "Ned"
+expect ?List selected 5
+press "Close"
+)",
+                   list),
+            0)
+      << transcript;
+}
+
 TEST_F(Browse, TheStepLocatorWalksTheRecordsOfALetter) {
   ASSERT_EQ(browse(R"(
 choose tab "Initial"
@@ -305,21 +329,39 @@ press "Close"
   EXPECT_TRUE(logged("ScrollTop 5")) << events();
 }
 
+// Levels 1 to 3 spread over 100 numeric stops: stop 51 is the first at level 2 or above.
+TEST_F(Browse, NumericStopsOnANumberKey) {
+  shell::BrowseSetup s = namesSetup();
+  s.orders[2].parts.stops = shell::Stops::Number;
+  ASSERT_EQ(browseWith(s, R"(
+choose tab "Level"
+expect ?List thumb 0
+drag ?List to 60
+expect ?List row 2 shows "Baker"
+expect ?List selected 2
+expect ?List thumb 51
+key End on ?List
+expect ?List thumb 100
+drag ?List to 30
+expect ?List row 1 shows "Ann"
+expect ?List thumb 0
+press "Close"
+)"),
+            0)
+      << transcript;
+}
+
 TEST_F(Browse, AFilterThatDoesNotParseShowsItsWarningAndTheListGoesOn) {
   shell::BrowseSetup s = namesSetup();
   s.orders[1].parts.filter = "(Mai:LastName = ";
-  ASSERT_EQ(play(R"(
+  ASSERT_EQ(browseWith(s, R"(
 choose tab "Last Name"
 expect message "View Open Error"
 answer Ok
 expect ?List rows 5
 expect ?List row 1 shows "Adams"
 press "Close"
-)",
-                 [s] {
-                   addPeople(people());
-                   runNames(s);
-                 }),
+)"),
             0)
       << transcript;
 }

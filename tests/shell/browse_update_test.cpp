@@ -212,7 +212,7 @@ press "Close"
 TEST_F(BrowseUpdate, WithoutItsFormTheUpdateButtonsStayDisabled) {
   shell::BrowseSetup s = namesSetup();
   s.updateForm = nullptr;
-  ASSERT_EQ(play(R"(
+  ASSERT_EQ(browseWith(s, R"(
 expect "Add" disabled
 expect "Open" disabled
 expect "Copy" disabled
@@ -221,11 +221,7 @@ expect "Tag" enabled
 key Insert on ?List
 double-click ?List
 press "Close"
-)",
-                 [s] {
-                   addPeople(people());
-                   runNames(s);
-                 }),
+)"),
             0)
       << transcript;
 }
