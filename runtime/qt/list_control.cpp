@@ -1,13 +1,14 @@
 #include "runtime/qt/list_control.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
 #include <QWheelEvent>
+#include <algorithm>
 #include <array>
 
 #include "runtime/qt/dialog_units.h"
@@ -236,12 +237,13 @@ bool ListControl::eventFilter(QObject* watched, QEvent* event) {
         send_(Event{EventKind::Key, 0, code});
         return true;
       }
-    // Every other key goes to the program too (its locator, Insert, Delete, Ctrl+Enter);
-    // the list never searches or moves by itself. Tab and Esc keep their meaning for the
-    // window, a modifier alone means nothing.
-    if (code == 0 || bare == key::Tab || bare == key::Esc || code == key::Enter || code == key::CtrlKey ||
-        code == key::ShiftKey)
-      return false;
+    // Typed characters and the keys that act on a row go to the program too (its locator,
+    // Insert, Delete, Ctrl+Enter): the list never searches by itself. Tab, Esc, the
+    // function keys and Left and Right keep their meaning for the window and the columns.
+    static constexpr std::array<int, 5> kForRows{key::Space, key::Backspace, key::Insert, key::Delete, key::Enter};
+    const bool character = code > 32 && code < 127;
+    const bool forRows = std::find(kForRows.begin(), kForRows.end(), bare) != kForRows.end() && code != key::Enter;
+    if (!character && !forRows) return false;
     send_(Event{EventKind::Key, 0, code});
     return true;
   }
