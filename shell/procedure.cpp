@@ -37,7 +37,7 @@ void Procedure::run() {
   // Key codes travel with the events of their own window, so a right click that opened
   // this procedure leaves nothing behind to discard.
   openRoutine();
-  while (!closed_ && window_->accept()) {
+  while (window_->accept()) {
     const rt::Event event = window_->event();
     commonEvent(event);
     takeEvent(event);
@@ -49,7 +49,7 @@ void Procedure::openRoutine() {
   openStarts();
   files_.open();
   beforeWindow();
-  if (closed_) return;  // a form that finished before its window opened
+  if (closed_) return;  // finished before its window opened (a form's delete)
   window_->open();
   windowOpened();
 }

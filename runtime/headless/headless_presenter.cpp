@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "runtime/value/codepage.h"
+#include "runtime/value/fonts.h"
 #include "runtime/window/event.h"
 
 namespace rt {
@@ -44,6 +46,16 @@ bool showsText(ControlKind k) {
     default:
       return false;
   }
+}
+
+// The text as the control shows it: bytes meant for the symbol face become the characters
+// they picture, as on screen. A caption from a definition is UTF-8, the program's own
+// texts are code-page bytes; either way the code page's bytes are the ones translated.
+std::string shownText(const WindowProps& window, const ControlProps& c) {
+  if (!isSymbolFace(c.font.name.empty() ? window.font.name : c.font.name)) return c.text;
+  const bool high = std::any_of(c.text.begin(), c.text.end(), [](char ch) { return (ch & 0x80) != 0; });
+  if (high && toUtf8(fromUtf8(c.text)) == c.text) return symbolTextToUtf8(fromUtf8(c.text));
+  return symbolTextToUtf8(c.text);
 }
 
 }  // namespace
@@ -164,7 +176,7 @@ void HeadlessPresenter::openWindow(const WindowOpening& w) {
   line("open " + name(s) + " thread " + std::to_string(w.thread));
   for (const auto& [n, c] : s.controls)
     if (showsText(c.kind) && !c.hidden && !c.text.empty())
-      line("  #" + std::to_string(n) + " " + kindName(c.kind) + " " + quoted(c.text));
+      line("  #" + std::to_string(n) + " " + kindName(c.kind) + " " + quoted(shownText(s.props, c)));
   if (!s.props.wallpaper.empty())
     line("  wallpaper " + quoted(s.props.wallpaper) + (s.props.tiled ? " tiled" : " stretched"));
   if (!s.props.blocked) active_ = w.id;  // a new window takes the activation
@@ -211,7 +223,7 @@ void HeadlessPresenter::setControl(WindowId id, const ControlProps& props) {
   if (it == windows_.end()) return;
   ControlProps& old = it->second.controls[props.number];
   const std::string who = "#" + std::to_string(id) + "." + std::to_string(props.number);
-  if (props.text != old.text) line("text " + who + " " + quoted(props.text));
+  if (props.text != old.text) line("text " + who + " " + quoted(shownText(it->second.props, props)));
   if (props.hidden != old.hidden) line((props.hidden ? "hide " : "show ") + who);
   if (props.disabled != old.disabled) line((props.disabled ? "disable " : "enable ") + who);
   if (props.at != old.at)

@@ -440,8 +440,18 @@ void Driver::expectControl(const Shown& w, int n, size_t at) {
       throw Failure{"list " + word(1) + " shows " + std::to_string(have) + " rows"};
   } else if (what == "selected" || what == "thumb" || what == "scrollbar" || what == "row") {
     expectList(w, n, at);
+  } else if (what == "at") {
+    // "at X Y" or "at X Y W H", dialog units
+    const int want[4] = {std::atoi(word(at + 1).c_str()), std::atoi(word(at + 2).c_str()),
+                         count() > at + 3 ? std::atoi(word(at + 3).c_str()) : c.at.w,
+                         count() > at + 4 ? std::atoi(word(at + 4).c_str()) : c.at.h};
+    if (c.at != Rect{want[0], want[1], want[2], want[3]})
+      throw Failure{"control " + word(1) + " is at " + std::to_string(c.at.x) + " " + std::to_string(c.at.y) + " " +
+                    std::to_string(c.at.w) + " " + std::to_string(c.at.h)};
+  } else if (what == "focused") {
+    if (w.focus != n) throw Failure{"control " + word(1) + " does not have the focus (#" + std::to_string(w.focus) + " has)"};
   } else {
-    throw Failure{"expect CONTROL shows|hidden|visible|disabled|enabled|rows|selected|thumb|scrollbar|row ..."};
+    throw Failure{"expect CONTROL shows|hidden|visible|disabled|enabled|rows|selected|thumb|scrollbar|row|at|focused ..."};
   }
 }
 
@@ -520,6 +530,10 @@ void Driver::expect() {
     const auto reqs = pres_.platformRequests();
     if (std::find(reqs.begin(), reqs.end(), word(2)) == reqs.end())
       throw Failure{"no platform request " + quoted(word(2))};
+    return;
+  }
+  if (is(1, "clipboard")) {
+    if (pres_.clipboard() != word(2)) throw Failure{"the clipboard holds " + quoted(pres_.clipboard())};
     return;
   }
   if (is(1, "busy")) {

@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <qdrawutil.h>
+#include <QStyle>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -50,6 +53,57 @@ bool isNumericPicture(const std::string& picture) {
 }
 
 QColor rgb(Colour c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+// A prompt or string. It wraps only when its box holds two lines of its own font, and a
+// line too long for its box shows its beginning whatever its alignment, so a name is
+// never cut to its last words or to its first line.
+class TextLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QLabel::resizeEvent(e);
+    fitWrap();
+  }
+  void changeEvent(QEvent* e) override {
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange) fitWrap();
+  }
+  void paintEvent(QPaintEvent* e) override {
+    const QRect box = contentsRect();
+    if (wordWrap() || (alignment() & Qt::AlignLeft) || fontMetrics().horizontalAdvance(text()) <= box.width()) {
+      QLabel::paintEvent(e);
+      return;
+    }
+    QPainter p(this);
+    const Qt::Alignment a = (alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+    style()->drawItemText(&p, box, static_cast<int>(a), palette(), isEnabled(), text(), foregroundRole());
+  }
+
+ private:
+  void fitWrap() {
+    const bool wrap = contentsRect().height() >= 2 * fontMetrics().height();
+    if (wrap != wordWrap()) setWordWrap(wrap);
+  }
+};
+
+// A group frame. Without a caption it is an etched line around its box, which shows on
+// any background; the style's own frame is a faint shade that vanishes on dark wallpaper.
+class GroupFrame : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (!title().isEmpty()) {
+      QGroupBox::paintEvent(e);
+      return;
+    }
+    QPainter p(this);
+    qDrawShadeRect(&p, rect(), palette(), true, 1);
+  }
+};
 
 }  // namespace
 
@@ -140,11 +194,10 @@ QWidget* WindowWidget::makeWidget(Control& c, int number, QWidget* parent) {
   switch (d.kind) {
     case ControlKind::Prompt:
     case ControlKind::String: {
-      auto* l = new QLabel(parent);
+      auto* l = new TextLabel(parent);
       l->setTextFormat(Qt::PlainText);
       l->setAlignment((hasFlag(d, "right") ? Qt::AlignRight : hasFlag(d, "centre") ? Qt::AlignHCenter : Qt::AlignLeft) |
                       Qt::AlignTop);
-      l->setWordWrap(d.at.h > 0 && d.at.h >= 16);
       return l;
     }
     case ControlKind::Entry: {
@@ -220,7 +273,8 @@ QWidget* WindowWidget::makeWidget(Control& c, int number, QWidget* parent) {
       if (onToolbar) {
         auto* t = new QToolButton(parent);
         t->setAutoRaise(true);
-        t->setFocusPolicy(Qt::NoFocus);
+        // A click gives it the focus, as on any button: programs act on its Selected event.
+        t->setFocusPolicy(Qt::ClickFocus);
         b = t;
       } else {
         b = new QPushButton(parent);
@@ -280,7 +334,7 @@ QWidget* WindowWidget::makeWidget(Control& c, int number, QWidget* parent) {
       return page;
     }
     case ControlKind::Group:
-      return new QGroupBox(parent);
+      return new GroupFrame(parent);
     case ControlKind::Panel: {
       auto* f = new QFrame(parent);
       f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -330,6 +384,16 @@ void WindowWidget::placeControl(int number) {
   if (at.w <= 0) r.setWidth(c.def.kind == ControlKind::Line ? 1 : std::max(hint.width(), 1));
   if (at.h <= 0) r.setHeight(c.def.kind == ControlKind::Line ? 2 : std::max(hint.height(), 1));
   c.widget->setGeometry(r);
+  if (c.def.kind == ControlKind::Button) fitIcon(c);
+}
+
+// A button with a picture and no caption shows the picture as large as the button allows.
+void WindowWidget::fitIcon(Control& c) {
+  auto* b = qobject_cast<QAbstractButton*>(c.widget.data());
+  if (!b || !b->text().isEmpty() || c.props.at.w <= 0 || c.props.at.h <= 0) return;
+  const QRect r = units_.rect(c.props.at);
+  const int side = std::min(r.width(), r.height()) - 6;
+  if (side > 8) b->setIconSize(QSize(side, side));
 }
 
 int WindowWidget::currentTab(int sheet) const {
@@ -465,8 +529,7 @@ void WindowWidget::showValue(int number) {
       }
       if (auto* tb = qobject_cast<QToolButton*>(b))
         tb->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-      const int side = std::min(c.widget->height(), c.widget->width()) - 6;
-      if (side > 8 && text.isEmpty()) b->setIconSize(QSize(side, side));
+      fitIcon(c);
       break;
     }
     case ControlKind::Combo:
@@ -495,7 +558,11 @@ void WindowWidget::showValue(int number) {
       break;
     case ControlKind::Image: {
       auto* l = static_cast<QLabel*>(w);
-      const QPixmap pm = picture(p.text.empty() ? p.icon : p.text);
+      const std::string name = p.text.empty() ? p.icon : p.text;
+      const QSize size = units_.rect(p.at).size();
+      QPixmap pm = picture(name, size);
+      // Not a picture: perhaps one of the runtime's own icons ("Question", "Exclamation", ...).
+      if (const QIcon i = icon(name); pm.isNull() && !i.isNull()) pm = i.pixmap(size.isEmpty() ? QSize(32, 32) : size);
       l->setScaledContents(c.def.stretched);
       l->setPixmap(pm);
       break;

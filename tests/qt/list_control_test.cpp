@@ -74,7 +74,7 @@ TEST_F(PagedList, LeavesEveryKeyAndTheThumbToTheProgram) {
   bar->setSliderDown(false);
   settle();
   const std::string n = " " + std::to_string(kList) + " ";
-  for (const std::string e : {"AlertKey" + n + "d 0 0", "AlertKey" + n + "Backspace 0 0", "AlertKey" + n + "Space 0 0",
+  for (const std::string& e : {"AlertKey" + n + "d 0 0", "AlertKey" + n + "Backspace 0 0", "AlertKey" + n + "Space 0 0",
                               "AlertKey" + n + "Insert 0 0", "AlertKey" + n + "Ctrl+Enter 0 0",
                               "NewSelection" + n + "#0 2 0", "NewSelection" + n + "MouseRight 2 0",
                               "ScrollDrag" + n + "#0 0 70"})
