@@ -1,5 +1,5 @@
-// Runs program code under a scenario in a fresh data folder: the lists and tag tests drive
-// their procedures the way a user would, with the program's clock advanced by the scenario.
+// The browse and tag tests: their procedures driven under a scenario in a fresh data
+// folder, the way a user drives them, with the program's clock advanced by the scenario.
 #pragma once
 
 #include <algorithm>
@@ -10,31 +10,33 @@
 #include <string>
 #include <vector>
 
-#include "program_fixture.h"
 #include "runtime/headless/scenario.h"
 #include "runtime/window/definition.h"
 #include "shell/browse.h"
+#include "tests/shell/pattern_fixture.h"
 
 namespace testing_shell {
 
-class ScenarioTest : public ProgramTest {
+// The pattern tests' fixture, with the program's own windows within reach too (the
+// progress window), and a run that lets another station act between the lines.
+class ScenarioTest : public PatternTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
-    // The tests' own windows, beside the program's (the progress window is one of those).
-    rt::addDefinitionFolder((std::filesystem::path(__FILE__).parent_path() / "windows").string());
+    const std::string programWindows = rt::definitionFolder();
+    PatternTest::SetUp();
+    rt::addDefinitionFolder(programWindows);
   }
 
-  // Runs `main` as the program's main thread against the scenario; 0 when it passed.
-  // `beforeLine`, when given, runs outside the program (as another station would) each
-  // time the program rests before a line, with that line's number among the lines.
-  int play(const std::string& scenario, std::function<void()> main, std::function<void(int)> beforeLine = {}) {
+  using PatternTest::play;
+  // `beforeLine` runs outside the program (as another station would) each time the
+  // program rests before a line, with that line's number among the lines.
+  int play(const std::string& scenario, std::function<void()> main, std::function<void(int)> beforeLine) {
     std::ostringstream out;
     int rc = 2;
     try {
       rt::ScenarioOptions options;
       int line = 0;
-      if (beforeLine) options.rested = [&] { beforeLine(++line); };
+      options.rested = [&] { beforeLine(++line); };
       rc = rt::runScenario(rt::parseScenario(scenario, "test"), std::move(main), out, options);
     } catch (const std::exception& e) {
       out << "scenario error: " << e.what() << '\n';
@@ -42,8 +44,6 @@ class ScenarioTest : public ProgramTest {
     transcript = out.str();
     return rc;
   }
-
-  bool said(const std::string& text) const { return transcript.find(text) != std::string::npos; }
 };
 
 }  // namespace testing_shell
