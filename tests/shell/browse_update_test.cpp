@@ -8,11 +8,14 @@
 #include "runtime/window/procedure_state.h"
 #include "shell/file_use.h"
 #include "shell/records/mail.h"
+#include "tests/shell/other_station.h"
 
 namespace {
 
 using namespace testing_browse;
 using Strings = std::vector<std::string>;
+
+constexpr int kCy = 3;  // Cy's record pointer: the third person added
 
 class BrowseUpdate : public BrowseTest {};
 
@@ -161,12 +164,9 @@ press "Close"
                    runNames();
                  },
                  [](int line) {
-                   if (line != 2) return;
-                   rt::DataFile other(rec::MAIL);
-                   ASSERT_TRUE(other.open());
-                   other.rec.setString(rec::MAI_FIRSTNAME, "Cy");
-                   ASSERT_TRUE(other.get(rec::MAI_KEYFIRSTNAME));
-                   ASSERT_TRUE(other.erase());
+                   if (line == 2) {
+                     EXPECT_EQ(testing_shell::OtherStation("delete", rec::MAIL, kCy).finish(), 0);
+                   }
                  }),
             0)
       << transcript;
@@ -176,7 +176,7 @@ press "Close"
 // The form gets the highlighted record read again under watch: when another station
 // changes it while the form is open, the form's save fails and the other change stays.
 TEST_F(BrowseUpdate, TheFormsRecordIsWatchedForOtherStationsChanges) {
-  std::string last, first;
+  std::string last;
   ASSERT_EQ(play(R"(
 choose row "Cy" in ?List
 press "Open"
@@ -196,13 +196,9 @@ press "Close"
                    shell::releaseFile(rec::MAIL);
                  },
                  [](int line) {
-                   if (line != 3) return;
-                   rt::DataFile other(rec::MAIL);
-                   ASSERT_TRUE(other.open());
-                   other.rec.setString(rec::MAI_FIRSTNAME, "Cy");
-                   ASSERT_TRUE(other.get(rec::MAI_KEYFIRSTNAME));
-                   other.rec.setString(rec::MAI_LASTNAME, "Theirs");
-                   ASSERT_TRUE(other.put());
+                   if (line == 3) {
+                     EXPECT_EQ(testing_shell::OtherStation("change", rec::MAIL, kCy, "MAI:LASTNAME", "Theirs").finish(), 0);
+                   }
                  }),
             0)
       << transcript;
