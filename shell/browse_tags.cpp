@@ -31,7 +31,7 @@ void Browse::tagOne(bool on) {
   row.tagged = on;
   for (size_t i = 0; i < setup_.columns.size() && i < row.shown.cells.size(); ++i)
     if (setup_.columns[i].mark) {
-      row.shown.cells[i] = on ? "X" : "";
+      row.shown.cells[i] = std::string(on ? 1 : 0, 'X');
       row.shown.icons[i] = on ? setup_.columns[i].markIcon : setup_.columns[i].unmarkedIcon;
     }
   showRows();
