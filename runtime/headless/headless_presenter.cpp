@@ -276,6 +276,17 @@ void HeadlessPresenter::setList(WindowId id, int control, const ListContents& co
   if (old.rows != contents.rows || old.selected != contents.selected)
     line("rows #" + std::to_string(id) + "." + std::to_string(control) + " " + std::to_string(contents.rows.size()) +
          " selected " + std::to_string(contents.selected));
+  // What the rows show, cells apart by "|", so that a transcript reads like the screen.
+  if (old.rows != contents.rows)
+    for (size_t r = 0; r < contents.rows.size(); ++r) {
+      std::string shown;
+      for (size_t c = 0; c < contents.rows[r].cells.size(); ++c) {
+        std::string cell = contents.rows[r].cells[c];
+        while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+        shown += (c ? "|" : "") + cell;
+      }
+      line("  " + std::to_string(r + 1) + " " + quoted(shown));
+    }
   old = contents;
 }
 

@@ -89,6 +89,8 @@ class Driver {
   void wait();
   void expect();
   void expectControl(const Shown& w, int control, size_t at);
+  void expectList(const Shown& w, int control, size_t at);
+  void drag();
 
   Program& prog_;
   HeadlessPresenter& pres_;
@@ -372,6 +374,18 @@ void Driver::click(int mouseKey) {
   deliver(w, e);
 }
 
+// drag LIST to N: the user drags the list's scroll thumb to N (0 to 100) and lets go.
+void Driver::drag() {
+  if (!is(2, "to")) throw Failure{"write: drag LIST to N"};
+  Shown w = targetWindow();
+  requireFree(w);
+  const int n = findControl(w, 1, true);
+  if (w.controls.at(n).kind != ControlKind::List) throw Failure{word(1) + " is not a list"};
+  Event e{EventKind::ScrollDrag, n};
+  e.x = std::atoi(word(3).c_str());
+  deliver(w, e);
+}
+
 void Driver::answer() {
   auto pend = pres_.pending();
   if (is(1, "printer")) {
@@ -451,6 +465,8 @@ void Driver::expectControl(const Shown& w, int n, size_t at) {
     const size_t have = lit == w.lists.end() ? 0 : lit->second.rows.size();
     if (have != static_cast<size_t>(std::atol(word(at + 1).c_str())))
       throw Failure{"list " + word(1) + " shows " + std::to_string(have) + " rows"};
+  } else if (what == "selected" || what == "thumb" || what == "scrollbar" || what == "row") {
+    expectList(w, n, at);
   } else if (what == "at") {
     // "at X Y" or "at X Y W H", dialog units
     const int want[4] = {std::atoi(word(at + 1).c_str()), std::atoi(word(at + 2).c_str()),
@@ -462,7 +478,45 @@ void Driver::expectControl(const Shown& w, int n, size_t at) {
   } else if (what == "focused") {
     if (w.focus != n) throw Failure{"control " + word(1) + " does not have the focus (#" + std::to_string(w.focus) + " has)"};
   } else {
-    throw Failure{"expect CONTROL shows|hidden|visible|disabled|enabled|checked|unchecked|tip|image|rows|at|focused ..."};
+    throw Failure{
+        "expect CONTROL shows|hidden|visible|disabled|enabled|checked|unchecked|tip|image|rows|selected|thumb|"
+        "scrollbar|row|at|focused ..."};
+  }
+}
+
+// What a list shows: its selected row, its thumb, its scroll bar, a row's cells and icons.
+void Driver::expectList(const Shown& w, int n, size_t at) {
+  const auto lit = w.lists.find(n);
+  const ListContents none;
+  const ListContents& l = lit == w.lists.end() ? none : lit->second;
+  const std::string what = lower(word(at));
+  const std::string& value = word(at + 1);
+  if (what == "selected") {
+    if (l.selected != std::atoi(value.c_str()))
+      throw Failure{"list " + word(1) + " has row " + std::to_string(l.selected) + " selected"};
+  } else if (what == "thumb") {
+    if (l.thumb != std::atoi(value.c_str()))
+      throw Failure{"the thumb of list " + word(1) + " stands at " + std::to_string(l.thumb)};
+  } else if (what == "scrollbar") {
+    if (l.scrollBar != (lower(value) == "shown"))
+      throw Failure{"the scroll bar of list " + word(1) + " is " + (l.scrollBar ? "shown" : "hidden")};
+  } else {  // row N shows "text" / row N icons "1 0 3"
+    const int r = std::atoi(value.c_str());
+    if (r < 1 || r > static_cast<int>(l.rows.size()))
+      throw Failure{"list " + word(1) + " has no row " + value + " (it shows " + std::to_string(l.rows.size()) + ")"};
+    const ListRow& row = l.rows[static_cast<size_t>(r - 1)];
+    std::string cells, icons;
+    bool found = false;
+    for (size_t c = 0; c < row.cells.size(); ++c) {
+      cells += (c ? "|" : "") + rtrim(row.cells[c]);
+      found = found || rtrim(row.cells[c]) == rtrim(word(at + 3));
+      icons += (c ? " " : "") + std::to_string(c < row.icons.size() ? row.icons[c] : 0);
+    }
+    if (is(at + 2, "shows") && !found)
+      throw Failure{"row " + value + " of list " + word(1) + " shows " + quoted(cells)};
+    if (is(at + 2, "icons") && icons != word(at + 3))
+      throw Failure{"row " + value + " of list " + word(1) + " has the icons " + quoted(icons)};
+    if (!is(at + 2, "shows") && !is(at + 2, "icons")) throw Failure{"write: expect LIST row N shows|icons \"...\""};
   }
 }
 
@@ -561,6 +615,7 @@ void Driver::run(const ScenarioLine& line) {
   else if (verb == "double-click") click(key::MouseLeft2);
   else if (verb == "right-click") click(key::MouseRight);
   else if (verb == "answer") answer();
+  else if (verb == "drag") drag();
   else if (verb == "wait") wait();
   else if (verb == "close") {
     Shown w = targetWindow();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -21,6 +22,8 @@ class RowsModel : public QAbstractTableModel {
  public:
   explicit RowsModel(std::vector<ListColumn> columns, QObject* parent = nullptr);
   void setRows(std::vector<ListRow> rows);
+  // The list's icon table by name; empty: the runtime's numbered icons.
+  void setIcons(const std::vector<std::string>& names);
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -29,6 +32,8 @@ class RowsModel : public QAbstractTableModel {
  private:
   std::vector<ListColumn> columns_;
   std::vector<ListRow> rows_;
+  std::vector<std::string> iconNames_;
+  std::vector<QIcon> icons_;
 };
 
 class ListControl : public QWidget {
@@ -44,8 +49,10 @@ class ListControl : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void fitRows();
   void barAction(int action);
   void userSelected(int row);
 
@@ -55,6 +62,7 @@ class ListControl : public QWidget {
   QScrollBar* bar_;
   ListContents contents_;
   bool applying_ = false;
+  bool headers_ = false, hscroll_ = false;
 };
 
 }  // namespace rt::qt

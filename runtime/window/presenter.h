@@ -81,7 +81,16 @@ struct ListContents {
   int selected = 0;  // 1-based; 0 none
   int thumb = -1;    // vertical thumb 0-100 set by the program; -1 the presenter's own
   bool scrollBar = true;
+  std::vector<std::string> icons;  // icon number n is icons[n - 1]; empty: the runtime's own
 };
+
+// Lists draw their rows, and their header, at a fixed height in dialog units, so that the
+// program knows how many rows a list shows without asking the screen.
+constexpr int kListRowHeight = 10;
+inline int visibleListRows(const Rect& at, bool header, bool hscroll) {
+  const int h = at.h - (header ? kListRowHeight : 0) - (hscroll ? kListRowHeight : 0);
+  return h >= kListRowHeight ? h / kListRowHeight : 1;
+}
 
 // Message box buttons; a box offers the sum of its buttons and returns the one chosen.
 namespace button {

@@ -136,6 +136,14 @@ class Window {
 
   // ---- Lists ----
   void setRows(int control, std::vector<ListRow> rows);
+  // The rows and the selected row (1-based, 0 none) in one change.
+  void setRows(int control, std::vector<ListRow> rows, int selected);
+  // The list's icon table: icon number n of a cell shows icons[n - 1] ("~Check.ico").
+  void setListIcons(int control, std::vector<std::string> icons);
+  // How many rows the list shows at its present height.
+  int listRows(int control) const;
+  int thumb(int control) const;
+  bool scrollBar(int control) const;
   const std::vector<ListRow>& rows(int control) const;
   int selectedRow(int control) const;
   void setSelectedRow(int control, int row);
