@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the program need, when missing.
+# Qt's own packages bring the desktop (xcb) and off-screen platforms and the GIF, ICO and
+# JPEG readers; the Liberation fonts stand in for Arial and Times New Roman at the same
+# widths, so windows keep their layout.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
@@ -12,7 +15,14 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || {
+      echo "These packages are missing and installing them needs root: ${missing[*]}" >&2
+      echo "Install them as root (apt-get install ...), or install sudo, and run this again." >&2
+      exit 1
+    }
+    sudo_cmd="sudo"
+  fi
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

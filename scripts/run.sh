@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, prepares the data folder once and starts Zandrel there.
+#   bash scripts/run.sh            data in ./data (or in $ZANDREL_DATA)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/deps.sh
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZANDREL_TESTS=OFF -DZANDREL_BENCH=OFF
-cmake --build "$build" -j "$(nproc)"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" -j "$(nproc)" --target zandrel plfwrite
 data="${ZANDREL_DATA:-$root/data}"
 mkdir -p "$data"
 cd "$data"
+# The branding record; the program reads it and never writes it.
 [ -f PLF.KVD ] || "$root/$build/tools/plfwrite" --name "Zandrel" PLF.KVD
-if [ -x "$root/$build/zandrel" ]; then
-  exec "$root/$build/zandrel" "$@"
-fi
-echo "Data folder ready in $data; the program itself is not built yet."
+exec "$root/$build/zandrel" "$@"

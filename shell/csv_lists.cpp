@@ -51,14 +51,10 @@ std::optional<int> movedHighlight(const rt::Event& e, int highlight, int size, i
   }
 }
 
-int pageRowsOf(const rt::Rect& at) { return std::max(1, (at.h - 10) / 10); }
+int thumbFor(int highlight, int size) { return size > 1 && highlight > 1 ? (highlight - 1) * 100 / (size - 1) : 0; }
 
 const std::vector<int>& markingKeys() {
-  static const std::vector<int> keys = [] {
-    std::vector<int> all{k::CtrlKey, k::ShiftKey, k::Space};
-    for (const ShiftMove& m : kShiftMoves) all.push_back(m.key);
-    return all;
-  }();
+  static const std::vector<int> keys{k::CtrlKey, k::ShiftKey};
   return keys;
 }
 
@@ -87,6 +83,7 @@ void MarkedList::extend() {
 
 bool MarkedList::apply(const rt::Event& e, int pageRows) {
   if (e.kind == rt::EventKind::NewSelection) {
+    if (e.key == k::MouseRight) return false;
     if (e.key & k::Ctrl) {
       highlight = std::clamp(e.row, 0, size());
       toggle();
@@ -131,8 +128,8 @@ void MarkedList::show(rt::Window& w, int control) const {
     r.marked = e.mark;
     rows.push_back(std::move(r));
   }
-  w.setRows(control, std::move(rows));
-  w.setSelectedRow(control, highlight);
+  w.setRows(control, std::move(rows), highlight);
+  w.setThumb(control, thumbFor(highlight, size()));
 }
 
 }  // namespace shell

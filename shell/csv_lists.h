@@ -17,9 +17,10 @@ namespace shell {
 // Page Down, Home, End, a drag of the scroll bar's thumb); nullopt for other events.
 // Rows are 1-based; the result is 0 only for an empty list.
 std::optional<int> movedHighlight(const rt::Event& e, int highlight, int size, int pageRows);
-// The rows a list of this height (dialog units) shows at once.
-int pageRowsOf(const rt::Rect& at);
-// The keys that mark with the Ctrl and Shift keys; a window with a marking list alerts them.
+// Where the scroll thumb of such a list stands for its highlight, 0 to 100.
+int thumbFor(int highlight, int size);
+// The Ctrl and Shift keys pressed alone, which a window with a marking list alerts: every
+// other key typed on a list reaches the program as the list's alert key already.
 const std::vector<int>& markingKeys();
 
 struct ExportEntry {
@@ -47,8 +48,8 @@ class MarkedList {
   // Shift click, the Shift key, Shift with a moving key: from the anchor to the highlighted
   // entry marked, the rest not; without an anchor, a plain click on the highlighted entry.
   void extend();
-  // Applies one event of the list's control (a click, an alerted key, a moving event);
-  // false when the event is not one of them.
+  // Applies one event of the list's control (a click, a key, a moving event); false when
+  // the event is not one of them (a right click, another key).
   bool apply(const rt::Event& e, int pageRows);
 
   // The list's rows (one column, the names) with their marks, and its highlight.

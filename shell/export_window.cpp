@@ -33,9 +33,8 @@ class ExportWindow : public PlainWindow {
     allList_ = w.byEquate("?AllFields");
     exportList_ = w.byEquate("?ExportFields");
     kindControl_ = w.byEquate("?KindText");
-    headerControl_ = w.byEquate("?HeaderCheck");
     w.bind(kindControl_, rt::bindText(kind_));
-    w.bind(headerControl_, rt::bindFlag(header_));
+    w.bind(w.byEquate("?HeaderCheck"), rt::bindFlag(header_));
     for (int k : markingKeys()) w.alert(k);
     all_.show(w, allList_);
     showExportList();
@@ -48,12 +47,11 @@ class ExportWindow : public PlainWindow {
   void takeEvent(const rt::Event& e) override {
     if (e.control != 0 && (e.control == allList_ || e.control == exportList_)) {
       MarkedList& list = e.control == allList_ ? all_ : export_;
-      if (!list.apply(e, pageRowsOf(window().position(e.control)))) return;
+      if (!list.apply(e, window().listRows(e.control))) return;
       if (e.control == allList_) all_.show(window(), allList_);
       else showExportList();
       return;
     }
-    if (e.kind == rt::EventKind::AlertKey) return spaceOn(e);
     if (e.kind != rt::EventKind::Accepted || e.control < 1 || e.control > window().def().count()) return;
     const std::string& equate = window().def().control(e.control).equate;
     if (equate == "?AddButton") add();
@@ -63,17 +61,6 @@ class ExportWindow : public PlainWindow {
     else if (equate == "?PictureButton") editPicture();
     else if (equate == "?OkButton") ok();
     else if (equate == "?CancelButton") closeWith(rt::ResponseCancelled);
-  }
-
-  // The space bar is alerted for the lists; elsewhere it does what it always does.
-  void spaceOn(const rt::Event& e) {
-    if (e.key != rt::key::Space || e.control == 0) return;
-    if (e.control == headerControl_) {
-      header_ = !header_;
-      window().display(headerControl_);
-    } else if (window().kindOf(e.control) == rt::ControlKind::Button) {
-      window().post(rt::EventKind::Accepted, e.control);
-    }
   }
 
   void add() {
@@ -155,7 +142,7 @@ class ExportWindow : public PlainWindow {
   MarkedList all_, export_;
   bool taggedOnly_ = false, header_ = false;
   std::string kind_;
-  int allList_ = 0, exportList_ = 0, kindControl_ = 0, headerControl_ = 0;
+  int allList_ = 0, exportList_ = 0, kindControl_ = 0;
 };
 
 }  // namespace

@@ -94,8 +94,8 @@ class ImportWindow : public PlainWindow {
     const bool fields = e.control == fieldsList_;
     int& at = fields ? fieldsAt_ : targetsAt_;
     const int size = static_cast<int>(fields ? fields_.size() : targets_.size());
-    if (e.kind == rt::EventKind::NewSelection) at = std::clamp(e.row, 0, size);
-    else if (auto to = movedHighlight(e, at, size, pageRowsOf(window().position(e.control)))) at = *to;
+    if (e.kind == rt::EventKind::NewSelection && e.key != rt::key::MouseRight) at = std::clamp(e.row, 0, size);
+    else if (auto to = movedHighlight(e, at, size, window().listRows(e.control))) at = *to;
     else return;
     // The other list follows to the assignment of the new highlight.
     if (fields && fieldsAt_ > 0) {
@@ -174,13 +174,13 @@ class ImportWindow : public PlainWindow {
     rt::Window& w = window();
     std::vector<rt::ListRow> rows;
     for (const FileField& f : fields_) rows.push_back(rt::ListRow{{f.field, f.display, f.value}, {}});
-    w.setRows(fieldsList_, std::move(rows));
-    w.setSelectedRow(fieldsList_, fieldsAt_);
+    w.setRows(fieldsList_, std::move(rows), fieldsAt_);
+    w.setThumb(fieldsList_, thumbFor(fieldsAt_, static_cast<int>(fields_.size())));
     rows.clear();
     for (const TargetEntry& t : targets_)
       rows.push_back(rt::ListRow{{t.field, t.source.empty() ? "" : "=", t.source}, {}});
-    w.setRows(targetsList_, std::move(rows));
-    w.setSelectedRow(targetsList_, targetsAt_);
+    w.setRows(targetsList_, std::move(rows), targetsAt_);
+    w.setThumb(targetsList_, thumbFor(targetsAt_, static_cast<int>(targets_.size())));
   }
 
   const ImportTable& table_;

@@ -6,6 +6,7 @@
 
 #include "runtime/platform/platform.h"
 #include "runtime/window/program.h"
+#include "shell/branding.h"
 #include "shell/import_export.h"
 #include "shell/procedure.h"
 #include "shell/program_start.h"
@@ -96,15 +97,11 @@ class MainMenu : public PlainWindow {
   MainMenu() : PlainWindow("vorna$VORNA036", {&rec::CONFIG, &rec::PLF}) {}
 
  private:
-  void beforeWindow() override {
-    rt::DataFile& plf = dataFile(rec::PLF);
-    plf.setFileOrder();
-    plf.next();  // an empty file leaves the buffer blank
-  }
+  void beforeWindow() override { readBranding(); }
 
   void windowOpened() override {
     rt::Window& w = window();
-    w.bind(w.byEquate("?ProductName"), rt::bindField(dataFile(rec::PLF).rec, rec::PLF_PRODUCTNAME, "@s40"));
+    bindProductName(w);
     rt::setDefaultIcon("PC04.ICO");  // windows without an icon of their own; this one keeps its own
     show(kOpening);
     for (const MenuAction& a : kActions)

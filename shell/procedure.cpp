@@ -49,7 +49,7 @@ void Procedure::openRoutine() {
   openStarts();
   files_.open();
   beforeWindow();
-  if (closed_) return;  // finished before its window was needed (closeRoutine called)
+  if (closed_) return;  // finished before its window opened (a form's delete)
   window_->open();
   windowOpened();
 }

@@ -62,6 +62,11 @@ class Procedure {
   // Redisplays every control from its variable (not during an accept-all pass).
   void refresh();
   bool refreshForced() const { return forcedRefresh_; }
+  // The next refresh re-reads what the window shows (a browse its list).
+  void forceRefresh() { forcedRefresh_ = true; }
+  // The working request back to what the procedure was called with (after a call that
+  // was made with `restore` false).
+  void restoreRequest() { request_ = savedRequest_; }
   // Calls another procedure: sets the request when one is given, calls, reads the
   // response, restores the working request and refreshes. `restore` false skips the last
   // two (a call that is fire-and-forget).

@@ -16,8 +16,10 @@ std::string percentCompleted(int percent) {
   return text;
 }
 
-ProgressWindow::ProgressWindow()
-    : window_("PROGRESS", "P1$PROGRESSWINDOW"),
+ProgressWindow::ProgressWindow() : ProgressWindow("PROGRESS") {}
+
+ProgressWindow::ProgressWindow(const std::string& procedure)
+    : window_(procedure, "P1$PROGRESSWINDOW"),
       bar_(window_.byEquate("?ProgressThermometer")),
       upper_(window_.byEquate("?ProgressUserString")),
       lower_(window_.byEquate("?ProgressPctText")),

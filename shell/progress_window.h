@@ -30,6 +30,8 @@ class ProgressWindow {
   };
 
   ProgressWindow();
+  // From a procedure's own stored definition ("vorna$VORNA078"), under "P1$PROGRESSWINDOW".
+  explicit ProgressWindow(const std::string& procedure);
   ProgressWindow(const ProgressWindow&) = delete;
   ProgressWindow& operator=(const ProgressWindow&) = delete;
 

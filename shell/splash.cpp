@@ -1,6 +1,7 @@
 // The start-up splash.
 #include "runtime/platform/platform.h"
 #include "runtime/window/program.h"
+#include "shell/branding.h"
 #include "shell/procedure.h"
 #include "shell/program_start.h"
 #include "shell/records/plf.h"
@@ -19,15 +20,11 @@ class Splash : public PlainWindow {
   // The chime comes first; a missing sound plays nothing.
   void openStarts() override { rt::platform::playSound("C:\\WINDOWS\\MEDIA\\Chimes.wav"); }
 
-  void beforeWindow() override {
-    rt::DataFile& plf = dataFile(rec::PLF);
-    plf.setFileOrder();
-    plf.next();  // an empty file leaves the buffer blank
-  }
+  void beforeWindow() override { readBranding(); }
 
   void windowOpened() override {
     rt::Window& w = window();
-    w.bind(w.byEquate("?ProductName"), rt::bindField(dataFile(rec::PLF).rec, rec::PLF_PRODUCTNAME, "@s40"));
+    bindProductName(w);
     w.setTimer(kShowFor);
     for (int k : kClosingKeys) w.alert(k);
   }

@@ -232,7 +232,15 @@ bool DataFile::Impl::hold(Holder why, const char* begin, int waitMs) {
     return fail(rc);
   }
   holders = why;
+  heldWatchedId = watchedId;
+  heldWatchedVer = watchedVer;
   return true;
+}
+
+void DataFile::Impl::undoOwnWrites() {
+  // The record's stored version is back where it was, so this station's rolled-back
+  // write must not count as a change of another's at the next write.
+  if (watchedId != 0 && watchedId == heldWatchedId) watchedVer = heldWatchedVer;
 }
 
 bool DataFile::Impl::release(Holder why) {
@@ -250,12 +258,14 @@ bool DataFile::Impl::finish(bool commit) {
   if (!db.inTransaction()) return true;
   if (!commit) {
     db.exec("ROLLBACK");
+    undoOwnWrites();
     return true;
   }
   int rc = db.exec("COMMIT");
   if (rc == SQLITE_OK) return true;
   // A commit that cannot complete leaves nothing half written.
   db.exec("ROLLBACK");
+  undoOwnWrites();
   return fail(rc);
 }
 

@@ -35,6 +35,9 @@ struct DataFile::Impl {
   bool watchNext = false;
   int64_t watchedId = 0;
   int64_t watchedVer = 0;
+  // The watch as it stood when the transaction began, for a rollback to return to.
+  int64_t heldWatchedId = 0;
+  int64_t heldWatchedVer = 0;
 
   // What keeps the SQLite transaction open; it ends when nothing does.
   enum Holder : unsigned { kLogout = 1, kLocked = 2, kStreaming = 4 };
@@ -72,6 +75,7 @@ struct DataFile::Impl {
   bool release(Holder why);
   // Ends the transaction now, whoever holds it.
   bool finish(bool commit);
+  void undoOwnWrites();
 
   // Runs a write statement; the caller has bound it.
   int runWrite(sql::Stmt& s);

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "runtime/value/codepage.h"
+#include "runtime/value/fonts.h"
 #include "runtime/window/event.h"
 
 namespace rt {
@@ -44,6 +46,16 @@ bool showsText(ControlKind k) {
     default:
       return false;
   }
+}
+
+// The text as the control shows it: bytes meant for the symbol face become the characters
+// they picture, as on screen. A caption from a definition is UTF-8, the program's own
+// texts are code-page bytes; either way the code page's bytes are the ones translated.
+std::string shownText(const WindowProps& window, const ControlProps& c) {
+  if (!isSymbolFace(c.font.name.empty() ? window.font.name : c.font.name)) return c.text;
+  const bool high = std::any_of(c.text.begin(), c.text.end(), [](char ch) { return (ch & 0x80) != 0; });
+  if (high && toUtf8(fromUtf8(c.text)) == c.text) return symbolTextToUtf8(fromUtf8(c.text));
+  return symbolTextToUtf8(c.text);
 }
 
 }  // namespace
@@ -98,11 +110,23 @@ std::optional<int> buttonFromName(const std::string& name) {
 }
 
 RequestId HeadlessPresenter::Pending::id() const {
-  return kind == Kind::Message ? message.id : kind == Kind::File ? file.id : popup.id;
+  switch (kind) {
+    case Kind::Message: return message.id;
+    case Kind::File: return file.id;
+    case Kind::Popup: return popup.id;
+    case Kind::Printer: return printer.id;
+  }
+  return 0;
 }
 
 ThreadNo HeadlessPresenter::Pending::thread() const {
-  return kind == Kind::Message ? message.thread : kind == Kind::File ? file.thread : popup.thread;
+  switch (kind) {
+    case Kind::Message: return message.thread;
+    case Kind::File: return file.thread;
+    case Kind::Popup: return popup.thread;
+    case Kind::Printer: return printer.thread;
+  }
+  return 0;
 }
 
 std::string HeadlessPresenter::Pending::describe() const {
@@ -110,6 +134,7 @@ std::string HeadlessPresenter::Pending::describe() const {
     case Kind::Message: return "message box " + quoted(message.caption) + " " + quoted(message.text);
     case Kind::File: return "file dialog " + quoted(file.title);
     case Kind::Popup: return "pop-up menu";
+    case Kind::Printer: return "printer dialog " + quoted(printer.title);
   }
   return "";
 }
@@ -164,7 +189,7 @@ void HeadlessPresenter::openWindow(const WindowOpening& w) {
   line("open " + name(s) + " thread " + std::to_string(w.thread));
   for (const auto& [n, c] : s.controls)
     if (showsText(c.kind) && !c.hidden && !c.text.empty())
-      line("  #" + std::to_string(n) + " " + kindName(c.kind) + " " + quoted(c.text));
+      line("  #" + std::to_string(n) + " " + kindName(c.kind) + " " + quoted(shownText(s.props, c)));
   if (!s.props.wallpaper.empty())
     line("  wallpaper " + quoted(s.props.wallpaper) + (s.props.tiled ? " tiled" : " stretched"));
   if (!s.props.blocked) active_ = w.id;  // a new window takes the activation
@@ -211,9 +236,13 @@ void HeadlessPresenter::setControl(WindowId id, const ControlProps& props) {
   if (it == windows_.end()) return;
   ControlProps& old = it->second.controls[props.number];
   const std::string who = "#" + std::to_string(id) + "." + std::to_string(props.number);
-  if (props.text != old.text) line("text " + who + " " + quoted(props.text));
+  if (props.text != old.text) line("text " + who + " " + quoted(shownText(it->second.props, props)));
   if (props.hidden != old.hidden) line((props.hidden ? "hide " : "show ") + who);
   if (props.disabled != old.disabled) line((props.disabled ? "disable " : "enable ") + who);
+  if (props.checked != old.checked) line((props.checked ? "check " : "uncheck ") + who);
+  if (props.view != old.view)
+    line("view " + who + " " + std::to_string(props.view.width) + "x" + std::to_string(props.view.height) + " at " +
+         std::to_string(props.view.x) + "," + std::to_string(props.view.y));
   if (props.at != old.at)
     line("move " + who + " " + std::to_string(props.at.x) + "," + std::to_string(props.at.y) + "," +
          std::to_string(props.at.w) + "," + std::to_string(props.at.h));
@@ -247,6 +276,17 @@ void HeadlessPresenter::setList(WindowId id, int control, const ListContents& co
   if (old.rows != contents.rows || old.selected != contents.selected)
     line("rows #" + std::to_string(id) + "." + std::to_string(control) + " " + std::to_string(contents.rows.size()) +
          " selected " + std::to_string(contents.selected));
+  // What the rows show, cells apart by "|", so that a transcript reads like the screen.
+  if (old.rows != contents.rows)
+    for (size_t r = 0; r < contents.rows.size(); ++r) {
+      std::string shown;
+      for (size_t c = 0; c < contents.rows[r].cells.size(); ++c) {
+        std::string cell = contents.rows[r].cells[c];
+        while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+        shown += (c ? "|" : "") + cell;
+      }
+      line("  " + std::to_string(r + 1) + " " + quoted(shown));
+    }
   old = contents;
 }
 
@@ -288,6 +328,15 @@ void HeadlessPresenter::showPopup(const PopupRequest& r) {
     items += i.separator ? "-" : (i.disabled ? "~" : "") + std::string(i.checkable ? (i.checked ? "+" : "-") : "") + i.text;
   }
   line("popup " + quoted(items));
+}
+
+void HeadlessPresenter::showPrintDialog(const PrintDialogRequest& r) {
+  std::lock_guard lock(m_);
+  Pending p;
+  p.kind = Pending::Kind::Printer;
+  p.printer = r;
+  pending_.push_back(p);
+  line("printer dialog " + quoted(r.title) + " printer " + quoted(r.printer));
 }
 
 void HeadlessPresenter::withdraw(RequestId id) {

@@ -29,10 +29,11 @@ class HeadlessPresenter : public Presenter {
     long order = 0;  // opening order
   };
   struct Pending {
-    enum class Kind { Message, File, Popup } kind = Kind::Message;
+    enum class Kind { Message, File, Popup, Printer } kind = Kind::Message;
     MessageRequest message;
     FileDialogRequest file;
     PopupRequest popup;
+    PrintDialogRequest printer;
     RequestId id() const;
     ThreadNo thread() const;
     std::string describe() const;
@@ -52,6 +53,7 @@ class HeadlessPresenter : public Presenter {
   void showMessage(const MessageRequest& m) override;
   void showFileDialog(const FileDialogRequest& f) override;
   void showPopup(const PopupRequest& p) override;
+  void showPrintDialog(const PrintDialogRequest& p) override;
   void withdraw(RequestId id) override;
   void setBusy(bool busy) override;
   void beep() override;

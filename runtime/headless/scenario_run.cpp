@@ -44,15 +44,6 @@ bool captioned(ControlKind k) {
   }
 }
 
-// What a control's caption reads: a check box's text is its state, its caption is in its
-// definition.
-std::string captionOf(const HeadlessPresenter::ShownWindow& w, int n) {
-  const ControlProps& c = w.controls.at(n);
-  if (c.kind != ControlKind::Check) return c.text;
-  const auto d = w.defs.find(n);
-  return d == w.defs.end() ? std::string() : d->second.text;
-}
-
 bool takesInput(ControlKind k) {
   switch (k) {
     case ControlKind::Entry: case ControlKind::Text: case ControlKind::Spin: case ControlKind::Check:
@@ -98,6 +89,8 @@ class Driver {
   void wait();
   void expect();
   void expectControl(const Shown& w, int control, size_t at);
+  void expectList(const Shown& w, int control, size_t at);
+  void drag();
 
   Program& prog_;
   HeadlessPresenter& pres_;
@@ -171,9 +164,13 @@ int Driver::findControl(const Shown& w, size_t at, bool forInput) {
     for (const auto& [n, d] : w.defs)
       if (!found && !d.use.empty() && lower(d.use) == lower(name)) found = n;
     // A usable control first; then any, so that a disabled one is named as such.
+    // A check box's text is its value; its caption is in its definition.
+    auto caption = [&](int n, const ControlProps& c) {
+      return c.kind == ControlKind::Check && w.defs.count(n) ? w.defs.at(n).text : c.text;
+    };
     for (bool any : {false, true}) {
       for (const auto& [n, c] : w.controls)
-        if (!found && captioned(c.kind) && c.kind != ControlKind::Prompt && plainCaption(captionOf(w, n)) == name &&
+        if (!found && captioned(c.kind) && c.kind != ControlKind::Prompt && plainCaption(caption(n, c)) == name &&
             (any || usable(n)))
           found = n;
       for (const auto& [n, c] : w.controls)
@@ -232,7 +229,7 @@ void Driver::press() {
       focusOn(w, n);
       deliver(w, Event{EventKind::Accepted, n});
       break;
-    case ControlKind::Item: case ControlKind::Region:
+    case ControlKind::Item: case ControlKind::Region: case ControlKind::Image:
       deliver(w, Event{EventKind::Accepted, n});
       break;
     case ControlKind::Check: {
@@ -386,8 +383,33 @@ void Driver::click(int mouseKey) {
   deliver(w, e);
 }
 
+// drag LIST to N: the user drags the list's scroll thumb to N (0 to 100) and lets go.
+void Driver::drag() {
+  if (!is(2, "to")) throw Failure{"write: drag LIST to N"};
+  Shown w = targetWindow();
+  requireFree(w);
+  const int n = findControl(w, 1, true);
+  if (w.controls.at(n).kind != ControlKind::List) throw Failure{word(1) + " is not a list"};
+  Event e{EventKind::ScrollDrag, n};
+  e.x = std::atoi(word(3).c_str());
+  deliver(w, e);
+}
+
 void Driver::answer() {
   auto pend = pres_.pending();
+  if (is(1, "printer")) {
+    auto it =
+        std::find_if(pend.rbegin(), pend.rend(), [](const Pending& p) { return p.kind == Pending::Kind::Printer; });
+    if (it == pend.rend()) throw Failure{"no printer dialog is open"};
+    DialogAnswer a;
+    if (!is(2, "cancel")) {
+      a.code = 1;
+      a.path = word(2);
+    }
+    prog_.answer(it->id(), a);
+    pres_.answered(it->id(), a.path ? "printer " + quoted(*a.path) : "printer cancel");
+    return;
+  }
   if (is(1, "file")) {
     auto it = std::find_if(pend.rbegin(), pend.rend(), [](const Pending& p) { return p.kind == Pending::Kind::File; });
     if (it == pend.rend()) throw Failure{"no file dialog is open"};
@@ -437,38 +459,80 @@ void Driver::expectControl(const Shown& w, int n, size_t at) {
   } else if (what == "disabled" || what == "enabled") {
     if (c.disabled != (what == "disabled"))
       throw Failure{"control " + word(1) + " is " + (c.disabled ? "disabled" : "enabled")};
+  } else if (what == "checked" || what == "unchecked") {
+    if (c.checked != (what == "checked"))
+      throw Failure{"control " + word(1) + " is " + (c.checked ? "checked" : "unchecked")};
+  } else if (what == "tip") {
+    if (c.tip != word(at + 1)) throw Failure{"control " + word(1) + " has the tip " + quoted(c.tip)};
+  } else if (what == "image") {
+    // Compared by the file's name: page files live in folders of their own.
+    const std::string& name = word(at + 1);
+    const bool same = c.text == name || (c.text.size() > name.size() && c.text.ends_with("/" + name));
+    if (!same) throw Failure{"control " + word(1) + " shows the image " + quoted(c.text)};
   } else if (what == "rows") {
     const auto lit = w.lists.find(n);
     const size_t have = lit == w.lists.end() ? 0 : lit->second.rows.size();
     if (have != static_cast<size_t>(std::atol(word(at + 1).c_str())))
       throw Failure{"list " + word(1) + " shows " + std::to_string(have) + " rows"};
-  } else if (what == "marked") {
-    // expect ?List marked 1 3 4 / expect ?List marked none
-    const auto lit = w.lists.find(n);
+  } else if (what == "selected" || what == "thumb" || what == "scrollbar" || what == "row" || what == "marked") {
+    expectList(w, n, at);
+  } else if (what == "at") {
+    // "at X Y" or "at X Y W H", dialog units
+    const int want[4] = {std::atoi(word(at + 1).c_str()), std::atoi(word(at + 2).c_str()),
+                         count() > at + 3 ? std::atoi(word(at + 3).c_str()) : c.at.w,
+                         count() > at + 4 ? std::atoi(word(at + 4).c_str()) : c.at.h};
+    if (c.at != Rect{want[0], want[1], want[2], want[3]})
+      throw Failure{"control " + word(1) + " is at " + std::to_string(c.at.x) + " " + std::to_string(c.at.y) + " " +
+                    std::to_string(c.at.w) + " " + std::to_string(c.at.h)};
+  } else if (what == "focused") {
+    if (w.focus != n) throw Failure{"control " + word(1) + " does not have the focus (#" + std::to_string(w.focus) + " has)"};
+  } else {
+    throw Failure{
+        "expect CONTROL shows|hidden|visible|disabled|enabled|checked|unchecked|tip|image|rows|selected|thumb|"
+        "scrollbar|row|marked|at|focused ..."};
+  }
+}
+
+// What a list shows: its selected row, its thumb, its scroll bar, a row's cells and icons.
+void Driver::expectList(const Shown& w, int n, size_t at) {
+  const auto lit = w.lists.find(n);
+  const ListContents none;
+  const ListContents& l = lit == w.lists.end() ? none : lit->second;
+  const std::string what = lower(word(at));
+  const std::string& value = word(at + 1);
+  if (what == "selected") {
+    if (l.selected != std::atoi(value.c_str()))
+      throw Failure{"list " + word(1) + " has row " + std::to_string(l.selected) + " selected"};
+  } else if (what == "thumb") {
+    if (l.thumb != std::atoi(value.c_str()))
+      throw Failure{"the thumb of list " + word(1) + " stands at " + std::to_string(l.thumb)};
+  } else if (what == "scrollbar") {
+    if (l.scrollBar != (lower(value) == "shown"))
+      throw Failure{"the scroll bar of list " + word(1) + " is " + (l.scrollBar ? "shown" : "hidden")};
+  } else if (what == "marked") {  // marked 1 3 4 / marked none
     std::string have, want;
-    if (lit != w.lists.end())
-      for (size_t r = 0; r < lit->second.rows.size(); ++r)
-        if (lit->second.rows[r].marked) have += (have.empty() ? "" : " ") + std::to_string(r + 1);
+    for (size_t r = 0; r < l.rows.size(); ++r)
+      if (l.rows[r].marked) have += (have.empty() ? "" : " ") + std::to_string(r + 1);
     for (size_t i = at + 1; i < count(); ++i)
       if (!is(i, "none")) want += (want.empty() ? "" : " ") + word(i);
     if (have != want) throw Failure{"list " + word(1) + " has marked " + (have.empty() ? "none" : have)};
-  } else if (what == "row") {
-    // expect ?List row 3 has "Numeric": one of the row's cells reads so
-    const auto lit = w.lists.find(n);
-    const size_t row = static_cast<size_t>(std::atol(word(at + 1).c_str()));
-    if (!is(at + 2, "has")) throw Failure{"write: expect LIST row N has \"text\""};
-    if (lit == w.lists.end() || row < 1 || row > lit->second.rows.size())
-      throw Failure{"list " + word(1) + " has no row " + word(at + 1)};
-    const auto& cells = lit->second.rows[row - 1].cells;
-    if (std::none_of(cells.begin(), cells.end(), [&](const std::string& c) { return rtrim(c) == rtrim(word(at + 3)); }))
-      throw Failure{"row " + word(at + 1) + " of list " + word(1) + " has no cell " + quoted(word(at + 3))};
-  } else if (what == "selected") {
-    const auto lit = w.lists.find(n);
-    const int have = lit == w.lists.end() ? 0 : lit->second.selected;
-    if (have != std::atoi(word(at + 1).c_str()))
-      throw Failure{"list " + word(1) + " has row " + std::to_string(have) + " selected"};
-  } else {
-    throw Failure{"expect CONTROL shows|hidden|visible|disabled|enabled|rows|marked|selected|row ..."};
+  } else {  // row N shows "text" / row N icons "1 0 3"
+    const int r = std::atoi(value.c_str());
+    if (r < 1 || r > static_cast<int>(l.rows.size()))
+      throw Failure{"list " + word(1) + " has no row " + value + " (it shows " + std::to_string(l.rows.size()) + ")"};
+    const ListRow& row = l.rows[static_cast<size_t>(r - 1)];
+    std::string cells, icons;
+    bool found = false;
+    for (size_t c = 0; c < row.cells.size(); ++c) {
+      cells += (c ? "|" : "") + rtrim(row.cells[c]);
+      found = found || rtrim(row.cells[c]) == rtrim(word(at + 3));
+      icons += (c ? " " : "") + std::to_string(c < row.icons.size() ? row.icons[c] : 0);
+    }
+    if (is(at + 2, "shows") && !found)
+      throw Failure{"row " + value + " of list " + word(1) + " shows " + quoted(cells)};
+    if (is(at + 2, "icons") && icons != word(at + 3))
+      throw Failure{"row " + value + " of list " + word(1) + " has the icons " + quoted(icons)};
+    if (!is(at + 2, "shows") && !is(at + 2, "icons")) throw Failure{"write: expect LIST row N shows|icons \"...\""};
   }
 }
 
@@ -503,6 +567,14 @@ void Driver::expect() {
       throw Failure{"the wallpaper is " + quoted(w.props.wallpaper) + (w.props.tiled ? " tiled" : " stretched")};
     return;
   }
+  if (is(1, "status")) {
+    Shown w = targetWindow();
+    const size_t zone = static_cast<size_t>(std::atol(word(2).c_str()));
+    const std::string have = zone >= 1 && zone <= w.props.status.size() ? w.props.status[zone - 1] : std::string();
+    if (zone < 1 || rtrim(have) != rtrim(word(3)))
+      throw Failure{"status zone " + word(2) + " reads " + quoted(have)};
+    return;
+  }
   if (is(1, "beeps")) {
     if (pres_.beeps() != std::atoi(word(2).c_str())) throw Failure{"beeps: " + std::to_string(pres_.beeps())};
     return;
@@ -511,6 +583,10 @@ void Driver::expect() {
     const auto reqs = pres_.platformRequests();
     if (std::find(reqs.begin(), reqs.end(), word(2)) == reqs.end())
       throw Failure{"no platform request " + quoted(word(2))};
+    return;
+  }
+  if (is(1, "clipboard")) {
+    if (pres_.clipboard() != word(2)) throw Failure{"the clipboard holds " + quoted(pres_.clipboard())};
     return;
   }
   if (is(1, "busy")) {
@@ -555,6 +631,7 @@ void Driver::run(const ScenarioLine& line) {
   else if (verb == "double-click") click(key::MouseLeft2);
   else if (verb == "right-click") click(key::MouseRight);
   else if (verb == "answer") answer();
+  else if (verb == "drag") drag();
   else if (verb == "wait") wait();
   else if (verb == "close") {
     Shown w = targetWindow();

@@ -24,6 +24,7 @@ class TeePresenter : public Presenter {
   void showMessage(const MessageRequest& r) override { a_.showMessage(r), m_.showMessage(r); }
   void showFileDialog(const FileDialogRequest& r) override { a_.showFileDialog(r), m_.showFileDialog(r); }
   void showPopup(const PopupRequest& r) override { a_.showPopup(r), m_.showPopup(r); }
+  void showPrintDialog(const PrintDialogRequest& r) override { a_.showPrintDialog(r), m_.showPrintDialog(r); }
   void withdraw(RequestId id) override { a_.withdraw(id), m_.withdraw(id); }
   void setBusy(bool b) override { a_.setBusy(b), m_.setBusy(b); }
   void beep() override { a_.beep(), m_.beep(); }

@@ -1,6 +1,7 @@
 #include "runtime/qt/fonts.h"
 
 #include <QFontDatabase>
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <utility>
@@ -102,6 +103,13 @@ QString displayText(std::string_view text) {
 }
 
 QString symbolText(std::string_view bytes) {
+  // A definition holds its captions in UTF-8 ("\u00d6"), the program its texts in the
+  // code page: the bytes to translate are the code page's either way.
+  std::string codePage;
+  if (validUtf8(bytes) && std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
+    codePage = fromUtf8(bytes);
+    bytes = codePage;
+  }
   QString out;
   for (char ch : bytes) {
     const auto c = static_cast<unsigned char>(ch);

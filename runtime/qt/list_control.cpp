@@ -4,17 +4,54 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
 
+#include "runtime/qt/dialog_units.h"
 #include "runtime/qt/fonts.h"
 #include "runtime/qt/key_codes.h"
 #include "runtime/qt/resources.h"
 
 namespace rt::qt {
+namespace {
+
+QIcon ball(const QColor& colour) {
+  QPixmap pm(32, 32);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  QRadialGradient g(QPointF(12, 11), 16);
+  g.setColorAt(0, colour.lighter(170));
+  g.setColorAt(1, colour);
+  p.setPen(QPen(colour.darker(150), 1.5));
+  p.setBrush(g);
+  p.drawEllipse(QRectF(5, 5, 22, 22));
+  return QIcon(pm);
+}
+
+// An icon of a list's own table by its name: a file in the data folder, else one of the
+// runtime's icons, else a drawn stand-in for the marks and balls lists use.
+QIcon namedListIcon(const std::string& name) {
+  QIcon i = icon(name);
+  if (!i.isNull()) return i;
+  QString key = QString::fromStdString(name).trimmed().toLower();
+  if (key.startsWith('~')) key.remove(0, 1);
+  if (const int dot = key.lastIndexOf('.'); dot > 0) key.truncate(dot);
+  if (key == QLatin1String("check")) return listIcon(1);
+  static const std::array<std::pair<const char*, QColor>, 4> balls{{
+      {"blueb", QColor(0x2a, 0x5c, 0xd8)}, {"greenb", QColor(0x1f, 0x9a, 0x32)},
+      {"redb", QColor(0xc8, 0x22, 0x22)}, {"yellowb", QColor(0xe0, 0xc0, 0x10)},
+  }};
+  for (const auto& [n, c] : balls)
+    if (key == QLatin1String(n)) return ball(c);
+  return {};
+}
+
+}  // namespace
 
 RowsModel::RowsModel(std::vector<ListColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(std::move(columns)) {
@@ -25,6 +62,14 @@ void RowsModel::setRows(std::vector<ListRow> rows) {
   beginResetModel();
   rows_ = std::move(rows);
   endResetModel();
+}
+
+void RowsModel::setIcons(const std::vector<std::string>& names) {
+  if (names == iconNames_) return;
+  iconNames_ = names;
+  icons_.clear();
+  for (const std::string& n : names) icons_.push_back(namedListIcon(n));
+  if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DecorationRole});
 }
 
 int RowsModel::rowCount(const QModelIndex& parent) const {
@@ -42,9 +87,13 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return col < row.cells.size() ? displayText(row.cells[col]) : QString();
-    case Qt::DecorationRole:
-      if (col < row.icons.size() && row.icons[col] > 0) return listIcon(row.icons[col]);
+    case Qt::DecorationRole: {
+      if (col >= row.icons.size() || row.icons[col] <= 0) return {};
+      const auto n = static_cast<size_t>(row.icons[col]);
+      if (iconNames_.empty()) return listIcon(row.icons[col]);
+      if (n <= icons_.size() && !icons_[n - 1].isNull()) return icons_[n - 1];
       return {};
+    }
     case Qt::TextAlignmentRole: {
       const ListColumn& c = columns_[col];
       const Qt::Alignment h = c.centred ? Qt::AlignHCenter : c.right ? Qt::AlignRight : Qt::AlignLeft;
@@ -78,7 +127,6 @@ ListControl::ListControl(const ControlDef& def, std::function<int(int)> unitsToP
   view_->setWordWrap(false);
   view_->setTabKeyNavigation(false);
   view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 2);
   bool headers = false;
   for (size_t i = 0; i < def.columns.size(); ++i) {
     const ListColumn& c = def.columns[i];
@@ -89,6 +137,8 @@ ListControl::ListControl(const ControlDef& def, std::function<int(int)> unitsToP
   }
   view_->horizontalHeader()->setStretchLastSection(true);
   view_->horizontalHeader()->setVisible(headers);
+  headers_ = headers;
+  hscroll_ = def.hscroll;
   view_->installEventFilter(this);
   view_->viewport()->installEventFilter(this);
 
@@ -100,6 +150,8 @@ ListControl::ListControl(const ControlDef& def, std::function<int(int)> unitsToP
   connect(bar_, &QScrollBar::sliderReleased, this, [this] {
     if (!applying_) send_(Event{EventKind::ScrollDrag, 0, 0, bar_->value()});
   });
+
+  fitRows();
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -117,8 +169,26 @@ ListControl::ListControl(const ControlDef& def, std::function<int(int)> unitsToP
   });
 }
 
+// The header is as high as the window model counts it (kListRowHeight dialog units), and
+// the rows share what is left below it: exactly as many as the model counts for the
+// list's height fit, whole, so the page the program sends fills the list.
+void ListControl::fitRows() {
+  const DialogUnits u = DialogUnits::of(view_->font());
+  view_->horizontalHeader()->setFixedHeight(u.y(kListRowHeight));
+  const int rows = visibleListRows(Rect{0, 0, 0, u.unitsY(height())}, headers_, hscroll_);
+  const int room = view_->viewport()->height();
+  view_->verticalHeader()->setMinimumSectionSize(1);
+  view_->verticalHeader()->setDefaultSectionSize(std::max(1, room / rows));
+}
+
+void ListControl::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) fitRows();
+  QWidget::changeEvent(event);
+}
+
 void ListControl::setContents(const ListContents& c) {
   applying_ = true;
+  model_->setIcons(c.icons);
   if (c.rows != contents_.rows) model_->setRows(c.rows);
   contents_ = c;
   if (marks_)
@@ -186,6 +256,7 @@ void ListControl::barAction(int action) {
 }
 
 bool ListControl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == view_->viewport()) fitRows();
   if (event->type() == QEvent::KeyPress && watched == view_) {
     auto* k = static_cast<QKeyEvent*>(event);
     const int code = keyCode(*k);
@@ -197,7 +268,15 @@ bool ListControl::eventFilter(QObject* watched, QEvent* event) {
         send_(Event{EventKind::Key, 0, code});
         return true;
       }
-    return false;
+    // Typed characters and the keys that act on a row go to the program too (its locator,
+    // Insert, Delete, Ctrl+Enter): the list never searches by itself. Tab, Esc, the
+    // function keys and Left and Right keep their meaning for the window and the columns.
+    static constexpr std::array<int, 5> kForRows{key::Space, key::Backspace, key::Insert, key::Delete, key::Enter};
+    const bool character = code > 32 && code < 127;
+    const bool forRows = std::find(kForRows.begin(), kForRows.end(), bare) != kForRows.end() && code != key::Enter;
+    if (!character && !forRows) return false;
+    send_(Event{EventKind::Key, 0, code});
+    return true;
   }
   if (marks_ && watched == view_->viewport()) {
     if (event->type() == QEvent::MouseButtonPress) return markingClick(static_cast<QMouseEvent*>(event));

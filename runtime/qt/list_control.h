@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -24,6 +25,8 @@ class RowsModel : public QAbstractTableModel {
  public:
   explicit RowsModel(std::vector<ListColumn> columns, QObject* parent = nullptr);
   void setRows(std::vector<ListRow> rows);
+  // The list's icon table by name; empty: the runtime's numbered icons.
+  void setIcons(const std::vector<std::string>& names);
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -32,6 +35,8 @@ class RowsModel : public QAbstractTableModel {
  private:
   std::vector<ListColumn> columns_;
   std::vector<ListRow> rows_;
+  std::vector<std::string> iconNames_;
+  std::vector<QIcon> icons_;
 };
 
 class ListControl : public QWidget {
@@ -47,8 +52,10 @@ class ListControl : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void fitRows();
   void barAction(int action);
   void userSelected(int row);
   void showMarks(const ListContents& contents);
@@ -61,6 +68,7 @@ class ListControl : public QWidget {
   ListContents contents_;
   bool applying_ = false;
   bool marks_ = false;
+  bool headers_ = false, hscroll_ = false;
 };
 
 }  // namespace rt::qt

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <array>
@@ -184,6 +186,32 @@ void QtPresenter::popup(const PopupRequest& p) {
   dialogs_[id] = menu;
   menu->popup(parent && parent->isVisible() && !parent->underMouse() ? parent->mapToGlobal(parent->rect().center())
                                                                       : QCursor::pos());
+}
+
+// The printer dialog chooses a printer only: copies, collation and printing into a file
+// are the report's own options.
+void QtPresenter::printDialog(const PrintDialogRequest& r) {
+  QWidget* parent = parentFor(r.over);
+  auto printer = std::make_shared<QPrinter>();
+  if (!r.printer.empty()) printer->setPrinterName(displayText(r.printer));
+  auto* d = new QPrintDialog(printer.get(), parent);
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  d->setWindowTitle(displayText(r.title));
+  d->setOptions(QAbstractPrintDialog::PrintDialogOptions());
+  const RequestId id = r.id;
+  auto done = std::make_shared<bool>(false);
+  QObject::connect(d, &QDialog::accepted, d, [this, id, done, printer] {
+    if (*done) return;
+    *done = true;
+    answer(id, DialogAnswer{1, programText(printer->printerName())});
+  });
+  QObject::connect(d, &QDialog::rejected, d, [this, id, done] {
+    if (*done || !dialogs_.count(id)) return;
+    *done = true;
+    answer(id, DialogAnswer{0, std::nullopt});
+  });
+  dialogs_[id] = d;
+  showModal(d, parent);
 }
 
 }  // namespace rt::qt

@@ -112,6 +112,10 @@ void QtPresenter::showPopup(const PopupRequest& p) {
   push([this, p] { popup(p); });
 }
 
+void QtPresenter::showPrintDialog(const PrintDialogRequest& p) {
+  push([this, p] { printDialog(p); });
+}
+
 void QtPresenter::withdraw(RequestId id) {
   push([this, id] {
     auto it = dialogs_.find(id);

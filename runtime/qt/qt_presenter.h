@@ -57,6 +57,7 @@ class QtPresenter : public Presenter {
   void showMessage(const MessageRequest& m) override;
   void showFileDialog(const FileDialogRequest& f) override;
   void showPopup(const PopupRequest& p) override;
+  void showPrintDialog(const PrintDialogRequest& p) override;
   void withdraw(RequestId id) override;
   void setBusy(bool busy) override;
   void beep() override;
@@ -94,6 +95,7 @@ class QtPresenter : public Presenter {
   void message(const MessageRequest& m);
   void fileDialog(const FileDialogRequest& f);
   void popup(const PopupRequest& p);
+  void printDialog(const PrintDialogRequest& p);
 
   QtOptions options_;
   std::unique_ptr<CommandQueue> queue_;

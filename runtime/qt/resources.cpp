@@ -2,146 +2,41 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPainter>
-#include <QPainterPath>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStyle>
 #include <array>
-#include <functional>
+
+#include "runtime/qt/drawn_pictures.h"
 
 namespace rt::qt {
 namespace {
 
-constexpr int kSize = 32;
-
-using Painter = std::function<void(QPainter&)>;
-
-QIcon drawn(const Painter& paint) {
-  QPixmap pm(kSize, kSize);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  paint(p);
-  p.end();
-  return QIcon(pm);
-}
-
-QIcon standard(QStyle::StandardPixmap which) { return QApplication::style()->standardIcon(which); }
-
-void arrow(QPainter& p, qreal angle) {
-  p.translate(kSize / 2.0, kSize / 2.0);
-  p.rotate(angle);
-  QPainterPath path;
-  path.moveTo(-11, -4);
-  path.lineTo(2, -4);
-  path.lineTo(2, -11);
-  path.lineTo(13, 0);
-  path.lineTo(2, 11);
-  path.lineTo(2, 4);
-  path.lineTo(-11, 4);
-  path.closeSubpath();
-  p.setPen(QPen(QColor(0x1f, 0x3d, 0x7a), 1.5));
-  p.setBrush(QColor(0x4a, 0x7f, 0xd8));
-  p.drawPath(path);
-}
-
-void tick(QPainter& p) {
-  p.setPen(QPen(QColor(0x1b, 0x8a, 0x2a), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.drawPolyline(QPolygonF({QPointF(6, 17), QPointF(13, 25), QPointF(26, 7)}));
-}
-
-void cross(QPainter& p) {
-  p.setPen(QPen(QColor(0xb0, 0x20, 0x20), 5, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(8, 8, 24, 24);
-  p.drawLine(24, 8, 8, 24);
-}
-
-// The program's window icon: a ledger with a pen line.
-void ledger(QPainter& p) {
-  p.setPen(QPen(QColor(0x20, 0x30, 0x60), 1.5));
-  p.setBrush(QColor(0xf4, 0xf1, 0xe4));
-  p.drawRoundedRect(QRectF(5, 3, 22, 26), 2, 2);
-  p.setBrush(QColor(0x2e, 0x5c, 0xa8));
-  p.drawRect(QRectF(5, 3, 5, 26));
-  p.setPen(QPen(QColor(0x70, 0x70, 0x70), 1));
-  for (int y = 10; y <= 24; y += 5) p.drawLine(13, y, 24, y);
-}
-
-void door(QPainter& p) {
-  p.setPen(QPen(QColor(0x50, 0x30, 0x10), 1.5));
-  p.setBrush(QColor(0xb8, 0x86, 0x4b));
-  p.drawRect(QRectF(4, 3, 14, 26));
-  p.save();
-  p.scale(0.7, 0.7);
-  p.translate(12, 8);
-  arrow(p, 0);
-  p.restore();
-}
-
-void clipboard(QPainter& p) {
-  p.setPen(QPen(QColor(0x40, 0x30, 0x20), 1.5));
-  p.setBrush(QColor(0xc8, 0x9a, 0x5a));
-  p.drawRoundedRect(QRectF(6, 5, 20, 25), 2, 2);
-  p.setBrush(Qt::white);
-  p.drawRect(QRectF(9, 9, 14, 18));
-  p.setBrush(QColor(0x90, 0x90, 0x90));
-  p.drawRoundedRect(QRectF(11, 2, 10, 6), 2, 2);
-}
-
-void magnifier(QPainter& p) {
-  p.setPen(QPen(Qt::black, 3));
-  p.setBrush(QColor(0xdd, 0xee, 0xff, 160));
-  p.drawEllipse(QRectF(4, 4, 17, 17));
-  p.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(19, 19, 28, 28);
-}
-
-struct Named {
-  const char* name;
-  std::function<QIcon()> make;
-};
-
-// Names are compared in lower case, without a leading "~", "icon:" or "idi_" and
-// without a file extension.
-const std::array<Named, 17>& namedIcons() {
-  static const std::array<Named, 17> table{{
-      {"exclamation", [] { return standard(QStyle::SP_MessageBoxWarning); }},
-      {"warning", [] { return standard(QStyle::SP_MessageBoxWarning); }},
-      {"question", [] { return standard(QStyle::SP_MessageBoxQuestion); }},
-      {"information", [] { return standard(QStyle::SP_MessageBoxInformation); }},
-      {"asterisk", [] { return standard(QStyle::SP_MessageBoxInformation); }},
-      {"hand", [] { return standard(QStyle::SP_MessageBoxCritical); }},
-      {"application", [] { return drawn(ledger); }},
-      {"default", [] { return drawn(ledger); }},
-      {"exit", [] { return drawn(door); }},
-      {"clipboard", [] { return drawn(clipboard); }},
-      {"mark", [] { return drawn(tick); }},
-      {"unmark", [] { return drawn(cross); }},
-      {"zoom", [] { return drawn(magnifier); }},
-      {"arrowleft", [] { return drawn([](QPainter& p) { arrow(p, 180); }); }},
-      {"arrowright", [] { return drawn([](QPainter& p) { arrow(p, 0); }); }},
-      {"arrowup", [] { return drawn([](QPainter& p) { arrow(p, -90); }); }},
-      {"arrowdown", [] { return drawn([](QPainter& p) { arrow(p, 90); }); }},
+// The message box icons come from the style, so they match the message boxes; so does
+// the file dialog's.
+QIcon styleIcon(const QString& key) {
+  static const std::array<std::pair<const char*, QStyle::StandardPixmap>, 7> table{{
+      {"exclamation", QStyle::SP_MessageBoxWarning},
+      {"warning", QStyle::SP_MessageBoxWarning},
+      {"question", QStyle::SP_MessageBoxQuestion},
+      {"information", QStyle::SP_MessageBoxInformation},
+      {"asterisk", QStyle::SP_MessageBoxInformation},
+      {"hand", QStyle::SP_MessageBoxCritical},
+      {"openfile", QStyle::SP_DirOpenIcon},
   }};
-  return table;
-}
-
-QString resourceKey(const std::string& name) {
-  QString k = QString::fromStdString(name).trimmed().toLower();
-  if (k.startsWith('~')) k.remove(0, 1);
-  for (const char* prefix : {"icon:", "idi_", "idc_"})
-    if (k.startsWith(QLatin1String(prefix))) k.remove(0, static_cast<int>(qstrlen(prefix)));
-  const int dot = k.lastIndexOf('.');
-  if (dot > 0) k.truncate(dot);
-  k.remove('_');
-  k.remove(' ');
-  return k;
+  for (auto [name, which] : table)
+    if (key == QLatin1String(name)) return QApplication::style()->standardIcon(which);
+  return {};
 }
 
 QIcon& defaultIconSlot() {
   static QIcon icon;
   return icon;
+}
+
+QPixmap fromFile(const std::string& name) {
+  const QString path = findFile(name);
+  return path.isEmpty() ? QPixmap() : QPixmap(path);
 }
 
 }  // namespace
@@ -170,11 +65,10 @@ QString findFile(const std::string& name, const QString& folder) {
   return {};
 }
 
-QPixmap picture(const std::string& name) {
-  const QString path = findFile(name);
-  if (path.isEmpty()) return {};
-  QPixmap pm(path);
-  return pm;
+QPixmap picture(const std::string& name, QSize room) {
+  if (name.empty()) return {};
+  const QPixmap file = fromFile(name);
+  return file.isNull() ? drawnPicture(name, room) : file;
 }
 
 QIcon icon(const std::string& name) {
@@ -184,33 +78,25 @@ QIcon icon(const std::string& name) {
     QIcon fromFile(path);
     if (!fromFile.availableSizes().isEmpty() || !QPixmap(path).isNull()) return fromFile;
   }
-  const QString key = resourceKey(name);
-  for (const auto& n : namedIcons())
-    if (key == QLatin1String(n.name)) return n.make();
-  return {};
+  const QIcon own = drawnIcon(name);
+  return own.isNull() ? styleIcon(resourceKey(name)) : own;
 }
 
 QIcon defaultWindowIcon() {
-  if (defaultIconSlot().isNull()) defaultIconSlot() = drawn(ledger);
+  if (defaultIconSlot().isNull()) defaultIconSlot() = drawnIcon("Application");
   return defaultIconSlot();
 }
 
 void setDefaultWindowIcon(const std::string& name) {
   QIcon i = icon(name);
-  defaultIconSlot() = i.isNull() ? drawn(ledger) : i;
+  defaultIconSlot() = i.isNull() ? drawnIcon("Application") : i;
 }
 
 QIcon listIcon(int number) {
   // The icons lists show by number: 1 the tag mark, 2 the cleared mark, 3-6 arrows.
-  switch (number) {
-    case 1: return drawn(tick);
-    case 2: return drawn(cross);
-    case 3: return drawn([](QPainter& p) { arrow(p, 0); });
-    case 4: return drawn([](QPainter& p) { arrow(p, 180); });
-    case 5: return drawn([](QPainter& p) { arrow(p, -90); });
-    case 6: return drawn([](QPainter& p) { arrow(p, 90); });
-    default: return {};
-  }
+  static const char* const names[] = {"Mark", "Unmark", "ArrowRight", "ArrowLeft", "ArrowUp", "ArrowDown"};
+  if (number < 1 || number > 6) return {};
+  return drawnIcon(names[number - 1]);
 }
 
 std::optional<QCursor> cursor(const std::string& name) {
@@ -223,10 +109,9 @@ std::optional<QCursor> cursor(const std::string& name) {
   }};
   for (auto [n, shape] : shapes)
     if (key == QLatin1String(n)) return QCursor(shape);
-  if (key == QLatin1String("zoom")) return QCursor(drawn(magnifier).pixmap(kSize), 12, 12);
-  const QPixmap pm = picture(name);
-  if (!pm.isNull()) return QCursor(pm);
-  return std::nullopt;
+  const QPixmap file = fromFile(name);
+  if (!file.isNull()) return QCursor(file);
+  return drawnCursor(name);
 }
 
 }  // namespace rt::qt

@@ -16,7 +16,9 @@ namespace rt::qt {
 // The path of `name` in `folder` (or below it, for names with a folder part), matching each
 // part without regard to case; empty when there is none.
 QString findFile(const std::string& name, const QString& folder = QStringLiteral("."));
-QPixmap picture(const std::string& name);
+// A picture: the file, or the program's own drawing (at its own size, or as large as fits
+// into `room` when that is given).
+QPixmap picture(const std::string& name, QSize room = {});
 QIcon icon(const std::string& name);
 // The icon windows show when their definition names none (changed by the program).
 QIcon defaultWindowIcon();

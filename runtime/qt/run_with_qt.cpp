@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 #include <thread>
 
 #include "runtime/headless/scenario.h"
@@ -15,6 +17,40 @@ namespace {
 bool setInEnvironment(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
+}
+
+// Qt ends the process when the display named in the environment does not answer, with
+// advice to reinstall. While the application starts, its messages are held back; a fatal
+// one becomes a plain message and exit code 2, as when no display is set at all.
+std::vector<std::string>& heldMessages() {
+  static std::vector<std::string> held;
+  return held;
+}
+
+void holdStartMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type != QtFatalMsg) {
+    heldMessages().push_back(text.toStdString());
+    return;
+  }
+  std::string display;
+  for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"})
+    if (setInEnvironment(name)) display = std::string(name) + "=" + std::getenv(name);
+  const std::string why = heldMessages().empty() ? text.toStdString() : heldMessages().front();
+  std::fprintf(stderr,
+               "zandrel: cannot open windows on the display (%s): %s\n"
+               "Run it on a desktop, or set QT_QPA_PLATFORM=offscreen to run without one.\n",
+               display.c_str(), why.c_str());
+  std::_Exit(2);
+}
+
+// The application, with the start-up messages handled as above.
+std::unique_ptr<QApplication> startApplication(int& argc, char** argv) {
+  heldMessages().clear();
+  const QtMessageHandler before = qInstallMessageHandler(holdStartMessages);
+  auto app = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(before);
+  for (const auto& m : heldMessages()) std::fprintf(stderr, "%s\n", m.c_str());
+  return app;
 }
 
 }  // namespace
@@ -30,7 +66,7 @@ int runWithQt(int argc, char** argv, std::function<void()> programMain, QtOption
                  "set).\nRun it on a desktop, or set QT_QPA_PLATFORM=offscreen to run without one.\n");
     return 2;
   }
-  QApplication app(argc, argv);
+  const auto app = startApplication(argc, argv);
   // The program decides when it ends, not the last window closing.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(defaultWindowIcon());

@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <qdrawutil.h>
+#include <QStyle>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,6 +25,7 @@
 
 #include "runtime/qt/fonts.h"
 #include "runtime/qt/list_control.h"
+#include "runtime/qt/page_view.h"
 #include "runtime/qt/resources.h"
 #include "runtime/qt/window_widget.h"
 
@@ -50,6 +54,57 @@ bool isNumericPicture(const std::string& picture) {
 }
 
 QColor rgb(Colour c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+// A prompt or string. It wraps only when its box holds two lines of its own font, and a
+// line too long for its box shows its beginning whatever its alignment, so a name is
+// never cut to its last words or to its first line.
+class TextLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QLabel::resizeEvent(e);
+    fitWrap();
+  }
+  void changeEvent(QEvent* e) override {
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange) fitWrap();
+  }
+  void paintEvent(QPaintEvent* e) override {
+    const QRect box = contentsRect();
+    if (wordWrap() || (alignment() & Qt::AlignLeft) || fontMetrics().horizontalAdvance(text()) <= box.width()) {
+      QLabel::paintEvent(e);
+      return;
+    }
+    QPainter p(this);
+    const Qt::Alignment a = (alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+    style()->drawItemText(&p, box, static_cast<int>(a), palette(), isEnabled(), text(), foregroundRole());
+  }
+
+ private:
+  void fitWrap() {
+    const bool wrap = contentsRect().height() >= 2 * fontMetrics().height();
+    if (wrap != wordWrap()) setWordWrap(wrap);
+  }
+};
+
+// A group frame. Without a caption it is an etched line around its box, which shows on
+// any background; the style's own frame is a faint shade that vanishes on dark wallpaper.
+class GroupFrame : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (!title().isEmpty()) {
+      QGroupBox::paintEvent(e);
+      return;
+    }
+    QPainter p(this);
+    qDrawShadeRect(&p, rect(), palette(), true, 1);
+  }
+};
 
 }  // namespace
 
@@ -84,6 +139,10 @@ void WindowWidget::makeControl(int number) {
     if (auto* combo = qobject_cast<QComboBox*>(c.widget.data()); combo && combo->lineEdit()) {
       owners_[combo->lineEdit()] = number;
       combo->lineEdit()->installEventFilter(this);
+    }
+    if (auto* page = dynamic_cast<PageView*>(c.widget.data())) {
+      owners_[page->viewport()] = number;
+      page->viewport()->installEventFilter(this);
     }
     if (auto* spin = qobject_cast<QSpinBox*>(c.widget.data())) {
       spin->findChild<QLineEdit*>()->installEventFilter(this);
@@ -128,7 +187,9 @@ void WindowWidget::makeMenuEntry(Control& c, int number) {
   a->setCheckable(hasFlag(d, "check"));
   a->setChecked(d.checked);
   if (!d.key.empty()) a->setShortcut(QKeySequence(QString::fromStdString(d.key)));
-  connect(a, &QAction::triggered, this, [this, number] {
+  connect(a, &QAction::triggered, this, [this, number, a] {
+    // A check item shows what the program says, not what the click toggled.
+    if (a->isCheckable()) a->setChecked(controls_[number - 1].props.checked);
     if (!applying_) pressed(number);
   });
   c.action = a;
@@ -140,11 +201,10 @@ QWidget* WindowWidget::makeWidget(Control& c, int number, QWidget* parent) {
   switch (d.kind) {
     case ControlKind::Prompt:
     case ControlKind::String: {
-      auto* l = new QLabel(parent);
+      auto* l = new TextLabel(parent);
       l->setTextFormat(Qt::PlainText);
       l->setAlignment((hasFlag(d, "right") ? Qt::AlignRight : hasFlag(d, "centre") ? Qt::AlignHCenter : Qt::AlignLeft) |
                       Qt::AlignTop);
-      l->setWordWrap(d.at.h > 0 && d.at.h >= 16);
       return l;
     }
     case ControlKind::Entry: {
@@ -220,7 +280,8 @@ QWidget* WindowWidget::makeWidget(Control& c, int number, QWidget* parent) {
       if (onToolbar) {
         auto* t = new QToolButton(parent);
         t->setAutoRaise(true);
-        t->setFocusPolicy(Qt::NoFocus);
+        // A click gives it the focus, as on any button: programs act on its Selected event.
+        t->setFocusPolicy(Qt::ClickFocus);
         b = t;
       } else {
         b = new QPushButton(parent);
@@ -280,7 +341,7 @@ QWidget* WindowWidget::makeWidget(Control& c, int number, QWidget* parent) {
       return page;
     }
     case ControlKind::Group:
-      return new QGroupBox(parent);
+      return new GroupFrame(parent);
     case ControlKind::Panel: {
       auto* f = new QFrame(parent);
       f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -297,6 +358,19 @@ QWidget* WindowWidget::makeWidget(Control& c, int number, QWidget* parent) {
       return f;
     }
     case ControlKind::Image: {
+      if (hasFlag(d, "page")) {
+        auto* v = new PageView(parent);
+        v->setHorizontalScrollBarPolicy(d.hscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        v->setVerticalScrollBarPolicy(d.vscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        v->onScrolled = [this, number](QPoint at) {
+          if (applying_) return;
+          Event e{EventKind::ScrollDrag, number};
+          e.x = units_.unitsX(at.x());
+          e.y = units_.unitsY(at.y());
+          send(e);
+        };
+        return v;
+      }
       auto* l = new QLabel(parent);
       l->setAlignment(Qt::AlignCenter);
       return l;
@@ -330,6 +404,16 @@ void WindowWidget::placeControl(int number) {
   if (at.w <= 0) r.setWidth(c.def.kind == ControlKind::Line ? 1 : std::max(hint.width(), 1));
   if (at.h <= 0) r.setHeight(c.def.kind == ControlKind::Line ? 2 : std::max(hint.height(), 1));
   c.widget->setGeometry(r);
+  if (c.def.kind == ControlKind::Button) fitIcon(c);
+}
+
+// A button with a picture and no caption shows the picture as large as the button allows.
+void WindowWidget::fitIcon(Control& c) {
+  auto* b = qobject_cast<QAbstractButton*>(c.widget.data());
+  if (!b || !b->text().isEmpty() || c.props.at.w <= 0 || c.props.at.h <= 0) return;
+  const QRect r = units_.rect(c.props.at);
+  const int side = std::min(r.width(), r.height()) - 6;
+  if (side > 8) b->setIconSize(QSize(side, side));
 }
 
 int WindowWidget::currentTab(int sheet) const {
@@ -401,6 +485,7 @@ void WindowWidget::showValue(int number) {
   const QString text = symbol ? symbolText(p.text) : displayText(p.text);
   ++applying_;
   if (c.action) {
+    if (c.action->isCheckable()) c.action->setChecked(p.checked);
     c.action->setText(text);
     if (!p.tip.empty()) c.action->setToolTip(displayText(p.tip));
     if (const QIcon i = icon(p.icon); !i.isNull()) c.action->setIcon(i);
@@ -465,8 +550,7 @@ void WindowWidget::showValue(int number) {
       }
       if (auto* tb = qobject_cast<QToolButton*>(b))
         tb->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-      const int side = std::min(c.widget->height(), c.widget->width()) - 6;
-      if (side > 8 && text.isEmpty()) b->setIconSize(QSize(side, side));
+      fitIcon(c);
       break;
     }
     case ControlKind::Combo:
@@ -494,8 +578,18 @@ void WindowWidget::showValue(int number) {
       static_cast<QGroupBox*>(w)->setTitle(text);
       break;
     case ControlKind::Image: {
+      if (auto* v = dynamic_cast<PageView*>(w)) {
+        const ImageView& iv = p.view;
+        v->showPage(QString::fromStdString(p.text), QSize(units_.x(iv.width), units_.y(iv.height)),
+                    QPoint(units_.x(iv.x), units_.y(iv.y)));
+        break;
+      }
       auto* l = static_cast<QLabel*>(w);
-      const QPixmap pm = picture(p.text.empty() ? p.icon : p.text);
+      const std::string name = p.text.empty() ? p.icon : p.text;
+      const QSize size = units_.rect(p.at).size();
+      QPixmap pm = picture(name, size);
+      // Not a picture: perhaps one of the runtime's own icons ("Question", "Exclamation", ...).
+      if (const QIcon i = icon(name); pm.isNull() && !i.isNull()) pm = i.pixmap(size.isEmpty() ? QSize(32, 32) : size);
       l->setScaledContents(c.def.stretched);
       l->setPixmap(pm);
       break;

@@ -83,6 +83,7 @@ class WindowWidget : public QWidget {
   void makeMenuEntry(Control& c, int number);
   QWidget* parentFor(const Control& c) const;
   void placeControl(int number);
+  void fitIcon(Control& c);
   void showValue(int number);
   void refreshVisibility();
   bool effectivelyHidden(int number) const;

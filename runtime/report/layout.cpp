@@ -211,7 +211,9 @@ void layoutText(const ControlDef& c, int x, int y, const Box& visible, const Ban
   run.x = alignedX(c, p.box, font, shown, m);
   run.y = p.box.y;
   run.text = std::string(shown);
-  addRun(page, std::move(run), clip, m);
+  // A box of the picture's default width only places the text: letters wider than the
+  // digits it is measured in ("MO", "WM") are not cut.
+  addRun(page, std::move(run), p.sized ? clip : visible, m);
 }
 
 void layoutCheck(const ControlDef& c, int x, int y, const Box& visible, const BandContext& ctx, Page& page) {

@@ -1,5 +1,5 @@
 // The queue of a report's finished pages: one entry per page, in page order, naming the
-// file that holds it. The report fills it; the preview reads it, drops entries and
+// file that holds it (the entry's PRINTPREVIEWIMAGE, at most 80 characters). The report fills it; the preview reads it, drops entries and
 // deletes page files; the report prints or discards what is left when it closes.
 #pragma once
 

@@ -169,7 +169,7 @@ bool Report::close() {
   open_ = false;
   page_.reset();
   bool ok = true;
-  if (printOnClose_ && !queue_->empty()) ok = printPages(queue_->entries(), def_->label);
+  if (printOnClose_ && !queue_->empty()) ok = printPages(queue_->entries(), title_.empty() ? def_->label : title_);
   if (folder_) folder_->remove();
   folder_.reset();
   queue_->clear();

@@ -60,6 +60,8 @@ class Report {
   // then ends the page.
   void finish();
 
+  // The name its print jobs carry (the structure's label when none is given).
+  void setTitle(std::string title) { title_ = std::move(title); }
   void setPrintOnClose(bool on) { printOnClose_ = on; }
   bool printOnClose() const { return printOnClose_; }
   // Prints the pages left in the queue when print-on-close is set (false when printing
@@ -102,6 +104,7 @@ class Report {
   std::unique_ptr<PageFolder> folder_;
   bool open_ = false;
   bool printOnClose_ = false;
+  std::string title_;
 
   std::optional<Page> page_;
   int pageNumber_ = 0;

@@ -1,5 +1,6 @@
 #include "runtime/window/definition.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <mutex>
@@ -265,6 +266,7 @@ std::string gFolder =
     "windows";
 #endif
 std::map<std::string, DefinitionFile> gStore;
+std::vector<std::string> gMoreFolders;
 
 }  // namespace
 
@@ -328,6 +330,11 @@ void setDefinitionFolder(const std::string& folder) {
   gStore.clear();
 }
 
+void addDefinitionFolder(const std::string& folder) {
+  std::lock_guard lock(gStoreMutex);
+  if (std::find(gMoreFolders.begin(), gMoreFolders.end(), folder) == gMoreFolders.end()) gMoreFolders.push_back(folder);
+}
+
 std::string definitionFolder() {
   std::lock_guard lock(gStoreMutex);
   return gFolder;
@@ -338,10 +345,17 @@ std::shared_ptr<const WindowDef> findDefinition(const std::string& procedure, co
   const std::string proc = dollar == std::string::npos ? procedure : procedure.substr(dollar + 1);
   std::lock_guard lock(gStoreMutex);
   auto it = gStore.find(proc);
-  if (it == gStore.end()) it = gStore.emplace(proc, loadDefinitionFile(gFolder + "/" + proc + "_RSC.json")).first;
+  if (it == gStore.end()) {
+    std::string path = gFolder + "/" + proc + "_RSC.json";
+    for (const std::string& folder : gMoreFolders) {
+      if (std::ifstream(path)) break;
+      if (std::ifstream(folder + "/" + proc + "_RSC.json")) path = folder + "/" + proc + "_RSC.json";
+    }
+    it = gStore.emplace(proc, loadDefinitionFile(path)).first;
+  }
   auto s = it->second.structures.find(label);
   if (s == it->second.structures.end())
-    throw DefinitionError(gFolder + "/" + proc + "_RSC.json: has no structure \"" + label + "\"");
+    throw DefinitionError(proc + "_RSC.json: has no structure \"" + label + "\"");
   return s->second;
 }
 

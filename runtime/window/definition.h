@@ -166,6 +166,9 @@ DefinitionFile loadDefinitionFile(const std::string& path);
 // program binary points it at its installed copy.
 void setDefinitionFolder(const std::string& folder);
 std::string definitionFolder();
+// A further folder searched, after the main one, for procedures the main folder does not
+// hold (tests keep their own windows beside the program's).
+void addDefinitionFolder(const std::string& folder);
 // The structure `label` of the procedure named "module$PROC" (or just "PROC"), read from
 // <folder>/PROC_RSC.json once and kept. Throws DefinitionError when missing.
 std::shared_ptr<const WindowDef> findDefinition(const std::string& procedure, const std::string& label);

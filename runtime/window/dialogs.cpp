@@ -55,21 +55,43 @@ void halt(int exitCode, const std::string& text) {
   throw Halted{};
 }
 
-std::optional<std::string> fileDialog(bool save, const std::string& title, const std::string& filter,
-                                      const std::string& startName) {
+namespace {
+
+// Shows a dialog that answers with a path or a name, modal over the thread's window; the
+// chosen text, or nullopt when cancelled.
+template <class Request>
+std::optional<std::string> askForText(Request& r, void (Presenter::*show)(const Request&)) {
   Program::Impl& p = currentImpl();
-  FileDialogRequest r;
   r.id = p.newRequest(DialogAnswer{});
   r.thread = currentThread();
   r.over = p.topWindow();
+  if (sending(p)) (p.presenter.*show)(r);
+  DialogAnswer a = p.waitAnswer(r.id);
+  if (a.path && a.path->empty()) return std::nullopt;
+  return a.path;
+}
+
+}  // namespace
+
+std::optional<std::string> fileDialog(bool save, const std::string& title, const std::string& filter,
+                                      const std::string& startName) {
+  FileDialogRequest r;
   r.save = save;
   r.title = title;
   r.filter = filter;
   r.startName = startName;
-  if (sending(p)) p.presenter.showFileDialog(r);
-  DialogAnswer a = p.waitAnswer(r.id);
-  if (a.path && a.path->empty()) return std::nullopt;
-  return a.path;
+  return askForText(r, &Presenter::showFileDialog);
+}
+
+void Presenter::showPrintDialog(const PrintDialogRequest& r) {
+  if (Program* p = Program::current()) p->answer(r.id, DialogAnswer{});
+}
+
+std::optional<std::string> printerDialog(const std::string& title, const std::string& printer) {
+  PrintDialogRequest r;
+  r.title = title;
+  r.printer = printer;
+  return askForText(r, &Presenter::showPrintDialog);
 }
 
 int popup(const std::string& text) {

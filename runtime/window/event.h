@@ -26,7 +26,7 @@ enum class EventKind {
   Selected,      // a control took the focus by a move within the active window
   NewSelection,  // a list row, tab, drop-list choice or spin value changed
   ScrollUp, ScrollDown, PageUp, PageDown, ScrollTop, ScrollBottom,
-  ScrollDrag,    // Event::x holds the thumb position 0-100
+  ScrollDrag,    // Event::x holds the thumb position 0-100; on an image, x and y its offsets
   TabChanging,
   // Raw input the presenter sends; accept() turns it into the events above
   Key,     // a key or mouse key that the presenter does not handle itself

@@ -19,6 +19,15 @@ using WindowId = int;    // unique within one program run, from 1
 using RequestId = int;   // a dialog, message box or pop-up waiting for its answer
 using ThreadNo = int;    // program thread number, 1 is the main thread
 
+// How an image control draws its picture, in dialog units: at a size of its own (0: fitted
+// to the control) and scrolled by an offset when that is larger than the control. An
+// image control whose definition carries the flag "page" shows a report's page file.
+struct ImageView {
+  int width = 0, height = 0;  // drawn size
+  int x = 0, y = 0;           // scroll offsets
+  bool operator==(const ImageView&) const = default;
+};
+
 // The current state of a control; sent whole on every change.
 struct ControlProps {
   int number = 0;
@@ -31,6 +40,8 @@ struct ControlProps {
   Colour colour = kDefaultColour;
   std::string icon, cursor, tip;
   bool isDefault = false;
+  bool checked = false;  // check items of menus
+  ImageView view;        // image controls
   uint64_t seq = 0;  // raised by every program-side change of text; edits carry it back
   bool operator==(const ControlProps&) const = default;
 };
@@ -73,7 +84,16 @@ struct ListContents {
   int selected = 0;  // 1-based; 0 none
   int thumb = -1;    // vertical thumb 0-100 set by the program; -1 the presenter's own
   bool scrollBar = true;
+  std::vector<std::string> icons;  // icon number n is icons[n - 1]; empty: the runtime's own
 };
+
+// Lists draw their rows, and their header, at a fixed height in dialog units, so that the
+// program knows how many rows a list shows without asking the screen.
+constexpr int kListRowHeight = 10;
+inline int visibleListRows(const Rect& at, bool header, bool hscroll) {
+  const int h = at.h - (header ? kListRowHeight : 0) - (hscroll ? kListRowHeight : 0);
+  return h >= kListRowHeight ? h / kListRowHeight : 1;
+}
 
 // Message box buttons; a box offers the sum of its buttons and returns the one chosen.
 namespace button {
@@ -113,10 +133,19 @@ struct PopupRequest {
   std::vector<PopupItem> items;  // separators included
 };
 
+// The system's printer dialog; it answers with the chosen printer's name.
+struct PrintDialogRequest {
+  RequestId id = 0;
+  ThreadNo thread = 0;
+  WindowId over = 0;
+  std::string title;
+  std::string printer;  // the printer chosen now; empty: the system's default
+};
+
 // The answer to a request: the button code, the chosen item number (0 none), or a path.
 struct DialogAnswer {
   int code = 0;
-  std::optional<std::string> path;  // file dialogs; nullopt: cancelled
+  std::optional<std::string> path;  // file dialogs, printer dialogs; nullopt: cancelled
 };
 
 class Presenter {
@@ -138,6 +167,8 @@ class Presenter {
   virtual void showMessage(const MessageRequest& m) = 0;
   virtual void showFileDialog(const FileDialogRequest& f) = 0;
   virtual void showPopup(const PopupRequest& p) = 0;
+  // A presenter without a printer dialog answers it as cancelled.
+  virtual void showPrintDialog(const PrintDialogRequest& p);
   // A request that is no longer wanted (the program is ending); take its dialog away.
   virtual void withdraw(RequestId id) = 0;
 

@@ -100,6 +100,9 @@ struct Halted {};
 // Chosen path, or nullopt when cancelled.
 std::optional<std::string> fileDialog(bool save, const std::string& title, const std::string& filter,
                                       const std::string& startName = "");
+// The system's printer dialog over the current window, starting at `printer`; the chosen
+// printer's name, or nullopt when cancelled.
+std::optional<std::string> printerDialog(const std::string& title, const std::string& printer);
 // Pop-up menu from its text form; the chosen item's number, separators not counted; 0 none.
 int popup(const std::string& text);
 

@@ -27,6 +27,7 @@ ControlProps propsFrom(const ControlDef& d, int number) {
   p.cursor = d.cursor;
   p.tip = d.tip;
   p.isDefault = d.isDefault;
+  p.checked = d.kind == ControlKind::Item && d.checked;
   return p;
 }
 
@@ -180,17 +181,33 @@ bool Window::takeInput(Event& e) {
         }
         return false;
       }
-      if (e.control != 0 && kindOf(e.control) == ControlKind::List)
+      if (e.control != 0 && kindOf(e.control) == ControlKind::List) {
         for (auto [k, kind] : kListKeys)
           if (k == e.key) {
             e.kind = kind;
             return true;
           }
+        // A list holds only the rows it shows, so the program answers for every key typed
+        // into it (its locator, Insert, Delete, a double click). A right click is a new
+        // selection that carries the mouse key, on which the program opens its pop-up menu.
+        if (e.key == key::MouseRight) {
+          e.kind = EventKind::NewSelection;
+          e.row = lists_[e.control - 1].selected;
+          return true;
+        }
+        e.kind = EventKind::AlertKey;
+        return true;
+      }
       return false;
     }
     case EventKind::NewSelection:
       if (e.control == 0) return false;
       if (kindOf(e.control) == ControlKind::List) {
+        // Posted by the program: the list's own selection, whatever it is.
+        if (!e.user && e.row == 0) {
+          e.row = lists_[e.control - 1].selected;
+          return true;
+        }
         const int rowCount = static_cast<int>(lists_[e.control - 1].rows.size());
         if (e.row < 1 || e.row > rowCount) return false;
         lists_[e.control - 1].selected = e.row;
@@ -201,6 +218,14 @@ bool Window::takeInput(Event& e) {
     case EventKind::Accepted:
       // The user cannot press what is hidden or disabled; the program may post to it.
       if (e.user && e.control != 0 && (slot(e.control).hidden || slot(e.control).disabled)) return false;
+      return true;
+    case EventKind::ScrollDrag:
+      // An image the user scrolled: the model keeps its offsets for the next page shown.
+      if (e.control != 0 && kindOf(e.control) == ControlKind::Image) {
+        ImageView& v = slot(e.control).view;
+        v.x = std::max(0, e.x);
+        v.y = std::max(0, e.y);
+      }
       return true;
     case EventKind::Sized:
       // The presenter already shows the new size; the model keeps it so position(0) reads it.
@@ -440,6 +465,22 @@ void Window::setDefault(int control) {
   }
 }
 
+bool Window::checked(int control) const { return slot(control).checked; }
+
+void Window::setChecked(int control, bool on) {
+  ControlProps& c = slot(control);
+  if (c.checked == on) return;
+  c.checked = on;
+  send(control);
+}
+
+void Window::setImageView(int control, const ImageView& view) {
+  ControlProps& c = slot(control);
+  if (c.view == view) return;
+  c.view = view;
+  send(control);
+}
+
 void Window::setWallpaper(const std::string& picture, bool tiled) {
   props_.wallpaper = picture;
   props_.tiled = tiled;
@@ -472,6 +513,39 @@ void Window::setRows(int control, std::vector<ListRow> rows) {
   l.rows = std::move(rows);
   if (l.selected > static_cast<int>(l.rows.size())) l.selected = static_cast<int>(l.rows.size());
   sendList(control);
+}
+
+void Window::setRows(int control, std::vector<ListRow> rows, int selected) {
+  slot(control);
+  ListContents& l = lists_[control - 1];
+  l.rows = std::move(rows);
+  l.selected = std::clamp(selected, 0, static_cast<int>(l.rows.size()));
+  sendList(control);
+}
+
+void Window::setListIcons(int control, std::vector<std::string> icons) {
+  slot(control);
+  lists_[control - 1].icons = std::move(icons);
+  sendList(control);
+}
+
+int Window::listRows(int control) const {
+  const ControlProps& c = slot(control);
+  const ControlDef* d = control <= def_->count() ? &def_->control(control) : nullptr;
+  bool header = false;
+  if (d)
+    for (const ListColumn& col : d->columns) header = header || !col.header.empty();
+  return visibleListRows(c.at, header, d && d->hscroll);
+}
+
+int Window::thumb(int control) const {
+  slot(control);
+  return lists_[control - 1].thumb;
+}
+
+bool Window::scrollBar(int control) const {
+  slot(control);
+  return lists_[control - 1].scrollBar;
 }
 
 const std::vector<ListRow>& Window::rows(int control) const {

@@ -122,6 +122,12 @@ class Window {
   void setCursor(int control, const std::string& cursor);
   void setTip(int control, const std::string& tip);
   void setDefault(int control);  // the default button
+  // Check items of menus: ticked or not.
+  bool checked(int control) const;
+  void setChecked(int control, bool on);
+  // Image controls: the size the picture is drawn at and its scroll offsets. The user's
+  // scrolling comes back as ScrollDrag with the offsets in Event::x and Event::y.
+  void setImageView(int control, const ImageView& view);
   const ControlProps& props(int control) const;
   const WindowProps& windowProps() const { return props_; }
   void setWallpaper(const std::string& picture, bool tiled);
@@ -130,6 +136,14 @@ class Window {
 
   // ---- Lists ----
   void setRows(int control, std::vector<ListRow> rows);
+  // The rows and the selected row (1-based, 0 none) in one change.
+  void setRows(int control, std::vector<ListRow> rows, int selected);
+  // The list's icon table: icon number n of a cell shows icons[n - 1] ("~Check.ico").
+  void setListIcons(int control, std::vector<std::string> icons);
+  // How many rows the list shows at its present height.
+  int listRows(int control) const;
+  int thumb(int control) const;
+  bool scrollBar(int control) const;
   const std::vector<ListRow>& rows(int control) const;
   int selectedRow(int control) const;
   void setSelectedRow(int control, int row);

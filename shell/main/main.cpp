@@ -3,18 +3,15 @@
 //                                           a scenario: headless, or with the windows
 //                                           drawn off screen and saved as pictures
 // Data files are read and written in the current directory.
+#include <QGuiApplication>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "runtime/headless/scenario.h"
 #include "runtime/platform/platform.h"
-#include "shell/program_start.h"
-
-#ifdef ZANDREL_WITH_QT
 #include "runtime/qt/run_with_qt.h"
-#endif
+#include "shell/program_start.h"
 
 namespace {
 
@@ -23,10 +20,12 @@ int usage() {
   return 2;
 }
 
-bool haveDisplay() {
-  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-    if (const char* s = std::getenv(v); s && *s) return true;
-  return false;
+// A scripted run shows no window, but reports still measure and draw their pages, which
+// needs Qt's font machinery: an application on the off-screen platform.
+int runHeadless(int argc, char** argv, const std::string& scenario) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication fonts(argc, argv);
+  return rt::runScenario(scenario, shell::ProgramMain, std::cout);
 }
 
 }  // namespace
@@ -44,24 +43,9 @@ int main(int argc, char** argv) {
   if (!scenario.empty()) {
     // Scenarios start nothing on the desktop: the requests show in the transcript.
     rt::platform::useRecording();
-    if (screenshots.empty()) return rt::runScenario(scenario, shell::ProgramMain, std::cout);
-#ifdef ZANDREL_WITH_QT
+    if (screenshots.empty()) return runHeadless(argc, argv, scenario);
     return rt::qt::runScenarioWithQt(scenario, shell::ProgramMain, std::cout, screenshots);
-#else
-    std::cerr << "zandrel: the window system is not built yet; pictures of the windows cannot be made\n";
-    return 2;
-#endif
   }
-
-#ifdef ZANDREL_WITH_QT
-  if (!haveDisplay()) {
-    std::cerr << "zandrel: there is no display to show the windows on (DISPLAY is not set)\n";
-    return 2;
-  }
+  // Says so clearly when there is no display.
   return rt::qt::runWithQt(argc, argv, shell::ProgramMain);
-#else
-  (void)haveDisplay;
-  std::cerr << "zandrel: the window system is not built yet; run a scenario with --scenario FILE\n";
-  return 2;
-#endif
 }

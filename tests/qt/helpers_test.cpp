@@ -73,6 +73,7 @@ TEST(Fonts, SymbolBytesAndCodePage) {
   EXPECT_EQ(symbolText("\xB9\xB3\xA3\xAB\xE0\xAE\xAC\xD9\xDA" "p\xD6"),
             QString::fromUtf8("≠≥≤↔◊→←∧∨π√"));
   EXPECT_EQ(symbolText("="), QStringLiteral("="));
+  EXPECT_EQ(symbolText("Ö"), QString::fromUtf8("√"));  // a caption of a definition, in UTF-8
   EXPECT_EQ(displayText("Caf\xE9"), QString::fromUtf8("Café"));     // the stored code page
   EXPECT_EQ(displayText("Café"), QString::fromUtf8("Café"));        // UTF-8 from a definition
   EXPECT_EQ(programText(QString::fromUtf8("Café")), "Caf\xE9");
@@ -125,7 +126,7 @@ TEST(Resources, DrawnIconsAndMissingNames) {
   EXPECT_FALSE(listIcon(1).isNull());
   EXPECT_TRUE(listIcon(0).isNull());
   EXPECT_TRUE(cursor("Wait").has_value());
-  EXPECT_FALSE(cursor("3dsarro.cur").has_value());
+  EXPECT_FALSE(cursor("NoSuchCursor.cur").has_value());
 }
 
 TEST(DialogUnits, FromTheFontsMetrics) {

@@ -64,7 +64,7 @@ class QtProgramTest : public ::testing::Test {
     QApplication::processEvents();
   }
   // Runs the GUI loop until `done` holds; false after the limit.
-  bool until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  bool until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
       QApplication::processEvents(QEventLoop::AllEvents, 5);

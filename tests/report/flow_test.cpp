@@ -208,9 +208,11 @@ TEST(Flow, SizedFieldsClipAndDefaultSizesFollowThePicture) {
   ASSERT_NE(clipped, nullptr);
   ASSERT_TRUE(clipped->clip.has_value());
   EXPECT_EQ(*clipped->clip, (Box{600, 1552 + 400, 500, 200}));
-  // "@s20" shows the first 20 characters, as wide as 20 digits: not clipped at the band.
+  // "@s20" shows the first 20 characters, as wide as 20 digits: not clipped at the band,
+  // nor where its letters are wider than the digits that measure the picture.
   const TextRun* name = page.findText("A name much too long");
   ASSERT_NE(name, nullptr);
+  EXPECT_FALSE(name->clip.has_value());
   // A right-aligned date without a size ends at 8 digit positions from its left.
   const RunFont f{"Arial", 10};
   const TextRun* date = nullptr;
@@ -219,6 +221,22 @@ TEST(Flow, SizedFieldsClipAndDefaultSizesFollowThePicture) {
   ASSERT_NE(date, nullptr);
   const double right = date->x + textWidth(f, date->text);
   EXPECT_NEAR(right, 500 + 7000 + std::ceil(8 * lineMetrics(f).digit), 1.0);
+}
+
+// Capitals are wider than the digits a picture is measured in; without a size of its own the
+// field shows them whole.
+TEST(Flow, DefaultSizedFieldsDoNotCutWideLetters) {
+  Printing run("P2$REPORT");
+  const std::string wide(30, 'W');
+  run.rec.values = {{"COMPANY", wide}};
+  run.report.print();
+  run.report.finish();
+  const Page page = pagesOf(run.queue).at(0);
+  const TextRun* company = page.findText(wide);
+  ASSERT_NE(company, nullptr);
+  const RunFont f{"Arial", 10};
+  EXPECT_GT(textWidth(f, wide), 30 * lineMetrics(f).digit);
+  EXPECT_FALSE(company->clip.has_value());
 }
 
 TEST(Flow, MultiLineTextWrapsAtWordsAndDropsLinesBelowItsBox) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs one scenario with the real program in a fresh data folder.
-#   run_scenario.sh ZANDREL PREP PLFWRITE SCENARIO
+#   run_scenario.sh [--screenshots SHOT_CHECK] ZANDREL PREP PLFWRITE SCENARIO
+# With --screenshots the windows are drawn off screen and saved as pictures, which the
+# "#= picture" checks look at with SHOT_CHECK.
 # Lines of the scenario that start with "#@" prepare the folder first:
 #   #@ plf "Name"            the branding file (written by plfwrite when it is built)
 #   #@ create FILE           an empty data file
@@ -8,7 +10,14 @@
 #   #@ hold FILE SECONDS     another process holds the file locked while the scenario starts
 # Lines that start with "#=" check the folder afterwards:
 #   #= exists FILE.KVD       the program left this file
+#   #= picture "Title"       a picture of the window was saved and is not blank
+#                            (checked only with --screenshots)
 set -euo pipefail
+shotcheck=""
+if [ "${1:-}" = "--screenshots" ]; then
+  shotcheck="$2"
+  shift 2
+fi
 zandrel="$1" prep="$2" plfwrite="$3" scenario="$(realpath "$4")"
 data="$(mktemp -d)"
 holder=""
@@ -31,11 +40,23 @@ while IFS= read -r line; do
     *) "$prep" "$@" ;;
   esac
 done < <(grep '^#@' "$scenario" || true)
-"$zandrel" --scenario "$scenario"
+if [ -n "$shotcheck" ]; then
+  QT_QPA_PLATFORM=offscreen "$zandrel" --scenario "$scenario" --screenshots "$data/shots"
+else
+  "$zandrel" --scenario "$scenario"
+fi
 while IFS= read -r line; do
   eval "set -- ${line#\#=}"
   case "$1" in
     exists) [ -e "$2" ] || { echo "FAIL $2 was not left in the data folder"; exit 1; } ;;
+    picture)
+      [ -n "$shotcheck" ] || continue
+      # Named as the presenter names them: number, title and structure, each run of
+      # other characters one "_".
+      safe="$(printf '%s' "$2" | sed -E 's/[^A-Za-z0-9]+/_/g; s/^_+|_+$//g')"
+      shots=("$data"/shots/[0-9][0-9][0-9]-"${safe:-window}"-*.png)
+      [ -e "${shots[0]}" ] || { echo "FAIL no picture of the window \"$2\" was saved"; exit 1; }
+      for shot in "${shots[@]}"; do "$shotcheck" "$shot"; done ;;
     *) echo "unknown check: $1"; exit 1 ;;
   esac
 done < <(grep '^#=' "$scenario" || true)

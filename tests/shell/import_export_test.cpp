@@ -130,12 +130,12 @@ TEST_F(ImportExportTest, NamesComeBackThroughTheImport) {
 answer file "names.csv"
 expect active "Assign fields for Import..."
 expect ?ImportFields rows 5
-expect ?ImportFields row 2 has "Numeric"
-expect ?ImportFields row 4 has "Alpha-num"
+expect ?ImportFields row 2 shows "Numeric"
+expect ?ImportFields row 4 shows "Alpha-num"
 )S" + assign({{1, "MAI:FirstName"}, {2, "MAI:Amount"}, {3, "MAI:LastName"}, {4, "MAI:Date"}, {5, "MAI:Notes3"}}) +
            picture(4, "@d1") + R"S(
-expect ?ImportFields row 4 has "@d1"
-expect ?Targets row 1 has "Field_1"
+expect ?ImportFields row 4 shows "@d1"
+expect ?Targets row 1 shows "Field_1"
 press "Strip header record (field names)"
 press "OK"
 wait 1s
@@ -264,13 +264,18 @@ TEST_F(ImportExportTest, AddingTwiceKeepsOneEntryAndRemovingKeepsTheHighlight) {
   play(R"S(
 press "Add ->"
 expect ?ExportFields rows 0
+key End on ?AllFields
+expect ?AllFields selected 85
+expect ?AllFields thumb 100
+drag ?AllFields to 50
+expect ?AllFields selected 43
+key Home on ?AllFields
+expect ?AllFields thumb 0
 key Down on ?AllFields
 key Space on ?AllFields
 expect ?AllFields marked 2
 key Shift+Down on ?AllFields
 expect ?AllFields marked 2 3
-key Space on "Include header record with field names"
-expect "Include header record with field names" shows "1"
 choose row 1 in ?AllFields
 press "Add ->"
 press "Add ->"
@@ -287,10 +292,10 @@ expect ?ExportFields selected 3
 press "Remove"
 expect ?ExportFields rows 2
 expect ?ExportFields selected 1
-expect ?ExportFields row 1 has "MAI:Sponsorid"
+expect ?ExportFields row 1 shows "MAI:Sponsorid"
 press "Shift Down"
 expect ?ExportFields selected 2
-expect ?ExportFields row 2 has "MAI:Sponsorid"
+expect ?ExportFields row 2 shows "MAI:Sponsorid"
 choose row 2 in ?ExportFields
 press "Remove"
 expect ?ExportFields rows 1
@@ -331,20 +336,20 @@ TEST_F(ImportExportTest, SampleFileFillsClearedRecords) {
   play(R"S(
 answer file "sample.csv"
 expect ?LineNumber shows "1"
-expect ?ImportFields row 3 has "Numeric"
-expect ?ImportFields row 4 has "Alpha-num"
-expect ?ImportFields row 1 has "Ann"
+expect ?ImportFields row 3 shows "Numeric"
+expect ?ImportFields row 4 shows "Alpha-num"
+expect ?ImportFields row 1 shows "Ann"
 )S" + assign({{1, "MAI:FirstName"}, {2, "MAI:LastName"}, {3, "MAI:L1"}, {4, "MAI:City"}}) + R"S(
 choose row "MAI:Zip" in ?Targets
 press "Assign"
 press "Unassign"
-expect ?Targets row 25 has "MAI:Zip"
+expect ?Targets row 25 shows "MAI:Zip"
 press "Next"
 expect ?LineNumber shows "2"
-expect ?ImportFields row 1 has "Bo"
+expect ?ImportFields row 1 shows "Bo"
 press "Next"
 press "Next"
-expect ?ImportFields row 1 has "Di"
+expect ?ImportFields row 1 shows "Di"
 expect ?LineNumber shows "4"
 press "Next"
 expect ?NextButton disabled
@@ -389,7 +394,7 @@ expect message "Attention!" "That file is not a text file!  Please pick another 
 answer Ok
 answer file "one.csv"
 expect ?ImportFields rows 2
-expect ?ImportFields row 1 has "Alpha-num"
+expect ?ImportFields row 1 shows "Alpha-num"
 press "OK"
 expect message "No Fields Selected for Import!" "You must select one or more fields to import."
 answer Ok

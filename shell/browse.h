@@ -1,0 +1,250 @@
+// The browse: the one scrolling list over a data file that every list and picker of the
+// program is. It holds only the rows its list shows and reads the records it needs through
+// a view in the key of the current sort order; every scroll, locate and refresh reads only
+// what the list shows (plus the records its filter skips).
+//
+// A procedure gives its particulars as a BrowseSetup and derives from Browse for what it
+// adds (its own buttons, totals, icons):
+//
+//   BrowseSetup s;
+//   s.procedure = "vorna$VORNA001";  s.label = "P1$QUICKWINDOW";
+//   s.file = &rec::MAIL;  s.files = {&rec::TagFile_, &rec::MAIL};
+//   s.list = "?List";  s.sheet = "?Sheet";
+//   s.orders = {{&rec::MAI_KEYFIRSTNAME, {.entry = "?FirstNameLocator", .stops = Stops::Text}},
+//               {&rec::MAI_KEYLASTNAME}};
+//   s.columns = {markColumn(3), {&rec::MAI_FIRSTNAME}, {&rec::MAI_LASTNAME}};
+//   s.tagTable = rec::NamesTagTable;  s.tagValue = &rec::MAI_FIRSTNAME;
+//   s.updateForm = VORNA023;
+//   s.buttons = {.insert = "?Insert", .change = "?Change", .remove = "?Delete", .tag = "?Tag"};
+//   class NamesHub : public Browse { ... otherEvent(), listReloaded() ... };
+//   void VORNA001() { NamesHub(hubSetup()).run(); }
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/file/view.h"
+#include "runtime/value/decimal.h"
+#include "shell/procedure.h"
+
+namespace shell {
+
+// What typing on the list does in a sort order.
+enum class Locator {
+  None,    // nothing (a tab in the file's own order)
+  Text,    // the typed characters (at most 30) go into the key field; the list moves there
+  Number,  // the same, the typed text read as a number, clamped to the field's range
+  Step,    // a typed character walks through the records whose key field starts with it
+};
+
+// Thumb stops: where the scroll thumb stands and where a drag of it leads.
+enum class Stops { None, Text, Number };
+
+// The particulars of one sort order (the tab of the same number chooses it).
+struct OrderParts {
+  Locator locator = Locator::Text;
+  // The key field the locators drive; default: the key's first component.
+  const rt::Field* field = nullptr;
+  std::string entry;   // equate of the locator entry on the tab; "" none
+  std::string filter;  // filter expression of the view ("(Che:Done <> 'Y')"); "" none
+  Stops stops = Stops::None;
+};
+
+struct SortOrder {
+  const rt::Key* key = nullptr;  // nullptr: the file's own record order
+  OrderParts parts = {};
+};
+
+// One column of the list, in the order of the list's columns.
+struct Column {
+  const rt::Field* field = nullptr;                    // shown through the column's picture
+  std::function<std::string(const rt::Record&)> text;  // or a text worked out from the record
+  std::function<int(const rt::Record&)> icon;          // the icon beside it; 0 none
+  std::string picture;                                 // "": the list column's, else the field's
+  bool mark = false;                                   // the tag mark: "X" when tagged
+  int markIcon = 0, unmarkedIcon = 0;                  // the mark column's icons
+};
+// The tag mark column: "X" with `icon` when the record is tagged, blank with `unmarked`.
+Column markColumn(int icon, int unmarked = 0);
+
+// The buttons a browse knows by their roles, as field equates; "" when it has none.
+struct BrowseButtons {
+  std::string insert, change, remove, copy, select, close;
+  std::string tag, untag, tagAll, untagAll, nextTag, prevTag, showTagged;
+};
+
+struct BrowseSetup {
+  std::string procedure;                  // "vorna$VORNA001"
+  std::string label = "P1$BROWSEWINDOW";  // the window's structure
+  const rt::Layout* file = nullptr;       // the listed file
+  // Every file the procedure opens, in order (a file listed twice counts twice). The
+  // listed file and, with a tag table, the tag file are added when missing.
+  std::vector<const rt::Layout*> files;
+  std::string list;                // equate of the list
+  std::string sheet;               // equate of the sheet whose tabs choose the sort order; "" one order
+  std::vector<SortOrder> orders;   // sort order n belongs to tab n
+  std::vector<Column> columns;
+  std::vector<std::string> icons;  // the list's icon table: icon n is icons[n - 1]
+  int16_t tagTable = 0;            // 0: no tags
+  const rt::Field* tagValue = nullptr;  // the text a tag is given (its first 10 characters)
+  ProcedureFn updateForm = nullptr;     // called with RequestInsert/Change/Delete; nullptr: not built yet
+  BrowseButtons buttons;
+  // Further buttons that act on the highlighted record: disabled while the list is empty.
+  std::vector<std::string> needRecord;
+  // The pop-up menu's items as button equates ("-" a separator). Unset: the insert,
+  // change and delete buttons, then after a separator the copy and select buttons.
+  // Empty: the list has no menu.
+  std::optional<std::vector<std::string>> popup;
+  bool doubleClickSelects = true;  // in select mode a double click presses the select button
+  bool refreshAfterTag = true;     // Tag and Untag leave a forced refresh pending
+  rt::MessageIcon noMoreTagsIcon = rt::MessageIcon::Information;
+};
+
+class Browse : public Procedure {
+ public:
+  explicit Browse(BrowseSetup setup);
+  ~Browse() override;
+
+  // Records read through the view since the browse opened (the ones its filters skipped
+  // included): what its list shows, never the whole file.
+  int64_t recordsRead() const { return reads_; }
+
+ protected:
+  // ---- Hooks for a browse's own particulars ----
+  // A further condition a record must meet to be listed (besides show-tagged).
+  virtual bool acceptRecord(const rt::Record& record) { (void)record; return true; }
+  // The record buffer for Add: every field blank or zero, memos blank, blobs empty.
+  virtual void clearForInsert();
+  // The page was rebuilt by a refresh or after the update form (totals, a side panel).
+  virtual void listReloaded() {}
+  // After the update form returned and the list was positioned.
+  virtual void updated(int32_t request, int32_t response) { (void)request; (void)response; }
+  // Every event the browse does not handle itself.
+  virtual void otherEvent(const rt::Event& event) { (void)event; }
+  // The sort order (1-based) that tab `tab` of the sheet chooses; by default the same.
+  virtual int orderOfTab(int tab) { return tab; }
+
+  // ---- For the procedure ----
+  const BrowseSetup& setup() const { return setup_; }
+  rt::DataFile& file() const;
+  rt::View& view() { return view_; }
+  int listControl() const { return list_; }
+  int sortOrder() const { return order_; }
+  bool selectMode() const { return request() == rt::RequestSelect; }
+  bool showingTagged() const { return showTagged_; }
+  int rowCount() const { return static_cast<int>(rows_.size()); }
+  int highlighted() const { return selected_; }
+  // Reads the highlighted record again, watched for other stations' changes, into the
+  // buffer; false when the list is empty or the record is gone.
+  bool rereadHighlighted();
+  // Positions the list: at the key values in the buffer, or at the record in the buffer.
+  void resetAtKeyValues();
+  void resetAtRecord();
+  // Reads the rows of the page again where they stand.
+  void refillKeepingPage();
+  void prepareStops();
+  void postNewSelection();
+  // Presses a button of the window (posts Accepted to it) when it is there and enabled.
+  void press(int control);
+
+  // ---- The frame's hooks ----
+  void windowOpened() override;
+  void beforeRefresh() override;
+  void takeEvent(const rt::Event& event) override;
+  int firstFocus() override { return list_; }
+
+ private:
+  struct Row {
+    rt::ListRow shown;
+    std::string image;     // the record's fixed bytes, copied back on highlight
+    std::string position;  // where the record stands in the view
+    int32_t pointer = 0;
+    bool tagged = false;
+  };
+  struct OrderState {
+    std::string locator;  // the typed locator text
+  };
+  enum class Refill { KeepPage, FromStart, FromEnd };
+
+  // browse.cpp: events, refresh, update buttons, select, pop-up and keys
+  void resolveControls();
+  void bindRecordFields();
+  void listEvent(const rt::Event& e);
+  bool buttonEvent(int control);
+  void newSelection(const rt::Event& e);
+  void popupMenu();
+  void listKey(int key);
+  void update(int32_t request, bool copy = false);
+  void select();
+  void vanished();
+  void enableForRows();
+  int currentOrder();
+  void orderChanged(bool first);
+  void closing();
+
+  // browse_list.cpp: the view, page fill, reset, refill, scrolling
+  const SortOrder& order() const;
+  bool setUpView();
+  bool read(int dir);
+  bool tagged() const;
+  bool passes(bool isTagged);
+  Row makeRow(bool isTagged);
+  void startBeyond(const Row& row, int dir);
+  int fill(int count, int dir, bool fromView = false);
+  void reset();
+  void refill(Refill mode);
+  void afterFill();
+  void showRows();
+  void copyRow();
+  void clearRecord();
+  int pageSize();
+  void scroll(rt::EventKind kind);
+  void setNoStopsThumb(rt::EventKind kind, int left);
+
+  // browse_locator.cpp: the locators, thumb stops and the thumb
+  const rt::Field* locatorField() const;
+  void clearOtherComponents();
+  void typed(int key);
+  void stepLocator(unsigned char c);
+  void entryAccepted();
+  void locatorIntoField();
+  void stopsThumb();
+  void drag(int position);
+
+  // browse_tags.cpp: the tag buttons
+  void tagOne(bool on);
+  void tagAll(bool on);
+  void nextTag(int dir);
+  void toggleShowTagged();
+  std::string tagValue() const;
+
+  BrowseSetup setup_;
+  rt::View view_;
+  int list_ = 0, sheet_ = 0;
+  struct {
+    int insert = 0, change = 0, remove = 0, copy = 0, select = 0, close = 0;
+    int tag = 0, untag = 0, tagAll = 0, untagAll = 0, nextTag = 0, prevTag = 0, showTagged = 0;
+  } button_;
+  std::vector<int> needRecord_;  // every button that acts on the highlighted record
+  std::vector<int> entries_;     // locator entry of each sort order; 0 none
+
+  std::deque<Row> rows_;
+  int selected_ = 0;  // 1-based; 0 none
+  int order_ = 0;     // 1-based; 0 before the first refresh
+  std::vector<OrderState> orders_;
+  bool showTagged_ = false;
+  int thumb_ = 0;
+  bool selectionPosted_ = false;
+  bool failed_ = false;  // a read error closes the browse
+  std::vector<std::string> textStops_;
+  std::vector<rt::Decimal> numberStops_;
+  int64_t reads_ = 0;
+  int32_t chosen_ = 0;  // the record a picker's select button chose
+  int pageShown_ = 0;   // the page size the rows were last shown for
+};
+
+}  // namespace shell

@@ -1,0 +1,289 @@
+// The browse's page: the view in the key of the sort order, rows read a page at a time in
+// either direction, the two ways to position the list, rebuilding the page, and scrolling.
+#include <algorithm>
+
+#include "runtime/file/file_error.h"
+#include "runtime/value/picture.h"
+#include "shell/browse.h"
+#include "shell/file_use.h"
+#include "shell/tagging.h"
+#include "shell/warnings.h"
+
+namespace shell {
+namespace {
+
+// Reads ahead while a fill wants more than one record.
+class QuickScan {
+ public:
+  QuickScan(rt::DataFile& file, bool on) : file_(on ? &file : nullptr) {
+    if (file_) file_->send("QUICKSCAN=on");
+  }
+  ~QuickScan() {
+    if (file_) file_->send("QUICKSCAN=off");
+  }
+  QuickScan(const QuickScan&) = delete;
+  QuickScan& operator=(const QuickScan&) = delete;
+
+ private:
+  rt::DataFile* file_;
+};
+
+bool upward(rt::EventKind k) {
+  return k == rt::EventKind::ScrollUp || k == rt::EventKind::PageUp || k == rt::EventKind::ScrollTop;
+}
+
+}  // namespace
+
+const SortOrder& Browse::order() const {
+  return setup_.orders[static_cast<size_t>(std::max(order_, 1) - 1)];
+}
+
+int Browse::pageSize() { return std::max(1, window().listRows(list_)); }
+
+// The view closed and opened again in the order's key with its filter. A filter that does
+// not take shows its warning and the list goes on without it.
+bool Browse::setUpView() {
+  view_.close();
+  const SortOrder& o = order();
+  if (o.key) view_.setKey(*o.key);
+  else view_.setFileOrder();
+  view_.setFilter(o.parts.filter);
+  if (view_.open()) return true;
+  ShowWarningNoText(36);
+  view_.setFilter("");
+  return view_.open();
+}
+
+// One record of the view in `dir`; false at the end. Any other error shows its warning and
+// closes the browse.
+bool Browse::read(int dir) {
+  if (failed_) return false;
+  if (dir > 0 ? view_.next() : view_.previous()) {
+    ++reads_;
+    return true;
+  }
+  if (rt::errorCode() == rt::kRecordNotAvailable) return false;
+  failed_ = true;
+  ShowWarningWithText(35, file().name());
+  if (windowOpen()) window().post(rt::EventKind::CloseWindow);
+  return false;
+}
+
+bool Browse::tagged() const { return setup_.tagTable != 0 && IsTagged(setup_.tagTable, file().pointer()); }
+
+bool Browse::passes(bool isTagged) { return (!showTagged_ || isTagged) && acceptRecord(file().rec); }
+
+Browse::Row Browse::makeRow(bool isTagged) {
+  const rt::DataFile& f = file();
+  Row row;
+  row.pointer = f.pointer();
+  row.position = view_.position();
+  row.image.assign(reinterpret_cast<const char*>(f.rec.bytes()), f.rec.size());
+  row.tagged = isTagged;
+  const std::vector<rt::ListColumn>& defined = window().def().control(list_).columns;
+  for (size_t i = 0; i < setup_.columns.size(); ++i) {
+    const Column& c = setup_.columns[i];
+    std::string text;
+    int icon = 0;
+    if (c.mark) {
+      text = isTagged ? "X" : "";
+      icon = isTagged ? c.markIcon : c.unmarkedIcon;
+    } else {
+      const std::string picture = !c.picture.empty() ? c.picture : i < defined.size() ? defined[i].picture : "";
+      if (c.text) text = picture.empty() ? c.text(f.rec) : rt::formatValue(rt::Picture::parse(picture), c.text(f.rec));
+      else if (c.field) text = rt::format(picture.empty() ? c.field->picture : picture, f.rec, *c.field);
+      if (c.icon) icon = c.icon(f.rec);
+    }
+    row.shown.cells.push_back(std::move(text));
+    row.shown.icons.push_back(icon);
+  }
+  return row;
+}
+
+// The view set to go on just beyond a row in `dir`: at the row's key as it was read and the
+// next record pointer in that direction, so that the row's own record is not read again.
+void Browse::startBeyond(const Row& row, int dir) {
+  rt::Record& r = file().rec;
+  std::copy_n(row.image.data(), std::min(row.image.size(), r.size()), reinterpret_cast<char*>(r.bytes()));
+  view_.setToKeyValues(dir > 0 ? row.pointer + 1 : row.pointer - 1);
+}
+
+// Reads up to `count` records that pass the filters in `dir` and adds their rows at that
+// end, dropping rows at the other end of a full list. With rows in the list it goes on
+// beyond the row at that end; `fromView` goes on from where the view stands. Returns how
+// many records were not found.
+int Browse::fill(int count, int dir, bool fromView) {
+  if (count <= 0 || failed_) return std::max(count, 0);
+  QuickScan quick(file(), count > 1);
+  if (!rows_.empty() && !fromView) startBeyond(dir > 0 ? rows_.back() : rows_.front(), dir);
+  const size_t page = static_cast<size_t>(pageSize());
+  while (count > 0 && read(dir)) {
+    const bool isTagged = tagged();
+    if (!passes(isTagged)) continue;
+    while (rows_.size() >= page) {
+      if (dir > 0) rows_.pop_front();
+      else rows_.pop_back();
+    }
+    if (dir > 0) rows_.push_back(makeRow(isTagged));
+    else rows_.push_front(makeRow(isTagged));
+    --count;
+  }
+  return count;
+}
+
+void Browse::resetAtKeyValues() {
+  setUpView();
+  // In the file's own order there are no key values: the list starts at the beginning.
+  if (order().key) view_.setToKeyValues();
+  else view_.setToStart();
+  reset();
+}
+
+void Browse::resetAtRecord() {
+  setUpView();
+  const SortOrder& o = order();
+  view_.reset(o.key ? file().position(*o.key) : file().position());
+  reset();
+}
+
+// The list shown from the record the view stands at: that record highlighted, the page
+// filled after it and, near the end, topped up from before it. Past the last record the
+// list shows the last page with its last row highlighted.
+void Browse::reset() {
+  rows_.clear();
+  int32_t found = 0;
+  if (fill(1, +1, true) == 0) {
+    found = rows_.front().pointer;
+    const int left = fill(pageSize() - 1, +1, true);
+    fill(left, -1);
+  } else {
+    view_.setToStart();
+    fill(pageSize(), -1, true);
+  }
+  selected_ = rowCount();
+  for (int i = 0; i < rowCount(); ++i)
+    if (rows_[static_cast<size_t>(i)].pointer == found) selected_ = i + 1;
+  afterFill();
+  postNewSelection();
+}
+
+void Browse::refillKeepingPage() { refill(Refill::KeepPage); }
+
+void Browse::refill(Refill mode) {
+  int32_t remembered = 0;
+  int dir = +1;
+  if (mode == Refill::KeepPage && !rows_.empty()) {
+    // The highlighted record stays highlighted (the last row when it lies beyond the list).
+    remembered = rows_[static_cast<size_t>(std::clamp(selected_, 1, rowCount()) - 1)].pointer;
+    view_.reset(rows_.front().position);
+  } else {
+    view_.setToStart();
+    if (mode == Refill::FromEnd) dir = -1;
+  }
+  rows_.clear();
+  const int left = fill(pageSize(), dir, true);
+  if (remembered != 0 && left > 0) {
+    if (rows_.empty()) view_.setToStart();
+    fill(left, -dir);
+  }
+  selected_ = dir < 0 || remembered != 0 ? rowCount() : 1;
+  for (int i = 0; i < rowCount() && remembered != 0; ++i)
+    if (rows_[static_cast<size_t>(i)].pointer == remembered) selected_ = i + 1;
+  afterFill();
+}
+
+// With rows: the highlighted row into the buffer, the buttons for a record enabled.
+// Without: a blank buffer and those buttons disabled.
+void Browse::afterFill() {
+  if (rows_.empty()) {
+    selected_ = 0;
+    clearRecord();
+  } else {
+    selected_ = std::clamp(selected_, 1, rowCount());
+    copyRow();
+  }
+  enableForRows();
+  showRows();
+}
+
+void Browse::showRows() {
+  std::vector<rt::ListRow> shown;
+  shown.reserve(rows_.size());
+  for (const Row& r : rows_) shown.push_back(r.shown);
+  window().setRows(list_, std::move(shown), selected_);
+  pageShown_ = pageSize();
+  // The scroll bar only while there is more than the list can show at once.
+  window().setScrollBar(list_, rowCount() >= pageSize());
+}
+
+void Browse::copyRow() {
+  if (rows_.empty() || selected_ < 1 || selected_ > rowCount()) return;
+  const std::string& image = rows_[static_cast<size_t>(selected_ - 1)].image;
+  rt::Record& r = file().rec;
+  std::copy_n(image.data(), std::min(image.size(), r.size()), reinterpret_cast<char*>(r.bytes()));
+}
+
+void Browse::clearRecord() { file().rec.clear(); }
+
+void Browse::scroll(rt::EventKind kind) {
+  using K = rt::EventKind;
+  if (rows_.empty() || failed_) return;
+  selected_ = std::clamp(window().selectedRow(list_), 1, rowCount());
+  const int page = pageSize();
+  int left = 0;
+  bool fetched = true;
+  switch (kind) {
+    case K::ScrollUp:
+      if (selected_ > 1) {
+        --selected_;
+        fetched = false;
+      } else {
+        left = fill(1, -1);
+      }
+      break;
+    case K::ScrollDown:
+      if (selected_ < rowCount()) {
+        ++selected_;
+        fetched = false;
+      } else {
+        left = fill(1, +1);
+        selected_ = rowCount();
+      }
+      break;
+    case K::PageUp:
+      left = fill(page, -1);
+      selected_ -= left;
+      break;
+    case K::PageDown:
+      left = fill(page, +1);
+      selected_ += left;
+      break;
+    case K::ScrollTop:
+    case K::ScrollBottom:
+      rows_.clear();
+      view_.setToStart();
+      left = fill(page, kind == K::ScrollTop ? +1 : -1, true);
+      selected_ = kind == K::ScrollTop ? 1 : rowCount();
+      break;
+    default:
+      return;
+  }
+  afterFill();
+  postNewSelection();
+  if (order().parts.locator != Locator::Step) orders_[static_cast<size_t>(order_ - 1)].locator.clear();
+  if (fetched) setNoStopsThumb(kind, left);
+}
+
+// Without thumb stops the thumb only tells whether the list stands at an end: 0 for a
+// list that is not full or that reached the top, 100 at the bottom, 50 in between. A move
+// inside the page leaves it where it was.
+void Browse::setNoStopsThumb(rt::EventKind kind, int left) {
+  using K = rt::EventKind;
+  if (order().parts.stops != Stops::None) return;
+  if (rowCount() < pageSize()) thumb_ = 0;
+  else if (kind == K::ScrollTop || (upward(kind) && left > 0)) thumb_ = 0;
+  else if (kind == K::ScrollBottom || (!upward(kind) && left > 0)) thumb_ = 100;
+  else thumb_ = 50;
+}
+
+}  // namespace shell

@@ -1,0 +1,113 @@
+// The browse's tag buttons: tag and untag the highlighted record, tag or untag every
+// record the list can show, find the next or previous tagged record, show only the
+// tagged ones.
+#include <algorithm>
+
+#include "runtime/window/program.h"
+#include "shell/browse.h"
+#include "shell/file_use.h"
+#include "shell/records/tagfile.h"
+#include "shell/tagging.h"
+
+namespace shell {
+namespace {
+
+// Records tagged in one transaction of the tag file before the other windows get a turn.
+constexpr int kTagBatch = 50;
+
+}  // namespace
+
+std::string Browse::tagValue() const {
+  return setup_.tagValue ? file().rec.getText(*setup_.tagValue) : std::string();
+}
+
+void Browse::tagOne(bool on) {
+  if (setup_.tagTable == 0 || rows_.empty()) return;
+  if (!rereadHighlighted()) return vanished();
+  const int32_t pointer = file().pointer();
+  if (on) SetTag_(setup_.tagTable, pointer, tagValue());
+  else ClrTag_(setup_.tagTable, pointer);
+  Row& row = rows_[static_cast<size_t>(selected_ - 1)];
+  row.tagged = on;
+  for (size_t i = 0; i < setup_.columns.size() && i < row.shown.cells.size(); ++i)
+    if (setup_.columns[i].mark) {
+      row.shown.cells[i] = std::string(on ? 1 : 0, 'X');
+      row.shown.icons[i] = on ? setup_.columns[i].markIcon : setup_.columns[i].unmarkedIcon;
+    }
+  showRows();
+  // On to the next record, so that tagging row after row needs one button only.
+  window().post(rt::EventKind::ScrollDown, list_);
+  window().select(list_);
+  if (setup_.refreshAfterTag) forceRefresh();
+}
+
+// Every record of the view that the list can show is tagged (or untagged), not only the
+// page. The window takes no input meanwhile, so nothing closes the list under the loop;
+// the other threads' windows get their turns between batches. A turn never comes inside
+// the tag file's transaction: another thread's tag would wait on it while holding the turn.
+void Browse::tagAll(bool on) {
+  if (setup_.tagTable == 0) return;
+  rt::BusyCursor busy;
+  window().setBlocked(true);
+  rt::DataFile& tags = dataFile(rec::TagFile_);
+  setUpView();
+  view_.setToStart();
+  file().send("QUICKSCAN=on");
+  int inBatch = 0;
+  bool streaming = false;
+  const auto endBatch = [&] {
+    if (streaming) tags.flush();
+    streaming = false;
+    inBatch = 0;
+    rt::yield();
+  };
+  while (read(+1)) {
+    const bool isTagged = tagged();
+    if (!passes(isTagged) || (!on && !isTagged)) continue;
+    if (inBatch == 0) streaming = tags.stream();
+    if (on) SetTag_(setup_.tagTable, file().pointer(), tagValue());
+    else ClrTag_(setup_.tagTable, file().pointer());
+    if (++inBatch >= kTagBatch) endBatch();
+  }
+  if (inBatch > 0) endBatch();
+  file().send("QUICKSCAN=off");
+  window().setBlocked(false);
+  refill(Refill::KeepPage);
+  postNewSelection();
+  window().select(list_);
+}
+
+void Browse::nextTag(int dir) {
+  if (setup_.tagTable == 0 || rows_.empty()) return;
+  bool found = false;
+  {
+    rt::BusyCursor busy;
+    startBeyond(rows_[static_cast<size_t>(std::clamp(selected_, 1, rowCount()) - 1)], dir);
+    file().send("QUICKSCAN=on");
+    while (!found && read(dir)) {
+      const bool isTagged = tagged();
+      found = isTagged && passes(isTagged);
+    }
+    file().send("QUICKSCAN=off");
+  }
+  if (failed_) return;
+  if (!found) {
+    copyRow();  // the search read through the buffer
+    rt::message("There are no more tagged records!", "", setup_.noMoreTagsIcon);
+    return;
+  }
+  // At that very record, not at its key's first record: among equal keys the search
+  // would otherwise land on the same record again and again.
+  resetAtRecord();
+  window().select(list_);
+}
+
+void Browse::toggleShowTagged() {
+  showTagged_ = !showTagged_;
+  if (button_.showTagged) window().setText(button_.showTagged, showTagged_ ? "Sho&w All" : "Sho&w Tagged");
+  if (rereadHighlighted()) resetAtRecord();
+  else resetAtKeyValues();
+  window().select(list_);
+}
+
+}  // namespace shell

@@ -1,0 +1,240 @@
+#include "shell/form.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "runtime/file/file_error.h"
+#include "runtime/window/program.h"
+#include "shell/form_bindings.h"
+#include "shell/warnings.h"
+
+namespace shell {
+namespace {
+
+constexpr int kDittoKey = rt::key::Ctrl | (rt::key::Base + '\'');
+
+const RecordRoutines& routinesFor(const rt::Layout* file) {
+  const RecordRoutines* r = file ? routinesOf(*file) : nullptr;
+  if (!r) throw std::logic_error("a form edits a file that has update and delete routines");
+  return *r;
+}
+
+}  // namespace
+
+Form::Form(FormSetup setup)
+    : Procedure(setup.procedure, setup.label, setup.files),
+      setup_(std::move(setup)),
+      file_(&dataFile(*setup_.record)),
+      routines_(&routinesFor(setup_.record)),
+      copy_(*setup_.record) {
+  if (setup_.ditto && &setup_.ditto->layout() != setup_.record)
+    throw std::logic_error("a ditto copy is a record of the form's file");
+}
+
+bool Form::storeNew() { return file().add(); }
+
+bool Form::changed() const {
+  const rt::Record& now = file().rec;
+  if (!now.sameAs(copy_)) return true;
+  for (const rt::Blob* b : setup_.blobs)
+    if (now.blob(*b) != copy_.blob(*b)) return true;
+  return false;
+}
+
+void Form::takeCopy() { copy_ = file().rec; }
+void Form::restoreCopy() { file().rec = copy_; }
+
+void Form::focusFirst() {
+  if (const int n = firstFocus()) window().select(n);
+}
+
+// ---------------------------------------------------------------- opening
+
+void Form::beforeWindow() {
+  routines().snapshot();
+  takeCopy();
+  switch (request()) {
+    case rt::RequestInsert:
+      if (!primeInsert()) return closeRoutine();
+      break;
+    case rt::RequestDelete:
+      deleteRecord();
+      return closeRoutine();
+    default:
+      break;
+  }
+  const std::string& title = inserting() ? setup_.insertTitle : changing() ? setup_.changeTitle : std::string();
+  if (!title.empty()) window().setText(0, title);
+  ok_ = window().byEquate(setup_.okButton);
+  cancel_ = window().byEquate(setup_.cancelButton);
+  bindRecordControls(window(), setup_.files);
+  bindControls();
+  if (setup_.ditto) window().alert(kDittoKey);
+}
+
+// The copy is taken again after priming, so that the defaults alone do not count as a
+// change to save or to ask about.
+bool Form::primeInsert() {
+  setResponse(rt::ResponseCompleted);
+  for (const rt::Blob* b : setup_.blobs) file().rec.setBlob(*b, "");
+  const bool primedOk = prime();
+  if (!primedOk || response() == rt::ResponseCancelled) {
+    setResponse(rt::ResponseCancelled);
+    return false;
+  }
+  takeCopy();
+  setResponse(rt::ResponseCancelled);
+  primed();
+  return true;
+}
+
+void Form::deleteRecord() {
+  if (ShowWarningNoText(32) != rt::button::Ok) return;
+  for (;;) {
+    uint8_t result;
+    {
+      rt::BusyCursor busy;
+      result = routines().remove();
+    }
+    if (result == RecordWritten) {
+      setResponse(rt::ResponseCompleted);
+      return;
+    }
+    if (ShowWarningNoText(18) != rt::button::Yes) return;
+  }
+}
+
+// ---------------------------------------------------------------- events
+
+void Form::takeEvent(const rt::Event& event) {
+  switch (event.kind) {
+    case rt::EventKind::Accepted:
+      if (ok_ && event.control == ok_) return pressOk();
+      if (cancel_ && event.control == cancel_) return closeWith(rt::ResponseCancelled);
+      break;
+    case rt::EventKind::Completed:
+      return complete();
+    case rt::EventKind::CloseWindow:
+    case rt::EventKind::CloseDown:
+      return closeAsked();
+    case rt::EventKind::AlertKey:
+      if (setup_.ditto && event.key == kDittoKey) return recallDitto(event.control ? event.control : window().focused());
+      break;
+    default:
+      break;
+  }
+  formEvent(event);
+}
+
+void Form::pressOk() {
+  // The pass accepts every control in turn, so each one's checks and computations run
+  // before the record is written.
+  if (inserting() || changing()) window().acceptAll();
+  else window().post(rt::EventKind::Completed);
+}
+
+void Form::complete() {
+  if (inserting()) completeInsert();
+  else if (changing()) completeChange();
+}
+
+void Form::completeInsert() {
+  completing();
+  keepDitto();
+  if (storeNew()) {
+    setResponse(rt::ResponseCompleted);
+    window().post(rt::EventKind::CloseWindow);
+    return;
+  }
+  if (setup_.duplicateKey && rt::errorCode() == rt::kDuplicateKey) {
+    // A duplicate of another key is left for the user to find.
+    if (rt::duplicateKeyLabel() == setup_.duplicateKey->label) {
+      ShowWarningWithText(24, setup_.duplicateKeyText);
+      focusFirst();
+    }
+    return;
+  }
+  if (ShowWarningNoText(14) != 0) focusFirst();
+}
+
+void Form::completeChange() {
+  setResponse(rt::ResponseCancelled);
+  completing();
+  keepDitto();
+  for (;;) {
+    uint8_t result = RecordWritten;
+    {
+      rt::BusyCursor busy;
+      if (changed()) result = routines().update(setup_.showChanges);
+    }
+    if (result == RecordWritten) {
+      setResponse(rt::ResponseCompleted);
+      window().post(rt::EventKind::CloseWindow);
+      return;
+    }
+    if (result == RecordNotWritten) {
+      const int answer = ShowWarningNoText(16);
+      if (answer == rt::button::Yes) continue;
+      if (answer == rt::button::No) {
+        window().post(rt::EventKind::CloseWindow);
+        return;
+      }
+    }
+    // Another station's version is in the buffer now, or the user stays to look.
+    refresh();
+    focusFirst();
+    return;
+  }
+}
+
+void Form::keepDitto() {
+  if (setup_.ditto) *setup_.ditto = file().rec;
+}
+
+void Form::recallDitto(int control) {
+  const rt::WindowDef& def = window().def();
+  if (control < 1 || control > def.count()) return;
+  const std::string& use = def.control(control).use;
+  const rt::Layout& layout = file().layout();
+  rt::Record& rec = file().rec;
+  if (const rt::Field* f = rt::findField(layout, use)) {
+    std::copy_n(setup_.ditto->bytes() + f->offset, f->size, rec.bytes() + f->offset);
+  } else if (const rt::Memo* m = rt::findMemo(layout, use)) {
+    rec.setMemo(*m, setup_.ditto->memo(*m));
+  } else {
+    return;
+  }
+  refresh();
+}
+
+void Form::keepOpen() {
+  window().cycle();
+  focusFirst();
+}
+
+void Form::closeAsked() {
+  const bool ask = response() != rt::ResponseCompleted && (inserting() || changing()) && changed();
+  if (ask) {
+    switch (setup_.closeQuestion) {
+      case CloseQuestion::AreYouSure:
+        if (ShowWarningNoText(23) == rt::button::No) return keepOpen();
+        break;
+      case CloseQuestion::SaveChanges: {
+        const int answer = ShowWarningNoText(33);
+        if (answer == rt::button::Yes) {
+          window().cycle();
+          if (ok_) window().post(rt::EventKind::Accepted, ok_);
+          else pressOk();
+          return;
+        }
+        if (answer == rt::button::Cancel) return keepOpen();
+        break;
+      }
+      case CloseQuestion::None:
+        break;
+    }
+  }
+  closing();
+}
+
+}  // namespace shell

@@ -1,0 +1,126 @@
+// The form pattern: one record of one file to add, change or delete. The caller leaves the
+// request (insert, change, delete) and the record in the file's buffer; a change or delete
+// expects the record read under watch, as the lists do. The form keeps a copy of the
+// record as it opened (or as primed, for an insert) and writes only when the record
+// differs from it; a change goes through the file's Update<File>Record, so that another
+// station's change made meanwhile is caught and shown; a delete asks, deletes through
+// Delete<File>Record and never opens the window.
+//
+//   class ZipForm : public shell::Form {
+//    public:
+//     ZipForm() : Form({.procedure = "vorna$VORNAnnn", .files = {&rec::ZIP}, .record = &rec::ZIP,
+//                       .showChanges = 1}) {}
+//    protected:
+//     bool prime() override { file().rec.setString(rec::ZIP_STATE, "NY"); return true; }
+//   };
+//   void VORNAnnn() { ZipForm().run(); }
+//
+// Controls whose definition names a field or memo of the form's files ("use") are bound
+// to it through their picture; a form binds anything else in bindControls().
+//
+// Ctrl+' recalls the focused field from the form's ditto copy, when it keeps one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/file/data_file.h"
+#include "shell/procedure.h"
+#include "shell/record_update.h"
+
+namespace shell {
+
+// What closing with unsaved changes asks.
+enum class CloseQuestion {
+  None,         // closes at once
+  AreYouSure,   // warning 23: No keeps the form open
+  SaveChanges,  // warning 33: Yes saves, Cancel keeps the form open, No closes
+};
+
+struct FormSetup {
+  std::string procedure;                 // "vorna$VORNA047"
+  std::vector<const rt::Layout*> files;  // opened in this order
+  const rt::Layout* record = nullptr;    // the file whose record the form edits
+  std::string label = "P1$FORMWINDOW";
+  CloseQuestion closeQuestion = CloseQuestion::SaveChanges;
+  uint8_t showChanges = 0;  // Update<File>Record's flag: 1 warning 38, 0 warning 15
+  // Blobs that belong to what the form edits: blanked when an insert is primed and
+  // compared with the copy (picture blobs). Others are neither.
+  std::vector<const rt::Blob*> blobs;
+  // A unique key whose duplicate an insert reports with warning 24 and this text
+  // ("INV:KEYITEM"); without it every failed add shows warning 14.
+  const rt::Key* duplicateKey = nullptr;
+  std::string duplicateKeyText;
+  // Window titles for an insert and a change; empty keeps the definition's title.
+  std::string insertTitle, changeTitle;
+  std::string okButton = "?OK", cancelButton = "?Cancel";
+  // The ditto copy: a record of the form's file that outlives the form (a static of the
+  // form's own), shared by all its runs. Every completion overwrites it, whether or not
+  // the write then succeeds; Ctrl+' puts its value of the focused field back, which is
+  // how a user recalls what another station's change replaced. nullptr: none.
+  rt::Record* ditto = nullptr;
+};
+
+class Form : public Procedure {
+ public:
+  explicit Form(FormSetup setup);
+
+ protected:
+  // ---- Hooks ----
+  // Insert: sets the defaults of a new record (the response is 1 meanwhile). False, or
+  // the response set to 2, cancels the insert: the form closes without its window.
+  virtual bool prime() { return true; }
+  // Insert, after the copy was taken again: defaults that count as changes.
+  virtual void primed() {}
+  // After the automatic bindings, before the window first shows.
+  virtual void bindControls() {}
+  // Completed, insert or change, before the record is compared or written: fields set
+  // on completion, a ditto copy.
+  virtual void completing() {}
+  // Stores a new record; by default adds it. A form that added its record while priming
+  // (automatic numbering) writes it here instead.
+  virtual bool storeNew();
+  // The window closes now (the response is known): undo what priming added.
+  virtual void closing() {}
+  // Every event the pattern does not take itself (OK, Cancel, Completed, closing):
+  // the form's own control handlers, including the accept-all pass's Accepted events.
+  virtual void formEvent(const rt::Event& event) { (void)event; }
+
+  // ---- For the form ----
+  rt::DataFile& file() const { return *file_; }
+  const RecordRoutines& routines() const { return *routines_; }
+  bool inserting() const { return request() == rt::RequestInsert; }
+  bool changing() const { return request() == rt::RequestChange; }
+  // The record (and memos, and the form's blobs) differ from the copy.
+  bool changed() const;
+  void takeCopy();
+  // Puts the copy back into the buffer (after a read that overwrote it).
+  void restoreCopy();
+  // Gives the focus to the first control that takes it.
+  void focusFirst();
+  const FormSetup& setup() const { return setup_; }
+
+ private:
+  void beforeWindow() final;
+  void takeEvent(const rt::Event& event) final;
+
+  bool primeInsert();
+  void deleteRecord();
+  void pressOk();
+  void complete();
+  void completeInsert();
+  void completeChange();
+  void closeAsked();
+  void keepOpen();
+  void keepDitto();
+  void recallDitto(int control);
+
+  FormSetup setup_;
+  rt::DataFile* file_;
+  const RecordRoutines* routines_;
+  rt::Record copy_;
+  int ok_ = 0, cancel_ = 0;
+};
+
+}  // namespace shell

@@ -1,0 +1,106 @@
+#include "shell/process.h"
+
+#include "runtime/file/file_error.h"
+#include "runtime/window/procedure_state.h"
+#include "shell/record_update.h"
+#include "shell/warnings.h"
+
+namespace shell {
+
+Process::Process(ProcessSetup setup)
+    : setup_(std::move(setup)), files_(setup_.files), file_(&dataFile(*setup_.file)), view_(*file_) {}
+
+void Process::run() {
+  ProgressWindow window(setup_.procedure);
+  progress_ = &window;
+  request_ = rt::ProcedureRequest;
+  response_ = rt::ResponseCancelled;
+  rt::ProcedureRequest = 0;
+  rt::ProcedureResponse = 0;
+  files_.open();
+  if (const RecordRoutines* r = routinesOf(*setup_.file)) r->snapshot();
+
+  switch (setup_.total) {
+    case ProcessTotal::Records: total_ = file().records(); break;
+    case ProcessTotal::Fixed: total_ = setup_.fixedTotal; break;
+    case ProcessTotal::Bytes: total_ = file().bytes(); break;
+  }
+  weight_ = setup_.total == ProcessTotal::Bytes ? file().layout().recordSize : 1;
+  window.setTitle(setup_.title);
+  window.setUpper(setup_.upper);
+  window.setLower("0% Completed");
+  window.setPercent(0);
+
+  file().send("QUICKSCAN=on");
+  window.run([this] { return opened(); }, [this] { return batch(); });
+  file().send("QUICKSCAN=off");
+  view_.close();
+  files_.close();
+  progress_ = nullptr;
+  rt::ProcedureResponse = response_ != 0 ? response_ : rt::ResponseCancelled;
+}
+
+bool Process::act() {
+  if (setup_.action == ProcessAction::Delete) return view_.erase();
+  change(file().rec);
+  return view_.put();
+}
+
+// True: nothing to do, the window closes at once (the response stays 2).
+bool Process::opened() {
+  if (setup_.order) view_.setKey(*setup_.order);
+  else view_.setFileOrder();
+  view_.setFilter(setup_.filter);
+  if (setup_.recordFilter) view_.setRecordFilter(setup_.recordFilter);
+  if (!view_.open()) {
+    // The run goes on over the whole file rather than not at all.
+    ShowWarningNoText(36);
+    view_.setFilter("");
+    view_.open();
+  }
+  return !readNext();
+}
+
+bool Process::batch() {
+  inBatch_ = 0;
+  while (inBatch_ < setup_.batchSize) {
+    if (!act()) {
+      const char* name = setup_.action == ProcessAction::Put ? "Put" : "Delete";
+      if (ShowWarning(31, "Process:View", name) != 0) return finish();
+    }
+    if (!readNext()) return finish();
+  }
+  return false;
+}
+
+bool Process::finish() {
+  response_ = rt::ResponseCompleted;
+  progress().setLower("Process Completed");
+  return true;
+}
+
+// The next record the view yields; false at the end, or after a read error (warning 35),
+// which ends the run as the end would.
+bool Process::readNext() {
+  if (!view_.next()) {
+    if (rt::errorCode() != rt::kRecordNotAvailable) ShowWarningWithText(35, fileLabel());
+    return false;
+  }
+  processed_ += weight_;
+  inBatch_ += weight_;
+  if (percent_ < 100) {
+    percent_ = percentOf(processed_, total_);
+    if (percent_ != shown_) {
+      shown_ = percent_;
+      progress().showPercent(percent_);
+    }
+  }
+  return true;
+}
+
+std::string Process::fileLabel() const {
+  const RecordRoutines* r = routinesOf(*setup_.file);
+  return r ? r->label : std::string(setup_.file->label);
+}
+
+}  // namespace shell

@@ -1,0 +1,97 @@
+// The process pattern: records of one file changed or deleted in batches behind the
+// "Progress..." window. A view reads the file in a key's order (or the file's own) through
+// a filter; each timer event acts on a batch of records and writes each back through the
+// view; the bar shows how far the run has come. Cancel stops between batches and keeps
+// what was done. A failed write shows warning 31 and ends the run as completed.
+//
+//   class ResetNumbers : public shell::Process {
+//    public:
+//     ResetNumbers() : Process({.files = {&rec::BLANK}, .file = &rec::BLANK,
+//                               .order = &rec::CHE1_KEYCHECKNUMBER}) {}
+//    protected:
+//     void change(rt::Record& r) override { r.setString(rec::CHE1_CHECKNUMBER, "0"); }
+//   };
+//   void VORNA078() { ResetNumbers().run(); }
+//
+// The response is 1 when the run went through every record (or ended at a failed write),
+// 2 when it was cancelled or found no record.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/file/view.h"
+#include "shell/file_use.h"
+#include "shell/progress_window.h"
+
+namespace shell {
+
+enum class ProcessAction { Put, Delete };
+
+// What the percentage counts against.
+enum class ProcessTotal {
+  Records,  // the file's record count at the start; each record read counts 1
+  Fixed,    // a fixed total (ProcessSetup::fixedTotal); each record read counts 1
+  Bytes,    // the file's size in bytes; each record read counts its record size
+};
+
+struct ProcessSetup {
+  std::vector<const rt::Layout*> files;  // opened in this order
+  const rt::Layout* file = nullptr;      // the file the view reads and writes
+  const rt::Key* order = nullptr;        // nullptr: the file's own order
+  std::string filter;                    // the view's filter expression; blank: none
+  std::function<bool(const rt::Record&)> recordFilter;  // a further test in code, or none
+  ProcessAction action = ProcessAction::Put;
+  std::string title = "Processing Records";
+  std::string upper;  // the process's own line above the bar
+  ProcessTotal total = ProcessTotal::Records;
+  int64_t fixedTotal = 100;
+  int64_t batchSize = 25;  // per timer event, in the units of `total` (1000 for bytes)
+  // The stored definition holding the progress window; by default the shared one.
+  std::string procedure = "PROGRESS";
+};
+
+class Process {
+ public:
+  explicit Process(ProcessSetup setup);
+  virtual ~Process() = default;
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  // The whole run: entry, files, progress window, batches, close.
+  void run();
+
+ protected:
+  // Put: changes the record's fields before it is written back.
+  virtual void change(rt::Record& record) { (void)record; }
+  // The action on the current record: by default change() and a write through the view,
+  // or a delete through the view. False when it failed (warning 31 follows); a process
+  // that writes through its file's update routine does so here.
+  virtual bool act();
+
+  rt::DataFile& file() { return *file_; }
+  rt::View& view() { return view_; }
+  ProgressWindow& progress() { return *progress_; }
+  int32_t request() const { return request_; }
+  const ProcessSetup& setup() const { return setup_; }
+
+ private:
+  bool opened();
+  bool batch();
+  bool readNext();
+  bool finish();
+  std::string fileLabel() const;
+
+  ProcessSetup setup_;
+  ProcedureFiles files_;
+  rt::DataFile* file_;
+  rt::View view_;
+  ProgressWindow* progress_ = nullptr;
+  int32_t request_ = 0, response_ = 2;
+  int64_t total_ = 0, processed_ = 0, inBatch_ = 0, weight_ = 1;
+  int percent_ = 0, shown_ = 0;
+};
+
+}  // namespace shell

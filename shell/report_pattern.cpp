@@ -1,0 +1,194 @@
+#include "shell/report_pattern.h"
+
+#include "runtime/file/file_error.h"
+#include "runtime/file/view.h"
+#include "runtime/report/printing.h"
+#include "runtime/window/definition.h"
+#include "runtime/window/procedure_state.h"
+#include "runtime/window/program.h"
+#include "shell/file_use.h"
+#include "shell/preview.h"
+#include "shell/progress_window.h"
+#include "shell/report_destination.h"
+#include "shell/tagging.h"
+#include "shell/warnings.h"
+
+namespace shell {
+
+// What lives from the opening of the files to the close step.
+struct ReportPattern::Scan {
+  explicit Scan(const ReportParams& p) : files(p.files), view(dataFile(*p.main)) {}
+  ProcedureFiles files;
+  rt::View view;
+  ProgressWindow progress;
+};
+
+ReportPattern::ReportPattern(ReportParams params) : params_(std::move(params)) {}
+
+ReportPattern::~ReportPattern() = default;
+
+rt::DataFile& ReportPattern::mainFile() { return dataFile(*params_.main); }
+
+bool ReportPattern::accept() {
+  if (params_.tagTable == 0 || untagged_) return true;
+  return IsTagged(params_.tagTable, mainFile().pointer());
+}
+
+// A bound name: the report's own value, else a field, memo or blob of one of its files,
+// found once and then read from that file's record for every band.
+std::string ReportPattern::lookup(const std::string& name) {
+  if (auto v = value(name)) return *v;
+  auto it = names_.find(name);
+  if (it == names_.end()) {
+    std::function<std::string()> read = [] { return std::string(); };
+    for (const rt::Layout* layout : params_.files) {
+      const rt::Record& rec = dataFile(*layout).rec;
+      if (const rt::Field* f = rt::findField(*layout, name)) {
+        read = [&rec, f] { return rec.getText(*f); };
+        break;
+      }
+      if (const rt::Memo* m = rt::findMemo(*layout, name)) {
+        read = [&rec, m] { return rec.memo(*m); };
+        break;
+      }
+      if (const rt::Blob* b = rt::findBlob(*layout, name)) {
+        read = [&rec, b] { return rec.blob(*b); };
+        break;
+      }
+    }
+    it = names_.emplace(name, std::move(read)).first;
+  }
+  return it->second();
+}
+
+void ReportPattern::countRead() {
+  read_ += params_.total == ReportTotal::Bytes ? params_.main->recordSize : 1;
+  scan_->progress.showPercent(percentOf(read_, total_));
+}
+
+// The next record the view returns that the report accepts; false when none is left.
+// A read error other than the end of the records is shown and ends them.
+bool ReportPattern::readNext() {
+  while (true) {
+    if (!scan_->view.next()) {
+      if (rt::errorCode() != rt::kRecordNotAvailable) ShowWarningWithText(35, params_.main->label.data());
+      return false;
+    }
+    countRead();
+    if (accept()) return true;
+  }
+}
+
+// A filter that cannot be used is shown and left out: the report then prints every
+// record in its order.
+void ReportPattern::openView() {
+  rt::View& view = scan_->view;
+  if (params_.order) view.setKey(*params_.order);
+  else view.setFileOrder();
+  view.setFilter(params_.filter);
+  if (view.open()) return;
+  ShowWarningNoText(36);
+  view.setFilter("");
+  view.open();
+}
+
+bool ReportPattern::opened() {
+  openView();
+  if (!readNext()) return true;  // nothing to print: the report never opens
+  report_->open(queue_);
+  reportOpened(*report_);
+  return false;
+}
+
+bool ReportPattern::batch() {
+  for (int k = 0; k < params_.perEvent; ++k) {
+    prepare();
+    printBands(*report_);
+    writeBack();
+    if (!readNext()) {
+      response_ = rt::ResponseCompleted;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The end of a completed run: the last page, then the preview or the printer.
+void ReportPattern::finishRun(ReportOutcome& outcome) {
+  report_->finish();
+  outcome.pages = report_->pageCount();
+  if (!params_.askDestination) {
+    PreviewReportPlain(queue_);
+    report_->setPrintOnClose(rt::ProcedureResponse == rt::ResponseCompleted);
+  } else if (destination_ == DestinationView) {
+    report_->setPrintOnClose(PreviewReport(queue_, 0, "") == rt::ResponseCompleted);
+  } else {
+    report_->setPrintOnClose(true);
+  }
+}
+
+// Pages that did not reach the printer are said so, rather than lost without a word.
+void ReportPattern::printingFailed() {
+  const auto s = rt::report::printerSettings();
+  const std::string printer = rt::report::currentPrinterName();
+  std::string text = "The report could not be printed";
+  if (s.toFile) text = "The report could not be written to the file " + s.fileName;
+  else if (printer.empty()) text += ": no printer is set up";
+  else text += " on " + printer;
+  rt::message(text + ".", "Printing Error", rt::MessageIcon::Exclamation);
+}
+
+void ReportPattern::run() {
+  request_ = rt::ProcedureRequest;
+  rt::ProcedureRequest = 0;
+  rt::ProcedureResponse = 0;
+  response_ = rt::ResponseCancelled;
+  auto def = params_.definition ? params_.definition
+                                : rt::report::findReportDefinition(rt::definitionFolder(), params_.procedure,
+                                                                   params_.label);
+  report_ = std::make_unique<rt::report::Report>(def, [this](const std::string& n) { return lookup(n); });
+  report_->setTitle(params_.procedure.substr(params_.procedure.find('$') + 1));
+  queue_.clear();
+  ReportOutcome outcome;
+  destination_ = params_.askDestination ? ReportDestination() : uint8_t{DestinationView};
+  outcome.destination = destination_;
+  if (destination_ != DestinationCancel) {
+    scan_ = std::make_unique<Scan>(params_);
+    scan_->files.open();
+    rt::DataFile& main = mainFile();
+    total_ = params_.total == ReportTotal::Records ? main.records()
+             : params_.total == ReportTotal::Bytes ? main.bytes()
+                                                   : params_.fixedTotal;
+    untagged_ = params_.tagTable != 0 && params_.allWhenUntagged && CountTags(params_.tagTable) == 0;
+    read_ = 0;
+    ProgressWindow& progress = scan_->progress;
+    progress.showPercent(0);
+    progress.setLower("0% Completed");
+    progress.setTitle(params_.title);
+    progress.setUpper("");
+    main.send("QUICKSCAN=on");
+    // The plain preview shows over the progress window, so it runs before the window closes.
+    auto lastBatch = [&] {
+      if (!batch()) return false;
+      if (!params_.askDestination) finishRun(outcome);
+      return true;
+    };
+    progress.run([&] { return opened(); }, lastBatch);
+    main.send("QUICKSCAN=off");
+    outcome.completed = response_ == rt::ResponseCompleted;
+    if (outcome.completed && params_.askDestination) finishRun(outcome);
+    outcome.printed = report_->printOnClose() && !queue_.empty();
+  }
+  outcome.printFailed = !report_->close();
+  queue_.clear();
+  if (outcome.printFailed) printingFailed();
+  if (scan_) {
+    scan_->view.close();
+    scan_->files.close();
+    scan_.reset();
+  }
+  ended(outcome);
+  rt::ProcedureResponse = response_ != 0 ? response_ : rt::ResponseCancelled;
+}
+
+}  // namespace shell

@@ -1,0 +1,135 @@
+// The report pattern every report of the program follows: ask where the pages go, open
+// the files, scan the main file through an ordered, filtered view behind the progress
+// window, one batch of records per timer event, print a band per accepted record into
+// the page queue, then show the pages in the preview or send them to the printer, and
+// close. A report supplies its parameters and overrides the hooks it needs:
+//
+//   class UnprintedInvoices : public shell::ReportPattern {
+//    public:
+//     UnprintedInvoices() : ReportPattern({.procedure = "vorna$VORNA050", .files = {&rec::ORDERS},
+//                                          .main = &rec::ORDERS, .order = &rec::ORD_KEYFIRSTNAME,
+//                                          .filter = "Ord:Printed = ' '", .total = ReportTotal::Fixed,
+//                                          .fixedTotal = 500}) {}
+//    protected:
+//     void prepare() override { ... recompute the tax ... }
+//     void writeBack() override { ... mark printed, put ... }
+//   };
+//   void VORNA050() { UnprintedInvoices().run(); }
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/file/data_file.h"
+#include "runtime/report/report.h"
+
+namespace shell {
+
+// What the progress percentage counts against.
+enum class ReportTotal {
+  Records,  // the main file's records when the run starts
+  Fixed,    // a number the report gives
+  Bytes,    // the main file's size in bytes; each record read counts its record size
+};
+
+enum class ReportPreview { Full, Plain };
+
+struct ReportParams {
+  std::string procedure;               // "vorna$VORNA050": where the stored definitions are
+  std::string label = "P1$REPORT";
+  // The report structure itself, in place of the stored one.
+  std::shared_ptr<const rt::report::ReportDef> definition;
+  std::vector<const rt::Layout*> files;  // opened in this order through the use counters
+  const rt::Layout* main = nullptr;      // the file the view scans
+  const rt::Key* order = nullptr;        // nullptr: the file's own order
+  std::string filter;                    // the view's filter expression; blank: none
+  ReportTotal total = ReportTotal::Records;
+  int64_t fixedTotal = 100;
+  int perEvent = 25;                     // records printed per timer event at most
+  // The acceptance test of the default accept(): tagged in this table (0: every record);
+  // with `allWhenUntagged`, every record when the table holds no tag.
+  int16_t tagTable = 0;
+  bool allWhenUntagged = false;
+  // Without the destination window the pages always go to the preview, and the plain
+  // preview is shown over the progress window, which stays open behind it.
+  bool askDestination = true;
+  ReportPreview preview = ReportPreview::Full;
+  std::string title = "Generating Report";  // the progress window's
+};
+
+// How a run ended, for reports that act on it.
+struct ReportOutcome {
+  bool completed = false;  // the records ran out (or a read error ended them)
+  uint8_t destination = 0; // 1 view, 2 print, 3 cancelled
+  bool printed = false;    // pages were sent to the printer
+  bool printFailed = false;
+  int pages = 0;           // pages the report produced
+};
+
+class ReportPattern {
+ public:
+  explicit ReportPattern(ReportParams params);
+  virtual ~ReportPattern();
+  ReportPattern(const ReportPattern&) = delete;
+  ReportPattern& operator=(const ReportPattern&) = delete;
+
+  // The whole run; leaves 1 in ProcedureResponse when the records ran out, else 2.
+  void run();
+
+ protected:
+  // ---- Hooks ----
+  // Whether the record just read is printed (by default the tag test of the parameters).
+  virtual bool accept();
+  // Done to the accepted record before its band prints (fields computed from it).
+  virtual void prepare() {}
+  // Prints the record's band(s); by default the detail band "detail".
+  virtual void printBands(rt::report::Report& report) { report.print(); }
+  // Done after the band printed (mark the record printed and write it back).
+  virtual void writeBack() {}
+  // Once, after the report opened on the first record (band heights, say).
+  virtual void reportOpened(rt::report::Report& report) { (void)report; }
+  // Names the bands show that are not fields, memos or blobs of the files: the report's
+  // locals and globals, in the form the report engine reads (numbers plain, dates as day
+  // numbers). nullopt: look in the files.
+  virtual std::optional<std::string> value(const std::string& name) {
+    (void)name;
+    return std::nullopt;
+  }
+  // At the very end, before the response is left.
+  virtual void ended(const ReportOutcome& outcome) { (void)outcome; }
+
+  // ---- For the report ----
+  const ReportParams& params() const { return params_; }
+  rt::DataFile& mainFile();
+  rt::report::Report& report() { return *report_; }
+  int32_t request() const { return request_; }
+  uint8_t destination() const { return destination_; }
+  int64_t recordsRead() const { return read_; }
+
+ private:
+  bool opened();
+  bool batch();
+  bool readNext();
+  void countRead();
+  void openView();
+  void finishRun(ReportOutcome& outcome);
+  void printingFailed();
+  std::string lookup(const std::string& name);
+
+  ReportParams params_;
+  std::unique_ptr<rt::report::Report> report_;
+  rt::report::PageQueue queue_;
+  struct Scan;
+  std::unique_ptr<Scan> scan_;
+  std::unordered_map<std::string, std::function<std::string()>> names_;
+  int32_t request_ = 0, response_ = 2;
+  uint8_t destination_ = 1;
+  int64_t read_ = 0, total_ = 0;
+  bool untagged_ = false;
+};
+
+}  // namespace shell

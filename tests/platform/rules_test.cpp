@@ -1,0 +1,159 @@
+// The rules every desktop service follows: which addresses may leave the program, what a
+// dial request dials, where a sound is looked for, which programs stand in for the named ones.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "runtime/platform/platform.h"
+
+namespace rt::platform {
+namespace {
+
+using Maybe = std::optional<std::string>;
+
+TEST(WebAddress, OnlyWebAndMailAddressesLeaveTheProgram) {
+  struct Case {
+    const char* text;
+    Maybe expected;
+  };
+  const Case cases[] = {
+      // Bare addresses become web addresses; blanks around them go.
+      {"www.example.org", "http://www.example.org"},
+      {"  www.example.org/shop?id=5  ", "http://www.example.org/shop?id=5"},
+      {"localhost:8080/x", "http://localhost:8080/x"},        // a port is no scheme
+      {"www.example.org:80/a", "http://www.example.org:80/a"},
+      {"http://example.org", "http://example.org"},
+      {"HTTPS://Example.org/A", "HTTPS://Example.org/A"},      // kept as written
+      {"mailto:jo@example.org", "mailto:jo@example.org"},
+      {"MailTo:jo@example.org?subject=Hi", "MailTo:jo@example.org?subject=Hi"},
+      // Anything else stays inside.
+      {"", std::nullopt},
+      {"     ", std::nullopt},
+      {"http:", std::nullopt},
+      {"http://", std::nullopt},
+      {"http:example.org", std::nullopt},
+      {"mailto:", std::nullopt},
+      {"javascript:alert(1)", std::nullopt},
+      {"file:///etc/passwd", std::nullopt},
+      {"C:\\WINDOWS\\notepad.exe", std::nullopt},
+      {"ftp://example.org", std::nullopt},
+      {"-display :0", std::nullopt},                          // would be an option
+      {"--help", std::nullopt},
+      {"/etc/passwd", std::nullopt},
+      {"../secret", std::nullopt},
+      {"www.example.org two words", std::nullopt},            // one argument only
+      {"www.example.org\tx", std::nullopt},
+      {"http://example.org/\nrm", std::nullopt},
+      {"http://example.org/\x7f", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(webAddress(c.text), c.expected) << '"' << c.text << '"';
+}
+
+TEST(TelAddress, DialsTheDialableCharacters) {
+  struct Case {
+    const char* number;
+    Maybe expected;
+  };
+  const Case cases[] = {
+      {"(555)-123-4567", "tel:5551234567"},
+      {"  555 123 4567  ", "tel:5551234567"},
+      {"+1 (555) 123-4567", "tel:+15551234567"},
+      {"*67 555-1234", "tel:*675551234"},
+      {"555#12", "tel:555#12"},
+      {"1+2", "tel:12"},  // a plus only leads
+      {"", std::nullopt},
+      {"+", std::nullopt},
+      {"()- ", std::nullopt},
+      {"none", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(telAddress(c.number), c.expected) << '"' << c.number << '"';
+}
+
+// Sets HOME for one test and puts it back.
+class HomeIs {
+ public:
+  explicit HomeIs(const char* home) {
+    if (const char* h = std::getenv("HOME")) before_ = h;
+    if (home) ::setenv("HOME", home, 1);
+    else ::unsetenv("HOME");
+  }
+  ~HomeIs() {
+    if (before_) ::setenv("HOME", before_->c_str(), 1);
+    else ::unsetenv("HOME");
+  }
+
+ private:
+  std::optional<std::string> before_;
+};
+
+TEST(SoundCandidates, DataFolderFirstThenTheSoundThemes) {
+  HomeIs home("/home/jo");
+  const auto got = soundCandidates("C:\\WINDOWS\\MEDIA\\Chimes.wav", "/data");
+  ASSERT_GE(got.size(), 8u);
+  const std::vector<std::string> first{"/data/Chimes.wav", "/data/chimes.wav", "/data/chimes.oga", "/data/chimes.ogg",
+                                       "/home/jo/.local/share/sounds/Chimes.wav"};
+  EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 5), first);
+  for (const char* theme : {"/usr/share/sounds/freedesktop/stereo/chimes.oga", "/usr/share/sounds/alsa/chimes.wav"})
+    EXPECT_NE(std::find(got.begin(), got.end(), theme), got.end()) << theme;
+  for (const auto& path : got) EXPECT_EQ(std::count(got.begin(), got.end(), path), 1) << path;
+}
+
+TEST(SoundCandidates, OnlyTheFileNameCountsAndNothingIsNoSound) {
+  HomeIs home(nullptr);
+  struct Case {
+    const char* file;
+    const char* dataFolder;
+    const char* first;  // nullptr: no candidates at all
+  };
+  const Case cases[] = {
+      {"ding.wav", "", "./ding.wav"},                    // no data folder: the current one
+      {"..\\..\\etc\\passwd", "/data", "/data/passwd"},  // folders in the name are not followed
+      {"sounds/../../x.wav", "/data", "/data/x.wav"},
+      {"", "/data", nullptr},
+      {"   ", "/data", nullptr},
+      {"C:\\WINDOWS\\MEDIA\\", "/data", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto got = soundCandidates(c.file, c.dataFolder);
+    if (!c.first) {
+      EXPECT_TRUE(got.empty()) << c.file;
+      continue;
+    }
+    ASSERT_FALSE(got.empty()) << c.file;
+    EXPECT_EQ(got.front(), c.first) << c.file;
+    for (const auto& path : got) EXPECT_EQ(path.find(".local"), std::string::npos) << "no HOME, no home sounds";
+  }
+}
+
+TEST(ProgramCandidates, EachNamedProgramHasItsStandIns) {
+  using Lines = std::vector<std::vector<std::string>>;
+  struct Case {
+    const char* commandLine;
+    const char* dataFolder;
+    Lines firstTwo;
+    size_t count;
+  };
+  const Case cases[] = {
+      {"calc.exe ", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6},
+      {"CALC.EXE", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6},
+      {"calc.exe /s", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6},  // takes no arguments
+      {"winfile.exe ", "/data", {{"xdg-open", "/data"}, {"nautilus", "/data"}}, 6},
+      {"winfile.exe", "", {{"xdg-open", "."}, {"nautilus", "."}}, 6},
+      {"write.exe ", "/data", {{"libreoffice", "--writer"}, {"lowriter"}}, 6},
+      {"write.exe  manual.txt", "/data", {{"libreoffice", "--writer", "manual.txt"}, {"lowriter", "manual.txt"}}, 6},
+      {"notepad.exe", "/data", {}, 0},
+      {"", "/data", {}, 0},
+      {"   ", "/data", {}, 0},
+  };
+  for (const auto& c : cases) {
+    const auto got = programCandidates(c.commandLine, c.dataFolder);
+    ASSERT_EQ(got.size(), c.count) << c.commandLine;
+    for (size_t i = 0; i < c.firstTwo.size(); ++i) EXPECT_EQ(got[i], c.firstTwo[i]) << c.commandLine;
+    for (const auto& line : got) EXPECT_FALSE(line.empty() || line.front().empty()) << c.commandLine;
+  }
+}
+
+}  // namespace
+}  // namespace rt::platform

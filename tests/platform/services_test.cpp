@@ -1,0 +1,143 @@
+// The services themselves: the recording stand-ins show each request in a scenario's
+// transcript; the Linux ones start the first installed stand-in, with every address as
+// one argument and no shell in between (checked with little fake programs on PATH).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "runtime/headless/scenario.h"
+#include "runtime/platform/platform.h"
+
+namespace rt::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RecordingServices, TheTranscriptShowsWhatWasAskedAndNothingRefused) {
+  useRecording();
+  std::vector<bool> results;
+  const Scenario scenario = parseScenario(R"(
+expect platform "sound C:\\WINDOWS\\MEDIA\\Chimes.wav"
+expect platform "start calc.exe"
+expect platform "start write.exe manual.txt"
+expect platform "open http://www.example.org"
+expect platform "open mailto:jo@example.org"
+expect platform "dial tel:5551234567 Jo Smith"
+expect platform "dial tel:911"
+expect exit 0
+)",
+                                          "requests");
+  std::ostringstream transcript;
+  const int rc = runScenario(
+      scenario,
+      [&] {
+        playSound("C:\\WINDOWS\\MEDIA\\Chimes.wav");
+        startProgram("calc.exe ");
+        startProgram("write.exe manual.txt  ");
+        results.push_back(openAddress("  www.example.org "));
+        results.push_back(openAddress("mailto:jo@example.org"));
+        results.push_back(openAddress("javascript:alert(1)"));
+        results.push_back(dialNumber("(555)-123-4567", "Jo Smith    "));
+        results.push_back(dialNumber("911"));
+        results.push_back(dialNumber("none", "Nobody"));
+      },
+      transcript);
+  useLinux();
+  ASSERT_EQ(rc, 0) << transcript.str();
+  EXPECT_EQ(results, (std::vector<bool>{true, true, false, true, true, false}));
+  for (const char* refused : {"javascript", "Nobody"})
+    EXPECT_EQ(transcript.str().find(refused), std::string::npos) << refused << "\n" << transcript.str();
+}
+
+// A folder of fake programs that each append their name and arguments, one per line, to
+// calls.txt; PATH holds only that folder while it lives.
+class FakeDesktop {
+ public:
+  explicit FakeDesktop(std::initializer_list<const char*> programs) {
+    root_ = fs::temp_directory_path() / ("zandrel-desktop-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "bin");
+    fs::create_directories(root_ / "data");
+    for (const char* name : programs) {
+      const fs::path script = root_ / "bin" / name;
+      std::ofstream(script) << "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
+                            << (root_ / "calls.txt").string() << "'\n";
+      fs::permissions(script, fs::perms::owner_all);
+    }
+    if (const char* p = std::getenv("PATH")) path_ = p;
+    ::setenv("PATH", (root_ / "bin").c_str(), 1);
+    before_ = fs::current_path();
+    fs::current_path(root_ / "data");
+  }
+  ~FakeDesktop() {
+    fs::current_path(before_);
+    ::setenv("PATH", path_.c_str(), 1);
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  fs::path data() const { return root_ / "data"; }
+  std::string bin(const char* name) const { return (root_ / "bin" / name).string(); }
+
+  // The lines written so far, once there are `count` of them (or after a few seconds).
+  std::vector<std::string> calls(size_t count) const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 250; ++i) {
+      lines.clear();
+      std::ifstream in(root_ / "calls.txt");
+      for (std::string l; std::getline(in, l);) lines.push_back(l);
+      if (lines.size() >= count) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return lines;
+  }
+
+ private:
+  fs::path root_, before_;
+  std::string path_;
+};
+
+TEST(LinuxServices, StartTheFirstInstalledStandIn) {
+  FakeDesktop desktop({"kcalc", "xcalc", "nautilus"});
+  const Services s = linuxServices();
+  s.programs->start("calc.exe ");
+  EXPECT_EQ(desktop.calls(1), (std::vector<std::string>{desktop.bin("kcalc")}));
+  s.programs->start("winfile.exe ");  // the file manager opens on the data folder
+  EXPECT_EQ(desktop.calls(3), (std::vector<std::string>{desktop.bin("kcalc"), desktop.bin("nautilus"),
+                                                        desktop.data().string()}));
+  s.programs->start("write.exe ");  // none installed: nothing happens, nothing is said
+  s.programs->start("notepad.exe");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(desktop.calls(0).size(), 3u);
+}
+
+TEST(LinuxServices, AddressesGoAsOneArgumentWithoutAShell) {
+  FakeDesktop desktop({"xdg-open"});
+  const Services s = linuxServices();
+  const std::string tricky = "www.example.org/a;b&c=$(touch${IFS}x)|`id`";
+  EXPECT_TRUE(s.opener->open(tricky));
+  EXPECT_FALSE(s.opener->open("file:///etc/passwd"));
+  EXPECT_TRUE(s.telephony->dial("(555) 123-4567", "Jo"));
+  EXPECT_FALSE(s.telephony->dial("", "Jo"));
+  const std::string xdg = desktop.bin("xdg-open");
+  EXPECT_EQ(desktop.calls(4), (std::vector<std::string>{xdg, "http://" + tricky, xdg, "tel:5551234567"}));
+  EXPECT_FALSE(fs::exists(desktop.data() / "x"));
+}
+
+TEST(LinuxServices, TheChimePlaysFromTheDataFolderAndMissingIsSilent) {
+  FakeDesktop desktop({"paplay"});
+  std::ofstream(desktop.data() / "Chimes.wav") << "RIFF";
+  const Services s = linuxServices();
+  s.sound->play("C:\\WINDOWS\\MEDIA\\Chimes.wav");
+  EXPECT_EQ(desktop.calls(2), (std::vector<std::string>{desktop.bin("paplay"), (desktop.data() / "Chimes.wav").string()}));
+  s.sound->play("C:\\WINDOWS\\MEDIA\\NoSuchSound.wav");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(desktop.calls(0).size(), 2u);
+}
+
+}  // namespace
+}  // namespace rt::platform

@@ -1,0 +1,200 @@
+// The browse's tag buttons: tag and untag a row, tag and untag everything a tab lists,
+// the next and previous tagged record, and showing only the tagged ones.
+// First names: Ann, Bob (Baker), Bob (Brown), Cy, Dee | Eve, Fay, Gus, Hal, Ida | Jo, Kay.
+// The "Level" tab lists the marked ones: Ann, Dee, Jo | Bob (Baker), Hal | Fay, Bob (Brown).
+#include <gtest/gtest.h>
+
+#include "browse_fixture.h"
+#include "runtime/value/text.h"
+#include "shell/file_use.h"
+#include "shell/records/mail.h"
+#include "shell/records/tagfile.h"
+#include "shell/tagging.h"
+
+namespace {
+
+using namespace testing_browse;
+using Strings = std::vector<std::string>;
+
+class BrowseTags : public BrowseTest {
+ protected:
+  // Runs the list over `list`; afterwards `tagged` holds the tagged records' last names
+  // in the order the tag walk hands them out (by first name).
+  int tags(const std::string& scenario, const std::vector<Person>& list = people(),
+           const std::vector<std::string>& tagFirst = {}) {
+    tagged.clear();
+    return play(scenario, [this, list, tagFirst] {
+      const std::vector<int32_t> pointers = addPeople(list);
+      for (size_t i = 0; i < list.size(); ++i)
+        for (const std::string& last : tagFirst)
+          if (list[i].last == last) shell::SetTag_(rec::NamesTagTable, pointers[i], list[i].first);
+      runNames();
+      shell::useFile(rec::MAIL);
+      rt::DataFile& mail = shell::dataFile(rec::MAIL);
+      for (int32_t p = shell::FirstTaggedRecord(rec::NamesTagTable, mail); p != 0;
+           p = shell::NextTaggedRecord(rec::NamesTagTable, mail))
+        tagged.emplace_back(rt::clip(mail.rec.getString(rec::MAI_LASTNAME)));
+      shell::releaseFile(rec::MAIL);
+    });
+  }
+  Strings tagged;
+};
+
+TEST_F(BrowseTags, TagAndUntagMarkTheRowAndMoveOn) {
+  ASSERT_EQ(tags(R"(
+press "Tag"
+expect ?List row 1 shows "X"
+expect ?List row 1 icons "3 1 0 0"
+expect ?List selected 2
+press "Tag"
+expect ?List selected 3
+expect ?List row 2 shows "X"
+expect ?List row 3 icons "0 0 0 0"
+press "Tag"
+key Up on ?List
+press "Untag"
+expect ?List row 3 icons "0 0 0 0"
+expect ?List selected 4
+key End on ?List
+press "Tag"
+expect ?List selected 5
+expect ?List row 5 shows "X"
+press "Close"
+)"),
+            0)
+      << transcript;
+  EXPECT_EQ(tagged, (Strings{"Adams", "Baker", "King"}));
+}
+
+// Among equal keys Tag goes on to the next record, not back to the first of them.
+TEST_F(BrowseTags, TaggingThroughEqualKeysMovesOn) {
+  ASSERT_EQ(tags(R"(
+key Down on ?List
+press "Tag"
+expect ?List selected 3
+expect ?List row 3 shows "Brown"
+press "Tag"
+expect ?List selected 4
+expect ?List row 4 shows "Cy"
+press "Close"
+)"),
+            0)
+      << transcript;
+  EXPECT_EQ(tagged, (Strings{"Baker", "Brown"}));
+}
+
+TEST_F(BrowseTags, TagAllAndUntagAllTakeWhatTheTabLists) {
+  ASSERT_EQ(tags(R"(
+choose tab "Level"
+press "Tag All"
+expect ?List row 1 shows "X"
+expect ?List row 5 shows "X"
+expect ?List selected 1
+choose tab "First Name"
+expect ?List row 4 shows "Cy"
+expect ?List row 4 icons "0 0 0 0"
+expect ?List row 5 shows "X"
+press "Close"
+)"),
+            0)
+      << transcript;
+  EXPECT_EQ(tagged, (Strings{"Adams", "Baker", "Brown", "Davis", "Ford", "Hill", "Jones"}));
+  EXPECT_TRUE(said("busy on")) << transcript;
+  EXPECT_TRUE(said("block #1")) << transcript;  // no input reaches the list during the loop
+  EXPECT_TRUE(said("unblock #1")) << transcript;
+
+  log() = Log{};
+  std::filesystem::remove("MAIL.KVD");
+  std::filesystem::remove("TagFile_.KVD");
+  ASSERT_EQ(tags(R"(
+press "Tag All"
+choose tab "Level"
+key End on ?List
+press "Untag All"
+expect ?List row 5 icons "0 0 0 0"
+expect ?List row 5 shows "Brown"
+expect ?List selected 5
+press "Close"
+)"),
+            0)
+      << transcript;
+  EXPECT_EQ(tagged, (Strings{"Clark", "Evans", "Green", "Irwin", "King"}));
+}
+
+TEST_F(BrowseTags, TagAllReachesEveryRecordNotOnlyThePage) {
+  std::vector<Person> many;
+  for (int i = 0; i < 120; ++i) many.push_back({"N" + std::to_string(1000 + i), "L" + std::to_string(i), 1, ""});
+  ASSERT_EQ(tags("press \"Tag All\"\npress \"Close\"", many), 0) << transcript;
+  EXPECT_EQ(tagged.size(), 120u);
+}
+
+TEST_F(BrowseTags, NextAndPreviousTagStopAtTheEnds) {
+  ASSERT_EQ(tags(R"(
+press "Next Tag"
+expect ?List selected 1
+expect ?List row 1 shows "Baker"
+press "Next Tag"
+expect ?List row 1 shows "Brown"
+press "Next Tag"
+expect ?List row 2 shows "Hal"
+expect ?List selected 2
+press "Next Tag"
+expect message "" "There are no more tagged records!"
+answer Ok
+expect ?List selected 2
+expect ?List row 2 shows "Hal"
+expect MAI:LASTNAME shows "Hill"
+press "Prev Tag"
+expect ?List row 1 shows "Brown"
+press "Prev Tag"
+expect ?List row 1 shows "Baker"
+press "Prev Tag"
+expect message "" "There are no more tagged records!"
+answer Ok
+expect ?List row 1 shows "Baker"
+expect ?List selected 1
+press "Close"
+)",
+                 people(), {"Baker", "Brown", "Hill"}),
+            0)
+      << transcript;
+  EXPECT_TRUE(said(R"(message "" "There are no more tagged records!" buttons Ok default Ok icon information)"))
+      << transcript;
+}
+
+TEST_F(BrowseTags, ShowTaggedListsOnlyTheTaggedRecords) {
+  ASSERT_EQ(tags(R"(
+press "Show Tagged"
+expect ?List rows 0
+expect ?ShowTagged shows "Sho&w All"
+expect "Tag All" disabled
+press "Show All"
+expect ?List rows 5
+expect ?List row 1 shows "Ann"
+key End on ?List
+press "Tag"
+key Up on ?List
+key Up on ?List
+key Up on ?List
+press "Tag"
+press "Show Tagged"
+expect ?List rows 2
+expect ?List row 1 shows "Hal"
+expect ?List row 2 shows "Kay"
+expect ?List selected 2
+key Down on ?List
+press "Untag"
+expect ?List rows 1
+expect ?List row 1 shows "Hal"
+press "Show All"
+expect ?ShowTagged shows "Sho&w Tagged"
+expect ?List rows 5
+press "Close"
+)",
+                 people(), {}),
+            0)
+      << transcript;
+  EXPECT_EQ(tagged, (Strings{"Hill"}));
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+// The browse's update buttons, keys and pop-up menu with the form they call, and the
+// browse as a picker. First names: Ann, Bob (Baker), Bob (Brown), Cy, Dee | Eve, Fay, Gus,
+// Hal, Ida | Jo, Kay; five rows show.
+#include <gtest/gtest.h>
+
+#include "browse_fixture.h"
+#include "runtime/value/text.h"
+#include "runtime/window/procedure_state.h"
+#include "shell/file_use.h"
+#include "shell/records/mail.h"
+#include "tests/shell/other_station.h"
+
+namespace {
+
+using namespace testing_browse;
+using Strings = std::vector<std::string>;
+
+constexpr int kCy = 3;  // Cy's record pointer: the third person added
+
+class BrowseUpdate : public BrowseTest {};
+
+TEST_F(BrowseUpdate, ACancelledFormLeavesThePageAsItWas) {
+  ASSERT_EQ(browse(R"(
+key PgDn on ?List
+key Down on ?List
+key Down on ?List
+press "Open"
+expect active "Update Name"
+expect "First:" shows "Gus"
+type "Xavier" into "First:"
+press "Cancel"
+expect active "Browse Names"
+expect ?List row 1 shows "Eve"
+expect ?List selected 3
+expect ?List row 3 shows "Gus"
+press "Add"
+expect "First:" shows ""
+press "Cancel"
+expect ?List row 1 shows "Eve"
+expect ?List selected 3
+press "Close"
+)"),
+            0)
+      << transcript;
+  EXPECT_EQ(log().formCalls, (Strings{"change Gus", "insert"}));
+}
+
+TEST_F(BrowseUpdate, ASavedRecordIsShownWhereItNowStands) {
+  ASSERT_EQ(browse(R"(
+key End on ?List
+press "Add"
+type "Abe" into "First:"
+type "Able" into "Last:"
+press "OK"
+expect ?List row 1 shows "Abe"
+expect ?List selected 1
+press "Add"
+type "Zed" into "First:"
+press "OK"
+expect ?List row 5 shows "Zed"
+expect ?List selected 5
+key Home on ?List
+choose row "Cy" in ?List
+press "Open"
+type "Kim" into "First:"
+press "OK"
+expect ?List selected 4
+expect ?List row 4 shows "Kim"
+expect ?List row 4 shows "Clark"
+key h on ?List
+press "Copy"
+expect "First:" shows "Hal"
+expect "Last:" shows "Hill"
+type "Hank" into "First:"
+press "OK"
+expect ?List row 1 shows "Hank"
+expect ?List row 1 shows "Hill"
+expect ?List selected 1
+key Up on ?List
+expect ?List row 1 shows "Hal"
+press "Close"
+)"),
+            0)
+      << transcript;
+  EXPECT_EQ(log().formCalls, (Strings{"insert", "insert", "change Cy", "insert Hal"}));
+}
+
+TEST_F(BrowseUpdate, ADeletedRowMakesRoomForTheNextRecord) {
+  ASSERT_EQ(browse(R"(
+choose row 2 in ?List
+key Delete on ?List
+expect message "Confirm Delete" "Delete Bob?"
+answer No
+expect ?List row 2 shows "Baker"
+expect ?List selected 2
+press "Delete"
+answer Yes
+expect ?List row 2 shows "Brown"
+expect ?List row 5 shows "Eve"
+expect ?List selected 2
+key End on ?List
+right-click ?List
+choose popup "Delete"
+answer Yes
+expect ?List row 1 shows "Fay"
+expect ?List row 5 shows "Jo"
+expect ?List selected 5
+press "Close"
+)"),
+            0)
+      << transcript;
+  EXPECT_EQ(log().formCalls, (Strings{"delete Bob", "delete Bob", "delete Kay"}));
+}
+
+TEST_F(BrowseUpdate, DeletingTheOnlyRecordLeavesAnEmptyList) {
+  ASSERT_EQ(browse(R"(
+press "Delete"
+answer Yes
+expect ?List rows 0
+expect "Open" disabled
+expect ?FirstLocator disabled
+press "Close"
+)",
+                   {{"Solo", "One", 1, ""}}),
+            0)
+      << transcript;
+}
+
+TEST_F(BrowseUpdate, KeysAndThePopupMenuPressTheirButtons) {
+  ASSERT_EQ(browse(R"(
+choose row 3 in ?List
+double-click ?List
+expect active "Update Name"
+press "Cancel"
+key Ctrl+Enter on ?List
+press "Cancel"
+right-click ?List
+choose popup "Open"
+press "Cancel"
+right-click ?List
+choose popup "Copy"
+press "Cancel"
+key Insert on ?List
+press "Cancel"
+press "Close"
+)"),
+            0)
+      << transcript;
+  EXPECT_EQ(log().formCalls, (Strings{"change Bob", "change Bob", "change Bob", "insert Bob", "insert"}));
+}
+
+// Another station deletes the highlighted record; pressing Open then finds it gone and
+// shows the list as it now is instead of calling the form.
+TEST_F(BrowseUpdate, ARecordDeletedElsewhereIsNotHandedToTheForm) {
+  ASSERT_EQ(play(R"(
+choose row "Cy" in ?List
+press "Open"
+expect ?List row 4 shows "Dee"
+expect ?List selected 4
+press "Close"
+)",
+                 [] {
+                   addPeople(people());
+                   runNames();
+                 },
+                 [](int line) {
+                   if (line == 2) {
+                     EXPECT_EQ(testing_shell::OtherStation("delete", rec::MAIL, kCy).finish(), 0);
+                   }
+                 }),
+            0)
+      << transcript;
+  EXPECT_TRUE(log().formCalls.empty());
+}
+
+// The form gets the highlighted record read again under watch: when another station
+// changes it while the form is open, the form's save fails and the other change stays.
+TEST_F(BrowseUpdate, TheFormsRecordIsWatchedForOtherStationsChanges) {
+  std::string last;
+  ASSERT_EQ(play(R"(
+choose row "Cy" in ?List
+press "Open"
+type "Kim" into "First:"
+press "OK"
+expect ?List row 4 shows "Cy"
+expect ?List row 4 shows "Theirs"
+press "Close"
+)",
+                 [&] {
+                   addPeople(people());
+                   runNames();
+                   rt::DataFile& mail = shell::dataFile(rec::MAIL);
+                   shell::useFile(rec::MAIL);
+                   mail.rec.setString(rec::MAI_FIRSTNAME, "Cy");
+                   if (mail.get(rec::MAI_KEYFIRSTNAME)) last = rt::clip(mail.rec.getString(rec::MAI_LASTNAME));
+                   shell::releaseFile(rec::MAIL);
+                 },
+                 [](int line) {
+                   if (line == 3) {
+                     EXPECT_EQ(testing_shell::OtherStation("change", rec::MAIL, kCy, "MAI:LASTNAME", "Theirs").finish(), 0);
+                   }
+                 }),
+            0)
+      << transcript;
+  EXPECT_EQ(last, "Theirs");
+}
+
+TEST_F(BrowseUpdate, WithoutItsFormTheUpdateButtonsStayDisabled) {
+  shell::BrowseSetup s = namesSetup();
+  s.updateForm = nullptr;
+  ASSERT_EQ(browseWith(s, R"(
+expect "Add" disabled
+expect "Open" disabled
+expect "Copy" disabled
+expect "Delete" disabled
+expect "Tag" enabled
+key Insert on ?List
+double-click ?List
+press "Close"
+)"),
+            0)
+      << transcript;
+}
+
+// Coming back to the list (the form closed, the window regained the focus) reads the rows
+// again where they stand: among equal keys the highlighted record stays highlighted.
+TEST_F(BrowseUpdate, ReturningToTheListKeepsTheRecordAmongEqualKeys) {
+  ASSERT_EQ(browse(R"(
+choose row 3 in ?List
+press "Open"
+press "Cancel"
+expect ?List selected 3
+expect ?List row 3 shows "Brown"
+expect ?List row 1 shows "Ann"
+press "Close"
+)"),
+            0)
+      << transcript;
+}
+
+class BrowsePicker : public BrowseTest {
+ protected:
+  // Runs the list as a picker, called with `first` in the buffer; `scenario` picks.
+  int pick(const std::string& scenario, const std::vector<Person>& list = people(), const std::string& first = "Hal") {
+    return play(scenario, [list, first] {
+      addPeople(list);
+      shell::dataFile(rec::MAIL).rec.clear();
+      shell::dataFile(rec::MAIL).rec.setString(rec::MAI_FIRSTNAME, first);
+      rt::ProcedureRequest = rt::RequestSelect;
+      runNames();
+    });
+  }
+};
+
+TEST_F(BrowsePicker, StartsAtTheCallersKeyAndHandsBackTheChosenRecord) {
+  ASSERT_EQ(pick(R"(
+expect ?List row 2 shows "Hal"
+expect ?List selected 2
+expect "Select" enabled
+right-click ?List
+choose nothing
+key Down on ?List
+press "Select"
+)"),
+            0)
+      << transcript;
+  EXPECT_TRUE(said(R"(popup "&Add | &Open | &Delete | - | Cop&y | &Select")")) << transcript;
+  EXPECT_EQ(log().response, 1);
+  EXPECT_EQ(log().first, "Ida");
+}
+
+TEST_F(BrowsePicker, ADoubleClickPicks) {
+  ASSERT_EQ(pick(R"(
+key Up on ?List
+double-click ?List
+)"),
+            0)
+      << transcript;
+  EXPECT_EQ(log().response, 1);
+  EXPECT_EQ(log().first, "Gus");
+  EXPECT_TRUE(log().formCalls.empty());
+}
+
+// Closed without a pick, a picker leaves response 2 and the highlighted record as it is in
+// the file, never the typed locator; an empty list leaves a blank record.
+TEST_F(BrowsePicker, ClosingHandsBackTheHighlightedRecordAsStored) {
+  ASSERT_EQ(pick(R"(
+key j on ?List
+expect ?FirstLocator shows "j"
+press "Close"
+)"),
+            0)
+      << transcript;
+  EXPECT_EQ(log().response, 2);
+  EXPECT_EQ(log().first, "Jo");
+
+  log() = Log{};
+  std::filesystem::remove("MAIL.KVD");
+  ASSERT_EQ(pick("press \"Close\"", {}), 0) << transcript;
+  EXPECT_EQ(log().response, 2);
+  EXPECT_EQ(log().first, "");
+}
+
+}  // namespace

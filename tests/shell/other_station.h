@@ -1,0 +1,39 @@
+// Another station on the same data file: this test program started again as a second
+// process (it runs only OtherStation.Run, told what to do through its environment),
+// working in the same folder.
+//
+//   OtherStation("change", rec::MAIL, pointer, "MAI:FIRSTNAME", "Theirs").finish();
+//   OtherStation holder("hold", rec::ZIP);  holder.ready(); ... holder.go(); holder.finish();
+//
+// Roles: "change" writes `value` into `field` of the record at `pointer`; "delete"
+// deletes it; "hold" opens a transaction on the file, tells ready(), and keeps it until
+// go(); "read" does the same with a read left unfinished, so that others can begin a
+// write but not commit it.
+#pragma once
+
+#include <string>
+
+#include "runtime/value/layout.h"
+
+namespace testing_shell {
+
+class OtherStation {
+ public:
+  OtherStation(const std::string& role, const rt::Layout& file, int pointer = 0, const std::string& field = "",
+               const std::string& value = "");
+  ~OtherStation();
+  OtherStation(const OtherStation&) = delete;
+  OtherStation& operator=(const OtherStation&) = delete;
+
+  // Waits (at most 60 s) until the station stands where the test needs it.
+  bool ready();
+  void go();
+  // Its exit status: 0 when it did what it was told.
+  int finish();
+
+ private:
+  int pid_ = -1;
+  int fromChild_ = -1, toChild_ = -1;
+};
+
+}  // namespace testing_shell

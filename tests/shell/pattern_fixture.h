@@ -1,0 +1,47 @@
+// Runs a procedure of the tests against a scenario, in a fresh data folder, with the
+// window definitions kept beside the tests (tests/shell/windows).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "runtime/headless/scenario.h"
+#include "runtime/window/definition.h"
+#include "tests/shell/program_fixture.h"
+
+namespace testing_shell {
+
+class PatternTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    folderBefore_ = rt::definitionFolder();
+    rt::setDefinitionFolder((std::filesystem::path(__FILE__).parent_path() / "windows").string());
+  }
+  void TearDown() override {
+    rt::setDefinitionFolder(folderBefore_);
+    ProgramTest::TearDown();
+  }
+
+  // 0 when every expectation held and the program ended (see docs/scenarios.md).
+  int play(const std::string& scenario, std::function<void()> programMain) {
+    std::ostringstream out;
+    int rc;
+    try {
+      rc = rt::runScenario(rt::parseScenario(scenario, "test"), std::move(programMain), out);
+    } catch (const std::exception& e) {
+      out << "scenario error: " << e.what() << '\n';
+      rc = 2;
+    }
+    transcript = out.str();
+    return rc;
+  }
+  bool said(const std::string& text) const { return transcript.find(text) != std::string::npos; }
+
+ private:
+  std::string folderBefore_;
+};
+
+}  // namespace testing_shell
