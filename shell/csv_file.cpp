@@ -201,12 +201,11 @@ int NextCsvField() {
   if (p <= 0) return 0;
   const std::string_view line = CsvFile.line();
   const size_t at = static_cast<size_t>(p) - 1;
-  if (at >= line.size() || rt::isBlank(line.substr(at))) {
+  if (line.find_first_not_of(' ', at) == std::string_view::npos) {  // also past the end
     CsvLinePosition = 0;
     return 0;
   }
   std::string_view value;
-  int kind;
   // The character after a closing quote is taken for the comma, whatever it is.
   const char separator = line[at] == '"' ? '"' : ',';
   const size_t from = separator == '"' ? at + 1 : at;
@@ -218,9 +217,8 @@ int NextCsvField() {
     value = line.substr(from, end - from);
     CsvLinePosition = static_cast<int32_t>(end + (separator == '"' ? 3 : 2));
   }
-  kind = separator == '"' ? 1 : 2;
   CsvLine = std::string(value.substr(0, std::min(value.size(), kCsvFieldLimit)));
-  return kind;
+  return separator == '"' ? 1 : 2;
 }
 
 void DeformatCsvField(std::string_view picture) {
