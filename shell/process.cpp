@@ -20,12 +20,9 @@ void Process::run() {
   files_.open();
   if (const RecordRoutines* r = routinesOf(*setup_.file)) r->snapshot();
 
-  switch (setup_.total) {
-    case ProcessTotal::Records: total_ = file().records(); break;
-    case ProcessTotal::Fixed: total_ = setup_.fixedTotal; break;
-    case ProcessTotal::Bytes: total_ = file().bytes(); break;
-  }
-  weight_ = setup_.total == ProcessTotal::Bytes ? file().layout().recordSize : 1;
+  const BatchCount count = batchCount(setup_.total, file(), setup_.fixedTotal);
+  total_ = count.total;
+  weight_ = count.perRecord;
   window.setTitle(setup_.title);
   window.setUpper(setup_.upper);
   window.setLower("0% Completed");

@@ -30,12 +30,7 @@ namespace shell {
 
 enum class ProcessAction { Put, Delete };
 
-// What the percentage counts against.
-enum class ProcessTotal {
-  Records,  // the file's record count at the start; each record read counts 1
-  Fixed,    // a fixed total (ProcessSetup::fixedTotal); each record read counts 1
-  Bytes,    // the file's size in bytes; each record read counts its record size
-};
+using ProcessTotal = BatchTotal;
 
 struct ProcessSetup {
   std::vector<const rt::Layout*> files;  // opened in this order

@@ -5,6 +5,15 @@
 
 namespace shell {
 
+BatchCount batchCount(BatchTotal kind, rt::DataFile& file, int64_t fixedTotal) {
+  switch (kind) {
+    case BatchTotal::Records: return {file.records(), 1};
+    case BatchTotal::Fixed: return {fixedTotal, 1};
+    case BatchTotal::Bytes: return {file.bytes(), file.layout().recordSize};
+  }
+  return {};
+}
+
 int percentOf(int64_t part, int64_t whole) {
   if (whole <= 0 || part <= 0) return 0;
   return static_cast<int>(std::min<int64_t>(100, part * 100 / whole));

@@ -12,9 +12,22 @@
 #include <functional>
 #include <string>
 
+#include "runtime/file/data_file.h"
 #include "runtime/window/window.h"
 
 namespace shell {
+
+// What a batch run's percentage counts against.
+enum class BatchTotal {
+  Records,  // the file's record count at the start; each record read counts 1
+  Fixed,    // a fixed total the run gives; each record read counts 1
+  Bytes,    // the file's size in bytes; each record read counts its record size
+};
+struct BatchCount {
+  int64_t total = 0;      // what 100% stands for
+  int64_t perRecord = 1;  // what one record read adds
+};
+BatchCount batchCount(BatchTotal kind, rt::DataFile& file, int64_t fixedTotal);
 
 // part x 100 / whole with the fraction dropped, at most 100; 0 when whole is 0 or less.
 int percentOf(int64_t part, int64_t whole);

@@ -62,7 +62,7 @@ std::string ReportPattern::lookup(const std::string& name) {
 }
 
 void ReportPattern::countRead() {
-  read_ += params_.total == ReportTotal::Bytes ? params_.main->recordSize : 1;
+  read_ += perRecord_;
   scan_->progress.showPercent(percentOf(read_, total_));
 }
 
@@ -156,9 +156,9 @@ void ReportPattern::run() {
     scan_ = std::make_unique<Scan>(params_);
     scan_->files.open();
     rt::DataFile& main = mainFile();
-    total_ = params_.total == ReportTotal::Records ? main.records()
-             : params_.total == ReportTotal::Bytes ? main.bytes()
-                                                   : params_.fixedTotal;
+    const BatchCount count = batchCount(params_.total, main, params_.fixedTotal);
+    total_ = count.total;
+    perRecord_ = count.perRecord;
     untagged_ = params_.tagTable != 0 && params_.allWhenUntagged && CountTags(params_.tagTable) == 0;
     read_ = 0;
     ProgressWindow& progress = scan_->progress;

@@ -26,15 +26,11 @@
 
 #include "runtime/file/data_file.h"
 #include "runtime/report/report.h"
+#include "shell/progress_window.h"
 
 namespace shell {
 
-// What the progress percentage counts against.
-enum class ReportTotal {
-  Records,  // the main file's records when the run starts
-  Fixed,    // a number the report gives
-  Bytes,    // the main file's size in bytes; each record read counts its record size
-};
+using ReportTotal = BatchTotal;
 
 enum class ReportPreview { Full, Plain };
 
@@ -128,7 +124,7 @@ class ReportPattern {
   std::unordered_map<std::string, std::function<std::string()>> names_;
   int32_t request_ = 0, response_ = 2;
   uint8_t destination_ = 1;
-  int64_t read_ = 0, total_ = 0;
+  int64_t read_ = 0, total_ = 0, perRecord_ = 1;
   bool untagged_ = false;
 };
 
