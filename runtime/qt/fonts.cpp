@@ -1,47 +1,13 @@
 #include "runtime/qt/fonts.h"
 
-#include <QFontDatabase>
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <utility>
 
 #include "runtime/value/codepage.h"
+#include "runtime/value/fonts.h"
 
 namespace rt::qt {
 namespace {
-
-struct Substitute {
-  const char* family;
-  const char* candidates[2];  // the first one installed wins
-};
-
-// The families the definitions name, by their metric twins.
-constexpr std::array<Substitute, 6> kSubstitutes{{
-    {"arial", {"Liberation Sans", "DejaVu Sans"}},
-    {"times new roman", {"Liberation Serif", "DejaVu Serif"}},
-    {"ms sans serif", {"Liberation Sans", "DejaVu Sans"}},
-    {"microsoft sans serif", {"Liberation Sans", "DejaVu Sans"}},
-    {"courier new", {"Liberation Mono", "DejaVu Sans Mono"}},
-    {"system", {"DejaVu Sans", "Liberation Sans"}},
-}};
-
-// Symbol-font bytes that the program uses, as Unicode. Bytes not listed draw as the
-// Latin character they are.
-constexpr std::array<std::pair<unsigned char, char16_t>, 11> kSymbols{{
-    {0xB9, u'\u2260'}, {0xB3, u'\u2265'}, {0xA3, u'\u2264'}, {0xAB, u'\u2194'},
-    {0xE0, u'\u25CA'}, {0xAE, u'\u2192'}, {0xAC, u'\u2190'}, {0xD9, u'\u2227'},
-    {0xDA, u'\u2228'}, {'p', u'\u03C0'}, {0xD6, u'\u221A'},
-}};
-
-std::string lowered(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) out += static_cast<char>(std::tolower(c));
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-bool installed(const char* family) { return QFontDatabase::hasFamily(QString::fromLatin1(family)); }
 
 bool validUtf8(std::string_view s) {
   size_t i = 0;
@@ -58,19 +24,12 @@ bool validUtf8(std::string_view s) {
 
 }  // namespace
 
+// Windows and reports share one table of stand-ins, so a face looks alike on screen and paper.
 QString substituteFamily(const std::string& family) {
-  const std::string key = lowered(family);
-  for (const auto& s : kSubstitutes)
-    if (key == s.family) {
-      for (const char* c : s.candidates)
-        if (installed(c)) return QString::fromLatin1(c);
-      return QString::fromLatin1(s.candidates[0]);
-    }
-  if (isSymbolFont(family)) return QStringLiteral("DejaVu Sans");
-  return QString::fromStdString(family);
+  return QString::fromStdString(substituteFontFamily(family));
 }
 
-bool isSymbolFont(const std::string& family) { return lowered(family) == "symbol"; }
+bool isSymbolFont(const std::string& family) { return isSymbolFace(family); }
 
 FontDef resolveFont(const FontDef& own, const FontDef& inherited) {
   FontDef f = own;
@@ -110,16 +69,8 @@ QString symbolText(std::string_view bytes) {
     codePage = fromUtf8(bytes);
     bytes = codePage;
   }
-  QString out;
-  for (char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    char16_t u = 0;
-    for (auto [b, code] : kSymbols)
-      if (b == c) u = code;
-    if (u) out += QChar(u);
-    else out += displayText(std::string_view(&ch, 1));
-  }
-  return out;
+  const std::string utf8 = symbolTextToUtf8(bytes);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 std::string programText(const QString& text) { return fromUtf8(text.toUtf8().toStdString()); }
