@@ -170,8 +170,12 @@ class LimitsWindow : public PlainWindow {
       refused_ = !above(upper_, lower_);
       if (refused_) refuse();
     } else if (e.control == ok_) {
-      // The refused value is still in the entry: OK waits until it is corrected.
-      if (refused_) {
+      // OK waits until the upper limit is above the lower, also when it was never typed
+      // over (it may have started equal to the lower); a value already refused is not
+      // beeped at again.
+      if (!above(upper_, lower_)) {
+        if (!refused_) rt::beep();
+        refused_ = true;
         window().select(upperC_);
         return;
       }

@@ -140,6 +140,9 @@ TEST_F(QbeWindows, UpperLimitCases) {
       // An upper limit above the lower is kept as it was.
       {"B", "K", "@s15", "press \"OK\"\n", 1, "K", 0},
       {"B", "K", "@s15", "close\n", 0, "K", 0},
+      // Started equal to the lower limit and never typed over: OK refuses it just the same.
+      {"25", "0", "@n9.2", "press \"OK\"\nexpect active \"Enter Upper Limit\"\npress \"Cancel\"\n", 0, "0", 1},
+      {"B", "B", "@s15", "press \"OK\"\ntype \"C\" into \"Upper Limit:\"\npress \"OK\"\n", 1, "C", 1},
       // Dates are day numbers shown through the field's picture.
       {march15, "0", "@d2", "type \"03/16/1990\" into \"Upper Limit:\"\npress \"OK\"\n", 1, march16, 0},
   };
