@@ -80,7 +80,7 @@ bool Process::finish() {
 // which ends the run as the end would.
 bool Process::readNext() {
   if (!view_.next()) {
-    if (rt::errorCode() != rt::kRecordNotAvailable) ShowWarningWithText(35, fileLabel());
+    if (rt::errorCode() != rt::kRecordNotAvailable) ShowWarningWithText(35, labelWordOf(*setup_.file));
     return false;
   }
   processed_ += weight_;
@@ -93,11 +93,6 @@ bool Process::readNext() {
     }
   }
   return true;
-}
-
-std::string Process::fileLabel() const {
-  const RecordRoutines* r = routinesOf(*setup_.file);
-  return r ? r->label : std::string(setup_.file->label);
 }
 
 }  // namespace shell

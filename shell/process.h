@@ -77,7 +77,6 @@ class Process {
   bool batch();
   bool readNext();
   bool finish();
-  std::string fileLabel() const;
 
   ProcessSetup setup_;
   ProcedureFiles files_;

@@ -115,4 +115,9 @@ const RecordRoutines* routinesOf(const rt::Layout& file) {
   return it == std::end(kRoutines) ? nullptr : &*it;
 }
 
+std::string labelWordOf(const rt::Layout& file) {
+  const RecordRoutines* r = routinesOf(file);
+  return r ? r->label : std::string(file.label);
+}
+
 }  // namespace shell

@@ -46,6 +46,9 @@ struct RecordRoutines {
 std::span<const RecordRoutines> recordRoutines();
 // The routines of a file; nullptr for a file that has none (CONFIG, PLF, the tag file).
 const RecordRoutines* routinesOf(const rt::Layout& file);
+// The file's word in warnings ("Zip", "Checks"); the layout's label for a file without
+// routines.
+std::string labelWordOf(const rt::Layout& file);
 
 // The position of the record being written, taken just before the write. One per program
 // thread: a second thread's write must not move the first one's re-read.

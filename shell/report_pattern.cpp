@@ -9,6 +9,7 @@
 #include "shell/file_use.h"
 #include "shell/preview.h"
 #include "shell/progress_window.h"
+#include "shell/record_update.h"
 #include "shell/report_destination.h"
 #include "shell/tagging.h"
 #include "shell/warnings.h"
@@ -71,7 +72,7 @@ void ReportPattern::countRead() {
 bool ReportPattern::readNext() {
   while (true) {
     if (!scan_->view.next()) {
-      if (rt::errorCode() != rt::kRecordNotAvailable) ShowWarningWithText(35, params_.main->label.data());
+      if (rt::errorCode() != rt::kRecordNotAvailable) ShowWarningWithText(35, labelWordOf(*params_.main));
       return false;
     }
     countRead();

@@ -237,6 +237,31 @@ TEST_F(ReportRun, CancelBetweenBatchesPrintsNothingAndKeepsWhatWasWritten) {
   EXPECT_EQ(pageFoldersLeft(), 0);
 }
 
+// A read that fails midway is shown under the file's own word and ends the run as the end
+// of the records would: the pages made so far are printed.
+TEST_F(ReportRun, ReadErrorIsShownAndPrintsWhatWasMade) {
+  class LosesItsFile : public ZipList {
+   public:
+    using ZipList::ZipList;
+
+   protected:
+    void writeBack() override {
+      if (++writeBacks == 4) mainFile().close();
+    }
+  };
+  LosesItsFile report(params());
+  EXPECT_EQ(run(report, R"sc(
+    press "Print Report"
+    press "OK"
+    wait 1
+    expect message "Record Retrieval Error" "Error: (File Not Open (37)) attempting to access a record from the Zip file.  Returning to previous window."
+    answer Ok
+  )sc"),
+            1);
+  ASSERT_EQ(sink->jobs().size(), 1u);
+  EXPECT_EQ(sink->jobs()[0].pages.size(), 2u) << "four towns, three to a page";
+}
+
 struct TotalCase {
   const char* name;
   ReportTotal total;
