@@ -1,6 +1,7 @@
 // The services themselves: the recording stand-ins show each request in a scenario's
 // transcript; the Linux ones start the first installed stand-in, with every address as
 // one argument and no shell in between (checked with little fake programs on PATH).
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -65,8 +66,9 @@ class FakeDesktop {
     fs::create_directories(root_ / "data");
     for (const char* name : programs) {
       const fs::path script = root_ / "bin" / name;
-      std::ofstream(script) << "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
-                            << (root_ / "calls.txt").string() << "'\n";
+      // One printf: one write, so the lines of two programs running at once do not mix.
+      std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" >> '" << (root_ / "calls.txt").string()
+                            << "'\n";
       fs::permissions(script, fs::perms::owner_all);
     }
     if (const char* p = std::getenv("PATH")) path_ = p;
@@ -124,7 +126,12 @@ TEST(LinuxServices, AddressesGoAsOneArgumentWithoutAShell) {
   EXPECT_TRUE(s.telephony->dial("(555) 123-4567", "Jo"));
   EXPECT_FALSE(s.telephony->dial("", "Jo"));
   const std::string xdg = desktop.bin("xdg-open");
-  EXPECT_EQ(desktop.calls(4), (std::vector<std::string>{xdg, "http://" + tricky, xdg, "tel:5551234567"}));
+  // Programs start without being waited for: the two calls may be logged in either order.
+  const std::vector<std::string> log = desktop.calls(4);
+  ASSERT_EQ(log.size(), 4u);
+  std::vector<std::pair<std::string, std::string>> calls{{log[0], log[1]}, {log[2], log[3]}};
+  std::sort(calls.begin(), calls.end());
+  EXPECT_EQ(calls, (std::vector<std::pair<std::string, std::string>>{{xdg, "http://" + tricky}, {xdg, "tel:5551234567"}}));
   EXPECT_FALSE(fs::exists(desktop.data() / "x"));
 }
 
