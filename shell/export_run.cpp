@@ -37,7 +37,8 @@ class ExportJob {
     ProgressWindow p;
     progress_ = &p;
     p.setTitle("Exporting Records");
-    p.setLower(percentCompleted(0));
+    p.showPercent(0);  // the bar at 0, and 0 counts as shown: it is redrawn once it changes
+    p.setLower("0% Completed");
     p.setUpper("");
     file_.send("QUICKSCAN=on");
     p.run([this] { return opened(); }, [this] { return batch(); });

@@ -38,7 +38,8 @@ class ImportJob {
     ProgressWindow p;
     progress_ = &p;
     p.setTitle("Importing Records");
-    p.setLower(percentCompleted(0));
+    p.showPercent(0);  // the bar at 0, and 0 counts as shown: it is redrawn once it changes
+    p.setLower("0% Completed");
     p.setUpper("");
     p.run([this] { return opened(); }, [this] { return batch(); });
     progress_ = nullptr;

@@ -74,10 +74,12 @@ class ImportExportTest : public testing_shell::ClockedProgramTest {
  protected:
 
   // Plays the scenario against `main` as the program; it must pass and the program end.
-  void play(const std::string& lines, std::function<void()> main) {
+  // The transcript.
+  std::string play(const std::string& lines, std::function<void()> main) {
     std::ostringstream transcript;
     const int rc = rt::runScenario(rt::parseScenario(lines, "test"), std::move(main), transcript);
     EXPECT_EQ(rc, 0) << transcript.str();
+    return transcript.str();
   }
 
   static void names() {
@@ -321,6 +323,35 @@ expect no window "Choose Fields for Export..."
   EXPECT_FALSE(std::filesystem::exists("cancel"));
   for (const auto& e : std::filesystem::directory_iterator("."))
     EXPECT_EQ(e.path().extension(), ".KVD") << e.path();
+}
+
+// Both progress windows open on "0% Completed" and show a percentage only once it
+// changes: 150 names, so that the first record or line read is still under 1%.
+TEST_F(ImportExportTest, ProgressStartsAtZeroAndShowsOnlyChanges) {
+  addRecords(rec::MAIL, std::vector<Fill>(150, [](rt::Record& r) { r.setString(rec::MAI_FIRSTNAME, "Ann"); }));
+  const std::string exported = play(R"S(
+choose row 1 in ?AllFields
+press "Add ->"
+press "OK"
+answer file "many.csv"
+wait 2s
+)S",
+                                    shell::VORNA041);
+  std::filesystem::remove("MAIL.KVD");
+  rt::DataFile(rec::MAIL).create();
+  const std::string imported = play(R"S(
+answer file "many.csv"
+)S" + assign({{1, "MAI:FirstName"}}) + R"S(
+press "OK"
+wait 2s
+)S",
+                                    shell::VORNA042);
+  ASSERT_EQ(records(rec::MAIL).size(), 150u);
+  for (const std::string* t : {&exported, &imported}) {
+    EXPECT_NE(t->find("  #3 string \"0% Completed\"\n"), std::string::npos) << *t;
+    EXPECT_EQ(t->find("  0% Completed"), std::string::npos) << *t;
+    EXPECT_NE(t->find("\"Process Completed\""), std::string::npos) << *t;
+  }
 }
 
 // Quotes, empty fields and a short line. Every line starts from a cleared record: the
