@@ -81,9 +81,10 @@ bool CsvTextFile::writeLine(std::string_view line) {
     rt::setError(rt::kFileNotOpen);
     return false;
   }
+  // Each line goes to the file at once, so that a failure is reported on the line that
+  // failed and the lines before it are in the file when the user gives up.
   pending_ += rt::clip(line);
   pending_ += "\r\n";
-  if (pending_.size() - written_ < kBlock) return true;
   return flushPending();
 }
 

@@ -46,8 +46,8 @@ class CsvTextFile {
   // Creates the file, or empties an existing one once it holds it, and opens it for
   // writing only. A file this call created is removed again when it cannot be held.
   CreateFailure create(const std::string& path);
-  // Queues the line (trailing blanks dropped) with its CR LF; false when a block could not
-  // be written, which then stays pending for retry().
+  // Writes the line (trailing blanks dropped) with its CR LF; false when it could not be
+  // written, when it stays pending for retry().
   bool writeLine(std::string_view line);
   // Writes what is pending; false when it still cannot be written.
   bool retry();
