@@ -134,12 +134,13 @@ TEST_F(OpenDataFileTest, DamagedKeysAnsweredNoEndTheProgram) {
 
 TEST_F(OpenDataFileTest, AFileLockedByAnotherStationIsTriedOnceMore) {
   makeFile(rec::CONFIG);
-  // Another station holds the file a little longer than one open waits.
+  // Another station holds the file longer than one open waits for it (its reads wait up to
+  // four seconds in all), and lets go well within the ten seconds of "Recover=10".
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open("CONFIG.KVD", &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   std::thread release([other] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    std::this_thread::sleep_for(std::chrono::seconds(6));
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
   });
