@@ -97,6 +97,26 @@ TEST_F(OpenDataFileTest, NotADataFileNamesTheFileAndItsError) {
   EXPECT_EQ(shown[0].text.rfind("File (WEB) could not be opened.  Error: ", 0), 0u) << shown[0].text;
 }
 
+// A creatable file whose creation fails: warning 4 with the creation's own error, not the
+// "File Not Found" that led to it, and the program ends.
+TEST_F(OpenDataFileTest, AFailedCreationShowsWarning4WithItsError) {
+  std::filesystem::create_symlink("no-such-folder/MAIL.KVD", "MAIL.KVD");
+  bool returned = false;
+  run([&] {
+    useFile(rec::MAIL);
+    returned = true;
+  });
+  EXPECT_FALSE(returned);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].caption, "File Creation Error");
+  EXPECT_EQ(shown[0].text.rfind("Error: (", 0), 0u) << shown[0].text;
+  EXPECT_NE(shown[0].text.find(") creating MAIL.  Press OK to end this application."), std::string::npos)
+      << shown[0].text;
+  EXPECT_EQ(shown[0].text.find("File Not Found"), std::string::npos) << shown[0].text;
+  EXPECT_EQ(shown[1].caption, "Halt");
+  EXPECT_EQ(shown[1].text, "File Creation Error!");
+}
+
 TEST_F(OpenDataFileTest, DamagedKeysAnsweredYesAreRebuilt) {
   makeFile(rec::MAIL);
   sql("MAIL.KVD", "UPDATE meta SET value = '0' WHERE name = 'keys'");
@@ -134,12 +154,13 @@ TEST_F(OpenDataFileTest, DamagedKeysAnsweredNoEndTheProgram) {
 
 TEST_F(OpenDataFileTest, AFileLockedByAnotherStationIsTriedOnceMore) {
   makeFile(rec::CONFIG);
-  // Another station holds the file a little longer than one open waits.
+  // Another station holds the file longer than one open waits for it (its reads wait up to
+  // four seconds in all), and lets go well within the ten seconds of "Recover=10".
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open("CONFIG.KVD", &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   std::thread release([other] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    std::this_thread::sleep_for(std::chrono::seconds(6));
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
   });
