@@ -121,6 +121,28 @@ TEST_F(Preview, ZoomByClickPopupAndKeys) {
   EXPECT_NE(transcript.find("popup \"+No Zoom | - | -Page Width"), std::string::npos);
 }
 
+// The Across and Down spins keep the focus while a page is zoomed (a page takes none), so
+// the arrow keys reach them: zoomed, they scroll the page all the same; over thumbnails
+// Up and Down step the spin.
+TEST_F(Preview, ArrowKeysOnTheSpinsScrollTheZoomedPage) {
+  PreviewRun run{3};
+  scenario(R"sc(
+    press ?ZoomButton
+    choose popup "100%"
+    key Down on ?Across
+    key Right on ?Down
+    expect status 2 "Zoom (100%)"
+    expect "Across:" shows "1"
+    press ?ZoomButton
+    choose popup "No Zoom"
+    key Up on ?Down
+    expect "Down:" shows "2"
+    expect status 5 "Pages 1-2 of 3"
+    press "Exit Without Printing Report"
+  )sc", run.main());
+  EXPECT_NE(transcript.find("view #1.20 544x650 at 52,51\n"), std::string::npos) << transcript;
+}
+
 TEST_F(Preview, JumpAndChangeDisplay) {
   PreviewRun run{10};
   scenario(R"sc(
