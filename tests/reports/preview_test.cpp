@@ -82,8 +82,9 @@ TEST_F(Preview, OnePageFillsTheWindowAndPagingChangesNothing) {
     close
   )sc", run.main());
   EXPECT_EQ(run.result, 2);
-  // The single thumbnail of a 315 x 200 window: as tall as the window allows.
-  EXPECT_NE(transcript.find("move #1.18 1,1,150,180"), std::string::npos) << transcript;
+  // The single thumbnail of a window whose area is 315 x 200 below its tool bar: as tall
+  // as that area allows, less the unit of margin above and below.
+  EXPECT_NE(transcript.find("move #1.18 1,1,165,198"), std::string::npos) << transcript;
 }
 
 TEST_F(Preview, ZoomByClickPopupAndKeys) {
