@@ -106,11 +106,12 @@ class FullPreview : public preview::PreviewWindow {
     for (int i = 1; i <= n; ++i) rt::report::patchPageNumber(pages_.at(static_cast<size_t>(i)), i, n);
   }
 
-  // The arrow keys scroll the zoomed page; in the Across and Down spins, Up and Down still
-  // step the count.
+  // The arrow keys scroll the zoomed page wherever the focus is (the spins keep it, as a
+  // page takes none); over thumbnails, Up and Down in the Across and Down spins step them.
   void scrollByKey(const rt::Event& e) {
     const bool across = e.control == control("?Across");
-    if ((across || e.control == control("?Down")) && (e.key == rt::key::Up || e.key == rt::key::Down)) {
+    if (!display().zoomed() && (across || e.control == control("?Down")) &&
+        (e.key == rt::key::Up || e.key == rt::key::Down)) {
       long& count = across ? display().across : display().down;
       count = std::clamp(count + (e.key == rt::key::Up ? 1 : -1), 1L, 10L);
       window().display(e.control);

@@ -20,9 +20,13 @@ void PageDisplay::measure() {
   if (auto size = rt::report::pageFileSize(queue_.at(1))) page_ = naturalSize(size->w, size->h);
 }
 
+// The cells' arithmetic counts the tool bar in the window's height and takes it off
+// again; here the window's area already lies below its tool bar, so it is added back and
+// the pages reach the bottom of the area.
 Size PageDisplay::window() const {
   const rt::Rect at = w_.position(0);
-  return {at.w, at.h};
+  const int toolbar = w_.byEquate("?Toolbar");
+  return {at.w, at.h + (toolbar ? w_.position(toolbar).h : 0)};
 }
 
 Size PageDisplay::zoomedArea() const {

@@ -10,6 +10,9 @@ namespace rt::qt {
 
 PageView::PageView(QWidget* parent) : QAbstractScrollArea(parent) {
   setFrameStyle(QFrame::NoFrame);
+  // A page is looked at, not typed into: a click on it (which may replace it by another)
+  // leaves the focus on the control that has it, where the window's keys are seen.
+  setFocusPolicy(Qt::NoFocus);
   viewport()->setAutoFillBackground(true);
   QPalette pal = viewport()->palette();
   pal.setColor(QPalette::Window, Qt::white);

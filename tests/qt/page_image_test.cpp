@@ -105,6 +105,66 @@ TEST_F(QtProgramTest, PageImagesFittedOrZoomedWithScrollOffsets) {
   ASSERT_EQ(finish(), 0);
 }
 
+// A preview replaces the page the user clicked by another; the keys it scrolls pages with
+// must still reach it afterwards, so a click on a page leaves the focus where it was.
+TEST_F(QtProgramTest, ClickedPageTakesNoFocusSoKeysStillReachTheWindow) {
+  QTemporaryDir dir;
+  const std::string path = writePage(dir);
+  static const DefinitionFile file = parseDefinitions(R"({
+    "procedure": "QTPAGEKEYS",
+    "structures": {"KEYS": {
+      "title": "Page Keys",
+      "at": [0, 0, 240, 160],
+      "font": {"name": "MS Sans Serif", "size": 8},
+      "controls": [{"kind": "spin", "equate": "?Across", "range": [1, 10], "at": [4, 4, 30, 12]}]
+    }}})",
+                                                      "pagekeys");
+  Journal j;
+  start([&] {
+    Window w(file.structures.at("KEYS"));
+    w.open();
+    w.alert(key::Down);
+    ControlDef d;
+    d.kind = ControlKind::Image;
+    d.flags = {"page"};
+    auto makePage = [&] {
+      const int n = w.createControl(d);
+      w.setPosition(n, {4, 20, 60, 78});
+      w.setText(n, path);
+      return n;
+    };
+    int page = makePage();
+    j.add("made");
+    while (w.accept()) {
+      const Event& e = w.event();
+      if (e.kind == EventKind::Accepted && e.control == page) {
+        w.destroyControl(page);
+        page = makePage();
+        j.add("swapped");
+      }
+      if (e.kind == EventKind::AlertKey && e.key == key::Down) {
+        j.add("Down");
+        break;
+      }
+    }
+  });
+  WindowWidget* win = waitWindow("Page Keys");
+  ASSERT_TRUE(win);
+  ASSERT_TRUE(until([&] { return j.has("made"); }));
+  settle();
+  QApplication::setActiveWindow(win);
+  win->control(1)->setFocus(Qt::OtherFocusReason);
+  auto* page = dynamic_cast<PageView*>(win->control(2));
+  ASSERT_TRUE(page);
+  QTest::mouseClick(page->viewport(), Qt::LeftButton);
+  ASSERT_TRUE(until([&] { return j.has("swapped"); }));
+  settle();
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus ? focus : win, Qt::Key_Down);
+  ASSERT_TRUE(until([&] { return j.has("Down"); })) << "the key went nowhere";
+  ASSERT_EQ(finish(), 0);
+}
+
 TEST_F(QtProgramTest, CheckItemsShowWhatTheProgramSays) {
   Journal j;
   start([&] {

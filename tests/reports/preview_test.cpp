@@ -82,8 +82,9 @@ TEST_F(Preview, OnePageFillsTheWindowAndPagingChangesNothing) {
     close
   )sc", run.main());
   EXPECT_EQ(run.result, 2);
-  // The single thumbnail of a 315 x 200 window: as tall as the window allows.
-  EXPECT_NE(transcript.find("move #1.18 1,1,150,180"), std::string::npos) << transcript;
+  // The single thumbnail of a window whose area is 315 x 200 below its tool bar: as tall
+  // as that area allows, less the unit of margin above and below.
+  EXPECT_NE(transcript.find("move #1.18 1,1,165,198"), std::string::npos) << transcript;
 }
 
 TEST_F(Preview, ZoomByClickPopupAndKeys) {
@@ -119,6 +120,28 @@ TEST_F(Preview, ZoomByClickPopupAndKeys) {
   EXPECT_NE(transcript.find("popup \"-No Zoom | - | +Page Width | -50% | -75% | -100% | -200% | -300%\""),
             std::string::npos);
   EXPECT_NE(transcript.find("popup \"+No Zoom | - | -Page Width"), std::string::npos);
+}
+
+// The Across and Down spins keep the focus while a page is zoomed (a page takes none), so
+// the arrow keys reach them: zoomed, they scroll the page all the same; over thumbnails
+// Up and Down step the spin.
+TEST_F(Preview, ArrowKeysOnTheSpinsScrollTheZoomedPage) {
+  PreviewRun run{3};
+  scenario(R"sc(
+    press ?ZoomButton
+    choose popup "100%"
+    key Down on ?Across
+    key Right on ?Down
+    expect status 2 "Zoom (100%)"
+    expect "Across:" shows "1"
+    press ?ZoomButton
+    choose popup "No Zoom"
+    key Up on ?Down
+    expect "Down:" shows "2"
+    expect status 5 "Pages 1-2 of 3"
+    press "Exit Without Printing Report"
+  )sc", run.main());
+  EXPECT_NE(transcript.find("view #1.20 544x650 at 52,51\n"), std::string::npos) << transcript;
 }
 
 TEST_F(Preview, JumpAndChangeDisplay) {
