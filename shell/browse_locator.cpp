@@ -95,7 +95,7 @@ void Browse::typed(int key) {
   int c = 0;
   if (key == rt::key::Space) c = ' ';
   else if (key == rt::key::Backspace) c = -1;
-  else if (key >= 32 && key < 127) c = key;
+  else if (rt::key::isCharacter(key)) c = key;
   if (c == 0) return;  // a key that gives no character
   if (kind == Locator::Step) {
     if (c > 0) stepLocator(static_cast<unsigned char>(c));

@@ -272,9 +272,13 @@ bool ListControl::eventFilter(QObject* watched, QEvent* event) {
     // Insert, Delete, Ctrl+Enter): the list never searches by itself. Tab, Esc, the
     // function keys and Left and Right keep their meaning for the window and the columns.
     static constexpr std::array<int, 5> kForRows{key::Space, key::Backspace, key::Insert, key::Delete, key::Enter};
-    const bool character = code > 32 && code < 127;
+    const bool character = key::isCharacter(code);
     const bool forRows = std::find(kForRows.begin(), kForRows.end(), bare) != kForRows.end() && code != key::Enter;
-    if (!character && !forRows) return false;
+    if (!character && !forRows) {
+      // A character the code page lacks types nothing; Qt would search the rows with it.
+      const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+      return plain && !k->text().isEmpty() && k->text().at(0).isPrint();
+    }
     send_(Event{EventKind::Key, 0, code});
     return true;
   }

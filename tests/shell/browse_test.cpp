@@ -184,6 +184,26 @@ press "Close"
   EXPECT_TRUE(logged("AlertKey h 5")) << events();
 }
 
+// Names are stored in the code page, so a letter beyond ASCII is typed like any other:
+// "\xC9mile" (E acute) comes after every name from A to Z.
+TEST_F(Browse, TypingALetterBeyondAsciiLocatesToo) {
+  std::vector<Person> list = people();
+  list.push_back({"\xC9mile", "Emond", 1, ""});
+  ASSERT_EQ(browse(R"(
+key é on ?List
+expect ?List row 5 shows "Emond"
+expect ?List selected 5
+key Backspace on ?List
+key k on ?List
+expect ?List row 4 shows "Kay"
+expect ?List selected 4
+press "Close"
+)",
+                   list),
+            0)
+      << transcript;
+}
+
 TEST_F(Browse, SortTabsKeepTheHighlightedRecord) {
   ASSERT_EQ(browse(R"(
 choose row "Cy" in ?List
