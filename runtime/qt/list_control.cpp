@@ -148,7 +148,15 @@ ListControl::ListControl(const ControlDef& def, std::function<int(int)> unitsToP
   bar_->setVisible(def.vscroll);
   connect(bar_, &QScrollBar::actionTriggered, this, [this](int a) { barAction(a); });
   connect(bar_, &QScrollBar::sliderReleased, this, [this] {
-    if (!applying_) send_(Event{EventKind::ScrollDrag, 0, 0, bar_->value()});
+    if (applying_) return;
+    send_(Event{EventKind::ScrollDrag, 0, 0, bar_->value()});
+    // The thumb goes back where the program put it until the program moves it: a drag
+    // that leads nowhere leaves it where it was.
+    if (contents_.thumb >= 0) {
+      applying_ = true;
+      bar_->setSliderPosition(contents_.thumb);
+      applying_ = false;
+    }
   });
 
   fitRows();

@@ -79,6 +79,8 @@ TEST_F(PagedList, LeavesEveryKeyAndTheThumbToTheProgram) {
   bar->setSliderPosition(70);
   bar->setSliderDown(false);
   settle();
+  // Nothing answered the drag: the thumb stands where the program put it.
+  EXPECT_EQ(bar->value(), 30);
   const std::string n = " " + std::to_string(kList) + " ";
   for (const std::string& e : {"AlertKey" + n + "d 0 0", "AlertKey" + n + "Backspace 0 0", "AlertKey" + n + "Space 0 0",
                               "AlertKey" + n + "Insert 0 0", "AlertKey" + n + "Ctrl+Enter 0 0",
