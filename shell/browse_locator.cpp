@@ -163,7 +163,10 @@ void Browse::prepareStops() {
   };
   std::string lowText, highText;
   rt::Decimal low, high;
+  // The filter may pass over many records before the first or last one it lets through.
+  file().send("QUICKSCAN=on");
   const bool any = edge(+1, lowText, low) && edge(-1, highText, high);
+  file().send("QUICKSCAN=off");
   copyRow();  // the reads went through the buffer
   if (!any) return;
   if (kind == Stops::Text) {
