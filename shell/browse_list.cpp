@@ -100,13 +100,16 @@ Browse::Row Browse::makeRow(bool isTagged) {
   return row;
 }
 
-// The view set to go on just beyond a row in `dir`: at the row's key as it was read and the
-// next record pointer in that direction, so that the row's own record is not read again.
-void Browse::startBeyond(const Row& row, int dir) {
+// The view set where a row stood when it was read: at its key as read and, among equal
+// keys, at `pointer`. A record that moved or went since leaves the list where it was.
+void Browse::startAt(const Row& row, int32_t pointer) {
   rt::Record& r = file().rec;
   std::copy_n(row.image.data(), std::min(row.image.size(), r.size()), reinterpret_cast<char*>(r.bytes()));
-  view_.setToKeyValues(dir > 0 ? row.pointer + 1 : row.pointer - 1);
+  view_.setToKeyValues(pointer);
 }
+
+// Just beyond a row in `dir`, so that the row's own record is not read again.
+void Browse::startBeyond(const Row& row, int dir) { startAt(row, dir > 0 ? row.pointer + 1 : row.pointer - 1); }
 
 // Reads up to `count` records that pass the filters in `dir` and adds their rows at that
 // end, dropping rows at the other end of a full list. With rows in the list it goes on
@@ -175,7 +178,7 @@ void Browse::refill(Refill mode) {
   if (mode == Refill::KeepPage && !rows_.empty()) {
     // The highlighted record stays highlighted (the last row when it lies beyond the list).
     remembered = rows_[static_cast<size_t>(std::clamp(selected_, 1, rowCount()) - 1)].pointer;
-    view_.reset(rows_.front().position);
+    startAt(rows_.front(), rows_.front().pointer);
   } else {
     view_.setToStart();
     if (mode == Refill::FromEnd) dir = -1;

@@ -238,6 +238,32 @@ press "Close"
       << transcript;
 }
 
+// Another station renames the first record of the page so that it now sorts last. The
+// page the user left stays where it was when the list is read again: it goes on from
+// where that record stood, and the highlighted record stays highlighted.
+TEST_F(BrowseUpdate, APageReadAgainStaysWhereItStoodWhenItsFirstRecordMoved) {
+  ASSERT_EQ(play(R"(
+choose row "Brown" in ?List
+press "Open"
+press "Cancel"
+expect ?List row 1 shows "Baker"
+expect ?List selected 2
+expect ?List row 2 shows "Brown"
+press "Close"
+)",
+                 [] {
+                   addPeople(people());
+                   runNames();
+                 },
+                 [](int line) {
+                   if (line == 2) {
+                     EXPECT_EQ(testing_shell::OtherStation("change", rec::MAIL, 1, "MAI:FIRSTNAME", "Zed").finish(), 0);
+                   }
+                 }),
+            0)
+      << transcript;
+}
+
 class BrowsePicker : public BrowseTest {
  protected:
   // Runs the list as a picker, called with `first` in the buffer; `scenario` picks.
