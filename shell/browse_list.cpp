@@ -4,6 +4,7 @@
 
 #include "runtime/file/file_error.h"
 #include "runtime/value/picture.h"
+#include "runtime/window/program.h"
 #include "shell/browse.h"
 #include "shell/file_use.h"
 #include "shell/tagging.h"
@@ -153,6 +154,7 @@ void Browse::resetAtRecord() {
 // filled after it and, near the end, topped up from before it. Past the last record the
 // list shows the last page with its last row highlighted.
 void Browse::reset() {
+  rt::BusyCursor busy;  // a filter may pass over many records before a page is full
   rows_.clear();
   int32_t found = 0;
   if (fill(1, +1, true) == 0) {
@@ -173,6 +175,7 @@ void Browse::reset() {
 void Browse::refillKeepingPage() { refill(Refill::KeepPage); }
 
 void Browse::refill(Refill mode) {
+  rt::BusyCursor busy;
   int32_t remembered = 0;
   int dir = +1;
   if (mode == Refill::KeepPage && !rows_.empty()) {

@@ -40,6 +40,8 @@ press "Close"
   EXPECT_EQ(log().response, 2);
   // The page and the first and last key for the thumb.
   EXPECT_EQ(log().opened, 5 + 2);
+  // A page is built under the wait cursor: a filter may pass over many records.
+  EXPECT_TRUE(said("busy on")) << transcript;
 }
 
 TEST_F(Browse, AnEmptyFileShowsNoRowAndOnlyAddWorks) {
