@@ -193,6 +193,7 @@ class Browse : public Procedure {
   bool tagged() const;
   bool passes(bool isTagged);
   Row makeRow(bool isTagged);
+  void startAt(const Row& row, int32_t pointer);
   void startBeyond(const Row& row, int dir);
   int fill(int count, int dir, bool fromView = false);
   void reset();

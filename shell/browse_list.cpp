@@ -4,6 +4,7 @@
 
 #include "runtime/file/file_error.h"
 #include "runtime/value/picture.h"
+#include "runtime/window/program.h"
 #include "shell/browse.h"
 #include "shell/file_use.h"
 #include "shell/tagging.h"
@@ -100,13 +101,16 @@ Browse::Row Browse::makeRow(bool isTagged) {
   return row;
 }
 
-// The view set to go on just beyond a row in `dir`: at the row's key as it was read and the
-// next record pointer in that direction, so that the row's own record is not read again.
-void Browse::startBeyond(const Row& row, int dir) {
+// The view set where a row stood when it was read: at its key as read and, among equal
+// keys, at `pointer`. A record that moved or went since leaves the list where it was.
+void Browse::startAt(const Row& row, int32_t pointer) {
   rt::Record& r = file().rec;
   std::copy_n(row.image.data(), std::min(row.image.size(), r.size()), reinterpret_cast<char*>(r.bytes()));
-  view_.setToKeyValues(dir > 0 ? row.pointer + 1 : row.pointer - 1);
+  view_.setToKeyValues(pointer);
 }
+
+// Just beyond a row in `dir`, so that the row's own record is not read again.
+void Browse::startBeyond(const Row& row, int dir) { startAt(row, dir > 0 ? row.pointer + 1 : row.pointer - 1); }
 
 // Reads up to `count` records that pass the filters in `dir` and adds their rows at that
 // end, dropping rows at the other end of a full list. With rows in the list it goes on
@@ -150,6 +154,7 @@ void Browse::resetAtRecord() {
 // filled after it and, near the end, topped up from before it. Past the last record the
 // list shows the last page with its last row highlighted.
 void Browse::reset() {
+  rt::BusyCursor busy;  // a filter may pass over many records before a page is full
   rows_.clear();
   int32_t found = 0;
   if (fill(1, +1, true) == 0) {
@@ -170,12 +175,13 @@ void Browse::reset() {
 void Browse::refillKeepingPage() { refill(Refill::KeepPage); }
 
 void Browse::refill(Refill mode) {
+  rt::BusyCursor busy;
   int32_t remembered = 0;
   int dir = +1;
   if (mode == Refill::KeepPage && !rows_.empty()) {
     // The highlighted record stays highlighted (the last row when it lies beyond the list).
     remembered = rows_[static_cast<size_t>(std::clamp(selected_, 1, rowCount()) - 1)].pointer;
-    view_.reset(rows_.front().position);
+    startAt(rows_.front(), rows_.front().pointer);
   } else {
     view_.setToStart();
     if (mode == Refill::FromEnd) dir = -1;

@@ -95,7 +95,7 @@ void Browse::typed(int key) {
   int c = 0;
   if (key == rt::key::Space) c = ' ';
   else if (key == rt::key::Backspace) c = -1;
-  else if (key >= 32 && key < 127) c = key;
+  else if (rt::key::isCharacter(key)) c = key;
   if (c == 0) return;  // a key that gives no character
   if (kind == Locator::Step) {
     if (c > 0) stepLocator(static_cast<unsigned char>(c));
@@ -163,7 +163,10 @@ void Browse::prepareStops() {
   };
   std::string lowText, highText;
   rt::Decimal low, high;
+  // The filter may pass over many records before the first or last one it lets through.
+  file().send("QUICKSCAN=on");
   const bool any = edge(+1, lowText, low) && edge(-1, highText, high);
+  file().send("QUICKSCAN=off");
   copyRow();  // the reads went through the buffer
   if (!any) return;
   if (kind == Stops::Text) {

@@ -1,9 +1,11 @@
 #include "runtime/qt/key_codes.h"
 
 #include <QKeyEvent>
+#include <QString>
 #include <array>
 #include <utility>
 
+#include "runtime/value/codepage.h"
 #include "runtime/window/event.h"
 
 namespace rt::qt {
@@ -34,6 +36,13 @@ int keyCode(int qtKey, int qtModifiers, int character) {
   // A printable character: alone (or with Shift, which made it) it is its own code; with
   // Ctrl or Alt it names the key, upper case.
   if ((mods & (key::Ctrl | key::Alt)) == 0 && character > 32 && character < 127) return character;
+  // Beyond ASCII, the character's byte in the code page names are stored in ("é" is
+  // 0xE9); a character the code page lacks has no code.
+  if ((mods & (key::Ctrl | key::Alt)) == 0 && character > 127) {
+    const std::string byte = fromUtf8(QString(QChar(static_cast<char16_t>(character))).toStdString());
+    const int c = byte.size() == 1 ? static_cast<unsigned char>(byte[0]) : 0;
+    return c > 127 && key::isCharacter(c) ? c : 0;
+  }
   if (qtKey > 32 && qtKey < 127) {
     int c = qtKey;
     if (c >= 'a' && c <= 'z') c -= 32;

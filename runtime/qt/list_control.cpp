@@ -148,7 +148,15 @@ ListControl::ListControl(const ControlDef& def, std::function<int(int)> unitsToP
   bar_->setVisible(def.vscroll);
   connect(bar_, &QScrollBar::actionTriggered, this, [this](int a) { barAction(a); });
   connect(bar_, &QScrollBar::sliderReleased, this, [this] {
-    if (!applying_) send_(Event{EventKind::ScrollDrag, 0, 0, bar_->value()});
+    if (applying_) return;
+    send_(Event{EventKind::ScrollDrag, 0, 0, bar_->value()});
+    // The thumb goes back where the program put it until the program moves it: a drag
+    // that leads nowhere leaves it where it was.
+    if (contents_.thumb >= 0) {
+      applying_ = true;
+      bar_->setSliderPosition(contents_.thumb);
+      applying_ = false;
+    }
   });
 
   fitRows();
@@ -272,9 +280,13 @@ bool ListControl::eventFilter(QObject* watched, QEvent* event) {
     // Insert, Delete, Ctrl+Enter): the list never searches by itself. Tab, Esc, the
     // function keys and Left and Right keep their meaning for the window and the columns.
     static constexpr std::array<int, 5> kForRows{key::Space, key::Backspace, key::Insert, key::Delete, key::Enter};
-    const bool character = code > 32 && code < 127;
+    const bool character = key::isCharacter(code);
     const bool forRows = std::find(kForRows.begin(), kForRows.end(), bare) != kForRows.end() && code != key::Enter;
-    if (!character && !forRows) return false;
+    if (!character && !forRows) {
+      // A character the code page lacks types nothing; Qt would search the rows with it.
+      const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+      return plain && !k->text().isEmpty() && k->text().at(0).isPrint();
+    }
     send_(Event{EventKind::Key, 0, code});
     return true;
   }

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "runtime/value/codepage.h"
+
 namespace rt {
 namespace {
 
@@ -66,6 +68,14 @@ const char* eventName(EventKind kind) {
 
 namespace key {
 
+bool isCharacter(int code) {
+  if (code > 32 && code < 127) return true;
+  if (code < 0x80 || code > 0xFF) return false;
+  // The few bytes the code page leaves without a character type nothing.
+  const std::string byte(1, static_cast<char>(code));
+  return fromUtf8(toUtf8(byte)) == byte;
+}
+
 std::optional<int> parse(const std::string& text) {
   int mods = 0;
   std::string rest = text;
@@ -89,6 +99,10 @@ std::optional<int> parse(const std::string& text) {
     if (mods) return (Base + std::toupper(c)) | mods;
     return c;
   }
+  // One character beyond ASCII, written in UTF-8 as scenarios are.
+  if (const std::string byte = fromUtf8(rest); !mods && byte.size() == 1 && byte != "?" &&
+                                               isCharacter(static_cast<unsigned char>(byte[0])))
+    return static_cast<unsigned char>(byte[0]);
   return std::nullopt;
 }
 
@@ -103,6 +117,7 @@ std::string name(int code) {
   for (const auto& [n, c] : kKeyNames)
     if (c == bare) return mods + n;
   if (bare > 32 && bare < 127) return mods + static_cast<char>(bare);
+  if (code < Base && isCharacter(code)) return toUtf8(std::string(1, static_cast<char>(code)));
   if (bare > Base + 32 && bare < Base + 127) return mods + static_cast<char>(bare - Base);
   return mods + "#" + std::to_string(code);
 }

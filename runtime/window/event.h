@@ -37,7 +37,8 @@ enum class EventKind {
 const char* eventName(EventKind kind);
 
 // Key codes. Mouse keys are small numbers; keyboard keys are the base code plus
-// modifier bits; a printable character is its code (32-126) with no base.
+// modifier bits; a printable character is its code-page byte (33-126, or a character of
+// the code page above 127: names are stored in it) with no base.
 namespace key {
 constexpr int MouseLeft = 1, MouseRight = 2, MouseCenter = 3;
 constexpr int MouseLeft2 = 5, MouseRight2 = 6, MouseCenter2 = 7;  // double clicks
@@ -50,8 +51,11 @@ constexpr int Insert = Base + 45, Delete = Base + 46;
 constexpr int F1 = Base + 112;               // F1..F12 follow
 constexpr int CtrlKey = Base + 17, ShiftKey = Base + 16;  // the modifier keys pressed alone
 
-// "Ctrl+PgDn", "Shift+Up", "Enter", "MouseRight", "A", "Ctrl+'" -> code; nullopt if unknown.
+// "Ctrl+PgDn", "Shift+Up", "Enter", "MouseRight", "A", "Ctrl+'", "é" (UTF-8) -> code;
+// nullopt if unknown.
 std::optional<int> parse(const std::string& name);
+// True for the code of a printable character (Space is a key of its own).
+bool isCharacter(int code);
 std::string name(int code);
 }  // namespace key
 

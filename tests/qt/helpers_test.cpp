@@ -95,6 +95,10 @@ TEST(Keys, QtKeysAsProgramCodes) {
       {Qt::Key_Control, Qt::ControlModifier, 0, key::CtrlKey},
       {Qt::Key_F3, 0, 0, key::F1 + 2},
       {Qt::Key_Backtab, Qt::ShiftModifier, 0, key::Shift | key::Tab},
+      {Qt::Key_Eacute, 0, 0xE9, 0xE9},                  // beyond ASCII: the code-page byte
+      {Qt::Key_Eacute, Qt::ShiftModifier, 0xC9, 0xC9},
+      {Qt::Key_unknown, 0, 0x20AC, 0x80},               // the euro sign
+      {Qt::Key_unknown, 0, 0x0416, 0},                  // not in the code page
   };
   for (const auto& c : cases) EXPECT_EQ(keyCode(c.qtKey, c.mods, c.ch), c.expected) << key::name(c.expected);
   // Names the program writes agree with what the keyboard gives.

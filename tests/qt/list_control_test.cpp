@@ -1,7 +1,9 @@
 // The list control of a paged list: every key typed into it, the right click and the thumb
 // drag go to the program; it draws the rows the program sent at the height the window
 // model counts them, with the icons of the list's own table.
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -66,6 +68,10 @@ TEST_F(PagedList, LeavesEveryKeyAndTheThumbToTheProgram) {
   QTest::keyClick(view, Qt::Key_Space);
   QTest::keyClick(view, Qt::Key_Insert);
   QTest::keyClick(view, Qt::Key_Return, Qt::ControlModifier);
+  for (const char* typed : {"\xC3\xA9", "\xD0\x96"}) {  // e acute; a letter the code page lacks
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(typed));
+    QApplication::sendEvent(view, &press);
+  }
   const QPoint second = view->visualRect(view->model()->index(1, 1)).center();
   QTest::mouseClick(view->viewport(), Qt::RightButton, {}, second);
   QScrollBar* bar = list->scrollBar();
@@ -73,12 +79,15 @@ TEST_F(PagedList, LeavesEveryKeyAndTheThumbToTheProgram) {
   bar->setSliderPosition(70);
   bar->setSliderDown(false);
   settle();
+  // Nothing answered the drag: the thumb stands where the program put it.
+  EXPECT_EQ(bar->value(), 30);
   const std::string n = " " + std::to_string(kList) + " ";
   for (const std::string& e : {"AlertKey" + n + "d 0 0", "AlertKey" + n + "Backspace 0 0", "AlertKey" + n + "Space 0 0",
                               "AlertKey" + n + "Insert 0 0", "AlertKey" + n + "Ctrl+Enter 0 0",
                               "NewSelection" + n + "#0 2 0", "NewSelection" + n + "MouseRight 2 0",
-                              "ScrollDrag" + n + "#0 0 70"})
+                              "ScrollDrag" + n + "#0 0 70", "AlertKey" + n + "\xC3\xA9 0 0"})
     EXPECT_TRUE(journal.has(e)) << e;
+  EXPECT_FALSE(journal.has("AlertKey" + n + "#0 0 0"));  // the letter it lacks sent nothing
   EXPECT_FALSE(journal.has("NewSelection" + n + "#0 4 0"));  // "d" did not jump to "Dee"
 }
 

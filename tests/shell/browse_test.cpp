@@ -40,6 +40,8 @@ press "Close"
   EXPECT_EQ(log().response, 2);
   // The page and the first and last key for the thumb.
   EXPECT_EQ(log().opened, 5 + 2);
+  // A page is built under the wait cursor: a filter may pass over many records.
+  EXPECT_TRUE(said("busy on")) << transcript;
 }
 
 TEST_F(Browse, AnEmptyFileShowsNoRowAndOnlyAddWorks) {
@@ -182,6 +184,26 @@ press "Close"
       << transcript;
   // A locate reads the page it shows: forward from the record, topped up from before it.
   EXPECT_TRUE(logged("AlertKey h 5")) << events();
+}
+
+// Names are stored in the code page, so a letter beyond ASCII is typed like any other:
+// "\xC9mile" (E acute) comes after every name from A to Z.
+TEST_F(Browse, TypingALetterBeyondAsciiLocatesToo) {
+  std::vector<Person> list = people();
+  list.push_back({"\xC9mile", "Emond", 1, ""});
+  ASSERT_EQ(browse(R"(
+key é on ?List
+expect ?List row 5 shows "Emond"
+expect ?List selected 5
+key Backspace on ?List
+key k on ?List
+expect ?List row 4 shows "Kay"
+expect ?List selected 4
+press "Close"
+)",
+                   list),
+            0)
+      << transcript;
 }
 
 TEST_F(Browse, SortTabsKeepTheHighlightedRecord) {

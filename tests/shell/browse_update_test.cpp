@@ -3,6 +3,8 @@
 // Hal, Ida | Jo, Kay; five rows show.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "browse_fixture.h"
 #include "runtime/value/text.h"
 #include "runtime/window/procedure_state.h"
@@ -17,7 +19,22 @@ using Strings = std::vector<std::string>;
 
 constexpr int kCy = 3;  // Cy's record pointer: the third person added
 
-class BrowseUpdate : public BrowseTest {};
+class BrowseUpdate : public BrowseTest {
+ protected:
+  // Runs the names list over the usual people while another station does `act` (its exit
+  // status) as the program rests before scenario line `line`.
+  int withStation(const std::string& scenario, int line, std::function<int()> act) {
+    return play(
+        scenario,
+        [] {
+          addPeople(people());
+          runNames();
+        },
+        [line, act](int at) {
+          if (at == line) EXPECT_EQ(act(), 0);
+        });
+  }
+};
 
 TEST_F(BrowseUpdate, ACancelledFormLeavesThePageAsItWas) {
   ASSERT_EQ(browse(R"(
@@ -152,22 +169,14 @@ press "Close"
 // Another station deletes the highlighted record; pressing Open then finds it gone and
 // shows the list as it now is instead of calling the form.
 TEST_F(BrowseUpdate, ARecordDeletedElsewhereIsNotHandedToTheForm) {
-  ASSERT_EQ(play(R"(
+  ASSERT_EQ(withStation(R"(
 choose row "Cy" in ?List
 press "Open"
 expect ?List row 4 shows "Dee"
 expect ?List selected 4
 press "Close"
 )",
-                 [] {
-                   addPeople(people());
-                   runNames();
-                 },
-                 [](int line) {
-                   if (line == 2) {
-                     EXPECT_EQ(testing_shell::OtherStation("delete", rec::MAIL, kCy).finish(), 0);
-                   }
-                 }),
+                        2, [] { return testing_shell::OtherStation("delete", rec::MAIL, kCy).finish(); }),
             0)
       << transcript;
   EXPECT_TRUE(log().formCalls.empty());
@@ -234,6 +243,27 @@ expect ?List row 3 shows "Brown"
 expect ?List row 1 shows "Ann"
 press "Close"
 )"),
+            0)
+      << transcript;
+}
+
+// Another station renames the first record of the page so that it now sorts last. The
+// page the user left stays where it was when the list is read again: it goes on from
+// where that record stood, and the highlighted record stays highlighted.
+TEST_F(BrowseUpdate, APageReadAgainStaysWhereItStoodWhenItsFirstRecordMoved) {
+  ASSERT_EQ(withStation(R"(
+choose row "Brown" in ?List
+press "Open"
+press "Cancel"
+expect ?List row 1 shows "Baker"
+expect ?List selected 2
+expect ?List row 2 shows "Brown"
+press "Close"
+)",
+                        2,
+                        [] {
+                          return testing_shell::OtherStation("change", rec::MAIL, 1, "MAI:FIRSTNAME", "Zed").finish();
+                        }),
             0)
       << transcript;
 }

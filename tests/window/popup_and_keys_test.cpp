@@ -62,12 +62,14 @@ TEST(Keys, NamesAndCodesRoundTrip) {
       {"Ctrl+'", (rt::key::Base + '\'') | rt::key::Ctrl},
       {"Ctrl++", (rt::key::Base + '+') | rt::key::Ctrl},
       {"F5", rt::key::F1 + 4},
+      {"\xC3\xA9", 0xE9},      // e acute, written in UTF-8: its code-page byte
+      {"\xE2\x82\xAC", 0x80},  // the euro sign sits below 0xA0 in the code page
   };
   for (const auto& c : cases) {
     EXPECT_EQ(rt::key::parse(c.name), c.code) << c.name;
     EXPECT_EQ(rt::key::parse(rt::key::name(c.code)), c.code) << c.name << " -> " << rt::key::name(c.code);
   }
-  for (const char* bad : {"", "Ctrl+", "Hyper+X", "Ctrl+MouseLeft", "Enterprise"})
+  for (const char* bad : {"", "Ctrl+", "Hyper+X", "Ctrl+MouseLeft", "Enterprise", "\xD0\x96" /* not in the code page */})
     EXPECT_FALSE(rt::key::parse(bad)) << bad;
 }
 
