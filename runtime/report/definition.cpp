@@ -8,91 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/window/json_reader.h"
+
 namespace rt::report {
 namespace {
 
 using nlohmann::json;
 
-// Reads one JSON object and refuses attributes it does not know, so that a misspelt
-// attribute is reported rather than silently printed wrong.
-class Reader {
- public:
-  Reader(const json& j, std::string path, const std::string& source)
-      : j_(j), path_(std::move(path)), source_(source) {
-    if (!j_.is_object()) fail("is not an object");
-  }
-  [[noreturn]] void fail(const std::string& what) const {
-    throw ReportDefinitionError(source_ + ": " + path_ + " " + what);
-  }
-  const json* get(const char* key) {
-    seen_.insert(key);
-    auto it = j_.find(key);
-    return it == j_.end() ? nullptr : &*it;
-  }
-  void str(const char* key, std::string& out) {
-    if (const json* v = get(key)) {
-      if (!v->is_string()) fail(std::string("\"") + key + "\" must be a text");
-      out = v->get<std::string>();
-    }
-  }
-  void integer(const char* key, int& out) {
-    if (const json* v = get(key)) {
-      if (!v->is_number_integer()) fail(std::string("\"") + key + "\" must be a whole number");
-      out = v->get<int>();
-    }
-  }
-  void boolean(const char* key, bool& out) {
-    if (const json* v = get(key)) {
-      if (!v->is_boolean()) fail(std::string("\"") + key + "\" must be true or false");
-      out = v->get<bool>();
-    }
-  }
-  void rect(const char* key, Rect& out) {
-    const json* v = get(key);
-    if (!v) return;
-    if (!v->is_array() || v->size() < 2 || v->size() > 4) fail(std::string("\"") + key + "\" must be [x, y, w, h]");
-    std::array<int, 4> n{};
-    for (size_t i = 0; i < v->size(); ++i) {
-      if (!(*v)[i].is_number_integer()) fail(std::string("\"") + key + "\" must hold whole numbers");
-      n[i] = (*v)[i].get<int>();
-    }
-    if (n[2] < 0 || n[3] < 0) fail(std::string("\"") + key + "\" has a negative size");
-    out = Rect{n[0], n[1], n[2], n[3]};
-  }
-  void colour(const char* key, Colour& out) {
-    std::string s;
-    str(key, s);
-    if (s.empty()) return;
-    if (s.size() != 7 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-      fail(std::string("\"") + key + "\" must be \"#RRGGBB\"");
-    out = std::stoi(s.substr(1), nullptr, 16);
-  }
-  void font(const char* key, FontDef& out) {
-    const json* v = get(key);
-    if (!v) return;
-    Reader r(*v, path_ + "." + key, source_);
-    r.str("name", out.name);
-    r.integer("size", out.size);
-    r.boolean("bold", out.bold);
-    r.boolean("italic", out.italic);
-    r.boolean("underline", out.underline);
-    r.colour("colour", out.colour);
-    r.finish();
-    if (out.size < 0 || out.size > 400) fail("has a font size out of range");
-  }
-  void finish() const {
-    for (auto it = j_.begin(); it != j_.end(); ++it)
-      if (!seen_.count(it.key())) fail("has an unknown attribute \"" + it.key() + "\"");
-  }
-  const std::string& path() const { return path_; }
-  const std::string& source() const { return source_; }
-
- private:
-  const json& j_;
-  std::string path_;
-  const std::string& source_;
-  std::set<std::string> seen_;
-};
+using Reader = JsonReader<ReportDefinitionError>;
 
 struct KindName {
   ControlKind kind;
