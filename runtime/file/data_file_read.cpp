@@ -183,19 +183,12 @@ ScanPoint DataFile::keyValuesPoint(int order, int32_t pointer) const {
 bool DataFile::next() { return read(scan_, +1, {}); }
 bool DataFile::previous() { return read(scan_, -1, {}); }
 
-bool DataFile::get(const Key& key) {
-  Impl& d = *impl_;
-  int k = keyNumber(key);
-  if (!isOpen() || k < 0 || keys::leavesOut(key, rec.bytes())) {
-    setError(kRecordNotAvailable);
-    return false;
-  }
-  std::string value = keys::encode(key, rec.bytes());
-  sql::Stmt& s = d.db.cached(d.sqlOf(k).exact);
-  if (!s) return d.fail(d.db.extendedCode());
-  sql::Use use(s);
-  s.bindBlob(1, value);
-  int rc = s.step();
+namespace {
+
+// The one row a direct read selected, loaded into the buffer as the current record; 33
+// when there is none.
+bool takeRow(DataFile::Impl& d, sql::Stmt& s, Record& rec) {
+  const int rc = s.step();
   if (rc == SQLITE_ROW) {
     d.load(s, rec);
     d.makeCurrent(s.columnInt(schema::kColId), s.columnInt(schema::kColVer));
@@ -209,6 +202,23 @@ bool DataFile::get(const Key& key) {
   return d.fail(rc);
 }
 
+}  // namespace
+
+bool DataFile::get(const Key& key) {
+  Impl& d = *impl_;
+  int k = keyNumber(key);
+  if (!isOpen() || k < 0 || keys::leavesOut(key, rec.bytes())) {
+    setError(kRecordNotAvailable);
+    return false;
+  }
+  std::string value = keys::encode(key, rec.bytes());
+  sql::Stmt& s = d.db.cached(d.sqlOf(k).exact);
+  if (!s) return d.fail(d.db.extendedCode());
+  sql::Use use(s);
+  s.bindBlob(1, value);
+  return takeRow(d, s, rec);
+}
+
 bool DataFile::getByPointer(int32_t pointer) {
   Impl& d = *impl_;
   if (!isOpen() || pointer <= 0) {
@@ -219,18 +229,7 @@ bool DataFile::getByPointer(int32_t pointer) {
   if (!s) return d.fail(d.db.extendedCode());
   sql::Use use(s);
   s.bindInt(1, pointer);
-  int rc = s.step();
-  if (rc == SQLITE_ROW) {
-    d.load(s, rec);
-    d.makeCurrent(pointer, s.columnInt(schema::kColVer));
-    clearError();
-    return true;
-  }
-  if (rc == SQLITE_DONE) {
-    setError(kRecordNotAvailable);
-    return false;
-  }
-  return d.fail(rc);
+  return takeRow(d, s, rec);
 }
 
 int32_t DataFile::pointer() const { return static_cast<int32_t>(impl_->current); }
