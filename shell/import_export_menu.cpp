@@ -3,16 +3,18 @@
 
 #include "shell/import_export.h"
 #include "shell/procedure.h"
+#include "shell/procedures.h"
 
 namespace shell {
 namespace {
 
-// The help list is not part of the program yet: its button stays disabled.
-constexpr std::pair<const char*, ProcedureFn> kButtons[] = {
-    {"?ImportClientsButton", VORNA042},
-    {"?ExportClientsButton", VORNA041},
-    {"?ImportChecksButton", VORNA043},
-    {"?ExportChecksButton", VORNA044},
+// Each button and the procedure it runs, by name; the help list's stays disabled until the
+// program has it.
+constexpr std::pair<const char*, const char*> kButtons[] = {
+    {"?ImportClientsButton", "VORNA042"},
+    {"?ExportClientsButton", "VORNA041"},
+    {"?ImportChecksButton", "VORNA043"},
+    {"?ExportChecksButton", "VORNA044"},
 };
 
 class ImportExportMenu : public PlainWindow {
@@ -25,7 +27,7 @@ class ImportExportMenu : public PlainWindow {
     const std::string& equate = window().def().control(e.control).equate;
     if (equate == "?CloseButton") return closeWith(rt::ResponseCancelled);
     for (auto [name, procedure] : kButtons)
-      if (equate == name) call(procedure);
+      if (equate == name) call(findProcedure(procedure));
   }
 };
 

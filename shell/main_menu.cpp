@@ -9,6 +9,7 @@
 #include "shell/branding.h"
 #include "shell/import_export.h"
 #include "shell/procedure.h"
+#include "shell/procedures.h"
 #include "shell/program_start.h"
 #include "shell/records/config.h"
 #include "shell/records/plf.h"
@@ -29,7 +30,7 @@ enum class Does { Run, Start, Close };
 struct MenuAction {
   const char* equate;
   Does does;
-  std::array<ProcedureFn, 2> procedures{};  // run in turn; nullptr: not built yet
+  std::array<const char*, 2> procedures{};  // run in turn, by name
   int32_t request = rt::RequestNone;
   const char* program = nullptr;  // Start: the external program
   Picture afterReturn = kKeep;
@@ -38,24 +39,23 @@ struct MenuAction {
   size_t steps = 1;     // how many of `procedures` it runs
 };
 
-// The procedures these controls run belong to areas not yet part of the program; each
-// entry becomes the procedure's name as its area lands.
-constexpr ProcedureFn kNamesHub = nullptr;          // VORNA001
-constexpr ProcedureFn kFollowUps = nullptr;         // VORNA037
-constexpr ProcedureFn kAppointments = nullptr;      // VORNA151
-constexpr ProcedureFn kCompanyPick = nullptr;       // VORNA063
-constexpr ProcedureFn kPostChecks = nullptr;        // VORNA006
-constexpr ProcedureFn kCheckRegister = nullptr;     // VORNA011
-constexpr ProcedureFn kMonthlyDrafts = nullptr;     // VORNA012
-constexpr ProcedureFn kResetBlankNumbers = nullptr; // VORNA078
-constexpr ProcedureFn kBlankChecks = nullptr;       // VORNA074
-constexpr ProcedureFn kZipCodes = nullptr;          // VORNA101
-constexpr ProcedureFn kAreaCodes = nullptr;         // VORNA104
-constexpr ProcedureFn kImportExport = VORNA040;
-constexpr ProcedureFn kPrintingMenu = nullptr;      // VORNA107
-constexpr ProcedureFn kHelpTexts = nullptr;         // VORNA125
-constexpr ProcedureFn kWebBookmarks = nullptr;      // VORNA147
-constexpr ProcedureFn kInformation = nullptr;       // VORNA120
+// The procedures these controls run, by their names in the program's table of procedures.
+constexpr const char* kNamesHub = "VORNA001";
+constexpr const char* kFollowUps = "VORNA037";
+constexpr const char* kAppointments = "VORNA151";
+constexpr const char* kCompanyPick = "VORNA063";
+constexpr const char* kPostChecks = "VORNA006";
+constexpr const char* kCheckRegister = "VORNA011";
+constexpr const char* kMonthlyDrafts = "VORNA012";
+constexpr const char* kResetBlankNumbers = "VORNA078";
+constexpr const char* kBlankChecks = "VORNA074";
+constexpr const char* kZipCodes = "VORNA101";
+constexpr const char* kAreaCodes = "VORNA104";
+constexpr const char* kImportExport = "VORNA040";
+constexpr const char* kPrintingMenu = "VORNA107";
+constexpr const char* kHelpTexts = "VORNA125";
+constexpr const char* kWebBookmarks = "VORNA147";
+constexpr const char* kInformation = "VORNA120";
 
 // clang-format off
 const MenuAction kActions[] = {
@@ -88,7 +88,7 @@ constexpr Picture kOpening = tiled("image1.gif");
 bool built(const MenuAction& a) {
   if (a.does != Does::Run) return true;
   for (size_t i = 0; i < a.steps; ++i)
-    if (!a.procedures[i]) return false;
+    if (!findProcedure(a.procedures[i])) return false;
   return true;
 }
 
@@ -125,7 +125,7 @@ class MainMenu : public PlainWindow {
         return;
       case Does::Run:
         if (!built(*a)) return;  // posted to a control whose procedure is not there yet
-        for (size_t i = 0; i < a->steps; ++i) call(a->procedures[i], i == 0 ? a->request : rt::RequestNone, a->restore);
+        for (size_t i = 0; i < a->steps; ++i) call(findProcedure(a->procedures[i]), i == 0 ? a->request : rt::RequestNone, a->restore);
         if (a->restore) show(a->afterReturn);
         return;
     }

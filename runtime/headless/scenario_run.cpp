@@ -4,12 +4,15 @@
 #include <cctype>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "runtime/headless/headless_presenter.h"
 #include "runtime/headless/scenario.h"
 #include "runtime/headless/tee_presenter.h"
 #include "runtime/window/popup.h"
+#include "runtime/value/codepage.h"
+#include "runtime/value/date.h"
 #include "runtime/window/program.h"
 
 namespace rt {
@@ -26,6 +29,16 @@ std::string lower(std::string s) {
 std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
+}
+
+// What the screen shows compared with a scenario's text, character for character: the
+// program's own texts are code-page bytes, captions from definitions and scenario texts
+// UTF-8; trailing blanks do not count.
+std::string asUtf8(const std::string& shown) {
+  return toUtf8(fromUtf8(shown)) == shown ? shown : toUtf8(shown);
+}
+bool sameText(const std::string& shown, const std::string& written) {
+  return rtrim(asUtf8(shown)) == rtrim(written);
 }
 
 // A failed line: the run stops with this message.
@@ -323,7 +336,7 @@ void Driver::choose() {
     } else {
       for (size_t r = 0; r < rows.size() && !row; ++r)
         for (const auto& cell : rows[r].cells)
-          if (rtrim(cell) == what) row = static_cast<int>(r) + 1;
+          if (sameText(cell, what)) row = static_cast<int>(r) + 1;
     }
     if (row < 1 || row > static_cast<int>(rows.size()))
       throw Failure{"list " + word(4) + " has no row " + what + " (it shows " + std::to_string(rows.size()) + ")"};
@@ -452,8 +465,8 @@ void Driver::expectControl(const Shown& w, int n, size_t at) {
   const ControlProps& c = w.controls.at(n);
   const std::string what = lower(word(at));
   if (what == "shows") {
-    if (rtrim(c.text) != rtrim(word(at + 1)))
-      throw Failure{"control " + word(1) + " shows " + quoted(c.text) + ", not " + quoted(word(at + 1))};
+    if (!sameText(c.text, word(at + 1)))
+      throw Failure{"control " + word(1) + " shows " + quoted(asUtf8(c.text)) + ", not " + quoted(word(at + 1))};
   } else if (what == "hidden" || what == "visible") {
     if (c.hidden != (what == "hidden")) throw Failure{"control " + word(1) + " is " + (c.hidden ? "hidden" : "visible")};
   } else if (what == "disabled" || what == "enabled") {
@@ -524,8 +537,8 @@ void Driver::expectList(const Shown& w, int n, size_t at) {
     std::string cells, icons;
     bool found = false;
     for (size_t c = 0; c < row.cells.size(); ++c) {
-      cells += (c ? "|" : "") + rtrim(row.cells[c]);
-      found = found || rtrim(row.cells[c]) == rtrim(word(at + 3));
+      cells += (c ? "|" : "") + rtrim(asUtf8(row.cells[c]));
+      found = found || sameText(row.cells[c], word(at + 3));
       icons += (c ? " " : "") + std::to_string(c < row.icons.size() ? row.icons[c] : 0);
     }
     if (is(at + 2, "shows") && !found)
@@ -571,7 +584,7 @@ void Driver::expect() {
     Shown w = targetWindow();
     const size_t zone = static_cast<size_t>(std::atol(word(2).c_str()));
     const std::string have = zone >= 1 && zone <= w.props.status.size() ? w.props.status[zone - 1] : std::string();
-    if (zone < 1 || rtrim(have) != rtrim(word(3)))
+    if (zone < 1 || !sameText(have, word(3)))
       throw Failure{"status zone " + word(2) + " reads " + quoted(have)};
     return;
   }
@@ -600,6 +613,18 @@ void Driver::expect() {
   }
   Shown w = targetWindow();
   expectControl(w, findControl(w, 1, false), 2);
+}
+
+// `today 2024-03-15`: the program's date for the rest of the run.
+void fixToday(const ScenarioLine& line) {
+  int y = 0, m = 0, d = 0;
+  char dash1 = 0, dash2 = 0;
+  std::istringstream in(line.words.size() == 2 ? line.words[1] : std::string());
+  if (!(in >> y >> dash1 >> m >> dash2 >> d) || dash1 != '-' || dash2 != '-' || m < 1 || m > 12 || d < 1 ||
+      d > daysInMonth(m, y) || makeDate(m, d, y) == 0)
+    throw Failure{"write: today YYYY-MM-DD"};
+  const DayNumber day = makeDate(m, d, y);
+  setClockForTesting([day] { return day; });
 }
 
 void Driver::run(const ScenarioLine& line) {
@@ -633,6 +658,7 @@ void Driver::run(const ScenarioLine& line) {
   else if (verb == "answer") answer();
   else if (verb == "drag") drag();
   else if (verb == "wait") wait();
+  else if (verb == "today") fixToday(*line_);
   else if (verb == "close") {
     Shown w = targetWindow();
     requireFree(w);
@@ -664,6 +690,16 @@ int runScenario(const Scenario& scenario, std::function<void()> programMain, std
   Program program(tee ? static_cast<Presenter&>(*tee) : presenter, Program::Options{true});
   Driver driver(program, presenter, options);
   presenter.note("scenario " + scenario.name);
+  // The date lines before the first action hold from the program's start.
+  for (const auto& line : scenario.lines) {
+    if (line.words.empty() || lower(line.words[0]) != "today") break;
+    try {
+      fixToday(line);
+    } catch (const Failure& f) {
+      presenter.note("FAIL line " + std::to_string(line.number) + ": " + f.message);
+      return 2;
+    }
+  }
   program.start(std::move(programMain));
   try {
     // Expectations need a resting program before the first line too.

@@ -11,6 +11,7 @@
 #include "runtime/headless/scenario.h"
 #include "runtime/platform/platform.h"
 #include "runtime/qt/run_with_qt.h"
+#include "shell/main/areas.h"
 #include "shell/program_start.h"
 
 namespace {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     else return usage();
   }
   if (!screenshots.empty() && scenario.empty()) return usage();
+  zandrel::registerAreas();
 
   if (!scenario.empty()) {
     // Scenarios start nothing on the desktop: the requests show in the transcript.

@@ -6,6 +6,8 @@
 # Lines of the scenario that start with "#@" prepare the folder first:
 #   #@ plf "Name"            the branding file (written by plfwrite when it is built)
 #   #@ create FILE           an empty data file
+#   #@ records FILE CSV      records from a comma-separated file beside the scenario, its first
+#                            line naming the fields by label (see scenario_prep.cpp)
 #   #@ damage-keys FILE      the file's keys need a rebuild
 #   #@ hold FILE SECONDS     another process holds the file locked while the scenario starts
 # Lines that start with "#=" check the folder afterwards:
@@ -37,6 +39,7 @@ while IFS= read -r line; do
       holder=$!
       for _ in $(seq 100); do [ -f held.flag ] && break; sleep 0.05; done
       [ -f held.flag ] || { echo "the lock was not taken"; exit 1; } ;;
+    records) "$prep" records "$2" "$(dirname "$scenario")/$3" ;;
     *) "$prep" "$@" ;;
   esac
 done < <(grep '^#@' "$scenario" || true)

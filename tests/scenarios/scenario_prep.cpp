@@ -2,19 +2,28 @@
 //   scenario_prep plf NAME            a branding file holding one record named NAME
 //   scenario_prep create FILE         an empty data file (by its label: MAIL, CONFIG, ...)
 //   scenario_prep damage-keys FILE    marks the file's keys as needing a rebuild
+//   scenario_prep records FILE CSV    adds one record per line of CSV, whose first line names
+//                                     the fields and memos by label (MAI:FIRSTNAME, MAI:NOTES3);
+//                                     values are UTF-8, quoted as spreadsheets do; a date field
+//                                     takes a day number or YYYY-MM-DD
 //   scenario_prep hold FILE SECONDS READY
 //                                     holds the file locked, as another station would,
 //                                     creates READY once it holds it, lets go after SECONDS
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "runtime/file/data_file.h"
+#include "runtime/value/codepage.h"
+#include "runtime/value/date.h"
 #include "shell/records/records.h"
 
 namespace {
@@ -57,16 +66,73 @@ int sql(const std::string& path, const std::string& statement, int holdSeconds =
   return 0;
 }
 
+// One line of comma-separated values: quoted values may hold commas, doubled quotes and
+// line breaks (the caller joins lines until the quotes close).
+std::vector<std::string> splitLine(const std::string& line) {
+  std::vector<std::string> values(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') values.back() += '"', ++i;
+    else if (c == '"') quoted = !quoted;
+    else if (c == ',' && !quoted) values.emplace_back();
+    else if (c != '\r' || quoted) values.back() += c;
+  }
+  return values;
+}
+
+bool quotesOpen(const std::string& text) { return std::count(text.begin(), text.end(), '"') % 2 != 0; }
+
+bool setValue(rt::Record& r, const std::string& label, const std::string& utf8) {
+  const std::string text = rt::fromUtf8(utf8);
+  for (const rt::Memo* m : r.layout().memos)
+    if (m->label == label) return r.setMemo(*m, text), true;
+  for (const rt::Field* f : r.layout().fields) {
+    if (f->label != label) continue;
+    int y = 0, mo = 0, d = 0;
+    if (f->date && std::sscanf(utf8.c_str(), "%d-%d-%d", &y, &mo, &d) == 3) return r.setInt(*f, rt::makeDate(mo, d, y));
+    return r.setText(*f, text);
+  }
+  return false;
+}
+
+int records(const rt::Layout& layout, const std::string& csv) {
+  std::ifstream in(csv);
+  if (!in) return fail("cannot read " + csv);
+  rt::DataFile f(layout);
+  if (!f.create() || !f.open()) return fail("cannot open " + f.diskName());
+  std::vector<std::string> labels;
+  std::string line, more;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    while (quotesOpen(line) && std::getline(in, more)) line += "\n" + more, ++lineNo;
+    if (line.empty() || line == "\r") continue;
+    const std::vector<std::string> values = splitLine(line);
+    if (labels.empty()) {
+      labels = values;
+      continue;
+    }
+    f.rec.clear();
+    for (size_t i = 0; i < values.size() && i < labels.size(); ++i)
+      if (!setValue(f.rec, labels[i], values[i]))
+        return fail(csv + " line " + std::to_string(lineNo) + ": " + labels[i] + " cannot take \"" + values[i] + "\"");
+    if (!f.add()) return fail(csv + " line " + std::to_string(lineNo) + ": the record was not added");
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return fail("usage: plf NAME | create FILE | damage-keys FILE | hold FILE SECONDS READY");
+  if (argc < 3) return fail("usage: plf NAME | create FILE | records FILE CSV | damage-keys FILE | hold FILE SECONDS READY");
   const std::string what = argv[1], arg = argv[2];
   if (what == "plf") return plf(arg);
   const rt::Layout* layout = layoutOf(arg);
   if (!layout) return fail("no data file " + arg);
   const std::string path = rt::DataFile(*layout).diskName();
   if (what == "create") return create(*layout);
+  if (what == "records" && argc == 4) return records(*layout, argv[3]);
   if (what == "damage-keys") return sql(path, "UPDATE meta SET value = '0' WHERE name = 'keys'");
   if (what == "hold" && argc == 5) return sql(path, "BEGIN EXCLUSIVE", std::atoi(argv[3]), argv[4]);
   return fail("unknown command " + what);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "runtime/value/date.h"
 #include "runtime/window/procedure_state.h"
 #include "runtime/window/program.h"
 #include "tests/window/test_program.h"
@@ -281,6 +282,32 @@ expect exit )" + std::to_string(code) + "\n",
     EXPECT_TRUE(said("close #1 \"Test Menu\"")) << transcript;
     EXPECT_EQ(data.log.back(), "menu closed");
   }
+}
+
+// A date line fixes the program's today from its start; texts beyond ASCII compare as
+// characters whether the program shows them in its code page or a definition in UTF-8.
+TEST_F(ScenarioTest, TodayLineAndTextsBeyondAscii) {
+  const int rc = run(R"(
+today 2024-03-15
+expect ?Product shows "Müller"
+press "Close"
+expect exit 0
+)",
+                     [](TestData& d) {
+                       d.log.push_back(std::to_string(rt::today()));
+                       d.product = "M\xfcller";  // code-page bytes, as the program keeps them
+                       menuProc(d);
+                     });
+  ASSERT_EQ(rc, 0) << transcript;
+  EXPECT_EQ(data.log.front(), std::to_string(rt::makeDate(3, 15, 2024)));
+  rt::setClockForTesting(nullptr);
+
+  EXPECT_EQ(run("today 2024-02-30\npress \"Close\"\n", menuProc), 2) << transcript;
+  const int wrong = run("expect ?Product shows \"Muller\"\n", [](TestData& d) {
+    d.product = "M\xfcller";
+    menuProc(d);
+  });
+  EXPECT_EQ(wrong, 1) << transcript;
 }
 
 }  // namespace
