@@ -146,6 +146,10 @@ class Browse : public Procedure {
   void resetAtRecord();
   // Reads the rows of the page again where they stand.
   void refillKeepingPage();
+  // Reads the whole view from its start and calls `each` with every record the list can
+  // show, in the buffer; the highlighted row is back in the buffer afterwards. False when
+  // a read failed: the browse then closes.
+  bool forEachRecord(const std::function<void(const rt::Record&)>& each);
   void prepareStops();
   void postNewSelection();
   // Presses a button of the window (posts Accepted to it) when it is there and enabled.

@@ -1,10 +1,14 @@
 #include "shell/main/areas.h"
 
+#include "checks/checks.h"
 #include "contacts/contacts.h"
 
 namespace zandrel {
 
 // One line per area library linked into the program.
-void registerAreas() { contacts::registerProcedures(); }
+void registerAreas() {
+  contacts::registerProcedures();
+  checks::registerProcedures();
+}
 
 }  // namespace zandrel
