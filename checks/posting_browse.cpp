@@ -3,9 +3,9 @@
 // here for the check prints; every visit starts with no check tagged.
 #include "checks/check_globals.h"
 #include "checks/checks.h"
+#include "checks/posting_browse.h"
 #include "runtime/window/program.h"
 #include "shell/branding.h"
-#include "shell/browse.h"
 #include "shell/procedures.h"
 #include "shell/records/checks.h"
 #include "shell/records/plf.h"
@@ -65,58 +65,48 @@ shell::BrowseSetup postingSetup() {
   return s;
 }
 
-class PostingBrowse : public shell::Browse {
- public:
-  PostingBrowse() : Browse(postingSetup()) {}
-
- protected:
-  void windowOpened() override {
-    Browse::windowOpened();
-    rt::Window& w = window();
-    w.setStatus(1, "Browsing Records");
-    shell::bindProductName(w);
-    // Shown only: the figure is the sum the list works out, nothing to type over.
-    w.bind(w.byEquate("?Total"), rt::bindPicture(total_, "@n$14.2"));
-    for (const Caller& c : kCallers) w.setDisabled(w.byEquate(c.button), !shell::findProcedure(c.procedure));
-    shell::ClearTagsWindow(rec::UnprintedChecksTagTable);
-  }
-
-  // Every full refresh and every return from the check form.
-  void listReloaded() override { addUpAmounts(); }
-
-  void otherEvent(const rt::Event& e) override {
-    if (e.control != 0 && e.control == listControl()) {
-      CheckID = file().rec.getNumber(rec::CHE_CHECKID);
-      return;
-    }
-    if (e.kind != rt::EventKind::Accepted) return;
-    for (const Caller& c : kCallers)
-      if (e.control == window().byEquate(c.button)) return callWithHighlighted(c.procedure);
-  }
-
- private:
-  // The sum of every listed check, tagged or not, exactly: a sum too large for the amount
-  // field still shows as it is.
-  void addUpAmounts() {
-    rt::BusyCursor busy;
-    rt::Decimal sum;
-    forEachRecord([&sum](const rt::Record& check) { sum += check.getDecimal(rec::CHE_AMOUNT); });
-    total_ = sum;
-  }
-
-  // The called procedure finds the highlighted check in the buffer (the prints take its
-  // last name from it); the list is refreshed afterwards, which drops printed checks.
-  void callWithHighlighted(const char* procedure) {
-    const shell::ProcedureFn fn = shell::findProcedure(procedure);
-    if (!fn) return;
-    rereadHighlighted();
-    call(fn);
-  }
-
-  rt::Decimal total_;
-};
-
 }  // namespace
+
+PostingBrowse::PostingBrowse() : Browse(postingSetup()) {}
+
+void PostingBrowse::windowOpened() {
+  Browse::windowOpened();
+  rt::Window& w = window();
+  w.setStatus(1, "Browsing Records");
+  shell::bindProductName(w);
+  // Shown only: the figure is the sum the list works out, nothing to type over.
+  w.bind(w.byEquate("?Total"), rt::bindPicture(total_, "@n$14.2"));
+  for (const Caller& c : kCallers) w.setDisabled(w.byEquate(c.button), !shell::findProcedure(c.procedure));
+  shell::ClearTagsWindow(rec::UnprintedChecksTagTable);
+}
+
+void PostingBrowse::otherEvent(const rt::Event& e) {
+  if (e.control != 0 && e.control == listControl()) {
+    CheckID = file().rec.getNumber(rec::CHE_CHECKID);
+    return;
+  }
+  if (e.kind != rt::EventKind::Accepted) return;
+  for (const Caller& c : kCallers)
+    if (e.control == window().byEquate(c.button)) return callWithHighlighted(c.procedure);
+}
+
+// The sum of every listed check, tagged or not, exactly: a sum too large for the amount
+// field still shows as it is.
+void PostingBrowse::addUpAmounts() {
+  rt::BusyCursor busy;
+  rt::Decimal sum;
+  forEachRecord([&sum](const rt::Record& check) { sum += check.getDecimal(rec::CHE_AMOUNT); });
+  total_ = sum;
+}
+
+// The called procedure finds the highlighted check in the buffer (the prints take its
+// last name from it); the list is refreshed afterwards, which drops printed checks.
+void PostingBrowse::callWithHighlighted(const char* procedure) {
+  const shell::ProcedureFn fn = shell::findProcedure(procedure);
+  if (!fn) return;
+  rereadHighlighted();
+  call(fn);
+}
 
 void VORNA006() { PostingBrowse().run(); }
 
