@@ -28,8 +28,9 @@ std::string hashed(const std::string& text) {
 // user's number. Copies on another display are on another screen: they count apart.
 std::string lockStem(const std::string& dataFolder) {
   std::error_code ec;
-  std::string folder = std::filesystem::weakly_canonical(dataFolder, ec).string();
+  std::string folder = std::filesystem::weakly_canonical(dataFolder, ec).lexically_normal().string();
   if (ec) folder = dataFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const std::string key = hashed(folder + "\n" + (display ? display : "") + "\n" + (wayland ? wayland : ""));
