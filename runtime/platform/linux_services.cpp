@@ -106,8 +106,10 @@ class LinuxOpener : public Opener {
 
 class LinuxTelephony : public Telephony {
  public:
-  bool dial(const std::string& number, const std::string&) override {
-    const auto tel = telAddress(number);
+  // The desktop's handler of tel: addresses dials; the texts naming the call have no
+  // place in such an address.
+  bool dial(const DialRequest& request) override {
+    const auto tel = telAddress(request.destination);
     if (!tel) return false;
     startFirst({{"xdg-open", *tel}});
     return true;

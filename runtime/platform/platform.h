@@ -33,11 +33,21 @@ class Opener {
   virtual bool open(const std::string& address) = 0;
 };
 
+// A dial request as the program makes it: the number as typed, and the three texts that
+// name the call, each already cut by the program to what the request holds.
+struct DialRequest {
+  std::string destination;
+  std::string application;
+  std::string calledParty;
+  std::string comment;
+};
+
 class Telephony {
  public:
   virtual ~Telephony() = default;
-  // Asks the desktop to dial `number`; false when there is nothing to dial.
-  virtual bool dial(const std::string& number, const std::string& calledParty) = 0;
+  // Asks the desktop to dial the request's destination; false when there is nothing to
+  // dial.
+  virtual bool dial(const DialRequest& request) = 0;
 };
 
 struct Services {
@@ -58,13 +68,16 @@ void useRecording();
 void playSound(const std::string& file);
 bool startProgram(const std::string& commandLine);
 bool openAddress(const std::string& address);
-bool dialNumber(const std::string& number, const std::string& calledParty = "");
+bool dialNumber(const DialRequest& request);
 
 // ---- Rules the services share (pure; tested on their own) ----
 // An address taken from the data, trimmed, as http, https or mailto: a bare address gets
-// "http://"; nullopt for anything else (other schemes, blanks, control characters).
+// "http://", and "mailto:" alone opens an empty message; nullopt for anything else (other
+// schemes, blanks, control characters).
 std::optional<std::string> webAddress(const std::string& text);
-// "tel:" plus the dialable characters of `number`; nullopt when none are left.
+// "tel:" plus the dialable characters of `number`: digits, "*" and "#", a leading "+",
+// and letters as the digits of their telephone keys ("1-800-FLOWERS" dials 18003569377);
+// nullopt when none are left.
 std::optional<std::string> telAddress(const std::string& number);
 // Where a sound named as on the original desktop ("C:\WINDOWS\MEDIA\Chimes.wav") may lie:
 // the data folder first, then the desktop's sound themes; names as given and lower case.

@@ -38,12 +38,14 @@ class RecordingOpener : public Opener {
   }
 };
 
+// The number as typed, so that a scenario sees what the program passed, and whom it
+// calls: "dial (555) 123-4567 to Jo Smith".
 class RecordingTelephony : public Telephony {
  public:
-  bool dial(const std::string& number, const std::string& calledParty) override {
-    const auto tel = telAddress(number);
-    if (!tel) return false;
-    platformRequest("dial " + *tel + (calledParty.empty() ? "" : " " + trimRight(calledParty)));
+  bool dial(const DialRequest& request) override {
+    if (!telAddress(request.destination)) return false;
+    const std::string party = trimRight(request.calledParty);
+    platformRequest("dial " + trimRight(request.destination) + (party.empty() ? "" : " to " + party));
     return true;
   }
 };

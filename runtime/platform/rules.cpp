@@ -91,17 +91,18 @@ std::optional<std::string> webAddress(const std::string& text) {
     if (rest.rfind("//", 0) != 0 || rest.size() <= 2) return std::nullopt;
     return a;
   }
-  if (*scheme == "mailto") {
-    if (a.size() <= 7) return std::nullopt;
-    return a;
-  }
+  if (*scheme == "mailto") return a;  // "mailto:" alone: an empty message
   return std::nullopt;
 }
 
 std::optional<std::string> telAddress(const std::string& number) {
+  // The letters on the keys 2 to 9 of a telephone.
+  static constexpr char kKeys[] = "22233344455566677778889999";
   std::string dial;
   for (char c : number) {
-    if (std::isdigit(static_cast<unsigned char>(c)) || c == '*' || c == '#') dial += c;
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isdigit(u) || c == '*' || c == '#') dial += c;
+    else if (u < 0x80 && std::isalpha(u)) dial += kKeys[std::toupper(u) - 'A'];
     else if (c == '+' && dial.empty()) dial += c;
   }
   if (dial.empty() || dial == "+") return std::nullopt;

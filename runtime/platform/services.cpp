@@ -52,13 +52,13 @@ bool openAddress(const std::string& address) {
   return o->open(address);
 }
 
-bool dialNumber(const std::string& number, const std::string& calledParty) {
+bool dialNumber(const DialRequest& request) {
   Telephony* t;
   {
     std::lock_guard lock(gMutex);
     t = installed().telephony.get();
   }
-  return t->dial(number, calledParty);
+  return t->dial(request);
 }
 
 }  // namespace rt::platform

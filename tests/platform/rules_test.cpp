@@ -28,13 +28,13 @@ TEST(WebAddress, OnlyWebAndMailAddressesLeaveTheProgram) {
       {"HTTPS://Example.org/A", "HTTPS://Example.org/A"},      // kept as written
       {"mailto:jo@example.org", "mailto:jo@example.org"},
       {"MailTo:jo@example.org?subject=Hi", "MailTo:jo@example.org?subject=Hi"},
+      {"MailTo:                ", "MailTo:"},                  // no address: an empty message
       // Anything else stays inside.
       {"", std::nullopt},
       {"     ", std::nullopt},
       {"http:", std::nullopt},
       {"http://", std::nullopt},
       {"http:example.org", std::nullopt},
-      {"mailto:", std::nullopt},
       {"javascript:alert(1)", std::nullopt},
       {"file:///etc/passwd", std::nullopt},
       {"C:\\WINDOWS\\notepad.exe", std::nullopt},
@@ -63,10 +63,14 @@ TEST(TelAddress, DialsTheDialableCharacters) {
       {"*67 555-1234", "tel:*675551234"},
       {"555#12", "tel:555#12"},
       {"1+2", "tel:12"},  // a plus only leads
+      // Letters are the digits of their keys; a number spelt in words dials right.
+      {"1-800-FLOWERS", "tel:18003569377"},
+      {"+1 800 go fedex", "tel:+18004633339"},
+      {"(555) JKL-pqrs", "tel:5555557777"},
       {"", std::nullopt},
       {"+", std::nullopt},
       {"()- ", std::nullopt},
-      {"none", std::nullopt},
+      {"\xe9\xe8 -", std::nullopt},  // letters beyond ASCII have no key
   };
   for (const auto& c : cases) EXPECT_EQ(telAddress(c.number), c.expected) << '"' << c.number << '"';
 }

@@ -28,8 +28,9 @@ expect platform "start calc.exe"
 expect platform "start write.exe manual.txt"
 expect platform "open http://www.example.org"
 expect platform "open mailto:jo@example.org"
-expect platform "dial tel:5551234567 Jo Smith"
-expect platform "dial tel:911"
+expect platform "open MailTo:"
+expect platform "dial (555)-123-4567 to Jo Smith"
+expect platform "dial 911"
 expect exit 0
 )",
                                           "requests");
@@ -43,14 +44,15 @@ expect exit 0
         results.push_back(openAddress("  www.example.org "));
         results.push_back(openAddress("mailto:jo@example.org"));
         results.push_back(openAddress("javascript:alert(1)"));
-        results.push_back(dialNumber("(555)-123-4567", "Jo Smith    "));
-        results.push_back(dialNumber("911"));
-        results.push_back(dialNumber("none", "Nobody"));
+        results.push_back(openAddress("MailTo:" + std::string(80, ' ')));
+        results.push_back(dialNumber({"(555)-123-4567", "Jo Smith", "Jo Smith    ", "Jo Smith"}));
+        results.push_back(dialNumber({"911"}));
+        results.push_back(dialNumber({"(-)", "Nobody", "Nobody", "Nobody"}));
       },
       transcript);
   useLinux();
   ASSERT_EQ(rc, 0) << transcript.str();
-  EXPECT_EQ(results, (std::vector<bool>{true, true, false, true, true, false}));
+  EXPECT_EQ(results, (std::vector<bool>{true, true, false, true, true, true, false}));
   for (const char* refused : {"javascript", "Nobody"})
     EXPECT_EQ(transcript.str().find(refused), std::string::npos) << refused << "\n" << transcript.str();
 }
@@ -145,8 +147,8 @@ TEST(LinuxServices, AddressesGoAsOneArgumentWithoutAShell) {
   const std::string tricky = "www.example.org/a;b&c=$(touch${IFS}x)|`id`";
   EXPECT_TRUE(s.opener->open(tricky));
   EXPECT_FALSE(s.opener->open("file:///etc/passwd"));
-  EXPECT_TRUE(s.telephony->dial("(555) 123-4567", "Jo"));
-  EXPECT_FALSE(s.telephony->dial("", "Jo"));
+  EXPECT_TRUE(s.telephony->dial({"(555) 123-4567", "Jo", "Jo", "Jo"}));
+  EXPECT_FALSE(s.telephony->dial({"", "Jo", "Jo", "Jo"}));
   const std::string xdg = desktop.bin("xdg-open");
   // Programs start without being waited for: the two calls may be logged in either order.
   const std::vector<std::string> log = desktop.calls(4);
