@@ -71,11 +71,13 @@ menus_shown() { [ "$(windows_with _NET_WM_NAME '"Zandrel  Version 5.55b"' | wc -
 start_copy 1
 until_true splash_shown || fail "no splash window appeared"
 splash="$(windows_with _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_SPLASH | head -n1)"
-"$grab" "$shots/1-splash.png"
-prop "$splash" WM_CLASS | grep -qF '"zandrel", "Zandrel"' || fail "the splash is not the program's: $(prop "$splash" WM_CLASS)"
-top="$(frame_top "$splash")"
-[ "${top:-0}" -eq 0 ] || fail "the splash has a frame: $(prop "$splash" _NET_FRAME_EXTENTS)"
+# Read at once: the splash closes after three seconds.
+class="$(prop "$splash" WM_CLASS)" extents="$(prop "$splash" _NET_FRAME_EXTENTS)"
 read -r x y w h < <(place "$splash")
+"$grab" "$shots/1-splash.png"
+[[ "$class" == *'"zandrel", "Zandrel"'* ]] || fail "the splash is not the program's: $class"
+top="$(echo "$extents" | grep -o '[0-9]*' | sed -n 3p)"
+[ "${top:-0}" -eq 0 ] || fail "the splash has a frame: $extents"
 centre=$((x + w / 2))
 [ "$centre" -ge 636 ] && [ "$centre" -le 644 ] || fail "the splash is not centred: $x $y $w $h"
 echo "splash: no frame, centred at $x,$y, ${w}x$h"
