@@ -13,6 +13,9 @@
 namespace shell {
 namespace {
 
+// The file whose record the last picker of this thread handed back; nullptr none.
+thread_local const rt::Layout* tHandedBack = nullptr;
+
 std::vector<const rt::Layout*> filesOf(const BrowseSetup& s) {
   std::vector<const rt::Layout*> files = s.files;
   const auto listed = [&](const rt::Layout* l) { return std::find(files.begin(), files.end(), l) != files.end(); };
@@ -68,6 +71,7 @@ void Browse::windowOpened() {
   if (!setup_.icons.empty()) w.setListIcons(list_, setup_.icons);
   if (button_.showTagged) w.setText(button_.showTagged, "Sho&w Tagged");
   enableForRows();
+  if (selectMode()) tHandedBack = nullptr;
 }
 
 void Browse::resolveControls() {
@@ -379,10 +383,15 @@ void Browse::enableForRows() {
 // file: never a mixture of a row and a typed locator, which a refresh after the choice
 // leaves in the buffer. An empty list hands back a cleared buffer.
 void Browse::closing() {
-  if (!selectMode() || failed_) return;
-  if (response() == rt::ResponseCompleted && chosen_ != 0 && file().getByPointer(chosen_)) return;
-  if (!rereadHighlighted()) clearRecord();
+  if (!selectMode()) return;
+  tHandedBack = nullptr;
+  if (failed_) return;
+  const bool chosen = response() == rt::ResponseCompleted && chosen_ != 0 && file().getByPointer(chosen_);
+  if (chosen || rereadHighlighted()) tHandedBack = setup_.file;
+  else clearRecord();
 }
+
+bool handedBack(const rt::Layout& file) { return tHandedBack == &file; }
 
 bool Browse::rereadHighlighted() {
   if (rows_.empty()) return false;

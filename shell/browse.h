@@ -253,4 +253,17 @@ class Browse : public Procedure {
   int pageShown_ = 0;   // the page size the rows were last shown for
 };
 
+// A picker's hand-back. A browse called with RequestSelect hands a record of its file back
+// when it closes on a list with rows: the chosen one ("&Select", a double click) or else
+// the highlighted one ("Close", the close box), read again as it stands in the file, in
+// the file's buffer. An empty list (or one a read error closed) hands nothing back; the
+// buffer is then cleared. The answer (1 or 2) does not tell the two apart; this does:
+//
+//   call(findProcedure("VORNA008"), rt::RequestSelect);
+//   if (shell::handedBack(rec::MAIL)) copyTheClient();
+//
+// True when the picker of this thread that closed last listed `file` and handed a record
+// back; false from the moment the next picker opens until it hands one back.
+bool handedBack(const rt::Layout& file);
+
 }  // namespace shell
