@@ -10,8 +10,9 @@
 // decodes the amounts of the unprinted ones.
 //
 // Counters per operation: records_read, the records the list read through its view (the
-// printed checks its filter passed over come on top); rows, the rows the twin stepped
-// over.
+// printed checks its filter passed over come on top); list_ms, the time the list's own
+// code took in the program's thread (the wall time adds the trip of the event to the
+// program and back, which every window pays alike); rows, the rows the twin stepped over.
 //
 //   bench_checks [--benchmark_filter=...]   (the file is built once under /tmp/zr-bench-checks)
 #include <benchmark/benchmark.h>
@@ -96,11 +97,35 @@ void ensureFiles() {
 
 // ---- The posting list in the program ----
 
-std::atomic<int64_t> gRead{0};
+std::atomic<int64_t> gRead{0}, gListNs{0};
+
+// Times the outermost of the list's hooks that the program thread is in.
+class Timed {
+ public:
+  Timed() : start_(depth_++ == 0 ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point()) {}
+  ~Timed() {
+    if (--depth_ == 0)
+      gListNs += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_).count();
+  }
+
+ private:
+  static thread_local int depth_;
+  std::chrono::steady_clock::time_point start_;
+};
+thread_local int Timed::depth_ = 0;
 
 class WatchedPostingList : public checks::PostingBrowse {
  protected:
+  void windowOpened() override {
+    Timed t;
+    PostingBrowse::windowOpened();
+  }
+  void beforeRefresh() override {
+    Timed t;
+    PostingBrowse::beforeRefresh();
+  }
   void takeEvent(const rt::Event& e) override {
+    Timed t;
     PostingBrowse::takeEvent(e);
     gRead = recordsRead();
   }
@@ -254,8 +279,9 @@ std::string keyOfName(const std::string& name) {
   return rt::keys::encode(rec::CHE_KEYFIRSTNAME, r.bytes());
 }
 
-void reportRead(benchmark::State& state, int64_t read) {
+void reportRead(benchmark::State& state, int64_t read, int64_t listNs) {
   state.counters["records_read"] = benchmark::Counter(static_cast<double>(read), benchmark::Counter::kAvgIterations);
+  state.counters["list_ms"] = benchmark::Counter(static_cast<double>(listNs) / 1e6, benchmark::Counter::kAvgIterations);
 }
 void reportRows(benchmark::State& state, const Direct& d) {
   state.counters["rows"] = benchmark::Counter(static_cast<double>(d.rows_), benchmark::Counter::kAvgIterations);
@@ -263,28 +289,31 @@ void reportRows(benchmark::State& state, const Direct& d) {
 
 template <typename Op>
 void measure(benchmark::State& state, Op op) {
-  int64_t read = 0;
+  int64_t read = 0, ns = 0;
   for (auto _ : state) {
-    const int64_t r0 = gRead;
+    const int64_t r0 = gRead, n0 = gListNs;
     op();
     read += gRead - r0;
+    ns += gListNs - n0;
   }
-  reportRead(state, read);
+  reportRead(state, read, ns);
 }
 
 // ---- The program ----
 
 void BM_Open(benchmark::State& state) {
   Program& p = program();
-  int64_t read = 0;
+  int64_t read = 0, ns = 0;
   for (auto _ : state) {
+    const int64_t n0 = gListNs;
     p.open();
     state.PauseTiming();
     read += gRead;  // each list counts from 0
+    ns += gListNs - n0;
     p.close();
     state.ResumeTiming();
   }
-  reportRead(state, read);
+  reportRead(state, read, ns);
 }
 
 void BM_PageDownAndUp(benchmark::State& state) {
@@ -327,14 +356,17 @@ void BM_Refresh(benchmark::State& state) {
 
 // ---- Straight from SQLite ----
 
+// The list opens its file each time it opens: so does its twin.
 void BM_DirectOpen(benchmark::State& state) {
   const int page = pageSize();
-  Direct d;
+  int64_t rows = 0;
   for (auto _ : state) {
+    Direct d;
     d.pageFrom(std::string(), page);
-    d.total();
+    benchmark::DoNotOptimize(d.total());
+    rows += d.rows_;
   }
-  reportRows(state, d);
+  state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
 
 void BM_DirectPageDownAndUp(benchmark::State& state) {

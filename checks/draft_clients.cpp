@@ -24,6 +24,7 @@ shell::BrowseSetup draftSetup() {
   s.file = &rec::MAIL;
   s.files = {&rec::MAIL};
   s.list = "?List";
+  s.message = "Browsing Records";
   s.sheet = "?Sheet";
   // "City Name" lists by draft day, as it always has; its entry locates nothing.
   s.orders = {
@@ -42,19 +43,8 @@ shell::BrowseSetup draftSetup() {
   return s;
 }
 
-class DraftClients : public shell::Browse {
- public:
-  DraftClients() : Browse(draftSetup()) {}
-
- protected:
-  void windowOpened() override {
-    Browse::windowOpened();
-    window().setStatus(1, "Browsing Records");
-  }
-};
-
 }  // namespace
 
-void VORNA020() { DraftClients().run(); }
+void VORNA020() { shell::Browse(draftSetup()).run(); }
 
 }  // namespace checks

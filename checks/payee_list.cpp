@@ -16,6 +16,7 @@ shell::BrowseSetup payeeSetup() {
   s.file = &rec::PAYEE;
   s.files = {&rec::PAYEE};
   s.list = "?List";
+  s.message = "Browsing Records";
   // A letter typed on the list walks through the payees that start with it.
   s.orders = {{&rec::PAY_KEYPAYTO, {.locator = shell::Locator::Step}}};
   s.columns = {{&rec::PAY_PAYTO}};
@@ -31,7 +32,6 @@ class PayeeList : public shell::Browse {
  protected:
   void windowOpened() override {
     Browse::windowOpened();
-    window().setStatus(1, "Browsing Records");
     window().setHidden(window().byEquate("?Select"), !selectMode());
   }
 };

@@ -38,6 +38,7 @@ shell::BrowseSetup postingSetup() {
   s.file = &rec::CHECKS;
   s.files = {&rec::TagFile_, &rec::CHECKS, &rec::PLF};
   s.list = "?List";
+  s.message = "Browsing Records";
   s.sheet = "?Sheet";
   // "ID #" lists the checks by city, as it always has; typing there locates by city.
   s.orders = {
@@ -72,7 +73,6 @@ PostingBrowse::PostingBrowse() : Browse(postingSetup()) {}
 void PostingBrowse::windowOpened() {
   Browse::windowOpened();
   rt::Window& w = window();
-  w.setStatus(1, "Browsing Records");
   shell::bindProductName(w);
   // Shown only: the figure is the sum the list works out, nothing to type over.
   w.bind(w.byEquate("?Total"), rt::bindPicture(total_, "@n$14.2"));

@@ -23,10 +23,11 @@
 #include "shell/records/mail.h"
 #include "shell/records/plf.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/shell/record_fixture.h"
 
 namespace testing_checks {
 
-using Values = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+using testing_shell::Values;
 
 // The day the tests run on: 15 March 2024.
 inline rt::DayNumber testDay() { return rt::makeDate(3, 15, 2024); }
@@ -77,26 +78,13 @@ class ChecksTest : public testing_shell::ProgramTest {
     return answer;
   }
 
-  // Adds a record to a data file, its fields and memos named by label; its pointer.
-  static int32_t add(const rt::Layout& layout, Values values) {
-    rt::DataFile f(layout);
-    if (!f.create() || !f.open()) return 0;
-    f.rec.clear();
-    for (const auto& [name, value] : values) {
-      if (const rt::Field* field = rt::findField(layout, name)) f.rec.setText(*field, value);
-      else if (const rt::Memo* memo = rt::findMemo(layout, name)) f.rec.setMemo(*memo, value);
-    }
-    return f.add() ? f.pointer() : 0;
-  }
+  static int32_t add(const rt::Layout& layout, Values values) { return testing_shell::addRecord(layout, values); }
   static int32_t addCheck(Values values) { return add(rec::CHECKS, values); }
   static int32_t addClient(Values values) { return add(rec::MAIL, values); }
   static int32_t addPayee(Values values) { return add(rec::PAYEE, values); }
 
-  // The record as stored now, or nullptr when it is gone.
   static std::unique_ptr<rt::DataFile> stored(const rt::Layout& layout, int32_t pointer) {
-    auto f = std::make_unique<rt::DataFile>(layout);
-    if (!f->open() || !f->getByPointer(pointer)) return nullptr;
-    return f;
+    return testing_shell::storedRecord(layout, pointer);
   }
   // A field of every record of a file, in the order of a key.
   static std::vector<std::string> column(const rt::Layout& layout, const rt::Key& key, const rt::Field& field) {

@@ -75,16 +75,17 @@ press "Close"
   EXPECT_EQ(p.name, "Baker");
 }
 
+// On an empty list Select still answers 1, but hands nothing back for a caller to take.
 TEST_F(Payees, AnEmptyListHandsNothingBack) {
   const Picked p = pick(R"(
 expect ?List rows 0
-expect "Select" disabled
 right-click ?List
 choose nothing
-press "Close"
+press "Select"
 )",
                         rt::RequestSelect, "Nobody");
   EXPECT_TRUE(said(R"(popup "Add | ~Open | ~&Delete | - | ~&Select")")) << transcript;
+  EXPECT_EQ(p.response, rt::ResponseCompleted);
   EXPECT_FALSE(p.handedBack);
 }
 

@@ -18,10 +18,11 @@
 #include "runtime/platform/platform.h"
 #include "shell/records/mail.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/shell/record_fixture.h"
 
 namespace testing_contacts {
 
-using Values = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+using testing_shell::Values;
 
 class ContactsTest : public testing_shell::ProgramTest {
  protected:
@@ -50,23 +51,12 @@ class ContactsTest : public testing_shell::ProgramTest {
   bool said(const std::string& text) const { return transcript.find(text) != std::string::npos; }
 
   // Adds a record to a data file, its fields and memos named by label; its pointer.
-  static int32_t add(const rt::Layout& layout, Values values) {
-    rt::DataFile f(layout);
-    if (!f.create() || !f.open()) return 0;
-    f.rec.clear();
-    for (const auto& [name, value] : values) {
-      if (const rt::Field* field = rt::findField(layout, name)) f.rec.setText(*field, value);
-      else if (const rt::Memo* memo = rt::findMemo(layout, name)) f.rec.setMemo(*memo, value);
-    }
-    return f.add() ? f.pointer() : 0;
-  }
+  static int32_t add(const rt::Layout& layout, Values values) { return testing_shell::addRecord(layout, values); }
   static int32_t addContact(Values values) { return add(rec::MAIL, values); }
 
   // The record as stored now, or nullptr when it is gone.
   static std::unique_ptr<rt::DataFile> stored(const rt::Layout& layout, int32_t pointer) {
-    auto f = std::make_unique<rt::DataFile>(layout);
-    if (!f->open() || !f->getByPointer(pointer)) return nullptr;
-    return f;
+    return testing_shell::storedRecord(layout, pointer);
   }
   static std::string storedText(int32_t pointer, const rt::Field& field) {
     auto f = stored(rec::MAIL, pointer);
