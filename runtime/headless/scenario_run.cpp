@@ -117,6 +117,7 @@ class Driver {
   void type();
   void choose();
   void keyPress(size_t at);
+  int nextFocus(const Shown& w, int dir);
   void click(int mouseKey);
   void answer();
   void wait();
@@ -393,11 +394,51 @@ void Driver::choose() {
   deliver(w, e);
 }
 
+// Tab and Shift+Tab move the focus as the desktop does: to the next (or previous) control
+// in definition order that takes it, passing over hidden and disabled controls and those
+// on a sheet's other tabs.
+int Driver::nextFocus(const Shown& w, int dir) {
+  const auto shown = [&](int n) {
+    for (int c = n; c > 0; c = w.defs.at(c).parent) {
+      const ControlProps& p = w.controls.at(c);
+      if (p.hidden || (c == n && p.disabled)) return false;
+      const int parent = w.defs.at(c).parent;
+      if (w.defs.at(c).kind == ControlKind::Tab && parent > 0) {
+        int number = 0;
+        for (const auto& [k, d] : w.defs)
+          if (d.parent == parent && d.kind == ControlKind::Tab && k <= c) ++number;
+        if (std::atoi(w.controls.at(parent).text.c_str()) != number) return false;
+      }
+    }
+    return true;
+  };
+  const auto takesFocus = [&](int n) {
+    switch (w.controls.at(n).kind) {
+      case ControlKind::Entry: case ControlKind::Text: case ControlKind::Spin: case ControlKind::Check:
+      case ControlKind::Option: case ControlKind::Button: case ControlKind::List: case ControlKind::Combo:
+      case ControlKind::DropList:
+        return shown(n);
+      default:
+        return false;
+    }
+  };
+  const int count = static_cast<int>(w.controls.size());
+  for (int step = 1, n = w.focus; step <= count; ++step) {
+    n = ((n - 1 + dir + count) % count) + 1;
+    if (w.controls.count(n) && takesFocus(n)) return n;
+  }
+  return w.focus;
+}
+
 void Driver::keyPress(size_t at) {
   auto code = key::parse(word(at));
   if (!code) throw Failure{"no key is called " + quoted(word(at))};
   Shown w = targetWindow();
   requireFree(w);
+  if ((*code == key::Tab || *code == (key::Shift | key::Tab)) && !is(at + 1, "on")) {
+    focusOn(w, nextFocus(w, *code == key::Tab ? 1 : -1));
+    return;
+  }
   Event e{EventKind::Key, w.focus};
   if (is(at + 1, "on")) e.control = findControl(w, at + 2, true);
   e.key = *code;

@@ -60,6 +60,31 @@ expect exit 0
   EXPECT_NE(std::find(data.log.begin(), data.log.end(), "menu got response 1"), data.log.end());
 }
 
+// Tab walks the controls that take the focus in definition order (the hidden note and the
+// prompts are passed over), round to the first; Shift+Tab walks back.
+TEST_F(ScenarioTest, TabMovesTheFocusAsTheDesktopDoes) {
+  const int rc = runMenu(R"(
+press "Names"
+type "Jones" into "Name:"
+key Tab
+expect ?Amount focused
+key Tab
+key Tab
+expect ?Kind focused
+key Tab
+expect ?OK focused
+key Tab
+key Tab
+expect ?Name focused
+key Shift+Tab
+expect ?Cancel focused
+press "Cancel"
+press "Close"
+expect exit 0
+)");
+  ASSERT_EQ(rc, 0) << transcript;
+}
+
 TEST_F(ScenarioTest, UserCannotReachTheBlockedCaller) {
   const int rc = runMenu(R"(
 press "Names"
