@@ -52,7 +52,7 @@ start_copy() {
 # The program's windows the window manager has taken on. Any of them may be gone by the
 # next query (the splash closes by itself): every query takes an empty answer calmly.
 clients() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' || true; }
-prop() { xprop -id "$1" "$2" 2>/dev/null || true; }
+prop() { xprop -id "$1" $2 2>/dev/null || true; }  # $2: one or more property names
 # Prints the ids of managed, viewable windows whose property `$1` holds `$2`.
 windows_with() {
   for id in $(clients); do
@@ -68,11 +68,16 @@ place() {
 }
 # Top extent of the window manager's frame (its title bar).
 frame_top() { prop "$1" _NET_FRAME_EXTENTS | grep -o '[0-9]*' | sed -n 3p; }
-# Finds the splash and reads at once what the checks need: it closes after three seconds.
+# Finds the splash and reads at once what the checks need, one query per window: it closes
+# after three seconds.
 splash_read() {
-  for id in $(windows_with _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_SPLASH); do
-    class="$(prop "$id" WM_CLASS)" extents="$(prop "$id" _NET_FRAME_EXTENTS)" geometry="$(place "$id")"
-    [ -n "$geometry" ] && [[ "$class" == *'"'* ]] && return 0
+  local id props
+  for id in $(clients); do
+    props="$(prop "$id" "WM_CLASS _NET_WM_WINDOW_TYPE _NET_FRAME_EXTENTS")"
+    [[ "$props" == *_NET_WM_WINDOW_TYPE_SPLASH* ]] || continue
+    class="$(grep WM_CLASS <<<"$props" || true)" extents="$(grep _NET_FRAME_EXTENTS <<<"$props" || true)"
+    geometry="$(place "$id")"
+    [ -n "$geometry" ] && return 0
   done
   return 1
 }
