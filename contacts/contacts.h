@@ -7,6 +7,9 @@ namespace contacts {
 // Puts the procedures below into the table of procedures; called once at program start.
 void registerProcedures();
 
+// The report of the contacts tagged in the names list (tag table 1); answers 1 when it
+// ran to the end, 2 when it was cancelled or found nothing tagged.
+void VORNA002();
 // The contact form: adds (request 1), changes (2) or deletes (3) the contact in the MAIL
 // buffer; answers 1 when it did.
 void VORNA003();
