@@ -127,6 +127,9 @@ class Browse : public Procedure {
   virtual void otherEvent(const rt::Event& event) { (void)event; }
   // The sort order (1-based) that tab `tab` of the sheet chooses; by default the same.
   virtual int orderOfTab(int tab) { return tab; }
+  // The select button was pressed (in select mode): by default the highlighted record is
+  // chosen and the list closes with 1.
+  virtual void selectPressed() { select(); }
 
   // ---- For the procedure ----
   const BrowseSetup& setup() const { return setup_; }
@@ -150,6 +153,9 @@ class Browse : public Procedure {
   void postNewSelection();
   // Presses a button of the window (posts Accepted to it) when it is there and enabled.
   void press(int control);
+  // Chooses the highlighted record (re-read) and closes with 1; on an empty list closes
+  // with 1 and a cleared buffer.
+  void select();
 
   // ---- The frame's hooks ----
   void windowOpened() override;
@@ -179,7 +185,6 @@ class Browse : public Procedure {
   void popupMenu();
   void listKey(int key);
   void update(int32_t request, bool copy = false);
-  void select();
   void vanished();
   void enableForRows();
   int currentOrder();

@@ -15,9 +15,7 @@
 extern char** environ;
 
 namespace rt::platform {
-namespace {
 
-// The full path of an executable found on PATH; empty when there is none.
 std::string findProgram(const std::string& name) {
   if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : std::string();
   const char* path = std::getenv("PATH");
@@ -33,6 +31,8 @@ std::string findProgram(const std::string& name) {
   }
   return {};
 }
+
+namespace {
 
 // Starts argv[0] (a full path) with the rest as its arguments; does not wait for it.
 bool spawnDetached(const std::string& program, const std::vector<std::string>& args) {
@@ -91,7 +91,7 @@ class LinuxSound : public Sound {
 
 class LinuxPrograms : public Programs {
  public:
-  void start(const std::string& commandLine) override { startFirst(programCandidates(commandLine, dataFolder())); }
+  bool start(const std::string& commandLine) override { return startFirst(programCandidates(commandLine, dataFolder())); }
 };
 
 class LinuxOpener : public Opener {

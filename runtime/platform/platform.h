@@ -22,8 +22,8 @@ class Programs {
  public:
   virtual ~Programs() = default;
   // Starts a program named the way the program names them ("calc.exe ") without
-  // waiting; nothing happens when no such program is installed.
-  virtual void start(const std::string& commandLine) = 0;
+  // waiting; false when the desktop has no such program (nothing is started).
+  virtual bool start(const std::string& commandLine) = 0;
 };
 
 class Opener {
@@ -66,7 +66,7 @@ void useRecording();
 
 // ---- What program code calls ----
 void playSound(const std::string& file);
-void startProgram(const std::string& commandLine);
+bool startProgram(const std::string& commandLine);
 bool openAddress(const std::string& address);
 bool dialNumber(const DialRequest& request);
 
@@ -86,5 +86,11 @@ std::vector<std::string> soundCandidates(const std::string& file, const std::str
 // first; empty for a program the desktop has no stand-in for.
 std::vector<std::vector<std::string>> programCandidates(const std::string& commandLine,
                                                         const std::string& dataFolder);
+// What kind of program stands in for a named one ("calculator", "file manager", "word
+// processor"); empty for a name the desktop has no stand-in for.
+std::string programKind(const std::string& commandLine);
+// The full path of an executable found on PATH (or `name` itself when it holds a "/");
+// empty when there is none.
+std::string findProgram(const std::string& name);
 
 }  // namespace rt::platform

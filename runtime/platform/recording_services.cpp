@@ -18,7 +18,14 @@ class RecordingSound : public Sound {
 
 class RecordingPrograms : public Programs {
  public:
-  void start(const std::string& commandLine) override { platformRequest("start " + trimRight(commandLine)); }
+  // The request shows either way; whether such a program is there is looked up on PATH
+  // as the desktop's own services look it up, so a run can be given an empty desktop.
+  bool start(const std::string& commandLine) override {
+    platformRequest("start " + trimRight(commandLine));
+    for (const auto& c : programCandidates(commandLine, "."))
+      if (!findProgram(c.front()).empty()) return true;
+    return false;
+  }
 };
 
 class RecordingOpener : public Opener {

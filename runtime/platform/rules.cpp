@@ -54,19 +54,20 @@ std::optional<std::string> schemeOf(const std::string& a) {
 // replaced by the data folder.
 struct Stand {
   const char* name;
+  const char* kind;
   std::vector<std::vector<std::string>> candidates;
   bool takesArguments;
 };
 
 const std::vector<Stand>& stands() {
   static const std::vector<Stand> table{
-      {"calc.exe",
+      {"calc.exe", "calculator",
        {{"gnome-calculator"}, {"kcalc"}, {"galculator"}, {"mate-calc"}, {"qalculate-gtk"}, {"xcalc"}},
        false},
-      {"winfile.exe",
+      {"winfile.exe", "file manager",
        {{"xdg-open", ""}, {"nautilus", ""}, {"dolphin", ""}, {"thunar", ""}, {"pcmanfm", ""}, {"caja", ""}},
        false},
-      {"write.exe",
+      {"write.exe", "word processor",
        {{"libreoffice", "--writer"}, {"lowriter"}, {"abiword"}, {"calligrawords"}, {"gedit"}, {"kwrite"}},
        true},
   };
@@ -151,6 +152,14 @@ std::vector<std::vector<std::string>> programCandidates(const std::string& comma
     }
     return out;
   }
+  return {};
+}
+
+std::string programKind(const std::string& commandLine) {
+  const auto w = words(commandLine);
+  if (w.empty()) return {};
+  for (const auto& s : stands())
+    if (lower(w[0]) == s.name) return s.kind;
   return {};
 }
 

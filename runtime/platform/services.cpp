@@ -34,13 +34,13 @@ void playSound(const std::string& file) {
   s->play(file);
 }
 
-void startProgram(const std::string& commandLine) {
+bool startProgram(const std::string& commandLine) {
   Programs* p;
   {
     std::lock_guard lock(gMutex);
     p = installed().programs.get();
   }
-  p->start(commandLine);
+  return p->start(commandLine);
 }
 
 bool openAddress(const std::string& address) {

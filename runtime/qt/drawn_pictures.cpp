@@ -736,7 +736,9 @@ class DrawnEngine : public QIconEngine {
   QIconEngine* clone() const override { return new DrawnEngine(d_); }
   QString key() const override { return QStringLiteral("zandrel-drawn"); }
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    // What the desktop picks from: title bars, task bars, switchers and launchers.
+    return {QSize(16, 16), QSize(22, 22), QSize(24, 24), QSize(32, 32), QSize(48, 48),
+            QSize(64, 64), QSize(128, 128), QSize(256, 256)};
   }
 
  private:

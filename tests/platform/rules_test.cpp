@@ -138,24 +138,26 @@ TEST(ProgramCandidates, EachNamedProgramHasItsStandIns) {
     const char* dataFolder;
     Lines firstTwo;
     size_t count;
+    const char* kind;  // what a message calls it when the desktop has none
   };
   const Case cases[] = {
-      {"calc.exe ", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6},
-      {"CALC.EXE", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6},
-      {"calc.exe /s", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6},  // takes no arguments
-      {"winfile.exe ", "/data", {{"xdg-open", "/data"}, {"nautilus", "/data"}}, 6},
-      {"winfile.exe", "", {{"xdg-open", "."}, {"nautilus", "."}}, 6},
-      {"write.exe ", "/data", {{"libreoffice", "--writer"}, {"lowriter"}}, 6},
-      {"write.exe  manual.txt", "/data", {{"libreoffice", "--writer", "manual.txt"}, {"lowriter", "manual.txt"}}, 6},
-      {"notepad.exe", "/data", {}, 0},
-      {"", "/data", {}, 0},
-      {"   ", "/data", {}, 0},
+      {"calc.exe ", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6, "calculator"},
+      {"CALC.EXE", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6, "calculator"},
+      {"calc.exe /s", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6, "calculator"},  // takes no arguments
+      {"winfile.exe ", "/data", {{"xdg-open", "/data"}, {"nautilus", "/data"}}, 6, "file manager"},
+      {"winfile.exe", "", {{"xdg-open", "."}, {"nautilus", "."}}, 6, "file manager"},
+      {"write.exe ", "/data", {{"libreoffice", "--writer"}, {"lowriter"}}, 6, "word processor"},
+      {"write.exe  manual.txt", "/data", {{"libreoffice", "--writer", "manual.txt"}, {"lowriter", "manual.txt"}}, 6, "word processor"},
+      {"notepad.exe", "/data", {}, 0, ""},
+      {"", "/data", {}, 0, ""},
+      {"   ", "/data", {}, 0, ""},
   };
   for (const auto& c : cases) {
     const auto got = programCandidates(c.commandLine, c.dataFolder);
     ASSERT_EQ(got.size(), c.count) << c.commandLine;
     for (size_t i = 0; i < c.firstTwo.size(); ++i) EXPECT_EQ(got[i], c.firstTwo[i]) << c.commandLine;
     for (const auto& line : got) EXPECT_FALSE(line.empty() || line.front().empty()) << c.commandLine;
+    EXPECT_EQ(programKind(c.commandLine), c.kind) << c.commandLine;
   }
 }
 

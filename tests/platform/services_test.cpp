@@ -108,15 +108,37 @@ class FakeDesktop {
 TEST(LinuxServices, StartTheFirstInstalledStandIn) {
   FakeDesktop desktop({"kcalc", "xcalc", "nautilus"});
   const Services s = linuxServices();
-  s.programs->start("calc.exe ");
+  EXPECT_TRUE(s.programs->start("calc.exe "));
   EXPECT_EQ(desktop.calls(1), (std::vector<std::string>{desktop.bin("kcalc")}));
-  s.programs->start("winfile.exe ");  // the file manager opens on the data folder
+  EXPECT_TRUE(s.programs->start("winfile.exe "));  // the file manager opens on the data folder
   EXPECT_EQ(desktop.calls(3), (std::vector<std::string>{desktop.bin("kcalc"), desktop.bin("nautilus"),
                                                         desktop.data().string()}));
-  s.programs->start("write.exe ");  // none installed: nothing happens, nothing is said
-  s.programs->start("notepad.exe");
+  EXPECT_FALSE(s.programs->start("write.exe "));  // none installed: nothing starts, the caller says so
+  EXPECT_FALSE(s.programs->start("notepad.exe"));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(desktop.calls(0).size(), 3u);
+}
+
+// The stand-ins start nothing but look the program up as the desktop would, so that a run
+// can be given a desktop without one.
+TEST(RecordingServices, AProgramIsThereWhenItsStandInIsOnPath) {
+  useRecording();
+  std::vector<bool> results;
+  std::ostringstream transcript;
+  auto startAll = [&] {
+    for (const char* p : {"calc.exe ", "winfile.exe ", "write.exe manual.txt"}) results.push_back(startProgram(p));
+  };
+  {
+    FakeDesktop desktop({"xcalc", "lowriter"});
+    EXPECT_EQ(runScenario(parseScenario("expect exit 0\n", "some"), startAll, transcript), 0) << transcript.str();
+    EXPECT_TRUE(desktop.calls(0).empty());  // nothing ran
+  }
+  {
+    FakeDesktop empty({});
+    EXPECT_EQ(runScenario(parseScenario("expect exit 0\n", "none"), startAll, transcript), 0) << transcript.str();
+  }
+  useLinux();
+  EXPECT_EQ(results, (std::vector<bool>{true, false, true, false, false, false}));
 }
 
 TEST(LinuxServices, AddressesGoAsOneArgumentWithoutAShell) {

@@ -351,7 +351,7 @@ TEST_F(BrowsePicker, TellsTheCallerWhetherARecordWasHandedBack) {
       {"close", false, 2, true, "Hal"},
       {"key Down on ?List\npress \"Close\"", false, 2, true, "Ida"},
       {"close", true, 2, false, ""},
-      {"expect \"Select\" disabled\npress \"Close\"", true, 2, false, ""},
+      {"expect \"Select\" enabled\npress \"Select\"", true, 1, false, ""},
   };
   std::string scenario;
   for (const Case& c : cases) scenario += std::string(c.scenario) + "\n";
@@ -380,6 +380,67 @@ TEST_F(BrowsePicker, TellsTheCallerWhetherARecordWasHandedBack) {
     EXPECT_EQ(logs[i].response, cases[i].response);
     EXPECT_EQ(logs[i].handedBack, cases[i].handedBack);
     EXPECT_EQ(logs[i].first, cases[i].first);
+  }
+}
+
+// A picker's select button works on an empty list too: it answers 1 with a cleared
+// buffer. Its pop-up item, like every item that needs a row, is greyed there.
+TEST_F(BrowsePicker, SelectOnAnEmptyListAnswersWithABlankRecord) {
+  ASSERT_EQ(pick(R"(
+expect ?List rows 0
+expect "Select" enabled
+right-click ?List
+choose nothing
+press "Select"
+)",
+                 {}),
+            0)
+      << transcript;
+  EXPECT_TRUE(said(R"(popup "&Add | ~&Open | ~&Delete | - | ~Cop&y | ~&Select")")) << transcript;
+  EXPECT_EQ(log().response, 1);
+  EXPECT_EQ(log().first, "");
+}
+
+// A step locator walks by letters; a blank is no letter and leaves the list where it is.
+TEST_F(BrowsePicker, ABlankMovesNoStepLocator) {
+  ASSERT_EQ(pick(R"(
+choose tab "Initial"
+expect ?List row 2 shows "Hal"
+key b on ?List
+expect ?List row 1 shows "Bob"
+key Space on ?List
+expect ?List row 1 shows "Bob"
+expect ?List selected 1
+press "Close"
+)"),
+            0)
+      << transcript;
+}
+
+// In the file's own order a picker starts at the file's current record, which a caller
+// that holds the file open left there; without one it starts at the beginning.
+TEST_F(BrowsePicker, InFileOrderAPickerStartsAtTheCurrentRecord) {
+  shell::BrowseSetup s = namesSetup();
+  s.sheet = "";
+  s.orders = {{nullptr, {.locator = shell::Locator::None}}};
+  for (const bool current : {true, false}) {
+    log() = Log{};
+    std::filesystem::remove("MAIL.KVD");
+    // Ida is the ninth of twelve: the page is topped up from before her.
+    const std::string scenario = current ? "expect ?List row 2 shows Ida\nexpect ?List selected 2\npress Select"
+                                         : "expect ?List row 1 shows Ann\nexpect ?List selected 1\npress Select";
+    ASSERT_EQ(play(scenario,
+                   [s, current] {
+                     const std::vector<int32_t> at = addPeople(people());
+                     shell::useFile(rec::MAIL);
+                     if (current) shell::dataFile(rec::MAIL).getByPointer(at[8]);
+                     rt::ProcedureRequest = rt::RequestSelect;
+                     runNames(s);
+                     shell::releaseFile(rec::MAIL);
+                   }),
+              0)
+        << transcript;
+    EXPECT_EQ(log().first, current ? "Ida" : "Ann");
   }
 }
 
