@@ -95,11 +95,6 @@ bool deformat(std::string_view picture, std::string_view display, Record& record
     // A text is cut to its field like any stored text; a number, date or digit string
     // that does not fit is refused rather than stored cut.
     if (pic.kind() != PictureKind::Text && text.size() > field.size) return false;
-    // A number or date held as text takes a new text only for a new value: accepting
-    // what the field shows leaves it as it was (a blank date shows blank and would
-    // otherwise come back as "0", a change nobody made).
-    const bool value = pic.kind() == PictureKind::Number || pic.kind() == PictureKind::Date;
-    if (value && Decimal::read(text) == Decimal::read(record.getString(field))) return true;
     record.setString(field, text);
     return true;
   }

@@ -348,19 +348,6 @@ TEST_F(PictureField, DatePictureOnTextAndNumberFields) {
   EXPECT_EQ(rec.getInt(kDate), 0);
   EXPECT_EQ(format("@d1", rec, kDate), "");
 
-  // Accepting what a text field shows does not change it: a blank date stays blank, a
-  // number keeps the way it was written.
-  rec.setString(kApptDate, "");
-  ASSERT_TRUE(deformat("@d1", format("@d1", rec, kApptDate), rec, kApptDate));
-  EXPECT_EQ(rec.getString(kApptDate), std::string(20, ' '));
-  rec.setString(kPaid, "12.50");
-  ASSERT_TRUE(deformat("@n-10.2", format("@n-10.2", rec, kPaid), rec, kPaid));
-  EXPECT_EQ(rec.getText(kPaid), "12.50");
-  ASSERT_TRUE(deformat("@d1", "1/1/2000", rec, kApptDate));
-  EXPECT_EQ(rec.getText(kApptDate), std::to_string(makeDate(1, 1, 2000)));
-  ASSERT_TRUE(deformat("@d1", "", rec, kApptDate));
-  EXPECT_EQ(rec.getText(kApptDate), "0");
-
   // A real day number does not fit a SHORT: refused, the field keeps its value.
   ASSERT_TRUE(rec.setInt(kShortDate, 77));
   EXPECT_FALSE(deformat("@d1", "12/31/1999", rec, kShortDate));
