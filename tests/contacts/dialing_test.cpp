@@ -135,8 +135,10 @@ TEST_F(Dialing, TheFormHandsOnlyWebAndMailAddressesToTheDesktop) {
     SCOPED_TRACE(c.website);
     const int32_t p = addContact({{"MAI:FIRSTNAME", "Jo"}, {"MAI:NOTE2", c.note2}, {"MAI:WEBSITE", c.website}});
     call(R"(
-focus ?EmailButton
-focus ?Note2
+focus ?Note1
+key Tab
+expect ?EmailButton focused
+key Tab
 press ?EmailButton
 press ?WebButton
 press "Cancel"
