@@ -15,9 +15,7 @@
 extern char** environ;
 
 namespace rt::platform {
-namespace {
 
-// The full path of an executable found on PATH; empty when there is none.
 std::string findProgram(const std::string& name) {
   if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : std::string();
   const char* path = std::getenv("PATH");
@@ -33,6 +31,8 @@ std::string findProgram(const std::string& name) {
   }
   return {};
 }
+
+namespace {
 
 // Starts argv[0] (a full path) with the rest as its arguments; does not wait for it.
 bool spawnDetached(const std::string& program, const std::vector<std::string>& args) {
@@ -91,7 +91,7 @@ class LinuxSound : public Sound {
 
 class LinuxPrograms : public Programs {
  public:
-  void start(const std::string& commandLine) override { startFirst(programCandidates(commandLine, dataFolder())); }
+  bool start(const std::string& commandLine) override { return startFirst(programCandidates(commandLine, dataFolder())); }
 };
 
 class LinuxOpener : public Opener {
@@ -106,8 +106,10 @@ class LinuxOpener : public Opener {
 
 class LinuxTelephony : public Telephony {
  public:
-  bool dial(const std::string& number, const std::string&) override {
-    const auto tel = telAddress(number);
+  // The desktop's handler of tel: addresses dials; the texts naming the call have no
+  // place in such an address.
+  bool dial(const DialRequest& request) override {
+    const auto tel = telAddress(request.destination);
     if (!tel) return false;
     startFirst({{"xdg-open", *tel}});
     return true;

@@ -535,6 +535,25 @@ void quiltTile(QPainter& p) {
     p.drawEllipse(at, 2.2, 2.2);
 }
 
+// The lists' wallpaper: a dark teal weave, threads passing over and under each other.
+// Each thread leaves one side of the tile where the next tile's begins, so the tiles join
+// without seams; white headings and light panels stand out on it.
+void weaveTile(QPainter& p) {
+  p.fillRect(QRectF(0, 0, 48, 48), QColor(0x17, 0x3c, 0x44));
+  const QColor warp(0x2a, 0x60, 0x6a), weft(0x23, 0x52, 0x5b), shade(0x10, 0x2c, 0x33);
+  p.setPen(Qt::NoPen);
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      const QRectF cell(i * 12, j * 12, 12, 12);
+      const bool across = (i + j) % 2 == 0;
+      p.setBrush(across ? weft : warp);
+      p.drawRect(across ? cell.adjusted(0, 2, 0, -2) : cell.adjusted(2, 0, -2, 0));
+      p.setBrush(shade);
+      p.drawRect(across ? QRectF(cell.left(), cell.bottom() - 2, 12, 1) : QRectF(cell.right() - 2, cell.top(), 1, 12));
+    }
+  }
+}
+
 // ---- Cursors ----
 
 // An arrow standing out of the screen: a white face over its grey sides.
@@ -576,7 +595,7 @@ struct Drawing {
 };
 
 // clang-format off
-const std::array<Drawing, 39> kDrawings{{
+const Drawing kDrawings[] = {
     // The runtime's own
     {"application", ledger}, {"default", ledger}, {"exit", door}, {"clipboard", clipboard},
     {"mark", tick}, {"unmark", cross}, {"zoom", magnifier, 32, QPoint(12, 12)},
@@ -592,10 +611,10 @@ const std::array<Drawing, 39> kDrawings{{
     {"$", dollar}, {"note14", notePad}, {"mail16b", envelope}, {"phone10", telephone},
     {"tincalc", calculator}, {"files04", folders}, {"poker", playingCard}, {"note17", writing},
     {"blueb", blueBall}, {"globe5b", globe},
-    {"tile24", quiltTile, 48},
+    {"tile24", quiltTile, 48}, {"tile35", weaveTile, 48},
     // Cursors
     {"3dsarro", arrow3d, 32, QPoint(1, 1)}, {"glove", glove, 32, QPoint(13, 1)},
-}};
+};
 // clang-format on
 
 const Drawing* find(const std::string& name) {
@@ -662,7 +681,9 @@ class DrawnEngine : public QIconEngine {
   QIconEngine* clone() const override { return new DrawnEngine(d_); }
   QString key() const override { return QStringLiteral("zandrel-drawn"); }
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    // What the desktop picks from: title bars, task bars, switchers and launchers.
+    return {QSize(16, 16), QSize(22, 22), QSize(24, 24), QSize(32, 32), QSize(48, 48),
+            QSize(64, 64), QSize(128, 128), QSize(256, 256)};
   }
 
  private:

@@ -1,8 +1,10 @@
 #include "shell/main/areas.h"
 
+#include "contacts/contacts.h"
+
 namespace zandrel {
 
 // One line per area library linked into the program.
-void registerAreas() {}
+void registerAreas() { contacts::registerProcedures(); }
 
 }  // namespace zandrel

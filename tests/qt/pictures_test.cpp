@@ -63,9 +63,12 @@ TEST(OwnPictures, NamesIgnoreCase) {
 }
 
 TEST(OwnPictures, WallpaperTileCoversAndPicturesFitTheirRoom) {
-  const QImage tile = picture("Tile_24.bmp").toImage().convertToFormat(QImage::Format_ARGB32);
-  ASSERT_FALSE(tile.isNull());
-  EXPECT_EQ(coverage(tile), 1.0);  // a tile with holes would show the window through it
+  for (const char* name : {"Tile_24.bmp", "Tile_35.bmp"}) {
+    const QImage tile = picture(name).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(tile.isNull()) << name;
+    EXPECT_EQ(coverage(tile), 1.0) << name;  // a tile with holes would show the window through it
+  }
+  EXPECT_NE(picture("Tile_24.bmp").toImage(), picture("Tile_35.bmp").toImage());
   EXPECT_EQ(picture("Blueb.ico", QSize(30, 22)).size(), QSize(30, 22));
   // The main menu's background pictures are not the program's: they stay missing.
   for (const char* name : {"image1.gif", "Image4.gif", "image12.gif"}) EXPECT_TRUE(picture(name).isNull()) << name;
