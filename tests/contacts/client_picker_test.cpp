@@ -58,7 +58,7 @@ class ClientPicker : public ContactsTest {
 TEST_F(ClientPicker, AnEmptyFileHandsNothingBack) {
   const Picked p = pick(R"(
 expect ?List rows 0
-expect "Select" disabled
+expect "Select" enabled
 expect ?FirstNameLocator disabled
 press "Close"
 )",

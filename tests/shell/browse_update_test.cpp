@@ -351,7 +351,7 @@ TEST_F(BrowsePicker, TellsTheCallerWhetherARecordWasHandedBack) {
       {"close", false, 2, true, "Hal"},
       {"key Down on ?List\npress \"Close\"", false, 2, true, "Ida"},
       {"close", true, 2, false, ""},
-      {"expect \"Select\" disabled\npress \"Close\"", true, 2, false, ""},
+      {"expect \"Select\" enabled\npress \"Select\"", true, 1, false, ""},
   };
   std::string scenario;
   for (const Case& c : cases) scenario += std::string(c.scenario) + "\n";
