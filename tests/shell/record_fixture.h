@@ -1,13 +1,16 @@
 // Records for tests to seed a data file with and to read back, fields and memos named by
-// their labels.
+// their labels, a date field's value as "YYYY-MM-DD" or a day number.
 #pragma once
 
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "runtime/file/data_file.h"
+#include "runtime/value/date.h"
 
 namespace testing_shell {
 
@@ -19,7 +22,12 @@ inline int32_t addRecord(const rt::Layout& layout, Values values) {
   if (!f.create() || !f.open()) return 0;
   f.rec.clear();
   for (const auto& [name, value] : values) {
-    if (const rt::Field* field = rt::findField(layout, name)) f.rec.setText(*field, value);
+    int y = 0, m = 0, d = 0;
+    const rt::Field* field = rt::findField(layout, name);
+    if (field && field->date && value.size() == 10 &&
+        std::sscanf(std::string(value).c_str(), "%4d-%2d-%2d", &y, &m, &d) == 3)
+      f.rec.setInt(*field, rt::makeDate(m, d, y));
+    else if (field) f.rec.setText(*field, value);
     else if (const rt::Memo* memo = rt::findMemo(layout, name)) f.rec.setMemo(*memo, value);
   }
   return f.add() ? f.pointer() : 0;
