@@ -35,7 +35,8 @@ constexpr const char* kFixtures = R"({
           ]}
         ]},
         {"kind": "button", "equate": "?Ok", "text": "&OK", "at": [114, 124, 45, 14], "default": true},
-        {"kind": "button", "equate": "?Cancel", "text": "Cancel", "at": [166, 124, 45, 14]}
+        {"kind": "button", "equate": "?Cancel", "text": "Cancel", "at": [166, 124, 45, 14]},
+        {"kind": "box", "equate": "?ButtonBox", "at": [110, 120, 105, 22]}
       ]
     },
     "MENU": {

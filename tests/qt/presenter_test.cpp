@@ -182,6 +182,28 @@ TEST_F(QtProgramTest, SheetTabsShowTheirOwnControls) {
   EXPECT_TRUE(win->control(kOnSecond)->isVisible());
 }
 
+// The box is defined after the buttons it surrounds: it lies under them and takes none of
+// their clicks.
+TEST_F(QtProgramTest, AFrameDefinedAfterItsButtonsLiesUnderThem) {
+  start([&] {
+    Window w(fixtureWindow("FORM"));
+    w.open();
+    while (w.accept()) {
+    }
+  });
+  WindowWidget* win = waitWindow("Customer Form");
+  ASSERT_TRUE(win);
+  QWidget* box = win->control(kOk + 2);
+  ASSERT_TRUE(box);
+  for (int button : {kOk, kOk + 1}) {
+    QWidget* b = win->control(button);
+    const QPoint centre = b->geometry().center();
+    EXPECT_EQ(b->parentWidget()->childAt(centre), b) << button;
+    EXPECT_TRUE(box->geometry().contains(centre)) << button;
+  }
+  EXPECT_TRUE(box->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
 TEST_F(QtProgramTest, CalledFormBlocksOnlyItsOwnThreadsWindow) {
   Journal menuJournal, panelJournal;
   start([&] {
