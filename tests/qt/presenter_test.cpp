@@ -193,6 +193,7 @@ TEST_F(QtProgramTest, AFrameDefinedAfterItsButtonsLiesUnderThem) {
   });
   WindowWidget* win = waitWindow("Customer Form");
   ASSERT_TRUE(win);
+  settle();
   QWidget* box = win->control(kOk + 2);
   ASSERT_TRUE(box);
   for (int button : {kOk, kOk + 1}) {
