@@ -36,7 +36,8 @@ Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work
 pids+=($!)
 until_true test -s "$work/display" || fail "the virtual screen did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
-jwm -f "$here/jwmrc" 2>"$work/jwm.log" &
+until_true sh -c 'xprop -root >/dev/null 2>&1' || fail "the virtual screen $DISPLAY does not answer"
+jwm -f "$here/jwmrc" >"$work/jwm.log" 2>&1 &
 pids+=($!)
 until_true sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "the window manager did not start"
 
@@ -48,32 +49,43 @@ start_copy() {
   pids+=($!)
 }
 
-# The program's windows the window manager has taken on.
-clients() { xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' || true; }
-prop() { xprop -id "$1" "$2" 2>/dev/null || true; }
+# The program's windows the window manager has taken on. Any of them may be gone by the
+# next query (the splash closes by itself): every query takes an empty answer calmly.
+clients() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' || true; }
+prop() { xprop -id "$1" $2 2>/dev/null || true; }  # $2: one or more property names
 # Prints the ids of managed, viewable windows whose property `$1` holds `$2`.
 windows_with() {
   for id in $(clients); do
     prop "$id" "$1" | grep -qF -- "$2" || continue
-    xwininfo -id "$id" | grep -q "IsViewable" && echo "$id"
+    { xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" && echo "$id"; } || true
   done
 }
-# x y width height of a window on the screen.
+# x y width height of a window on the screen; empty when it is gone.
 place() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-                           /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+  { xwininfo -id "$1" 2>/dev/null || true; } |
+    awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF}
+         END{if (w != "") print x, y, w, h}'
 }
 # Top extent of the window manager's frame (its title bar).
 frame_top() { prop "$1" _NET_FRAME_EXTENTS | grep -o '[0-9]*' | sed -n 3p; }
-splash_shown() { [ -n "$(windows_with _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_SPLASH)" ]; }
+# Finds the splash and reads at once what the checks need, one query per window: it closes
+# after three seconds.
+splash_read() {
+  local id props
+  for id in $(clients); do
+    props="$(prop "$id" "WM_CLASS _NET_WM_WINDOW_TYPE _NET_FRAME_EXTENTS")"
+    [[ "$props" == *_NET_WM_WINDOW_TYPE_SPLASH* ]] || continue
+    class="$(grep WM_CLASS <<<"$props" || true)" extents="$(grep _NET_FRAME_EXTENTS <<<"$props" || true)"
+    geometry="$(place "$id")"
+    [ -n "$geometry" ] && return 0
+  done
+  return 1
+}
 menus_shown() { [ "$(windows_with _NET_WM_NAME '"Zandrel  Version 5.55b"' | wc -l)" -ge "$1" ]; }
 
 start_copy 1
-until_true splash_shown || fail "no splash window appeared"
-splash="$(windows_with _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_SPLASH | head -n1)"
-# Read at once: the splash closes after three seconds.
-class="$(prop "$splash" WM_CLASS)" extents="$(prop "$splash" _NET_FRAME_EXTENTS)"
-read -r x y w h < <(place "$splash")
+until_true splash_read || fail "no splash window appeared"
+read -r x y w h <<<"$geometry"
 "$grab" "$shots/1-splash.png"
 [[ "$class" == *'"zandrel", "Zandrel"'* ]] || fail "the splash is not the program's: $class"
 top="$(echo "$extents" | grep -o '[0-9]*' | sed -n 3p)"
@@ -84,7 +96,8 @@ echo "splash: no frame, centred at $x,$y, ${w}x$h"
 
 until_true menus_shown 1 || fail "the main menu did not appear"
 menu="$(windows_with _NET_WM_NAME '"Zandrel  Version 5.55b"' | head -n1)"
-until_true test "$(frame_top "$menu")" -gt 0 2>/dev/null || fail "the main menu has no title bar"
+menu_framed() { local top; top="$(frame_top "$menu")"; [ "${top:-0}" -gt 0 ]; }
+until_true menu_framed || fail "the main menu has no title bar"
 sleep 0.5  # let the window manager draw the frame before the picture
 "$grab" "$shots/2-main-menu.png"
 prop "$menu" WM_CLASS | grep -qF '"zandrel", "Zandrel"' || fail "the main menu's class: $(prop "$menu" WM_CLASS)"
