@@ -2,6 +2,7 @@
 
 #include "checks/checks.h"
 #include "contacts/contacts.h"
+#include "invoices/invoices.h"
 
 namespace zandrel {
 
@@ -9,6 +10,7 @@ namespace zandrel {
 void registerAreas() {
   contacts::registerProcedures();
   checks::registerProcedures();
+  invoices::registerProcedures();
 }
 
 }  // namespace zandrel
