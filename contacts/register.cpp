@@ -4,6 +4,8 @@
 namespace contacts {
 
 void registerProcedures() {
+  shell::registerProcedure("VORNA001", VORNA001);
+  shell::registerProcedure("VORNA023", VORNA023);
   shell::registerProcedure("VORNA008", VORNA008);
 }
 

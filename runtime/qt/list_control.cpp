@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
 #include <QWheelEvent>
@@ -18,6 +19,8 @@
 
 namespace rt::qt {
 namespace {
+
+const QRegularExpression kTrailingBlanks(QStringLiteral(" +$"));
 
 QIcon ball(const QColor& colour) {
   QPixmap pm(32, 32);
@@ -86,7 +89,10 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
   const auto col = static_cast<size_t>(index.column());
   switch (role) {
     case Qt::DisplayRole:
-      return col < row.cells.size() ? displayText(row.cells[col]) : QString();
+      if (col >= row.cells.size()) return QString();
+      // A field's trailing blanks are no part of what it shows: kept, they would cut a
+      // short name in a wide column off behind an ellipsis.
+      return displayText(row.cells[col]).replace(kTrailingBlanks, QString());
     case Qt::DecorationRole: {
       if (col >= row.icons.size() || row.icons[col] <= 0) return {};
       const auto n = static_cast<size_t>(row.icons[col]);
