@@ -779,6 +779,12 @@ void Driver::run(const ScenarioLine& line) {
   }
   if (verb == "press") press();
   else if (verb == "type") type();
+  else if (verb == "focus") {
+    // As Tab or Shift+Tab would move it: the control is selected, not pressed.
+    Shown w = targetWindow();
+    requireFree(w);
+    focusOn(w, findControl(w, 1, true));
+  }
   else if (verb == "choose") choose();
   else if (verb == "key") keyPress(1);
   else if (verb == "click") click(key::MouseLeft);

@@ -578,6 +578,60 @@ void quiltTile(QPainter& p) {
     p.drawEllipse(at, 2.2, 2.2);
 }
 
+// ---- The contact windows' buttons ----
+
+// A rotary dial: the finger wheel with its ten holes and the stop.
+void rotaryDial(QPainter& p) {
+  const QPointF c(16, 16);
+  shape(p, QColor(0x2b, 0x2b, 0x33), 1.2);
+  p.drawEllipse(c, 14, 14);
+  shape(p, QColor(0xe8, 0xe4, 0xd8), 1);
+  p.drawEllipse(c, 5, 5);
+  p.setBrush(QColor(0xf6, 0xf3, 0xea));
+  for (int i = 0; i < 10; ++i) {
+    const qreal a = (150 - i * 27) * M_PI / 180;
+    p.drawEllipse(c + QPointF(9.5 * std::cos(a), -9.5 * std::sin(a)), 2.5, 2.5);
+  }
+  stroke(p, QColor(0xc0, 0xc0, 0xc8), 2);
+  p.drawLine(QPointF(25, 22), QPointF(29, 26));
+}
+
+// A letter half out of its envelope, with an "@" on it: e-mail.
+void mailLetter(QPainter& p) {
+  shape(p, QColor(0xf2, 0xd2, 0x8a), 1.2);
+  p.drawRect(QRectF(3, 13, 26, 16));
+  shape(p, Qt::white, 1);
+  p.drawRect(QRectF(7, 3, 18, 17));
+  glyph(p, QRectF(7, 3, 18, 16), QStringLiteral("@"), QColor(0x1f, 0x4f, 0xb0), 14, false);
+  shape(p, QColor(0xe6, 0xbe, 0x68), 1.2);
+  p.drawPolygon(QPolygonF({QPointF(3, 13), QPointF(16, 23), QPointF(29, 13), QPointF(29, 29), QPointF(3, 29)}));
+  stroke(p, kOutline, 1);
+  p.drawLine(QPointF(3, 29), QPointF(13, 21));
+  p.drawLine(QPointF(29, 29), QPointF(19, 21));
+}
+
+// A calendar page with its red head, two rings and a grid of days.
+void calendarPage(QPainter& p) {
+  shape(p, Qt::white, 1.2);
+  p.drawRect(QRectF(3, 5, 26, 24));
+  shape(p, QColor(0xc8, 0x2a, 0x2a), 1.2);
+  p.drawRect(QRectF(3, 5, 26, 7));
+  shape(p, QColor(0x90, 0x90, 0x98), 1);
+  for (qreal x : {9.0, 23.0}) p.drawRoundedRect(QRectF(x - 1.5, 2, 3, 6), 1.5, 1.5);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x50, 0x50, 0x60));
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 5; ++col) p.drawRect(QRectF(6 + col * 4.6, 14.5 + row * 3.5, 2.6, 2));
+  p.setBrush(QColor(0xc8, 0x2a, 0x2a));
+  p.drawRect(QRectF(6 + 3 * 4.6, 14.5 + 2 * 3.5, 2.6, 2));
+}
+
+// A plain blue dot, flat: the dial buttons of the phone list.
+void blueDot(QPainter& p) {
+  shape(p, QColor(0x22, 0x55, 0xcc), 1, QColor(0x10, 0x2a, 0x70));
+  p.drawEllipse(QPointF(16, 16), 9, 9);
+}
+
 // The lists' wallpaper: a dark teal weave, threads passing over and under each other.
 // Each thread leaves one side of the tile where the next tile's begins, so the tiles join
 // without seams; white headings and light panels stand out on it.
@@ -655,6 +709,7 @@ const Drawing kDrawings[] = {
     {"tincalc", calculator}, {"files04", folders}, {"poker", playingCard}, {"note17", writing},
     {"blueb", blueBall}, {"globe5b", globe},
     {"greenb", greenBall}, {"redb", redBall}, {"check", checkMark}, {"envelopes", envelopeStack}, {"downline", downline},
+    {"dial", rotaryDial}, {"email", mailLetter}, {"calendar", calendarPage}, {"bluedot", blueDot},
     {"tile24", quiltTile, 48}, {"tile35", weaveTile, 48},
     // Cursors
     {"3dsarro", arrow3d, 32, QPoint(1, 1)}, {"glove", glove, 32, QPoint(13, 1)},

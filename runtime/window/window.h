@@ -43,6 +43,8 @@ Binding bindSpin(long& variable, long low, long high);
 // A check box over a text field: ticked when the text is neither blank nor "0"; ticking
 // writes "X", clearing writes blanks.
 Binding bindCheck(std::string& variable);
+// The same over a text field of a record buffer.
+Binding bindCheck(Record& record, const Field& field);
 Binding bindFlag(bool& variable);
 // A field of a record buffer through a picture; input that does not fit the field or
 // its picture is refused.

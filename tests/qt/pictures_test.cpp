@@ -16,7 +16,8 @@ namespace {
 const char* const kOwnIcons[] = {
     "Computer.ico", "PC04.ICO",    "CRDFLE04.ICO", "CRDFLE10.ICO", "CLOCK01.ICO", "Order.ico",
     "$.ico",        "NOTE14.ICO",  "PC02.ICO",     "MAIL16B.ICO",  "PHONE10.ICO", "Tincalc.ico",
-    "FILES04.ICO",  "poker.ico",   "NOTE17.ICO",   "Blueb.ico",    "globe5b.gif",
+    "FILES04.ICO",  "poker.ico",   "NOTE17.ICO",   "Blueb.ico",    "globe5b.gif",  "Dial.ico",
+    "Email.ico",    "Calendar.ico", "bluedot.gif",
 };
 
 QImage image(const QIcon& i, QIcon::Mode mode = QIcon::Normal) {
