@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
 #include <QWheelEvent>
@@ -19,8 +18,6 @@
 
 namespace rt::qt {
 namespace {
-
-const QRegularExpression kTrailingBlanks(QStringLiteral(" +$"));
 
 QIcon ball(const QColor& colour) {
   QPixmap pm(32, 32);
@@ -88,11 +85,14 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
   const ListRow& row = rows_[static_cast<size_t>(index.row())];
   const auto col = static_cast<size_t>(index.column());
   switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
+      // A text field's padding is no part of what it shows: kept, it would make a column
+      // narrower than the field cut short even a short text.
       if (col >= row.cells.size()) return QString();
-      // A field's trailing blanks are no part of what it shows: kept, they would cut a
-      // short name in a wide column off behind an ellipsis.
-      return displayText(row.cells[col]).replace(kTrailingBlanks, QString());
+      QString text = displayText(row.cells[col]);
+      while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+      return text;
+    }
     case Qt::DecorationRole: {
       if (col >= row.icons.size() || row.icons[col] <= 0) return {};
       const auto n = static_cast<size_t>(row.icons[col]);
