@@ -20,4 +20,22 @@ void VORNA010();
 // chosen (on "Close" the highlighted) client back in the MAIL buffer.
 void VORNA020();
 
+// "Select Check Style And Print Check": the style windows of the posting list's "Print
+// Taged Checks" (style 1 or 2) and "Print All Checks" (style 1 or three to a page).
+void VORNA014();
+void VORNA018();
+// The check prints: the tagged checks of the held check's last name in style 1
+// (VORNA013) or style 2 (VORNA017); every unprinted check in style 1 (VORNA016) or three
+// to a page (VORNA019). Response 1 when the run reached its last check.
+void VORNA013();
+void VORNA016();
+void VORNA017();
+void VORNA019();
+
+// Blank check numbering: "0" for every blank check (VORNA078); "Enter Last Check Number
+// Used" (VORNA077), whose OK numbers every blank check after LastCheckNumber (VORNA076).
+void VORNA076();
+void VORNA077();
+void VORNA078();
+
 }  // namespace checks

@@ -8,7 +8,16 @@ void registerProcedures() {
   shell::registerProcedure("VORNA007", VORNA007);
   shell::registerProcedure("VORNA009", VORNA009);
   shell::registerProcedure("VORNA010", VORNA010);
+  shell::registerProcedure("VORNA013", VORNA013);
+  shell::registerProcedure("VORNA014", VORNA014);
+  shell::registerProcedure("VORNA016", VORNA016);
+  shell::registerProcedure("VORNA017", VORNA017);
+  shell::registerProcedure("VORNA018", VORNA018);
+  shell::registerProcedure("VORNA019", VORNA019);
   shell::registerProcedure("VORNA020", VORNA020);
+  shell::registerProcedure("VORNA076", VORNA076);
+  shell::registerProcedure("VORNA077", VORNA077);
+  shell::registerProcedure("VORNA078", VORNA078);
 }
 
 }  // namespace checks

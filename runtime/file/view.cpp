@@ -26,6 +26,8 @@ void View::setRecordFilter(std::function<bool(const Record&)> accept) {
   recordFilter_ = std::move(accept);
 }
 
+void View::setResolver(Expression::Resolver resolver) { resolver_ = std::move(resolver); }
+
 bool View::open() {
   open_ = false;
   if (!file_->isOpen()) {
@@ -43,7 +45,8 @@ bool View::open() {
   accept_ = nullptr;
   if (filter_ || recordFilter_) {
     accept_ = [this](const Record& r) {
-      return (!filter_ || filter_->test(r)) && (!recordFilter_ || recordFilter_(r));
+      return (!filter_ || (resolver_ ? filter_->test(r, resolver_) : filter_->test(r))) &&
+             (!recordFilter_ || recordFilter_(r));
     };
   }
   scan_ = ScanPoint{ScanPoint::At::Start, order_, {}, 0};

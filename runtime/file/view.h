@@ -27,6 +27,9 @@ class View {
   void setFilter(std::string_view expression);
   // A condition written in C++ (tagged records only, say), tested after the expression.
   void setRecordFilter(std::function<bool(const Record&)> accept);
+  // The names of the filter that are not the record's own (a report's saved values, the
+  // program's globals).
+  void setResolver(Expression::Resolver resolver);
 
   // Errors: 37 the file is not open, 801 the filter does not parse.
   bool open();
@@ -59,6 +62,7 @@ class View {
   std::string filterText_;
   std::unique_ptr<Expression> filter_;
   std::function<bool(const Record&)> recordFilter_;
+  Expression::Resolver resolver_;
   std::function<bool(const Record&)> accept_;
   ScanPoint scan_;
   bool open_ = false;

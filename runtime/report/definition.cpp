@@ -192,7 +192,8 @@ json wholeReport(const json& own, const std::string& label, const std::string& s
     throw ReportDefinitionError(where + ": its base \"" + baseName + "\" has no report \"" + label + "\"");
   json whole = found->contains("base") ? wholeReport(*found, label, baseName, bases, depth + 1) : *found;
   for (auto it = own.begin(); it != own.end(); ++it)
-    if (it.key() != "base" && it.key() != "bands" && it.key() != "changes" && it.key() != "add")
+    if (it.key() != "base" && it.key() != "bands" && it.key() != "changes" && it.key() != "remove" &&
+        it.key() != "add")
       whole[it.key()] = it.value();
   if (own.contains("bands"))
     for (auto it = own["bands"].begin(); it != own["bands"].end(); ++it) {
@@ -200,21 +201,24 @@ json wholeReport(const json& own, const std::string& label, const std::string& s
       if (!band) throw ReportDefinitionError(where + ": has no band \"" + it.key() + "\" to change");
       band->merge_patch(it.value());
     }
-  if (own.contains("changes"))
-    for (auto it = own["changes"].begin(); it != own["changes"].end(); ++it) {
-      bool done = false;
-      for (json* band : allBands(whole)) {
-        if (!band->contains("controls")) continue;
-        json& controls = (*band)["controls"];
-        for (size_t i = 0; i < controls.size() && !done; ++i) {
-          if (controls[i].value("equate", std::string()) != it.key()) continue;
-          if (it.value().is_null()) controls.erase(i);
-          else controls[i].merge_patch(it.value());
-          done = true;
-        }
+  // A change merged into the control named by its equate; null removes the control.
+  auto change = [&](const std::string& equate, const json& patch) {
+    for (json* band : allBands(whole)) {
+      if (!band->contains("controls")) continue;
+      json& controls = (*band)["controls"];
+      for (size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].value("equate", std::string()) != equate) continue;
+        if (patch.is_null()) controls.erase(i);
+        else controls[i].merge_patch(patch);
+        return;
       }
-      if (!done) throw ReportDefinitionError(where + ": its base has no control \"" + it.key() + "\"");
     }
+    throw ReportDefinitionError(where + ": its base has no control \"" + equate + "\"");
+  };
+  if (own.contains("changes"))
+    for (auto it = own["changes"].begin(); it != own["changes"].end(); ++it) change(it.key(), it.value());
+  if (own.contains("remove"))
+    for (const json& equate : own["remove"]) change(equate.get<std::string>(), nullptr);
   if (own.contains("add"))
     for (json control : own["add"]) {
       const std::string name = control.value("band", std::string("detail"));

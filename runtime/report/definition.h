@@ -118,6 +118,7 @@ class ReportDefinitionError : public std::runtime_error {
 //     "bands": {"detail": {"at": [10, 10, 8250, 3583]}},   a band's own entries
 //     "changes": {"?Phone": {"at": [1219, 813, 875, 146], "font": {"size": 8}},
 //                 "?Signature": null},                     a control changed or removed
+//     "remove": ["?CutNotice", ...],                       controls removed
 //     "add": [{"band": "detail", "kind": "string", ...}]}  controls added to a band
 //
 // Controls are named by their equates, unique in the base. A change merges into the

@@ -1,0 +1,25 @@
+// The write-back of a printed check, shared by every check print: the check is marked
+// printed in the file and its drafts-left count taken down, without touching anything
+// else another station may have changed since the print read it.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/file/data_file.h"
+
+namespace checks {
+
+enum class WriteBack {
+  Marked,          // "Y" stored (and counted down)
+  AlreadyPrinted,  // the stored check was marked printed meanwhile: left as it is
+  Gone,            // the check is no longer in the file
+  Failed,          // the file refused the write; nothing changed
+};
+
+// Inside one short transaction: reads the check at `pointer` as stored, and when its
+// CHE:DONE is not "Y" sets it and, with `countDown`, counts CHE:X2 down from the stored
+// value; writes it. The record buffer then holds the check as stored. No transaction
+// stays open, whatever the outcome.
+WriteBack markPrinted(rt::DataFile& checks, int32_t pointer, bool countDown);
+
+}  // namespace checks
