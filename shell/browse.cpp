@@ -67,6 +67,10 @@ void Browse::windowOpened() {
   rt::Window& w = window();
   if (!setup_.icons.empty()) w.setListIcons(list_, setup_.icons);
   if (button_.showTagged) w.setText(button_.showTagged, "Sho&w Tagged");
+  if (button_.select && setup_.selectOnlyWhenPicking) {
+    w.setHidden(button_.select, !selectMode());
+    if (selectMode()) w.setDefault(button_.select);
+  }
   enableForRows();
 }
 
@@ -116,7 +120,7 @@ void Browse::orderChanged(bool first) {
   thumb_ = 0;
   // A picker starts at the key values its caller left; a step locator keeps its field.
   const Locator kind = order().parts.locator;
-  if ((first && selectMode()) || kind == Locator::Step || kind == Locator::None) return;
+  if ((first && selectMode() && !setup_.selectFromTop) || kind == Locator::Step || kind == Locator::None) return;
   if (const rt::Field* f = locatorField()) {
     if (f->type == rt::FieldType::String) file().rec.setString(*f, "");
     else file().rec.setNumber(*f, rt::Decimal());
@@ -135,7 +139,7 @@ void Browse::beforeRefresh() {
   if (changed || refreshForced()) {
     const bool had = !first && rereadHighlighted();
     if (first) {
-      if (selectMode()) {
+      if (selectMode() && !setup_.selectFromTop) {
         resetAtKeyValues();
       } else {
         setUpView();
@@ -259,7 +263,7 @@ void Browse::popupMenu() {
       text += "-";
       continue;
     }
-    if (window().disabled(b)) text += "~";
+    if (window().disabled(b) || (b == button_.select && rows_.empty())) text += "~";
     text += window().text(b);
     chosen.push_back(b);
   }
@@ -332,6 +336,7 @@ void Browse::update(int32_t request, bool copy) {
 }
 
 void Browse::select() {
+  if (rows_.empty()) return closeWith(rt::ResponseCancelled);  // nothing to hand back
   if (!rereadHighlighted()) return vanished();
   chosen_ = file().pointer();
   setResponse(rt::ResponseCompleted);
@@ -352,7 +357,7 @@ void Browse::enableForRows() {
   const bool formless = !setup_.updateForm;
   for (int b : needRecord_) {
     bool off = empty;
-    if (b == button_.select) off = off || !selectMode();
+    if (b == button_.select) off = setup_.selectOnlyWhenPicking ? !selectMode() : off || !selectMode();
     if (b == button_.change || b == button_.remove || b == button_.copy) off = off || formless;
     w.setDisabled(b, off);
   }

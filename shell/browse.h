@@ -100,6 +100,13 @@ struct BrowseSetup {
   // Empty: the list has no menu.
   std::optional<std::vector<std::string>> popup;
   bool doubleClickSelects = true;  // in select mode a double click presses the select button
+  // A picker that opens at the top of its first order, not at the key values its caller
+  // left in the buffer.
+  bool selectFromTop = false;
+  // The select button is hidden (and disabled) outside select mode; in select mode it is
+  // the default button and stays enabled on an empty list, where it closes the list with
+  // nothing chosen (response 2). Its pop-up item is greyed while the list is empty.
+  bool selectOnlyWhenPicking = false;
   bool refreshAfterTag = true;     // Tag and Untag leave a forced refresh pending
   rt::MessageIcon noMoreTagsIcon = rt::MessageIcon::Information;
 };

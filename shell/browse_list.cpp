@@ -7,6 +7,7 @@
 #include "runtime/window/program.h"
 #include "shell/browse.h"
 #include "shell/file_use.h"
+#include "shell/record_update.h"
 #include "shell/tagging.h"
 #include "shell/warnings.h"
 
@@ -65,7 +66,7 @@ bool Browse::read(int dir) {
   }
   if (rt::errorCode() == rt::kRecordNotAvailable) return false;
   failed_ = true;
-  ShowWarningWithText(35, file().name());
+  ShowWarningWithText(35, labelWordOf(file().layout()));
   if (windowOpen()) window().post(rt::EventKind::CloseWindow);
   return false;
 }

@@ -91,7 +91,12 @@ class LinuxSound : public Sound {
 
 class LinuxPrograms : public Programs {
  public:
-  void start(const std::string& commandLine) override { startFirst(programCandidates(commandLine, dataFolder())); }
+  // A document it names is a file of the data folder in any letter case; when it is not
+  // there nothing starts.
+  void start(const std::string& commandLine) override {
+    const std::string folder = dataFolder();
+    startFirst(programCandidates(commandLine, folder, [&](const std::string& name) { return findDocument(name, folder); }));
+  }
 };
 
 class LinuxOpener : public Opener {

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QLinearGradient>
+#include <QConicalGradient>
 #include <array>
 #include <cmath>
 
@@ -535,6 +536,41 @@ void quiltTile(QPainter& p) {
     p.drawEllipse(at, 2.2, 2.2);
 }
 
+// A light woven tile, behind windows full of captions and entries.
+void linenTile(QPainter& p) {
+  p.fillRect(QRectF(0, 0, 48, 48), QColor(0xf1, 0xec, 0xdf));
+  stroke(p, QColor(0xe2, 0xda, 0xc6), 1);
+  for (qreal at = 3; at < 48; at += 6) {
+    p.drawLine(QPointF(at, 0), QPointF(at, 48));
+    p.drawLine(QPointF(0, at), QPointF(48, at));
+  }
+  stroke(p, QColor(0xd6, 0xcc, 0xb4), 0.8);
+  for (qreal at = 0; at < 48; at += 12) {
+    p.drawLine(QPointF(at, 0), QPointF(at + 6, 0));
+    p.drawLine(QPointF(0, at + 6), QPointF(0, at + 12));
+  }
+}
+
+// A compact disc with its shine and a label "CD".
+void compactDisc(QPainter& p) {
+  const QPointF c(16, 16);
+  QConicalGradient shine(c, 30);
+  shine.setColorAt(0.0, QColor(0xd8, 0xe4, 0xf0));
+  shine.setColorAt(0.15, QColor(0xf5, 0xd6, 0xf0));
+  shine.setColorAt(0.3, QColor(0xc8, 0xf0, 0xd8));
+  shine.setColorAt(0.5, QColor(0xdc, 0xe0, 0xe8));
+  shine.setColorAt(0.65, QColor(0xf8, 0xf0, 0xc0));
+  shine.setColorAt(0.8, QColor(0xc0, 0xd8, 0xf8));
+  shine.setColorAt(1.0, QColor(0xd8, 0xe4, 0xf0));
+  shape(p, shine, 1.2, QColor(0x60, 0x68, 0x78));
+  p.drawEllipse(c, 14.5, 14.5);
+  shape(p, QColor(0xf4, 0xf6, 0xfa), 0.8, QColor(0x90, 0x98, 0xa8));
+  p.drawEllipse(c, 5.5, 5.5);
+  shape(p, Qt::white, 0.8, QColor(0x60, 0x68, 0x78));
+  p.drawEllipse(c, 2.2, 2.2);
+  glyph(p, QRectF(6, 19.5, 20, 9), QStringLiteral("CD"), QColor(0x1f, 0x3d, 0x7a), 7.5, false);
+}
+
 // ---- Cursors ----
 
 // An arrow standing out of the screen: a white face over its grey sides.
@@ -576,7 +612,7 @@ struct Drawing {
 };
 
 // clang-format off
-const std::array<Drawing, 39> kDrawings{{
+const std::array<Drawing, 42> kDrawings{{
     // The runtime's own
     {"application", ledger}, {"default", ledger}, {"exit", door}, {"clipboard", clipboard},
     {"mark", tick}, {"unmark", cross}, {"zoom", magnifier, 32, QPoint(12, 12)},
@@ -591,8 +627,8 @@ const std::array<Drawing, 39> kDrawings{{
     {"crdfle04", cardFile}, {"crdfle10", contactCard}, {"clock01", clock}, {"order", orderForm},
     {"$", dollar}, {"note14", notePad}, {"mail16b", envelope}, {"phone10", telephone},
     {"tincalc", calculator}, {"files04", folders}, {"poker", playingCard}, {"note17", writing},
-    {"blueb", blueBall}, {"globe5b", globe},
-    {"tile24", quiltTile, 48},
+    {"blueb", blueBall}, {"globe5b", globe}, {"wrld", globe}, {"bonuscd", compactDisc},
+    {"tile24", quiltTile, 48}, {"tile35", linenTile, 48},
     // Cursors
     {"3dsarro", arrow3d, 32, QPoint(1, 1)}, {"glove", glove, 32, QPoint(13, 1)},
 }};

@@ -16,7 +16,7 @@ namespace {
 const char* const kOwnIcons[] = {
     "Computer.ico", "PC04.ICO",    "CRDFLE04.ICO", "CRDFLE10.ICO", "CLOCK01.ICO", "Order.ico",
     "$.ico",        "NOTE14.ICO",  "PC02.ICO",     "MAIL16B.ICO",  "PHONE10.ICO", "Tincalc.ico",
-    "FILES04.ICO",  "poker.ico",   "NOTE17.ICO",   "Blueb.ico",    "globe5b.gif",
+    "FILES04.ICO",  "poker.ico",   "NOTE17.ICO",   "Blueb.ico",    "globe5b.gif",  "BonusCD",
 };
 
 QImage image(const QIcon& i, QIcon::Mode mode = QIcon::Normal) {
@@ -60,12 +60,15 @@ TEST(OwnPictures, NamesIgnoreCase) {
       {"crdfle04.ico", "CRDFLE04.ICO"}, {"TINCALC.ICO", "Tincalc.ico"}, {"Globe5B.GIF", "globe5b.gif"}};
   for (auto [a, b] : cases) EXPECT_EQ(image(icon(a)), image(icon(b))) << a;
   EXPECT_EQ(picture("TILE_24.BMP").toImage(), picture("Tile_24.bmp").toImage());
+  EXPECT_EQ(image(icon("Wrld.gif")), image(icon("globe5b.gif")));  // the bookmarks' globe is the menu's
 }
 
 TEST(OwnPictures, WallpaperTileCoversAndPicturesFitTheirRoom) {
-  const QImage tile = picture("Tile_24.bmp").toImage().convertToFormat(QImage::Format_ARGB32);
-  ASSERT_FALSE(tile.isNull());
-  EXPECT_EQ(coverage(tile), 1.0);  // a tile with holes would show the window through it
+  for (const char* name : {"Tile_24.bmp", "Tile_35.bmp"}) {
+    const QImage tile = picture(name).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(tile.isNull()) << name;
+    EXPECT_EQ(coverage(tile), 1.0) << name;  // a tile with holes would show the window through it
+  }
   EXPECT_EQ(picture("Blueb.ico", QSize(30, 22)).size(), QSize(30, 22));
   // The main menu's background pictures are not the program's: they stay missing.
   for (const char* name : {"image1.gif", "Image4.gif", "image12.gif"}) EXPECT_TRUE(picture(name).isNull()) << name;
