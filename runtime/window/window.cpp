@@ -223,6 +223,8 @@ bool Window::takeInput(Event& e) {
         lists_[e.control - 1].selected = e.row;
       } else {
         slot(e.control).text = e.user && e.row > 0 ? std::to_string(e.row) : slot(e.control).text;
+        // The presenter keeps the tab shown in step with what the program will read.
+        if (e.user && kindOf(e.control) == ControlKind::Sheet) send(e.control);
       }
       return true;
     case EventKind::Accepted:

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "cards/procedures.h"
 #include "runtime/headless/scenario.h"
 #include "runtime/platform/platform.h"
+#include "runtime/window/procedure_state.h"
 #include "runtime/window/definition.h"
 #include "shell/file_use.h"
 #include "tests/shell/program_fixture.h"
@@ -43,7 +45,43 @@ class CardsTest : public testing_shell::ProgramTest {
     return rc;
   }
   bool said(const std::string& text) const { return transcript.find(text) != std::string::npos; }
+
+  // Calls `form` as its list does: the file held open and the record read under watch (or
+  // the buffer cleared for an insert), then `between` (another station at work), then the
+  // form with `request`. Returns the form's response.
+  int runForm(const std::string& scenario, const rt::Layout& layout, int32_t request, int32_t pointer,
+              std::function<void()> form, std::function<void()> between = {}) {
+    int32_t response = 0;
+    const int rc = play(scenario, [&] {
+      shell::ProcedureFiles files{&layout};
+      files.open();
+      rt::DataFile& f = shell::dataFile(layout);
+      if (request == rt::RequestInsert) {
+        f.rec.clear();
+      } else {
+        f.watch();
+        EXPECT_TRUE(f.getByPointer(pointer));
+      }
+      if (between) between();
+      rt::ProcedureRequest = request;
+      form();
+      response = rt::ProcedureResponse;
+    });
+    EXPECT_EQ(rc, 0) << transcript;
+    return response;
+  }
 };
+
+// The record as stored, read outside the program; its file closed again.
+inline std::unique_ptr<rt::DataFile> stored(const rt::Layout& layout, int32_t pointer) {
+  auto f = std::make_unique<rt::DataFile>(layout);
+  if (!f->open() || !f->getByPointer(pointer)) return nullptr;
+  return f;
+}
+inline int64_t countOf(const rt::Layout& layout) {
+  rt::DataFile f(layout);
+  return f.open() ? f.records() : -1;
+}
 
 // Adds one record per entry to this thread's instance of `file`: each function fills a
 // cleared buffer. Returns the record pointers.
