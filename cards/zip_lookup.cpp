@@ -51,9 +51,12 @@ class ZipLookup : public shell::Browse {
     closeWith(rt::ResponseCancelled);
   }
 
-  // The chosen record has been read again as the list closed.
+  // The chosen record has been read again as the list closed. "Select" on an empty list
+  // chose nothing: the contact keeps the address the user typed, and the caller hears
+  // that nothing was selected.
   void afterWindowClosed() override {
     if (response() != rt::ResponseCompleted) return;
+    if (rowCount() == 0) return setResponse(rt::ResponseCancelled);
     const rt::Record& zip = shell::dataFile(rec::ZIP).rec;
     rt::Record& contact = shell::dataFile(rec::MAIL).rec;
     contact.setString(rec::MAI_CITY, zip.getString(rec::ZIP_CITY));  // its first 15 characters

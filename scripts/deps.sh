@@ -2,12 +2,14 @@
 # Installs the Debian 12 packages the build, the tests and the program need, when missing.
 # Qt's own packages bring the desktop (xcb) and off-screen platforms and the GIF, ICO and
 # JPEG readers; the Liberation fonts stand in for Arial and Times New Roman at the same
-# widths, so windows keep their layout.
+# widths, so windows keep their layout. The desktop tests check the desktop entry with
+# desktop-file-validate and run the program on a virtual screen (Xvfb) under a small
+# window manager (jwm), looking at its windows with xprop and xwininfo (x11-utils).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
           nlohmann-json3-dev qt6-base-dev fonts-liberation fonts-dejavu-core
-          xvfb xauth)
+          xvfb xauth jwm x11-utils desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -13,6 +13,9 @@
 namespace shell {
 namespace {
 
+// The file whose record the last picker of this thread handed back; nullptr none.
+thread_local const rt::Layout* tHandedBack = nullptr;
+
 std::vector<const rt::Layout*> filesOf(const BrowseSetup& s) {
   std::vector<const rt::Layout*> files = s.files;
   const auto listed = [&](const rt::Layout* l) { return std::find(files.begin(), files.end(), l) != files.end(); };
@@ -72,6 +75,7 @@ void Browse::windowOpened() {
     if (selectMode()) w.setDefault(button_.select);
   }
   enableForRows();
+  if (selectMode()) tHandedBack = nullptr;
 }
 
 void Browse::resolveControls() {
@@ -256,6 +260,11 @@ void Browse::popupMenu() {
   }
   std::string text;
   std::vector<int> chosen;  // by item number
+  // The items that act on the highlighted record are greyed on an empty list, also where
+  // their buttons stay enabled (a picker's select button).
+  const auto needsRow = [&](int b) {
+    return b == button_.change || b == button_.remove || b == button_.copy || b == button_.select;
+  };
   for (int b : buttons) {
     if (b == 0) continue;
     if (!text.empty()) text += "|";
@@ -263,7 +272,7 @@ void Browse::popupMenu() {
       text += "-";
       continue;
     }
-    if (window().disabled(b) || (b == button_.select && rows_.empty())) text += "~";
+    if (window().disabled(b) || (rows_.empty() && needsRow(b))) text += "~";
     text += window().text(b);
     chosen.push_back(b);
   }
@@ -291,7 +300,7 @@ bool Browse::buttonEvent(int control) {
   else if (control == b.copy) update(rt::RequestInsert, true);
   else if (control == b.change) update(rt::RequestChange);
   else if (control == b.remove) update(rt::RequestDelete);
-  else if (control == b.select) select();
+  else if (control == b.select) selectPressed();
   else if (control == b.close) closeWith(rt::ResponseCancelled);
   else if (control == b.tag) tagOne(true);
   else if (control == b.untag) tagOne(false);
@@ -335,8 +344,14 @@ void Browse::update(int32_t request, bool copy) {
   refresh();
 }
 
+// On an empty list the select button still answers 1, handing back a cleared buffer.
 void Browse::select() {
-  if (rows_.empty()) return closeWith(rt::ResponseCancelled);  // nothing to hand back
+  if (rows_.empty()) {
+    chosen_ = 0;
+    setResponse(rt::ResponseCompleted);
+    window().post(rt::EventKind::CloseWindow);
+    return;
+  }
   if (!rereadHighlighted()) return vanished();
   chosen_ = file().pointer();
   setResponse(rt::ResponseCompleted);
@@ -357,7 +372,8 @@ void Browse::enableForRows() {
   const bool formless = !setup_.updateForm;
   for (int b : needRecord_) {
     bool off = empty;
-    if (b == button_.select) off = setup_.selectOnlyWhenPicking ? !selectMode() : off || !selectMode();
+    // The select button works in select mode only, and there also on an empty list.
+    if (b == button_.select) off = !selectMode();
     if (b == button_.change || b == button_.remove || b == button_.copy) off = off || formless;
     w.setDisabled(b, off);
   }
@@ -371,10 +387,15 @@ void Browse::enableForRows() {
 // file: never a mixture of a row and a typed locator, which a refresh after the choice
 // leaves in the buffer. An empty list hands back a cleared buffer.
 void Browse::closing() {
-  if (!selectMode() || failed_) return;
-  if (response() == rt::ResponseCompleted && chosen_ != 0 && file().getByPointer(chosen_)) return;
-  if (!rereadHighlighted()) clearRecord();
+  if (!selectMode()) return;
+  tHandedBack = nullptr;
+  if (failed_) return;
+  const bool chosen = response() == rt::ResponseCompleted && chosen_ != 0 && file().getByPointer(chosen_);
+  if (chosen || rereadHighlighted()) tHandedBack = setup_.file;
+  else clearRecord();
 }
+
+bool handedBack(const rt::Layout& file) { return tHandedBack == &file; }
 
 bool Browse::rereadHighlighted() {
   if (rows_.empty()) return false;

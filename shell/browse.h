@@ -103,9 +103,8 @@ struct BrowseSetup {
   // A picker that opens at the top of its first order, not at the key values its caller
   // left in the buffer.
   bool selectFromTop = false;
-  // The select button is hidden (and disabled) outside select mode; in select mode it is
-  // the default button and stays enabled on an empty list, where it closes the list with
-  // nothing chosen (response 2). Its pop-up item is greyed while the list is empty.
+  // The select button is hidden outside select mode (where it is disabled anyway); in
+  // select mode it is the default button.
   bool selectOnlyWhenPicking = false;
   bool refreshAfterTag = true;     // Tag and Untag leave a forced refresh pending
   rt::MessageIcon noMoreTagsIcon = rt::MessageIcon::Information;
@@ -134,6 +133,9 @@ class Browse : public Procedure {
   virtual void otherEvent(const rt::Event& event) { (void)event; }
   // The sort order (1-based) that tab `tab` of the sheet chooses; by default the same.
   virtual int orderOfTab(int tab) { return tab; }
+  // The select button was pressed (in select mode): by default the highlighted record is
+  // chosen and the list closes with 1.
+  virtual void selectPressed() { select(); }
 
   // ---- For the procedure ----
   const BrowseSetup& setup() const { return setup_; }
@@ -157,6 +159,9 @@ class Browse : public Procedure {
   void postNewSelection();
   // Presses a button of the window (posts Accepted to it) when it is there and enabled.
   void press(int control);
+  // Chooses the highlighted record (re-read) and closes with 1; on an empty list closes
+  // with 1 and a cleared buffer.
+  void select();
 
   // ---- The frame's hooks ----
   void windowOpened() override;
@@ -186,7 +191,6 @@ class Browse : public Procedure {
   void popupMenu();
   void listKey(int key);
   void update(int32_t request, bool copy = false);
-  void select();
   void vanished();
   void enableForRows();
   int currentOrder();
@@ -254,5 +258,18 @@ class Browse : public Procedure {
   int32_t chosen_ = 0;  // the record a picker's select button chose
   int pageShown_ = 0;   // the page size the rows were last shown for
 };
+
+// A picker's hand-back. A browse called with RequestSelect hands a record of its file back
+// when it closes on a list with rows: the chosen one ("&Select", a double click) or else
+// the highlighted one ("Close", the close box), read again as it stands in the file, in
+// the file's buffer. An empty list (or one a read error closed) hands nothing back; the
+// buffer is then cleared. The answer (1 or 2) does not tell the two apart; this does:
+//
+//   call(findProcedure("VORNA008"), rt::RequestSelect);
+//   if (shell::handedBack(rec::MAIL)) copyTheClient();
+//
+// True when the picker of this thread that closed last listed `file` and handed a record
+// back; false from the moment the next picker opens until it hands one back.
+bool handedBack(const rt::Layout& file);
 
 }  // namespace shell

@@ -138,8 +138,10 @@ int Browse::fill(int count, int dir, bool fromView) {
 
 void Browse::resetAtKeyValues() {
   setUpView();
-  // In the file's own order there are no key values: the list starts at the beginning.
+  // In the file's own order there are no key values: the list starts at the file's
+  // current record, or at the beginning when there is none.
   if (order().key) view_.setToKeyValues();
+  else if (file().pointer() != 0) view_.reset(file().position());
   else view_.setToStart();
   reset();
 }

@@ -98,7 +98,8 @@ void Browse::typed(int key) {
   else if (rt::key::isCharacter(key)) c = key;
   if (c == 0) return;  // a key that gives no character
   if (kind == Locator::Step) {
-    if (c > 0) stepLocator(static_cast<unsigned char>(c));
+    // A blank walks nowhere: no key field starts with one.
+    if (c > 0 && c != ' ') stepLocator(static_cast<unsigned char>(c));
     return;
   }
   std::string& text = orders_[static_cast<size_t>(order_ - 1)].locator;

@@ -29,9 +29,23 @@ Form::Form(FormSetup setup)
       copy_(*setup_.record) {
   if (setup_.ditto && &setup_.ditto->layout() != setup_.record)
     throw std::logic_error("a ditto copy is a record of the form's file");
+  if (const rt::Key* k = setup_.numberKey;
+      k && (!k->unique || k->count != 1 || k->components[0].field->type == rt::FieldType::String))
+    throw std::logic_error("a form numbers its records by a unique key over one number");
 }
 
-bool Form::storeNew() { return file().add(); }
+bool Form::storeNew() {
+  if (!numbered_) return file().add();
+  rt::DataFile& f = file();
+  if (f.pointer() != numbered_) {
+    // The form read another record of its file meanwhile: back to the added one, with
+    // what the user entered.
+    const rt::Record entered = f.rec;
+    if (!f.getByPointer(numbered_)) return false;
+    f.rec = entered;
+  }
+  return f.put();
+}
 
 bool Form::changed() const {
   const rt::Record& now = file().rec;
@@ -84,8 +98,52 @@ bool Form::primeInsert() {
   }
   takeCopy();
   setResponse(rt::ResponseCancelled);
+  if (setup_.numberKey && !numberNew()) return false;
   primed();
   return true;
+}
+
+// Three tries to add the primed record under the next number, then the user chooses
+// whether to try three more times. A failed read ends the insert.
+bool Form::numberNew() {
+  const rt::Field& number = *setup_.numberKey->components[0].field;
+  for (;;) {
+    for (int tries = 0; tries < 3; ++tries) {
+      rt::DataFile& f = file();
+      f.setKey(*setup_.numberKey);
+      const bool last = f.previous();  // the highest number
+      if (!last && rt::errorCode() != rt::kRecordNotAvailable) {
+        ShowWarningWithText(35, labelWordOf(f.layout()));
+        return false;
+      }
+      if (addNumbered(number, last ? f.rec.getNumber(number) + rt::Decimal(1) : rt::Decimal(1))) return true;
+    }
+    if (ShowWarningNoText(25) != rt::button::Retry) return false;
+  }
+}
+
+// The primed record added under `next`; the copy is taken again with its number.
+bool Form::addNumbered(const rt::Field& number, const rt::Decimal& next) {
+  rt::DataFile& f = file();
+  restoreCopy();
+  if (!f.rec.setNumber(number, next) || !f.add()) {
+    restoreCopy();
+    return false;
+  }
+  numbered_ = f.pointer();
+  takeCopy();
+  return true;
+}
+
+// An insert that closes without being saved takes its numbered record away again, so
+// that its number is free for the next one. The buffer stays as the user left it.
+void Form::dropNumbered() {
+  if (!numbered_ || response() == rt::ResponseCompleted) return;
+  rt::DataFile& f = file();
+  const rt::Record entered = f.rec;
+  if (f.getByPointer(numbered_)) f.erase();
+  f.rec = entered;
+  numbered_ = 0;
 }
 
 void Form::deleteRecord() {
@@ -234,6 +292,7 @@ void Form::closeAsked() {
         break;
     }
   }
+  dropNumbered();
   closing();
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "runtime/file/data_file.h"
+#include "runtime/value/decimal.h"
 #include "shell/procedure.h"
 #include "shell/record_update.h"
 
@@ -52,6 +53,12 @@ struct FormSetup {
   // ("INV:KEYITEM"); without it every failed add shows warning 14.
   const rt::Key* duplicateKey = nullptr;
   std::string duplicateKeyText;
+  // Numbering: a unique key over one number field ("CHE:KEYCHECKID"). An insert takes
+  // the highest number of the file plus 1 and is added at once, before its window opens,
+  // so that stations adding at the same time get different numbers; completing writes it
+  // in place, and an insert that closes cancelled deletes it again. nullptr: an insert is
+  // added when it completes.
+  const rt::Key* numberKey = nullptr;
   // Window titles for an insert and a change; empty keeps the definition's title.
   std::string insertTitle, changeTitle;
   std::string okButton = "?OK", cancelButton = "?Cancel";
@@ -80,10 +87,10 @@ class Form : public Procedure {
   // Completed, insert or change, before the record is compared or written: fields set
   // on completion, a ditto copy.
   virtual void completing() {}
-  // Stores a new record; by default adds it. A form that added its record while priming
-  // (automatic numbering) writes it here instead.
+  // Stores a new record: adds it, or with numbering writes the record added at opening.
   virtual bool storeNew();
-  // The window closes now (the response is known): undo what priming added.
+  // The window closes now (the response is known): undo what priming added. A numbered
+  // insert's record is already gone when it closes unsaved.
   virtual void closing() {}
   // Every event the pattern does not take itself (OK, Cancel, Completed, closing):
   // the form's own control handlers, including the accept-all pass's Accepted events.
@@ -108,6 +115,9 @@ class Form : public Procedure {
   void takeEvent(const rt::Event& event) final;
 
   bool primeInsert();
+  bool numberNew();
+  bool addNumbered(const rt::Field& number, const rt::Decimal& next);
+  void dropNumbered();
   void deleteRecord();
   void pressOk();
   void complete();
@@ -123,6 +133,7 @@ class Form : public Procedure {
   const RecordRoutines* routines_;
   rt::Record copy_;
   int ok_ = 0, cancel_ = 0;
+  int32_t numbered_ = 0;  // the record numbering added; 0 none
 };
 
 }  // namespace shell

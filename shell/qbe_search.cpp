@@ -238,7 +238,7 @@ void QbeSearch::show(ProgressWindow& p) const {
   p.setLower(std::to_string(percent) + "% Completed");
 }
 
-// Runs the walk behind the progress window, a batch of records per timer event, until
+// Runs the walk behind the progress window, a batch of records at a time, until
 // it ends or `onMatch` stops it at a match (true). Cancel ends it as if no record were
 // left. True when it stopped at a match.
 bool QbeSearch::walk(const std::function<bool()>& onMatch) {

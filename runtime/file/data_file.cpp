@@ -14,14 +14,16 @@ namespace {
 
 constexpr int kOpenFlags = SQLITE_OPEN_NOMUTEX;
 
-// Error 90 carries SQLite's code and text, and the system's errno when there is one.
+void setErrnoError(int err) { setFileSystemError(std::to_string(err), std::strerror(err)); }
+
+// Error 90 carries SQLite's code and text, and the system's errno when there is one. A
+// file that cannot be opened at all is reported by the system's reason alone.
 void setSqliteError(int rc, const std::string& message, int sysErrno) {
+  if (sql::primary(rc) == SQLITE_CANTOPEN && sysErrno != 0) return setErrnoError(sysErrno);
   std::string text = message.empty() ? sqlite3_errstr(rc) : message;
   if (sysErrno != 0) text += " (errno " + std::to_string(sysErrno) + ": " + std::strerror(sysErrno) + ")";
   setFileSystemError(std::to_string(rc), text);
 }
-
-void setErrnoError(int err) { setFileSystemError(std::to_string(err), std::strerror(err)); }
 
 // Checks that the disk file is there and is a plain file: 2 or 90 otherwise.
 bool diskFileThere(const std::string& path) {
@@ -96,14 +98,16 @@ bool DataFile::open(uint8_t mode) {
   rc = d.db.exec("BEGIN");
   schema::Check check = schema::Check::Failed;
   if (rc == SQLITE_OK) check = schema::verify(d.db, *layout_, &rc);
-  d.db.exec("ROLLBACK");
   if (check != schema::Check::Ok) {
+    // The error's text is taken before the rollback, which would replace it.
     if (check == schema::Check::NotThisLayout) setError(kInvalidRecordDeclaration);
     else if (check == schema::Check::KeysDamaged) setError(kKeyFileMustBeRebuilt);
     else d.fail(rc);
+    d.db.exec("ROLLBACK");
     d.db.close();
     return false;
   }
+  d.db.exec("ROLLBACK");
   d.prepareOrders();
   ++d.epoch;
   d.current = 0;
@@ -228,8 +232,9 @@ bool DataFile::Impl::hold(Holder why, const char* begin, int waitMs) {
   int rc = db.exec(begin);
   db.setBusyTimeout(kBusyMs);
   if (rc != SQLITE_OK) {
+    fail(rc);
     if (db.inTransaction()) db.exec("ROLLBACK");
-    return fail(rc);
+    return false;
   }
   holders = why;
   heldWatchedId = watchedId;
@@ -262,17 +267,24 @@ bool DataFile::Impl::finish(bool commit) {
     return true;
   }
   int rc = db.exec("COMMIT");
-  if (rc == SQLITE_OK) return true;
+  if (rc == SQLITE_OK) {
+    db.giveWaitersATurn();
+    return true;
+  }
   // A commit that cannot complete leaves nothing half written.
+  fail(rc);
   db.exec("ROLLBACK");
   undoOwnWrites();
-  return fail(rc);
+  return false;
 }
 
 int DataFile::Impl::runWrite(sql::Stmt& s) {
   ++epoch;
   int rc = s.step();
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  if (rc != SQLITE_DONE) return rc;
+  // A write outside a transaction is committed by itself.
+  if (!db.inTransaction()) db.giveWaitersATurn();
+  return SQLITE_OK;
 }
 
 }  // namespace rt

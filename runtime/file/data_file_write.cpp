@@ -244,8 +244,9 @@ bool DataFile::empty() {
   ++d.epoch;
   int rc = d.db.exec("DELETE FROM records");
   if (rc != SQLITE_OK) {
+    d.fail(rc);
     if (own) d.finish(false);
-    return d.fail(rc);
+    return false;
   }
   if (own && !d.release(Impl::kLocked)) return false;
   d.current = 0;

@@ -1,5 +1,8 @@
 #include "runtime/file/sqlite_db.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace rt::sql {
 
 Stmt& Stmt::operator=(Stmt&& o) noexcept {
@@ -41,15 +44,37 @@ int Db::open(const std::string& path, int flags) {
     return rc;
   }
   sqlite3_extended_result_codes(db_, 1);
+  turns_.setFile(path);
   return SQLITE_OK;
 }
 
 void Db::close() {
   cache_.clear();
+  turns_.close();
   if (db_) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
   }
+}
+
+void Db::setBusyTimeout(int ms) {
+  waitMs_ = std::max(ms, 0);
+  sqlite3_busy_handler(db_, &Db::onBusy, this);
+}
+
+int Db::onBusy(void* self, int tries) {
+  Db& db = *static_cast<Db*>(self);
+  using Clock = std::chrono::steady_clock;
+  const auto now = Clock::now();
+  if (tries == 0) db.waitStart_ = now;
+  const Clock::duration left = db.waitStart_ + std::chrono::milliseconds(db.waitMs_) - now;
+  if (left <= Clock::duration::zero()) return 0;
+  // The mark is held only while this station sleeps: when it tries, it has let go, so a
+  // station that just committed stops holding back and the try finds the file free.
+  db.turns_.waiting();
+  std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::milliseconds(1)));
+  db.turns_.doneWaiting();
+  return 1;
 }
 
 int Db::exec(const std::string& sql) {

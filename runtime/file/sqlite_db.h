@@ -4,10 +4,13 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "runtime/file/lock_turns.h"
 
 namespace rt::sql {
 
@@ -71,7 +74,12 @@ class Db {
   bool isOpen() const { return db_ != nullptr; }
   sqlite3* handle() const { return db_; }
 
-  void setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
+  // How long an operation waits for other stations' locks before it fails with BUSY. It
+  // tries again every millisecond, so that it finds the short gap a station writing batch
+  // after batch leaves between its commits, and it says that it waits (lock_turns.h).
+  void setBusyTimeout(int ms);
+  // After this connection committed a write: lets a waiting station take its turn.
+  void giveWaitersATurn() { turns_.giveWaitersATurn(); }
   // Runs statements that return no rows; SQLite result code.
   int exec(const std::string& sql);
   // A cached prepared statement for this SQL text; empty on a prepare error.
@@ -89,8 +97,13 @@ class Db {
   int systemErrno() const { return db_ ? sqlite3_system_errno(db_) : 0; }
 
  private:
+  static int onBusy(void* self, int tries);
+
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, Stmt> cache_;
+  LockTurns turns_;
+  int waitMs_ = 0;
+  std::chrono::steady_clock::time_point waitStart_;
 };
 
 // The primary result code without its extended part.

@@ -17,7 +17,9 @@ constexpr std::array<std::pair<int, const char*>, 8> kButtons{{
     {button::Retry, "Retry"}, {button::Ignore, "Ignore"}, {button::Cancel, "Cancel"}, {button::Help, "Help"},
 }};
 
-const char* iconName(MessageIcon icon) {
+}  // namespace
+
+const char* messageIconName(MessageIcon icon) {
   switch (icon) {
     case MessageIcon::Exclamation: return "exclamation";
     case MessageIcon::Question: return "question";
@@ -28,6 +30,8 @@ const char* iconName(MessageIcon icon) {
   }
   return "none";
 }
+
+namespace {
 
 std::string buttonList(int buttons) {
   std::string s;
@@ -192,6 +196,7 @@ void HeadlessPresenter::openWindow(const WindowOpening& w) {
       line("  #" + std::to_string(n) + " " + kindName(c.kind) + " " + quoted(shownText(s.props, c)));
   if (!s.props.wallpaper.empty())
     line("  wallpaper " + quoted(s.props.wallpaper) + (s.props.tiled ? " tiled" : " stretched"));
+  sawWindow(s);
   if (!s.props.blocked) active_ = w.id;  // a new window takes the activation
 }
 
@@ -217,12 +222,17 @@ void HeadlessPresenter::setWindow(WindowId id, const WindowProps& props) {
   if (it == windows_.end()) return;
   WindowProps& old = it->second.props;
   const std::string who = "#" + std::to_string(id);
-  if (props.title != old.title) line("title " + who + " " + quoted(props.title));
+  if (props.title != old.title) {
+    line("title " + who + " " + quoted(props.title));
+    shown_.push_back(props.title);
+  }
   if (props.wallpaper != old.wallpaper || props.tiled != old.tiled)
     line("wallpaper " + who + " " + quoted(props.wallpaper) + (props.tiled ? " tiled" : " stretched"));
   for (size_t z = 0; z < props.status.size(); ++z)
-    if (z >= old.status.size() || props.status[z] != old.status[z])
+    if (z >= old.status.size() || props.status[z] != old.status[z]) {
       line("status " + who + "." + std::to_string(z + 1) + " " + quoted(props.status[z]));
+      shown_.push_back(props.status[z]);
+    }
   if (props.icon != old.icon) line("icon " + who + " " + quoted(props.icon));
   if (props.cursor != old.cursor) line("cursor " + who + " " + quoted(props.cursor));
   if (props.blocked != old.blocked) line((props.blocked ? "block " : "unblock ") + who);
@@ -236,7 +246,10 @@ void HeadlessPresenter::setControl(WindowId id, const ControlProps& props) {
   if (it == windows_.end()) return;
   ControlProps& old = it->second.controls[props.number];
   const std::string who = "#" + std::to_string(id) + "." + std::to_string(props.number);
-  if (props.text != old.text) line("text " + who + " " + quoted(shownText(it->second.props, props)));
+  if (props.text != old.text) {
+    line("text " + who + " " + quoted(shownText(it->second.props, props)));
+    shown_.push_back(shownText(it->second.props, props));
+  }
   if (props.hidden != old.hidden) line((props.hidden ? "hide " : "show ") + who);
   if (props.disabled != old.disabled) line((props.disabled ? "disable " : "enable ") + who);
   if (props.checked != old.checked) line((props.checked ? "check " : "uncheck ") + who);
@@ -286,6 +299,7 @@ void HeadlessPresenter::setList(WindowId id, int control, const ListContents& co
         shown += (c ? "|" : "") + cell;
       }
       line("  " + std::to_string(r + 1) + " " + quoted(shown));
+      shown_.insert(shown_.end(), contents.rows[r].cells.begin(), contents.rows[r].cells.end());
     }
   old = contents;
 }
@@ -303,7 +317,9 @@ void HeadlessPresenter::showMessage(const MessageRequest& r) {
   p.message = r;
   pending_.push_back(p);
   line("message " + quoted(r.caption) + " " + quoted(r.text) + " buttons " + buttonList(r.buttons) + " default " +
-       buttonName(r.defaultButton) + " icon " + iconName(r.icon));
+       buttonName(r.defaultButton) + " icon " + messageIconName(r.icon));
+  shown_.push_back(r.caption);
+  shown_.push_back(r.text);
 }
 
 void HeadlessPresenter::showFileDialog(const FileDialogRequest& r) {
@@ -456,6 +472,32 @@ std::string HeadlessPresenter::defaultIcon() const {
 std::vector<std::string> HeadlessPresenter::platformRequests() const {
   std::lock_guard lock(m_);
   return platform_;
+}
+
+void HeadlessPresenter::sawWindow(const ShownWindow& w) {
+  shown_.push_back(w.props.title);
+  shown_.insert(shown_.end(), w.props.status.begin(), w.props.status.end());
+  for (const auto& [n, c] : w.controls)
+    if (!c.hidden && !c.text.empty()) shown_.push_back(shownText(w.props, c));
+  for (const auto& [n, l] : w.lists)
+    for (const auto& row : l.rows) shown_.insert(shown_.end(), row.cells.begin(), row.cells.end());
+}
+
+std::vector<std::string> HeadlessPresenter::shownTexts() const {
+  std::lock_guard lock(m_);
+  std::vector<std::string> out = shown_;
+  for (const auto& p : pending_)
+    if (p.kind == Pending::Kind::Message) {
+      out.push_back(p.message.caption);
+      out.push_back(p.message.text);
+    }
+  return out;
+}
+
+void HeadlessPresenter::forgetShown() {
+  std::lock_guard lock(m_);
+  shown_.clear();
+  for (const auto& [id, w] : windows_) sawWindow(w);
 }
 
 std::optional<int> HeadlessPresenter::exitCode() const {

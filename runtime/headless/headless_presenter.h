@@ -82,6 +82,11 @@ class HeadlessPresenter : public Presenter {
   std::string clipboard() const;
   std::string defaultIcon() const;
   std::vector<std::string> platformRequests() const;
+  // Every text shown since the last call of forgetShown(): control texts, cells, titles,
+  // status zones and message boxes, together with those still on screen. A text shown
+  // just before its window closed is among them.
+  std::vector<std::string> shownTexts() const;
+  void forgetShown();
   std::optional<int> exitCode() const;
   // The focus a control has in the presenter (follows Focus input the driver sends).
   void setFocus(WindowId id, int control);
@@ -90,6 +95,7 @@ class HeadlessPresenter : public Presenter {
 
  private:
   void line(const std::string& text);  // with the mutex held
+  void sawWindow(const ShownWindow& w);  // with the mutex held: its texts go into shown_
   void reactivate();                   // with the mutex held
   std::string name(const ShownWindow& w) const;
 
@@ -104,6 +110,7 @@ class HeadlessPresenter : public Presenter {
   int busy_ = 0;
   std::string clipboard_, defaultIcon_;
   std::vector<std::string> platform_;
+  std::vector<std::string> shown_;  // since forgetShown()
   std::optional<int> exit_;
 };
 
@@ -112,6 +119,8 @@ std::string quoted(const std::string& text);
 // Caption without "&" markers ("&&" stays one "&") and without blanks at either end.
 std::string plainCaption(const std::string& caption);
 const char* buttonName(int code);
+// "exclamation", "question", "information", "hand", "logo" or "none".
+const char* messageIconName(MessageIcon icon);
 std::optional<int> buttonFromName(const std::string& name);
 
 }  // namespace rt

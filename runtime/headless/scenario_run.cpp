@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -39,6 +40,25 @@ std::string asUtf8(const std::string& shown) {
 }
 bool sameText(const std::string& shown, const std::string& written) {
   return rtrim(asUtf8(shown)) == rtrim(written);
+}
+
+bool validUtf8(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string buttonNames(int buttons) {
+  std::string s;
+  for (int code = 1; code <= 128; code <<= 1)
+    if (buttons & code) s += (s.empty() ? "" : "|") + std::string(buttonName(code));
+  return s;
 }
 
 // A failed line: the run stops with this message.
@@ -97,12 +117,15 @@ class Driver {
   void type();
   void choose();
   void keyPress(size_t at);
+  int nextFocus(const Shown& w, int dir);
   void click(int mouseKey);
   void answer();
   void wait();
   void expect();
   void expectControl(const Shown& w, int control, size_t at);
   void expectList(const Shown& w, int control, size_t at);
+  void expectMessage();
+  void expectFile();
   void drag();
 
   Program& prog_;
@@ -388,11 +411,51 @@ void Driver::choose() {
   deliver(w, e);
 }
 
+// Tab and Shift+Tab move the focus as the desktop does: to the next (or previous) control
+// in definition order that takes it, passing over hidden and disabled controls and those
+// on a sheet's other tabs.
+int Driver::nextFocus(const Shown& w, int dir) {
+  const auto shown = [&](int n) {
+    for (int c = n; c > 0; c = w.defs.at(c).parent) {
+      const ControlProps& p = w.controls.at(c);
+      if (p.hidden || (c == n && p.disabled)) return false;
+      const int parent = w.defs.at(c).parent;
+      if (w.defs.at(c).kind == ControlKind::Tab && parent > 0) {
+        int number = 0;
+        for (const auto& [k, d] : w.defs)
+          if (d.parent == parent && d.kind == ControlKind::Tab && k <= c) ++number;
+        if (std::atoi(w.controls.at(parent).text.c_str()) != number) return false;
+      }
+    }
+    return true;
+  };
+  const auto takesFocus = [&](int n) {
+    switch (w.controls.at(n).kind) {
+      case ControlKind::Entry: case ControlKind::Text: case ControlKind::Spin: case ControlKind::Check:
+      case ControlKind::Option: case ControlKind::Button: case ControlKind::List: case ControlKind::Combo:
+      case ControlKind::DropList:
+        return shown(n);
+      default:
+        return false;
+    }
+  };
+  const int count = static_cast<int>(w.controls.size());
+  for (int step = 1, n = w.focus; step <= count; ++step) {
+    n = ((n - 1 + dir + count) % count) + 1;
+    if (w.controls.count(n) && takesFocus(n)) return n;
+  }
+  return w.focus;
+}
+
 void Driver::keyPress(size_t at) {
   auto code = key::parse(word(at));
   if (!code) throw Failure{"no key is called " + quoted(word(at))};
   Shown w = targetWindow();
   requireFree(w);
+  if ((*code == key::Tab || *code == (key::Shift | key::Tab)) && !is(at + 1, "on")) {
+    focusOn(w, nextFocus(w, *code == key::Tab ? 1 : -1));
+    return;
+  }
   Event e{EventKind::Key, w.focus};
   if (is(at + 1, "on")) e.control = findControl(w, at + 2, true);
   e.key = *code;
@@ -583,12 +646,12 @@ void Driver::expect() {
       if (p.kind == Pending::Kind::Message) throw Failure{"a " + p.describe() + " is open"};
     return;
   }
-  if (is(1, "message")) {
-    auto pend = pres_.pending();
-    auto it = std::find_if(pend.rbegin(), pend.rend(), [](const Pending& p) { return p.kind == Pending::Kind::Message; });
-    if (it == pend.rend()) throw Failure{"no message box is open"};
-    if (it->message.caption != word(2) || (count() > 3 && it->message.text != word(3)))
-      throw Failure{"the open box is " + it->describe()};
+  if (is(1, "message")) return expectMessage();
+  if (is(1, "file")) return expectFile();
+  if (is(1, "shown")) {
+    const auto texts = pres_.shownTexts();
+    if (std::none_of(texts.begin(), texts.end(), [&](const std::string& t) { return sameText(t, word(2)); }))
+      throw Failure{"no window showed " + quoted(word(2)) + " since the last action"};
     return;
   }
   if (is(1, "wallpaper")) {
@@ -633,6 +696,71 @@ void Driver::expect() {
   expectControl(w, findControl(w, 1, false), 2);
 }
 
+// expect message "Caption" ["Text"] [buttons Yes|No] [default No] [icon question]
+void Driver::expectMessage() {
+  auto pend = pres_.pending();
+  auto it = std::find_if(pend.rbegin(), pend.rend(), [](const Pending& p) { return p.kind == Pending::Kind::Message; });
+  if (it == pend.rend()) throw Failure{"no message box is open"};
+  const MessageRequest& m = it->message;
+  const std::string shown = it->describe() + " with the buttons " + buttonNames(m.buttons) + ", default " +
+                            buttonName(m.defaultButton) + ", icon " + messageIconName(m.icon);
+  size_t i = 3;
+  if (!sameText(m.caption, word(2)) || (quotedAt(3) && !sameText(m.text, word(i++))))
+    throw Failure{"the open box is " + shown};
+  for (; i < count(); i += 2) {
+    const std::string& value = word(i + 1);
+    if (is(i, "buttons")) {
+      int want = 0;
+      size_t from = 0;
+      while (from <= value.size()) {
+        const size_t bar = std::min(value.find('|', from), value.size());
+        const auto code = buttonFromName(value.substr(from, bar - from));
+        if (!code) throw Failure{"no button is called " + quoted(value.substr(from, bar - from))};
+        want |= *code;
+        from = bar + 1;
+      }
+      if (want != m.buttons) throw Failure{"the open box is " + shown};
+    } else if (is(i, "default")) {
+      const auto code = buttonFromName(value);
+      if (!code) throw Failure{"no button is called " + quoted(value)};
+      if (*code != m.defaultButton) throw Failure{"the open box is " + shown};
+    } else if (is(i, "icon")) {
+      if (lower(value) != messageIconName(m.icon)) throw Failure{"the open box is " + shown};
+    } else {
+      throw Failure{"write: expect message \"Caption\" [\"Text\"] [buttons Yes|No] [default No] [icon question]"};
+    }
+  }
+}
+
+// A file the program wrote in the data folder, read as UTF-8 (a file in the stored code
+// page is read as such), its line ends as line breaks.
+std::string dataFileText(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) throw Failure{"the data folder has no file " + quoted(name)};
+  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!validUtf8(raw)) raw = toUtf8(raw);
+  std::string text;
+  for (size_t i = 0; i < raw.size(); ++i)
+    if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) text += raw[i];
+  return text;
+}
+
+// expect file "NAME" contains "TEXT" / expect file "NAME" lines N
+void Driver::expectFile() {
+  const std::string text = dataFileText(word(2));
+  if (is(3, "contains")) {
+    if (text.find(word(4)) == std::string::npos)
+      throw Failure{"file " + quoted(word(2)) + " does not contain " + quoted(word(4))};
+  } else if (is(3, "lines")) {
+    long lines = std::count(text.begin(), text.end(), '\n');
+    if (!text.empty() && text.back() != '\n') ++lines;
+    if (lines != std::atol(word(4).c_str()))
+      throw Failure{"file " + quoted(word(2)) + " has " + std::to_string(lines) + " lines"};
+  } else {
+    throw Failure{"write: expect file \"NAME\" contains \"TEXT\" or expect file \"NAME\" lines N"};
+  }
+}
+
 // `today 2024-03-15`: the program's date for the rest of the run.
 void fixToday(const ScenarioLine& line) {
   int y = 0, m = 0, d = 0;
@@ -657,6 +785,7 @@ void Driver::run(const ScenarioLine& line) {
   const std::string verb = lower(word(0));
   if (verb == "expect") return expect();
   settle();
+  pres_.forgetShown();  // "expect shown" looks back to here
   if (prog_.ended()) throw Failure{"the program has ended"};
   if (!windowTitle_.empty()) {
     // Acting in a window makes it the active one first, as a click into it would.
@@ -668,6 +797,12 @@ void Driver::run(const ScenarioLine& line) {
   }
   if (verb == "press") press();
   else if (verb == "type") type();
+  else if (verb == "focus") {
+    // As Tab or Shift+Tab would move it: the control is selected, not pressed.
+    Shown w = targetWindow();
+    requireFree(w);
+    focusOn(w, findControl(w, 1, true));
+  }
   else if (verb == "choose") choose();
   else if (verb == "key") keyPress(1);
   else if (verb == "click") click(key::MouseLeft);

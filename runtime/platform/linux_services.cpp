@@ -15,9 +15,7 @@
 extern char** environ;
 
 namespace rt::platform {
-namespace {
 
-// The full path of an executable found on PATH; empty when there is none.
 std::string findProgram(const std::string& name) {
   if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : std::string();
   const char* path = std::getenv("PATH");
@@ -33,6 +31,8 @@ std::string findProgram(const std::string& name) {
   }
   return {};
 }
+
+namespace {
 
 // Starts argv[0] (a full path) with the rest as its arguments; does not wait for it.
 bool spawnDetached(const std::string& program, const std::vector<std::string>& args) {
@@ -93,9 +93,10 @@ class LinuxPrograms : public Programs {
  public:
   // A document it names is a file of the data folder in any letter case; when it is not
   // there nothing starts.
-  void start(const std::string& commandLine) override {
+  bool start(const std::string& commandLine) override {
     const std::string folder = dataFolder();
-    startFirst(programCandidates(commandLine, folder, [&](const std::string& name) { return findDocument(name, folder); }));
+    return startFirst(
+        programCandidates(commandLine, folder, [&](const std::string& name) { return findDocument(name, folder); }));
   }
 };
 
@@ -111,8 +112,10 @@ class LinuxOpener : public Opener {
 
 class LinuxTelephony : public Telephony {
  public:
-  bool dial(const std::string& number, const std::string&) override {
-    const auto tel = telAddress(number);
+  // The desktop's handler of tel: addresses dials; the texts naming the call have no
+  // place in such an address.
+  bool dial(const DialRequest& request) override {
+    const auto tel = telAddress(request.destination);
     if (!tel) return false;
     startFirst({{"xdg-open", *tel}});
     return true;

@@ -23,8 +23,8 @@ class Programs {
  public:
   virtual ~Programs() = default;
   // Starts a program named the way the program names them ("calc.exe ") without
-  // waiting; nothing happens when no such program is installed.
-  virtual void start(const std::string& commandLine) = 0;
+  // waiting; false when the desktop has no such program (nothing is started).
+  virtual bool start(const std::string& commandLine) = 0;
 };
 
 class Opener {
@@ -34,11 +34,21 @@ class Opener {
   virtual bool open(const std::string& address) = 0;
 };
 
+// A dial request as the program makes it: the number as typed, and the three texts that
+// name the call, each already cut by the program to what the request holds.
+struct DialRequest {
+  std::string destination;
+  std::string application;
+  std::string calledParty;
+  std::string comment;
+};
+
 class Telephony {
  public:
   virtual ~Telephony() = default;
-  // Asks the desktop to dial `number`; false when there is nothing to dial.
-  virtual bool dial(const std::string& number, const std::string& calledParty) = 0;
+  // Asks the desktop to dial the request's destination; false when there is nothing to
+  // dial.
+  virtual bool dial(const DialRequest& request) = 0;
 };
 
 struct Services {
@@ -57,18 +67,21 @@ void useRecording();
 
 // ---- What program code calls ----
 void playSound(const std::string& file);
-void startProgram(const std::string& commandLine);
+bool startProgram(const std::string& commandLine);
 // A blank address does nothing; one the rules refuse is not handed on, and a short
 // message says it cannot be opened. Whether the desktop then manages to open it is not
 // reported. False when nothing was handed on.
 bool openAddress(const std::string& address);
-bool dialNumber(const std::string& number, const std::string& calledParty = "");
+bool dialNumber(const DialRequest& request);
 
 // ---- Rules the services share (pure; tested on their own) ----
 // An address taken from the data, trimmed, as http, https or mailto: a bare address gets
-// "http://"; nullopt for anything else (other schemes, blanks, control characters).
+// "http://", and "mailto:" alone opens an empty message; nullopt for anything else (other
+// schemes, blanks, control characters).
 std::optional<std::string> webAddress(const std::string& text);
-// "tel:" plus the dialable characters of `number`; nullopt when none are left.
+// "tel:" plus the dialable characters of `number`: digits, "*" and "#", a leading "+",
+// and letters as the digits of their telephone keys ("1-800-FLOWERS" dials 18003569377);
+// nullopt when none are left.
 std::optional<std::string> telAddress(const std::string& number);
 // Where a sound named as on the original desktop ("C:\WINDOWS\MEDIA\Chimes.wav") may lie:
 // the data folder first, then the desktop's sound themes; names as given and lower case.
@@ -84,5 +97,11 @@ std::vector<std::vector<std::string>> programCandidates(const std::string& comma
 // The file called `name` in `folder`, its name matched in any letter case (an exact match
 // first); nullopt when there is none. Names with a folder part are not looked up.
 std::optional<std::string> findDocument(const std::string& name, const std::string& folder);
+// What kind of program stands in for a named one ("calculator", "file manager", "word
+// processor"); empty for a name the desktop has no stand-in for.
+std::string programKind(const std::string& commandLine);
+// The full path of an executable found on PATH (or `name` itself when it holds a "/");
+// empty when there is none.
+std::string findProgram(const std::string& name);
 
 }  // namespace rt::platform

@@ -18,7 +18,14 @@ class RecordingSound : public Sound {
 
 class RecordingPrograms : public Programs {
  public:
-  void start(const std::string& commandLine) override { platformRequest("start " + trimRight(commandLine)); }
+  // The request shows either way; whether such a program is there is looked up on PATH
+  // as the desktop's own services look it up, so a run can be given an empty desktop.
+  bool start(const std::string& commandLine) override {
+    platformRequest("start " + trimRight(commandLine));
+    for (const auto& c : programCandidates(commandLine, "."))
+      if (!findProgram(c.front()).empty()) return true;
+    return false;
+  }
 };
 
 class RecordingOpener : public Opener {
@@ -31,12 +38,14 @@ class RecordingOpener : public Opener {
   }
 };
 
+// The number as typed, so that a scenario sees what the program passed, and whom it
+// calls: "dial (555) 123-4567 to Jo Smith".
 class RecordingTelephony : public Telephony {
  public:
-  bool dial(const std::string& number, const std::string& calledParty) override {
-    const auto tel = telAddress(number);
-    if (!tel) return false;
-    platformRequest("dial " + *tel + (calledParty.empty() ? "" : " " + trimRight(calledParty)));
+  bool dial(const DialRequest& request) override {
+    if (!telAddress(request.destination)) return false;
+    const std::string party = trimRight(request.calledParty);
+    platformRequest("dial " + trimRight(request.destination) + (party.empty() ? "" : " to " + party));
     return true;
   }
 };

@@ -55,23 +55,31 @@ std::optional<std::string> schemeOf(const std::string& a) {
 // replaced by the data folder.
 struct Stand {
   const char* name;
+  const char* kind;
   std::vector<std::vector<std::string>> candidates;
   bool takesArguments;
 };
 
 const std::vector<Stand>& stands() {
   static const std::vector<Stand> table{
-      {"calc.exe",
+      {"calc.exe", "calculator",
        {{"gnome-calculator"}, {"kcalc"}, {"galculator"}, {"mate-calc"}, {"qalculate-gtk"}, {"xcalc"}},
        false},
-      {"winfile.exe",
+      {"winfile.exe", "file manager",
        {{"xdg-open", ""}, {"nautilus", ""}, {"dolphin", ""}, {"thunar", ""}, {"pcmanfm", ""}, {"caja", ""}},
        false},
-      {"write.exe",
+      {"write.exe", "word processor",
        {{"libreoffice", "--writer"}, {"lowriter"}, {"abiword"}, {"calligrawords"}, {"gedit"}, {"kwrite"}},
        true},
   };
   return table;
+}
+
+// The name a program is known by among the stand-ins: "Write" is "write.exe".
+std::string standName(const std::string& word) {
+  std::string name = lower(word);
+  if (name.find('.') == std::string::npos) name += ".exe";
+  return name;
 }
 
 }  // namespace
@@ -91,17 +99,18 @@ std::optional<std::string> webAddress(const std::string& text) {
     if (rest.rfind("//", 0) != 0 || rest.size() <= 2) return std::nullopt;
     return a;
   }
-  if (*scheme == "mailto") {
-    if (a.size() <= 7) return std::nullopt;
-    return a;
-  }
+  if (*scheme == "mailto") return a;  // "mailto:" alone: an empty message
   return std::nullopt;
 }
 
 std::optional<std::string> telAddress(const std::string& number) {
+  // The letters on the keys 2 to 9 of a telephone.
+  static constexpr char kKeys[] = "22233344455566677778889999";
   std::string dial;
   for (char c : number) {
-    if (std::isdigit(static_cast<unsigned char>(c)) || c == '*' || c == '#') dial += c;
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isdigit(u) || c == '*' || c == '#') dial += c;
+    else if (u < 0x80 && std::isalpha(u)) dial += kKeys[std::toupper(u) - 'A'];
     else if (c == '+' && dial.empty()) dial += c;
   }
   if (dial.empty() || dial == "+") return std::nullopt;
@@ -140,8 +149,7 @@ std::vector<std::vector<std::string>> programCandidates(const std::string& comma
                                                         const DocumentLookup& document) {
   auto w = words(commandLine);
   if (w.empty()) return {};
-  std::string name = lower(w[0]);
-  if (name.find('.') == std::string::npos) name += ".exe";  // "Write" is "write.exe"
+  const std::string name = standName(w[0]);
   for (const auto& s : stands()) {
     if (name != s.name) continue;
     if (s.takesArguments && document) {
@@ -179,6 +187,14 @@ std::optional<std::string> findDocument(const std::string& name, const std::stri
     if (!found || it->path().string() < *found) found = it->path().string();
   }
   return found;
+}
+
+std::string programKind(const std::string& commandLine) {
+  const auto w = words(commandLine);
+  if (w.empty()) return {};
+  for (const auto& s : stands())
+    if (standName(w[0]) == s.name) return s.kind;
+  return {};
 }
 
 }  // namespace rt::platform

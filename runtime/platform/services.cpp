@@ -35,13 +35,13 @@ void playSound(const std::string& file) {
   s->play(file);
 }
 
-void startProgram(const std::string& commandLine) {
+bool startProgram(const std::string& commandLine) {
   Programs* p;
   {
     std::lock_guard lock(gMutex);
     p = installed().programs.get();
   }
-  p->start(commandLine);
+  return p->start(commandLine);
 }
 
 bool openAddress(const std::string& address) {
@@ -59,13 +59,13 @@ bool openAddress(const std::string& address) {
   return false;
 }
 
-bool dialNumber(const std::string& number, const std::string& calledParty) {
+bool dialNumber(const DialRequest& request) {
   Telephony* t;
   {
     std::lock_guard lock(gMutex);
     t = installed().telephony.get();
   }
-  return t->dial(number, calledParty);
+  return t->dial(request);
 }
 
 }  // namespace rt::platform

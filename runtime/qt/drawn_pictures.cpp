@@ -536,18 +536,76 @@ void quiltTile(QPainter& p) {
     p.drawEllipse(at, 2.2, 2.2);
 }
 
-// A light woven tile, behind windows full of captions and entries.
-void linenTile(QPainter& p) {
-  p.fillRect(QRectF(0, 0, 48, 48), QColor(0xf1, 0xec, 0xdf));
-  stroke(p, QColor(0xe2, 0xda, 0xc6), 1);
-  for (qreal at = 3; at < 48; at += 6) {
-    p.drawLine(QPointF(at, 0), QPointF(at, 48));
-    p.drawLine(QPointF(0, at), QPointF(48, at));
+// ---- The contact windows' buttons ----
+
+// A rotary dial: the finger wheel with its ten holes and the stop.
+void rotaryDial(QPainter& p) {
+  const QPointF c(16, 16);
+  shape(p, QColor(0x2b, 0x2b, 0x33), 1.2);
+  p.drawEllipse(c, 14, 14);
+  shape(p, QColor(0xe8, 0xe4, 0xd8), 1);
+  p.drawEllipse(c, 5, 5);
+  p.setBrush(QColor(0xf6, 0xf3, 0xea));
+  for (int i = 0; i < 10; ++i) {
+    const qreal a = (150 - i * 27) * M_PI / 180;
+    p.drawEllipse(c + QPointF(9.5 * std::cos(a), -9.5 * std::sin(a)), 2.5, 2.5);
   }
-  stroke(p, QColor(0xd6, 0xcc, 0xb4), 0.8);
-  for (qreal at = 0; at < 48; at += 12) {
-    p.drawLine(QPointF(at, 0), QPointF(at + 6, 0));
-    p.drawLine(QPointF(0, at + 6), QPointF(0, at + 12));
+  stroke(p, QColor(0xc0, 0xc0, 0xc8), 2);
+  p.drawLine(QPointF(25, 22), QPointF(29, 26));
+}
+
+// A letter half out of its envelope, with an "@" on it: e-mail.
+void mailLetter(QPainter& p) {
+  shape(p, QColor(0xf2, 0xd2, 0x8a), 1.2);
+  p.drawRect(QRectF(3, 13, 26, 16));
+  shape(p, Qt::white, 1);
+  p.drawRect(QRectF(7, 3, 18, 17));
+  glyph(p, QRectF(7, 3, 18, 16), QStringLiteral("@"), QColor(0x1f, 0x4f, 0xb0), 14, false);
+  shape(p, QColor(0xe6, 0xbe, 0x68), 1.2);
+  p.drawPolygon(QPolygonF({QPointF(3, 13), QPointF(16, 23), QPointF(29, 13), QPointF(29, 29), QPointF(3, 29)}));
+  stroke(p, kOutline, 1);
+  p.drawLine(QPointF(3, 29), QPointF(13, 21));
+  p.drawLine(QPointF(29, 29), QPointF(19, 21));
+}
+
+// A calendar page with its red head, two rings and a grid of days.
+void calendarPage(QPainter& p) {
+  shape(p, Qt::white, 1.2);
+  p.drawRect(QRectF(3, 5, 26, 24));
+  shape(p, QColor(0xc8, 0x2a, 0x2a), 1.2);
+  p.drawRect(QRectF(3, 5, 26, 7));
+  shape(p, QColor(0x90, 0x90, 0x98), 1);
+  for (qreal x : {9.0, 23.0}) p.drawRoundedRect(QRectF(x - 1.5, 2, 3, 6), 1.5, 1.5);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x50, 0x50, 0x60));
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 5; ++col) p.drawRect(QRectF(6 + col * 4.6, 14.5 + row * 3.5, 2.6, 2));
+  p.setBrush(QColor(0xc8, 0x2a, 0x2a));
+  p.drawRect(QRectF(6 + 3 * 4.6, 14.5 + 2 * 3.5, 2.6, 2));
+}
+
+// A plain blue dot, flat: the dial buttons of the phone list.
+void blueDot(QPainter& p) {
+  shape(p, QColor(0x22, 0x55, 0xcc), 1, QColor(0x10, 0x2a, 0x70));
+  p.drawEllipse(QPointF(16, 16), 9, 9);
+}
+
+// The lists' wallpaper: a dark teal weave, threads passing over and under each other.
+// Each thread leaves one side of the tile where the next tile's begins, so the tiles join
+// without seams; white headings and light panels stand out on it.
+void weaveTile(QPainter& p) {
+  p.fillRect(QRectF(0, 0, 48, 48), QColor(0x17, 0x3c, 0x44));
+  const QColor warp(0x2a, 0x60, 0x6a), weft(0x23, 0x52, 0x5b), shade(0x10, 0x2c, 0x33);
+  p.setPen(Qt::NoPen);
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      const QRectF cell(i * 12, j * 12, 12, 12);
+      const bool across = (i + j) % 2 == 0;
+      p.setBrush(across ? weft : warp);
+      p.drawRect(across ? cell.adjusted(0, 2, 0, -2) : cell.adjusted(2, 0, -2, 0));
+      p.setBrush(shade);
+      p.drawRect(across ? QRectF(cell.left(), cell.bottom() - 2, 12, 1) : QRectF(cell.right() - 2, cell.top(), 1, 12));
+    }
   }
 }
 
@@ -612,7 +670,7 @@ struct Drawing {
 };
 
 // clang-format off
-const std::array<Drawing, 42> kDrawings{{
+const Drawing kDrawings[] = {
     // The runtime's own
     {"application", ledger}, {"default", ledger}, {"exit", door}, {"clipboard", clipboard},
     {"mark", tick}, {"unmark", cross}, {"zoom", magnifier, 32, QPoint(12, 12)},
@@ -628,10 +686,11 @@ const std::array<Drawing, 42> kDrawings{{
     {"$", dollar}, {"note14", notePad}, {"mail16b", envelope}, {"phone10", telephone},
     {"tincalc", calculator}, {"files04", folders}, {"poker", playingCard}, {"note17", writing},
     {"blueb", blueBall}, {"globe5b", globe}, {"wrld", globe}, {"bonuscd", compactDisc},
-    {"tile24", quiltTile, 48}, {"tile35", linenTile, 48},
+    {"dial", rotaryDial}, {"email", mailLetter}, {"calendar", calendarPage}, {"bluedot", blueDot},
+    {"tile24", quiltTile, 48}, {"tile35", weaveTile, 48},
     // Cursors
     {"3dsarro", arrow3d, 32, QPoint(1, 1)}, {"glove", glove, 32, QPoint(13, 1)},
-}};
+};
 // clang-format on
 
 const Drawing* find(const std::string& name) {
@@ -698,7 +757,9 @@ class DrawnEngine : public QIconEngine {
   QIconEngine* clone() const override { return new DrawnEngine(d_); }
   QString key() const override { return QStringLiteral("zandrel-drawn"); }
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    // What the desktop picks from: title bars, task bars, switchers and launchers.
+    return {QSize(16, 16), QSize(22, 22), QSize(24, 24), QSize(32, 32), QSize(48, 48),
+            QSize(64, 64), QSize(128, 128), QSize(256, 256)};
   }
 
  private:

@@ -201,7 +201,9 @@ void QtPresenter::open(const WindowOpening& w) {
   // Modal over the same thread's window below it; never parented across threads.
   QWidget* below = nullptr;
   if (w.below) below = window(w.below);
-  auto* widget = new WindowWidget(w, below, [this, id = w.id](Event e) { deliver(id, std::move(e)); });
+  const int step = options_.copy * kCopyStep;
+  auto* widget =
+      new WindowWidget(w, below, [this, id = w.id](Event e) { deliver(id, std::move(e)); }, QPoint(step, step));
   windows_[w.id] = widget;
   stacks_[w.thread].push_back(w.id);
   if (!options_.screenshots.empty()) widget->onFirstPaint = [this, widget] { screenshot(widget); };

@@ -35,7 +35,14 @@ struct QtOptions {
   // The GUI loop ends when the program ends; off for a presenter that only mirrors a run
   // which another presenter answers, whose owner ends the loop itself.
   bool endLoopWithProgram = true;
+  // Which copy of the program this is on its data folder (copy_slot.h): the framed
+  // windows at the bottom of the program's window chain open this many steps down and
+  // to the right of where the first copy's open, so that the user sees both.
+  int copy = 0;
 };
+
+// How far each further copy's windows stand from the first's.
+inline constexpr int kCopyStep = 40;  // pixels, right and down
 
 class QtPresenter : public Presenter {
  public:

@@ -82,14 +82,16 @@ QIcon icon(const std::string& name) {
   return own.isNull() ? styleIcon(resourceKey(name)) : own;
 }
 
+QIcon programIcon() { return drawnIcon("PC04.ICO"); }
+
 QIcon defaultWindowIcon() {
-  if (defaultIconSlot().isNull()) defaultIconSlot() = drawnIcon("Application");
+  if (defaultIconSlot().isNull()) defaultIconSlot() = programIcon();
   return defaultIconSlot();
 }
 
 void setDefaultWindowIcon(const std::string& name) {
   QIcon i = icon(name);
-  defaultIconSlot() = i.isNull() ? drawnIcon("Application") : i;
+  defaultIconSlot() = i.isNull() ? programIcon() : i;
 }
 
 QIcon listIcon(int number) {

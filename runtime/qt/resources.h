@@ -20,6 +20,9 @@ QString findFile(const std::string& name, const QString& folder = QStringLiteral
 // into `room` when that is given).
 QPixmap picture(const std::string& name, QSize room = {});
 QIcon icon(const std::string& name);
+// The program's own icon, drawn afresh at every size from 16 to 256 pixels: its desktop
+// entry's, and the one windows show until the program names another default.
+QIcon programIcon();
 // The icon windows show when their definition names none (changed by the program).
 QIcon defaultWindowIcon();
 void setDefaultWindowIcon(const std::string& name);

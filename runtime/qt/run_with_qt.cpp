@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 #include <thread>
 
 #include "runtime/headless/scenario.h"
+#include "runtime/qt/copy_slot.h"
 #include "runtime/qt/resources.h"
 #include "runtime/window/program.h"
 
@@ -53,6 +55,16 @@ std::unique_ptr<QApplication> startApplication(int& argc, char** argv) {
   return app;
 }
 
+// The program on the desktop: its name, which windows without a title of their own show;
+// the desktop entry its windows belong to, by which the window manager groups them; and
+// its icon. Set before the first window: the window manager reads them as it appears.
+void presentAsProgram() {
+  QApplication::setApplicationName(QStringLiteral("Zandrel"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("zandrel"));
+  QApplication::setQuitOnLastWindowClosed(false);  // the program decides when it ends
+  QApplication::setWindowIcon(defaultWindowIcon());
+}
+
 }  // namespace
 
 bool displayAvailable() {
@@ -67,9 +79,12 @@ int runWithQt(int argc, char** argv, std::function<void()> programMain, QtOption
     return 2;
   }
   const auto app = startApplication(argc, argv);
-  // The program decides when it ends, not the last window closing.
-  QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setWindowIcon(defaultWindowIcon());
+  presentAsProgram();
+  // A second copy on the same data folder opens its windows beside the first's.
+  std::error_code ec;
+  const auto here = std::filesystem::current_path(ec);
+  const CopySlot slot(ec ? std::string(".") : here.string());
+  options.copy = slot.number();
   QtPresenter presenter(std::move(options));
   int code = 0;
   {
@@ -103,8 +118,7 @@ int runScenarioWithQt(const std::string& scenarioPath, std::function<void()> pro
   char name[] = "zandrel";
   char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setWindowIcon(defaultWindowIcon());
+  presentAsProgram();
   QtOptions options;
   options.screenshots = screenshots;
   options.endLoopWithProgram = false;

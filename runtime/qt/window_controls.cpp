@@ -226,6 +226,9 @@ QWidget* WindowWidget::makeWidget(Control& c, int number, QWidget* parent) {
     case ControlKind::Spin: {
       auto* s = new QSpinBox(parent);
       s->setRange(d.low, d.high > d.low ? d.high : std::max(d.low, 999999));
+      // A digit pattern ("@P###P") over a text shows a blank text as blank, and the
+      // spin's lowest value gives the blank back.
+      if (d.picture.size() > 1 && (d.picture[1] == 'P' || d.picture[1] == 'p')) s->setSpecialValueText(QStringLiteral(" "));
       s->setSingleStep(std::max(1, d.step));
       s->setKeyboardTracking(false);
       connect(s, &QSpinBox::valueChanged, this, [this, number] {

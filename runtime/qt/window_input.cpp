@@ -35,7 +35,8 @@ bool isUserMove(Qt::FocusReason r) {
 QString currentText(QWidget* w) {
   if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
   if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
-  if (auto* s = qobject_cast<QSpinBox*>(w)) return QString::number(s->value());
+  if (auto* s = qobject_cast<QSpinBox*>(w))
+    return s->value() == s->minimum() && !s->specialValueText().isEmpty() ? QString() : QString::number(s->value());
   if (auto* c = qobject_cast<QCheckBox*>(w)) return c->isChecked() ? QStringLiteral("1") : QString();
   if (auto* b = qobject_cast<QComboBox*>(w)) return b->currentText();
   return {};

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -48,8 +49,28 @@ class WindowWidget::Client : public QWidget {
   bool tiled_ = false;
 };
 
-WindowWidget::WindowWidget(const WindowOpening& w, QWidget* parent, Sender send)
-    : QWidget(parent, Qt::Window), id_(w.id), thread_(w.thread), def_(w.def), send_(std::move(send)) {
+namespace {
+
+// Framed windows are the desktop's usual ones. One without a frame has no task-bar entry
+// of its own: at the bottom of the chain it is a splash, over another window it stays with it.
+Qt::WindowFlags flagsFor(const WindowDef& def, QWidget* parent) {
+  if (WindowWidget::framed(def)) return Qt::Window;
+  return Qt::FramelessWindowHint | (parent ? Qt::Tool : Qt::SplashScreen);
+}
+
+}  // namespace
+
+bool WindowWidget::framed(const WindowDef& def) {
+  return !def.title.empty() || def.systemMenu || def.minimizeBox || def.maximizeBox || def.resizable;
+}
+
+WindowWidget::WindowWidget(const WindowOpening& w, QWidget* parent, Sender send, QPoint offset)
+    : QWidget(parent, flagsFor(*w.def, parent)),
+      id_(w.id),
+      thread_(w.thread),
+      def_(w.def),
+      send_(std::move(send)),
+      offset_(offset) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   if (parent) setWindowModality(Qt::WindowModal);  // blocks only its own thread's windows
   build(w);
@@ -116,6 +137,7 @@ void WindowWidget::layoutWindow() {
   } else {
     pos = avail.topLeft() + QPoint(units_.x(at.x), units_.y(at.y));
   }
+  if (!parentWidget() && framed(*def_)) pos += offset_;
   pos.setX(std::clamp(pos.x(), avail.left(), std::max(avail.left(), avail.right() - width())));
   pos.setY(std::clamp(pos.y(), avail.top(), std::max(avail.top(), avail.bottom() - height())));
   move(pos);
@@ -128,7 +150,8 @@ void WindowWidget::apply(const WindowProps& p) {
   const bool refont = p.font != props_.font;
   const bool wall = p.wallpaper != props_.wallpaper || p.tiled != props_.tiled;
   props_ = p;
-  setWindowTitle(displayText(p.title));
+  // A window whose definition gives no title is called by the program's name.
+  setWindowTitle(p.title.empty() ? QGuiApplication::applicationDisplayName() : displayText(p.title));
   const QIcon i = icon(p.icon);
   setWindowIcon(i.isNull() ? defaultWindowIcon() : i);
   if (auto c = qt::cursor(p.cursor)) client_->setCursor(*c);

@@ -30,7 +30,8 @@ class WindowWidget : public QWidget {
   Q_OBJECT
  public:
   using Sender = std::function<void(Event)>;
-  WindowWidget(const WindowOpening& opening, QWidget* parent, Sender send);
+  // `offset`: how far a framed window without a parent stands from where it would open.
+  WindowWidget(const WindowOpening& opening, QWidget* parent, Sender send, QPoint offset = {});
   ~WindowWidget() override;
 
   WindowId id() const { return id_; }
@@ -54,6 +55,9 @@ class WindowWidget : public QWidget {
   QWidget* client() const;
   QStatusBar* statusBar() const { return status_; }
   const WindowProps& props() const { return props_; }
+  // A window whose definition asks for no title bar (no title, no system menu, no boxes,
+  // not resizable, as a splash) shows without the desktop's frame.
+  static bool framed(const WindowDef& def);
 
   // Called once after the window was first painted.
   std::function<void()> onFirstPaint;
@@ -120,6 +124,7 @@ class WindowWidget : public QWidget {
   bool painted_ = false;
   bool dismissed_ = false;
   QSize lastSize_;
+  QPoint offset_;
 };
 
 }  // namespace rt::qt

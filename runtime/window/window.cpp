@@ -334,13 +334,20 @@ void Window::display() {
 
 void Window::display(int control) {
   if (!exists(control) || !bindings_[control - 1].display) return;
-  std::string t = bindings_[control - 1].display();
+  Binding& b = bindings_[control - 1];
+  std::string t = b.display();
   if (t != slot(control).text) setText(control, t);
+  b.shown = std::move(t);
 }
 
 bool Window::update(int control) {
   if (!exists(control) || !bindings_[control - 1].update) return true;
-  return bindings_[control - 1].update(slot(control).text);
+  const std::string text = slot(control).text;
+  const std::optional<std::string>& shown = bindings_[control - 1].shown;
+  if (shown && *shown == text) return true;
+  if (!bindings_[control - 1].update(text)) return false;
+  bindings_[control - 1].shown = text;
+  return true;
 }
 
 void Window::update() {

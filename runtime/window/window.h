@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@ namespace rt {
 struct Binding {
   std::function<std::string()> display;          // variable -> control text
   std::function<bool(std::string_view)> update;  // control text -> variable; false: refused
+  // The text the control last showed from its variable or last wrote into it. A control
+  // whose text is still that one is not written back: an entry narrower than its field,
+  // or a picture that rounds, would otherwise cut or change a value nobody touched.
+  std::optional<std::string> shown;
 };
 // Bindings for plain variables; the variable must outlive the window.
 Binding bindText(std::string& variable);        // kept as typed, blank-padded if width > 0
@@ -38,6 +43,8 @@ Binding bindSpin(long& variable, long low, long high);
 // A check box over a text field: ticked when the text is neither blank nor "0"; ticking
 // writes "X", clearing writes blanks.
 Binding bindCheck(std::string& variable);
+// The same over a text field of a record buffer.
+Binding bindCheck(Record& record, const Field& field);
 Binding bindFlag(bool& variable);
 // A field of a record buffer through a picture; input that does not fit the field or
 // its picture is refused.
@@ -99,7 +106,9 @@ class Window {
   void bind(int control, Binding binding);
   void display();             // every bound control from its variable
   void display(int control);
-  bool update(int control);   // control text into its variable; false: refused
+  // Control text into its variable, unless it is the text last shown or taken; false:
+  // refused.
+  bool update(int control);
   void update();
 
   // ---- Properties (control 0 is the window where it makes sense) ----

@@ -1,10 +1,14 @@
 #include "shell/main/areas.h"
 
 #include "cards/procedures.h"
+#include "contacts/contacts.h"
 
 namespace zandrel {
 
 // One line per area library linked into the program.
-void registerAreas() { cards::registerProcedures(); }
+void registerAreas() {
+  contacts::registerProcedures();
+  cards::registerProcedures();
+}
 
 }  // namespace zandrel

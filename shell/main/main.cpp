@@ -2,22 +2,28 @@
 // zandrel --scenario FILE [--screenshots DIR]
 //                                           a scenario: headless, or with the windows
 //                                           drawn off screen and saved as pictures
+// zandrel --user-data [...]                 as started from the desktop's menu: in the
+//                                           user's data folder (places.h), prepared on
+//                                           the first start
 // Data files are read and written in the current directory.
 #include <QGuiApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "runtime/headless/scenario.h"
 #include "runtime/platform/platform.h"
 #include "runtime/qt/run_with_qt.h"
+#include "runtime/window/definition.h"
 #include "shell/main/areas.h"
+#include "shell/main/places.h"
 #include "shell/program_start.h"
 
 namespace {
 
 int usage() {
-  std::cerr << "usage: zandrel [--scenario FILE [--screenshots DIR]]\n";
+  std::cerr << "usage: zandrel [--user-data] [--scenario FILE [--screenshots DIR]]\n";
   return 2;
 }
 
@@ -33,13 +39,25 @@ int runHeadless(int argc, char** argv, const std::string& scenario) {
 
 int main(int argc, char** argv) {
   std::string scenario, screenshots;
+  bool userData = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--scenario" && i + 1 < argc) scenario = argv[++i];
-    else if (a == "--screenshots" && i + 1 < argc) screenshots = argv[++i];
+    // Named before the data folder becomes the current one.
+    if (a == "--scenario" && i + 1 < argc) scenario = std::filesystem::absolute(argv[++i]).string();
+    else if (a == "--screenshots" && i + 1 < argc) screenshots = std::filesystem::absolute(argv[++i]).string();
+    else if (a == "--user-data") userData = true;
     else return usage();
   }
   if (!screenshots.empty() && scenario.empty()) return usage();
+  const std::string here = zandrel::programFolder();
+  if (const auto windows = zandrel::installedDefinitions(here)) rt::setDefinitionFolder(*windows);
+  if (userData) {
+    const std::string why = zandrel::enterDataFolder(zandrel::userDataFolder(), here);
+    if (!why.empty()) {
+      std::cerr << "zandrel: " << why << "\n";
+      return 2;
+    }
+  }
   zandrel::registerAreas();
 
   if (!scenario.empty()) {

@@ -46,6 +46,20 @@ void waitForParent() {
   ASSERT_EQ(read(envInt(kFromParent), &c, 1), 1);
 }
 
+// Writes `batches` transactions of ten records, one right after the other, as an import
+// does. Each must begin within one second: longer than the other station holds the lock
+// for one batch, shorter than the whole run of its batches.
+void writeBatches(rt::DataFile& f, const std::string& who, int batches) {
+  for (int b = 0; b < batches; ++b) {
+    ASSERT_TRUE(rt::beginTransaction(f, 1)) << who << " batch " << b << ": " << why();
+    for (int i = 0; i < 10; ++i) {
+      setPerson(f.rec, who + std::to_string(b * 10 + i), "Batch", 0);
+      ASSERT_TRUE(f.add()) << why();
+    }
+    ASSERT_TRUE(rt::commitTransaction()) << why();
+  }
+}
+
 TEST(StationChild, Run) {
   const char* role = std::getenv(kRole);
   if (!role) GTEST_SKIP() << "runs only as the other station of the tests below";
@@ -61,6 +75,20 @@ TEST(StationChild, Run) {
     for (int i = 0; i < arg; ++i) {
       setPerson(f.rec, "child" + std::to_string(i), "", 0);
       ASSERT_TRUE(f.add()) << why();
+    }
+  } else if (r == "batches") {
+    tellParent();
+    waitForParent();
+    writeBatches(f, "child", arg);
+  } else if (r == "reader") {
+    tellParent();
+    waitForParent();
+    // Reads the whole file again and again until the parent has written its last batch.
+    for (pollfd p{envInt(kFromParent), POLLIN, 0}; poll(&p, 1, 0) == 0;) {
+      f.setKey(PEO_KEYNAME);
+      while (f.next()) {
+      }
+      ASSERT_EQ(rt::errorCode(), rt::kRecordNotAvailable) << why();
     }
   } else if (r == "hold") {
     ASSERT_TRUE(rt::beginTransaction(f)) << why();
@@ -193,6 +221,30 @@ TEST_F(Stations, AddsFromBothStationsAreAllThere) {
   while (f.next()) (nameOf(f.rec).rfind("child", 0) == 0 ? children : parents)++;
   EXPECT_EQ(children, kEach);
   EXPECT_EQ(parents, kEach);
+}
+
+// Two stations that write batch after batch both get their turns: neither waits out
+// its two seconds and fails with 32, however long the other keeps writing.
+TEST_F(Stations, StationsWritingBatchAfterBatchTakeTurns) {
+  constexpr int kBatches = 100;
+  Station other("batches", kBatches);
+  ASSERT_TRUE(other.ready());
+  other.go();
+  writeBatches(f, "parent", kBatches);
+  ASSERT_EQ(other.finish(), 0);
+  EXPECT_EQ(f.records(), 2 * kBatches * 10);
+}
+
+// A station that reads while another writes batch after batch waits for each commit and
+// then reads on; it never fails with 32.
+TEST_F(Stations, AReaderGetsItsTurnBetweenAnotherStationsBatches) {
+  writeBatches(f, "before", 10);
+  Station other("reader", 0);
+  ASSERT_TRUE(other.ready());
+  other.go();
+  writeBatches(f, "parent", 150);
+  other.go();
+  EXPECT_EQ(other.finish(), 0);
 }
 
 TEST_F(Stations, ATransactionThatCannotBeginWithinTwoSecondsFailsWith32) {

@@ -32,13 +32,13 @@ TEST(WebAddress, OnlyWebAndMailAddressesLeaveTheProgram) {
       {"HTTPS://Example.org/A", "HTTPS://Example.org/A"},      // kept as written
       {"mailto:jo@example.org", "mailto:jo@example.org"},
       {"MailTo:jo@example.org?subject=Hi", "MailTo:jo@example.org?subject=Hi"},
+      {"MailTo:                ", "MailTo:"},                  // no address: an empty message
       // Anything else stays inside.
       {"", std::nullopt},
       {"     ", std::nullopt},
       {"http:", std::nullopt},
       {"http://", std::nullopt},
       {"http:example.org", std::nullopt},
-      {"mailto:", std::nullopt},
       {"javascript:alert(1)", std::nullopt},
       {"file:///etc/passwd", std::nullopt},
       {"C:\\WINDOWS\\notepad.exe", std::nullopt},
@@ -67,10 +67,14 @@ TEST(TelAddress, DialsTheDialableCharacters) {
       {"*67 555-1234", "tel:*675551234"},
       {"555#12", "tel:555#12"},
       {"1+2", "tel:12"},  // a plus only leads
+      // Letters are the digits of their keys; a number spelt in words dials right.
+      {"1-800-FLOWERS", "tel:18003569377"},
+      {"+1 800 go fedex", "tel:+18004633339"},
+      {"(555) JKL-pqrs", "tel:5555557777"},
       {"", std::nullopt},
       {"+", std::nullopt},
       {"()- ", std::nullopt},
-      {"none", std::nullopt},
+      {"\xe9\xe8 -", std::nullopt},  // letters beyond ASCII have no key
   };
   for (const auto& c : cases) EXPECT_EQ(telAddress(c.number), c.expected) << '"' << c.number << '"';
 }
@@ -138,26 +142,28 @@ TEST(ProgramCandidates, EachNamedProgramHasItsStandIns) {
     const char* dataFolder;
     Lines firstTwo;
     size_t count;
+    const char* kind;  // what a message calls it when the desktop has none
   };
   const Case cases[] = {
-      {"calc.exe ", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6},
-      {"CALC.EXE", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6},
-      {"calc.exe /s", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6},  // takes no arguments
-      {"winfile.exe ", "/data", {{"xdg-open", "/data"}, {"nautilus", "/data"}}, 6},
-      {"winfile.exe", "", {{"xdg-open", "."}, {"nautilus", "."}}, 6},
-      {"write.exe ", "/data", {{"libreoffice", "--writer"}, {"lowriter"}}, 6},
-      {"write.exe  manual.txt", "/data", {{"libreoffice", "--writer", "manual.txt"}, {"lowriter", "manual.txt"}}, 6},
-      {"Write qeplox.wri", "/data", {{"libreoffice", "--writer", "qeplox.wri"}, {"lowriter", "qeplox.wri"}}, 6},
-      {"CALC", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6},
-      {"notepad.exe", "/data", {}, 0},
-      {"", "/data", {}, 0},
-      {"   ", "/data", {}, 0},
+      {"calc.exe ", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6, "calculator"},
+      {"CALC.EXE", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6, "calculator"},
+      {"calc.exe /s", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6, "calculator"},  // takes no arguments
+      {"winfile.exe ", "/data", {{"xdg-open", "/data"}, {"nautilus", "/data"}}, 6, "file manager"},
+      {"winfile.exe", "", {{"xdg-open", "."}, {"nautilus", "."}}, 6, "file manager"},
+      {"write.exe ", "/data", {{"libreoffice", "--writer"}, {"lowriter"}}, 6, "word processor"},
+      {"write.exe  manual.txt", "/data", {{"libreoffice", "--writer", "manual.txt"}, {"lowriter", "manual.txt"}}, 6, "word processor"},
+      {"Write qeplox.wri", "/data", {{"libreoffice", "--writer", "qeplox.wri"}, {"lowriter", "qeplox.wri"}}, 6, "word processor"},
+      {"CALC", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6, "calculator"},
+      {"notepad.exe", "/data", {}, 0, ""},
+      {"", "/data", {}, 0, ""},
+      {"   ", "/data", {}, 0, ""},
   };
   for (const auto& c : cases) {
     const auto got = programCandidates(c.commandLine, c.dataFolder);
     ASSERT_EQ(got.size(), c.count) << c.commandLine;
     for (size_t i = 0; i < c.firstTwo.size(); ++i) EXPECT_EQ(got[i], c.firstTwo[i]) << c.commandLine;
     for (const auto& line : got) EXPECT_FALSE(line.empty() || line.front().empty()) << c.commandLine;
+    EXPECT_EQ(programKind(c.commandLine), c.kind) << c.commandLine;
   }
 }
 

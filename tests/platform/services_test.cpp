@@ -30,8 +30,9 @@ expect platform "open http://www.example.org"
 expect platform "open mailto:jo@example.org"
 expect message "Open Address" "This address cannot be opened: javascript:alert(1)\nOnly web and e-mail addresses are opened."
 answer Ok
-expect platform "dial tel:5551234567 Jo Smith"
-expect platform "dial tel:911"
+expect platform "open MailTo:"
+expect platform "dial (555)-123-4567 to Jo Smith"
+expect platform "dial 911"
 expect exit 0
 )",
                                           "requests");
@@ -46,14 +47,15 @@ expect exit 0
         results.push_back(openAddress("mailto:jo@example.org"));
         results.push_back(openAddress("javascript:alert(1)"));
         results.push_back(openAddress("   "));  // blank: nothing, and nothing said
-        results.push_back(dialNumber("(555)-123-4567", "Jo Smith    "));
-        results.push_back(dialNumber("911"));
-        results.push_back(dialNumber("none", "Nobody"));
+        results.push_back(openAddress("MailTo:" + std::string(80, ' ')));
+        results.push_back(dialNumber({"(555)-123-4567", "Jo Smith", "Jo Smith    ", "Jo Smith"}));
+        results.push_back(dialNumber({"911"}));
+        results.push_back(dialNumber({"(-)", "Nobody", "Nobody", "Nobody"}));
       },
       transcript);
   useLinux();
   ASSERT_EQ(rc, 0) << transcript.str();
-  EXPECT_EQ(results, (std::vector<bool>{true, true, false, false, true, true, false}));
+  EXPECT_EQ(results, (std::vector<bool>{true, true, false, false, true, true, true, false}));
   for (const char* refused : {"open javascript", "Nobody"})
     EXPECT_EQ(transcript.str().find(refused), std::string::npos) << refused << "\n" << transcript.str();
 }
@@ -109,13 +111,13 @@ class FakeDesktop {
 TEST(LinuxServices, StartTheFirstInstalledStandIn) {
   FakeDesktop desktop({"kcalc", "xcalc", "nautilus"});
   const Services s = linuxServices();
-  s.programs->start("calc.exe ");
+  EXPECT_TRUE(s.programs->start("calc.exe "));
   EXPECT_EQ(desktop.calls(1), (std::vector<std::string>{desktop.bin("kcalc")}));
-  s.programs->start("winfile.exe ");  // the file manager opens on the data folder
+  EXPECT_TRUE(s.programs->start("winfile.exe "));  // the file manager opens on the data folder
   EXPECT_EQ(desktop.calls(3), (std::vector<std::string>{desktop.bin("kcalc"), desktop.bin("nautilus"),
                                                         desktop.data().string()}));
-  s.programs->start("write.exe ");  // none installed: nothing happens, nothing is said
-  s.programs->start("notepad.exe");
+  EXPECT_FALSE(s.programs->start("write.exe "));  // none installed: nothing starts, the caller says so
+  EXPECT_FALSE(s.programs->start("notepad.exe"));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(desktop.calls(0).size(), 3u);
 }
@@ -140,14 +142,36 @@ TEST(LinuxServices, TheManualOpensFromTheDataFolderOrNothingHappens) {
   EXPECT_TRUE(none.calls(0).empty());
 }
 
+// The stand-ins start nothing but look the program up as the desktop would, so that a run
+// can be given a desktop without one.
+TEST(RecordingServices, AProgramIsThereWhenItsStandInIsOnPath) {
+  useRecording();
+  std::vector<bool> results;
+  std::ostringstream transcript;
+  auto startAll = [&] {
+    for (const char* p : {"calc.exe ", "winfile.exe ", "write.exe manual.txt"}) results.push_back(startProgram(p));
+  };
+  {
+    FakeDesktop desktop({"xcalc", "lowriter"});
+    EXPECT_EQ(runScenario(parseScenario("expect exit 0\n", "some"), startAll, transcript), 0) << transcript.str();
+    EXPECT_TRUE(desktop.calls(0).empty());  // nothing ran
+  }
+  {
+    FakeDesktop empty({});
+    EXPECT_EQ(runScenario(parseScenario("expect exit 0\n", "none"), startAll, transcript), 0) << transcript.str();
+  }
+  useLinux();
+  EXPECT_EQ(results, (std::vector<bool>{true, false, true, false, false, false}));
+}
+
 TEST(LinuxServices, AddressesGoAsOneArgumentWithoutAShell) {
   FakeDesktop desktop({"xdg-open"});
   const Services s = linuxServices();
   const std::string tricky = "www.example.org/a;b&c=$(touch${IFS}x)|`id`";
   EXPECT_TRUE(s.opener->open(tricky));
   EXPECT_FALSE(s.opener->open("file:///etc/passwd"));
-  EXPECT_TRUE(s.telephony->dial("(555) 123-4567", "Jo"));
-  EXPECT_FALSE(s.telephony->dial("", "Jo"));
+  EXPECT_TRUE(s.telephony->dial({"(555) 123-4567", "Jo", "Jo", "Jo"}));
+  EXPECT_FALSE(s.telephony->dial({"", "Jo", "Jo", "Jo"}));
   const std::string xdg = desktop.bin("xdg-open");
   // Programs start without being waited for: the two calls may be logged in either order.
   const std::vector<std::string> log = desktop.calls(4);

@@ -5,7 +5,7 @@
 namespace rt::qt::test {
 namespace {
 
-// A form with an entry, a check box, options, a list, a sheet and buttons; a menu window
+// A form with an entry, a check box, options, a list, a sheet, buttons and a spin box; a menu window
 // with a menu bar and a tool bar; and a small window another thread opens.
 constexpr const char* kFixtures = R"({
   "procedure": "QTFIXTURE",
@@ -36,7 +36,8 @@ constexpr const char* kFixtures = R"({
           ]}
         ]},
         {"kind": "button", "equate": "?Ok", "text": "&OK", "at": [114, 124, 45, 14], "default": true},
-        {"kind": "button", "equate": "?Cancel", "text": "Cancel", "at": [166, 124, 45, 14]}
+        {"kind": "button", "equate": "?Cancel", "text": "Cancel", "at": [166, 124, 45, 14]},
+        {"kind": "spin", "equate": "?Ext", "picture": "@P###P", "range": [0, 999], "at": [150, 92, 40, 12]}
       ]
     },
     "MENU": {

@@ -16,7 +16,8 @@ namespace {
 const char* const kOwnIcons[] = {
     "Computer.ico", "PC04.ICO",    "CRDFLE04.ICO", "CRDFLE10.ICO", "CLOCK01.ICO", "Order.ico",
     "$.ico",        "NOTE14.ICO",  "PC02.ICO",     "MAIL16B.ICO",  "PHONE10.ICO", "Tincalc.ico",
-    "FILES04.ICO",  "poker.ico",   "NOTE17.ICO",   "Blueb.ico",    "globe5b.gif",  "BonusCD",
+    "FILES04.ICO",  "poker.ico",   "NOTE17.ICO",   "Blueb.ico",    "globe5b.gif",  "Dial.ico",
+    "Email.ico",    "Calendar.ico", "bluedot.gif",  "BonusCD",
 };
 
 QImage image(const QIcon& i, QIcon::Mode mode = QIcon::Normal) {
@@ -69,6 +70,7 @@ TEST(OwnPictures, WallpaperTileCoversAndPicturesFitTheirRoom) {
     ASSERT_FALSE(tile.isNull()) << name;
     EXPECT_EQ(coverage(tile), 1.0) << name;  // a tile with holes would show the window through it
   }
+  EXPECT_NE(picture("Tile_24.bmp").toImage(), picture("Tile_35.bmp").toImage());
   EXPECT_EQ(picture("Blueb.ico", QSize(30, 22)).size(), QSize(30, 22));
   // The main menu's background pictures are not the program's: they stay missing.
   for (const char* name : {"image1.gif", "Image4.gif", "image12.gif"}) EXPECT_TRUE(picture(name).isNull()) << name;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -28,7 +29,7 @@ namespace {
 
 // Control numbers of the FORM fixture.
 constexpr int kName = 2, kActive = 3, kKind = 4, kPerson = 5, kCompany = 6, kList = 7, kSheet = 8,
-              kOnFirst = 10, kOnSecond = 12, kOk = 13, kCancel = 14;
+              kOnFirst = 10, kOnSecond = 12, kOk = 13, kCancel = 14, kExt = 15;
 
 // Runs a window's accept loop, writing each event to the journal as "<event> <control>".
 void journalLoop(Window& w, Journal& j) {
@@ -105,6 +106,36 @@ TEST_F(QtProgramTest, TypingUpdatesTheBoundVariableAndTheButtonCloses) {
   EXPECT_LT(typed, pressed);
   ASSERT_TRUE(until([&] { return presenter_->ended(); }));
   EXPECT_EQ(presenter_->exitCode(), 0);
+}
+
+// A spin over a digit pattern shows a blank text blank, not as its lowest number, and
+// going back down to the lowest number gives the blank back.
+TEST_F(QtProgramTest, APatternSpinShowsABlankTextAsBlank) {
+  std::string ext = "   ";
+  Journal j;
+  start([&] {
+    Window w(fixtureWindow("FORM"));
+    w.bind(kExt, bindPicture(ext, "@P###P"));
+    w.open();
+    w.display();
+    while (w.accept()) {
+      if (w.kind() == EventKind::Accepted && w.control() == kExt) j.add("ext=" + ext);
+      if (w.kind() == EventKind::Accepted && w.control() == kOk) w.post(EventKind::CloseWindow);
+    }
+  });
+  WindowWidget* win = waitWindow("Customer Form");
+  ASSERT_TRUE(win);
+  auto* spin = qobject_cast<QSpinBox*>(win->control(kExt));
+  ASSERT_TRUE(spin);
+  settle();
+  EXPECT_EQ(spin->text(), " ");
+  spin->stepUp();
+  ASSERT_TRUE(until([&] { return j.has("ext=1"); })) << j.lines().size();
+  spin->stepDown();
+  ASSERT_TRUE(until([&] { return j.has("ext="); }));
+  EXPECT_EQ(spin->text(), " ");
+  QTest::mouseClick(qobject_cast<QPushButton*>(win->control(kOk)), Qt::LeftButton);
+  EXPECT_EQ(finish(), 0);
 }
 
 TEST_F(QtProgramTest, EnterPressesTheDefaultButtonAndOptionsTakeTheChosenValue) {

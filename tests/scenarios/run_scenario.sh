@@ -10,7 +10,11 @@
 #                            line naming the fields by label (see scenario_prep.cpp)
 #   #@ damage-keys FILE      the file's keys need a rebuild
 #   #@ hold FILE SECONDS     another process holds the file locked while the scenario starts
-# Lines that start with "#=" check the folder afterwards:
+#   #@ no-programs           the desktop has no calculator, file manager or word processor
+#                            (by default stand-ins for them are first on PATH)
+# Lines that start with "#=" check the run and the folder afterwards:
+#   #= fails "TEXT"          the scenario must fail (exit status 1) with a FAIL line that
+#                            holds TEXT: a scenario that shows an expectation can fail
 #   #= exists FILE.KVD       the program left this file
 #   #= picture "Title"       a picture of the window was saved and is not blank
 #                            (checked only with --screenshots)
@@ -22,10 +26,17 @@ if [ "${1:-}" = "--screenshots" ]; then
 fi
 zandrel="$1" prep="$2" plfwrite="$3" scenario="$(realpath "$4")"
 data="$(mktemp -d)"
+# The desktop's programs, as the program looks them up on PATH: stand-ins that do nothing.
+programs="$(mktemp -d)"
+for p in gnome-calculator xdg-open libreoffice; do
+  printf '#!/bin/sh\nexit 0\n' > "$programs/$p"
+  chmod +x "$programs/$p"
+done
+path="$programs:$PATH"
 holder=""
 cleanup() {
   [ -n "$holder" ] && kill "$holder" 2>/dev/null || true
-  rm -rf "$data"
+  rm -rf "$data" "$programs"
 }
 trap cleanup EXIT
 cd "$data"
@@ -40,17 +51,32 @@ while IFS= read -r line; do
       for _ in $(seq 100); do [ -f held.flag ] && break; sleep 0.05; done
       [ -f held.flag ] || { echo "the lock was not taken"; exit 1; } ;;
     records) "$prep" records "$2" "$(dirname "$scenario")/$3" ;;
+    no-programs) rm -f "$programs"/*; path="$programs" ;;
     *) "$prep" "$@" ;;
   esac
 done < <(grep '^#@' "$scenario" || true)
+status=0
 if [ -n "$shotcheck" ]; then
-  QT_QPA_PLATFORM=offscreen "$zandrel" --scenario "$scenario" --screenshots "$data/shots"
+  PATH="$path" QT_QPA_PLATFORM=offscreen "$zandrel" --scenario "$scenario" --screenshots "$data/shots" \
+    > "$data/transcript.txt" || status=$?
 else
-  "$zandrel" --scenario "$scenario"
+  PATH="$path" "$zandrel" --scenario "$scenario" > "$data/transcript.txt" || status=$?
+fi
+cat "$data/transcript.txt"
+fails="$(grep '^#= fails' "$scenario" || true)"
+if [ -n "$fails" ]; then
+  eval "set -- ${fails#\#=}"
+  [ "$status" -eq 1 ] || { echo "FAIL the scenario was to fail with exit status 1, not $status"; exit 1; }
+  grep '^FAIL' "$data/transcript.txt" | grep -qF -- "$2" ||
+    { echo "FAIL the scenario did not fail with \"$2\""; exit 1; }
+  echo "failed as it should"
+elif [ "$status" -ne 0 ]; then
+  exit "$status"
 fi
 while IFS= read -r line; do
   eval "set -- ${line#\#=}"
   case "$1" in
+    fails) ;;
     exists) [ -e "$2" ] || { echo "FAIL $2 was not left in the data folder"; exit 1; } ;;
     picture)
       [ -n "$shotcheck" ] || continue

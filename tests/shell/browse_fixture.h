@@ -68,6 +68,7 @@ struct Log {
   int64_t opened = 0;               // records read by the first display
   int32_t response = 0;             // ProcedureResponse the list left
   std::string first;                // MAI:FIRSTNAME in the buffer when the list returned
+  bool handedBack = false;          // a picker handed a record back
   std::vector<std::string> formCalls;  // "insert", "change Hal", "delete Hal" ...
   int closeAfter = 0;                  // the list's file closes after so many records
 };

@@ -151,6 +151,7 @@ void runNames(const BrowseSetup& setup) {
   Names(setup).run();
   log().response = rt::ProcedureResponse;
   log().first = std::string(rt::clip(dataFile(rec::MAIL).rec.getString(rec::MAI_FIRSTNAME)));
+  log().handedBack = handedBack(rec::MAIL);
 }
 
 void runNames() { runNames(namesSetup()); }

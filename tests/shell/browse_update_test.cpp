@@ -297,6 +297,7 @@ press "Select"
   EXPECT_TRUE(said(R"(popup "&Add | &Open | &Delete | - | Cop&y | &Select")")) << transcript;
   EXPECT_EQ(log().response, 1);
   EXPECT_EQ(log().first, "Ida");
+  EXPECT_TRUE(log().handedBack);
 }
 
 TEST_F(BrowsePicker, ADoubleClickPicks) {
@@ -323,17 +324,128 @@ press "Close"
       << transcript;
   EXPECT_EQ(log().response, 2);
   EXPECT_EQ(log().first, "Jo");
+  EXPECT_TRUE(log().handedBack);
 
   log() = Log{};
   std::filesystem::remove("MAIL.KVD");
   ASSERT_EQ(pick("press \"Close\"", {}), 0) << transcript;
   EXPECT_EQ(log().response, 2);
   EXPECT_EQ(log().first, "");
+  EXPECT_FALSE(log().handedBack);
+}
+
+// A caller copies a client only when one was handed back: the answer alone does not tell
+// a cleared buffer from a client. The runs follow one another in one program thread, so
+// what an earlier run handed back must not linger into a later one; the last two run on
+// an emptied file.
+TEST_F(BrowsePicker, TellsTheCallerWhetherARecordWasHandedBack) {
+  struct Case {
+    const char* scenario;
+    bool empty;
+    int response;
+    bool handedBack;
+    const char* first;
+  };
+  const Case cases[] = {
+      {"press \"Select\"", false, 1, true, "Hal"},
+      {"close", false, 2, true, "Hal"},
+      {"key Down on ?List\npress \"Close\"", false, 2, true, "Ida"},
+      {"close", true, 2, false, ""},
+      {"expect \"Select\" enabled\npress \"Select\"", true, 1, false, ""},
+  };
+  std::string scenario;
+  for (const Case& c : cases) scenario += std::string(c.scenario) + "\n";
+  std::vector<Log> logs;
+  ASSERT_EQ(play(scenario,
+                 [&] {
+                   addPeople(people());
+                   for (const Case& c : cases) {
+                     if (c.empty) {
+                       shell::useFile(rec::MAIL);
+                       shell::dataFile(rec::MAIL).empty();
+                       shell::releaseFile(rec::MAIL);
+                     }
+                     shell::dataFile(rec::MAIL).rec.clear();
+                     shell::dataFile(rec::MAIL).rec.setString(rec::MAI_FIRSTNAME, "Hal");
+                     rt::ProcedureRequest = rt::RequestSelect;
+                     runNames();
+                     logs.push_back(log());
+                   }
+                 }),
+            0)
+      << transcript;
+  ASSERT_EQ(logs.size(), std::size(cases));
+  for (size_t i = 0; i < logs.size(); ++i) {
+    SCOPED_TRACE(cases[i].scenario);
+    EXPECT_EQ(logs[i].response, cases[i].response);
+    EXPECT_EQ(logs[i].handedBack, cases[i].handedBack);
+    EXPECT_EQ(logs[i].first, cases[i].first);
+  }
+}
+
+// A picker's select button works on an empty list too: it answers 1 with a cleared
+// buffer. Its pop-up item, like every item that needs a row, is greyed there.
+TEST_F(BrowsePicker, SelectOnAnEmptyListAnswersWithABlankRecord) {
+  ASSERT_EQ(pick(R"(
+expect ?List rows 0
+expect "Select" enabled
+right-click ?List
+choose nothing
+press "Select"
+)",
+                 {}),
+            0)
+      << transcript;
+  EXPECT_TRUE(said(R"(popup "&Add | ~&Open | ~&Delete | - | ~Cop&y | ~&Select")")) << transcript;
+  EXPECT_EQ(log().response, 1);
+  EXPECT_EQ(log().first, "");
+}
+
+// A step locator walks by letters; a blank is no letter and leaves the list where it is.
+TEST_F(BrowsePicker, ABlankMovesNoStepLocator) {
+  ASSERT_EQ(pick(R"(
+choose tab "Initial"
+expect ?List row 2 shows "Hal"
+key b on ?List
+expect ?List row 1 shows "Bob"
+key Space on ?List
+expect ?List row 1 shows "Bob"
+expect ?List selected 1
+press "Close"
+)"),
+            0)
+      << transcript;
+}
+
+// In the file's own order a picker starts at the file's current record, which a caller
+// that holds the file open left there; without one it starts at the beginning.
+TEST_F(BrowsePicker, InFileOrderAPickerStartsAtTheCurrentRecord) {
+  shell::BrowseSetup s = namesSetup();
+  s.sheet = "";
+  s.orders = {{nullptr, {.locator = shell::Locator::None}}};
+  for (const bool current : {true, false}) {
+    log() = Log{};
+    std::filesystem::remove("MAIL.KVD");
+    // Ida is the ninth of twelve: the page is topped up from before her.
+    const std::string scenario = current ? "expect ?List row 2 shows Ida\nexpect ?List selected 2\npress Select"
+                                         : "expect ?List row 1 shows Ann\nexpect ?List selected 1\npress Select";
+    ASSERT_EQ(play(scenario,
+                   [s, current] {
+                     const std::vector<int32_t> at = addPeople(people());
+                     shell::useFile(rec::MAIL);
+                     if (current) shell::dataFile(rec::MAIL).getByPointer(at[8]);
+                     rt::ProcedureRequest = rt::RequestSelect;
+                     runNames(s);
+                     shell::releaseFile(rec::MAIL);
+                   }),
+              0)
+        << transcript;
+    EXPECT_EQ(log().first, current ? "Ida" : "Ann");
+  }
 }
 
 // A picker may open at the top of its first order whatever its caller left, and show its
-// select button only when picking: there it is the default button and, on an empty list,
-// closes with nothing chosen.
+// select button only when picking, as the default button.
 TEST_F(BrowsePicker, FromTheTopWithASelectButtonOnlyForPicking) {
   shell::BrowseSetup setup = namesSetup();
   setup.selectFromTop = true;
@@ -374,21 +486,6 @@ press "Close"
             0)
       << transcript;
   EXPECT_TRUE(said(R"(popup "&Add | &Open | &Delete | - | Cop&y | ~&Select")")) << transcript;
-
-  ASSERT_EQ(run(rt::RequestSelect, R"(
-expect ?List rows 0
-expect "Select" enabled
-right-click ?List
-choose nothing
-press "Select"
-expect exit 0
-)",
-                {}),
-            0)
-      << transcript;
-  EXPECT_TRUE(said(R"(popup "&Add | ~&Open | ~&Delete | - | ~Cop&y | ~&Select")")) << transcript;
-  EXPECT_EQ(log().response, 2);
-  EXPECT_EQ(log().first, "");
 }
 
 }  // namespace

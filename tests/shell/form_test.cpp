@@ -2,8 +2,10 @@
 // closing, and a record that another station changed or deleted while the form was open.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "runtime/window/procedure_state.h"
 #include "shell/file_use.h"
@@ -440,6 +442,143 @@ INSTANTIATE_TEST_SUITE_P(
                     WarningCase{0, "Record Insert Error",
                                "An error was experienced during the update of record.  Error: Creates Duplicate Key "
                                "(40)."}));
+
+// ---- Numbering a new record when the form opens ----
+
+class NumberedForm : public shell::Form {
+ public:
+  NumberedForm()
+      : Form({.procedure = "test$TFORMS",
+              .files = {&rec::CHECKS},
+              .record = &rec::CHECKS,
+              .label = "P3$FORMWINDOW",
+              .numberKey = &rec::CHE_KEYCHECKID}) {}
+};
+
+void numberedForm() { NumberedForm().run(); }
+
+class FormNumbering : public FormTest {
+ protected:
+  static void addChecks(const std::vector<int>& ids) {
+    rt::DataFile f(rec::CHECKS);
+    ASSERT_TRUE(f.create() && f.open());
+    for (const int id : ids) {
+      f.rec.clear();
+      f.rec.setNumber(rec::CHE_CHECKID, rt::Decimal(id));
+      ASSERT_TRUE(f.add());
+    }
+  }
+  // Every check's number and name, in number order.
+  static std::vector<std::string> checks() {
+    std::vector<std::string> all;
+    rt::DataFile f(rec::CHECKS);
+    if (!f.open()) return all;
+    f.setKey(rec::CHE_KEYCHECKID);
+    while (f.next()) all.push_back(f.rec.getText(rec::CHE_CHECKID) + " " + f.rec.getText(rec::CHE_FIRSTNAME));
+    return all;
+  }
+};
+
+struct NumberCase {
+  std::vector<int> present;
+  const char* next;
+};
+
+class NextNumber : public FormNumbering, public testing::WithParamInterface<NumberCase> {};
+
+// The next number follows the highest in the file; gaps are not filled.
+TEST_P(NextNumber, FollowsTheHighest) {
+  const NumberCase& c = GetParam();
+  addChecks(c.present);
+  const int response = run(std::string("expect \"Id:\" shows \"") + c.next + R"("
+type "Ann" into "Name:"
+press "OK"
+expect no window "Check"
+)",
+                           rec::CHECKS, rt::RequestInsert, 0, numberedForm);
+  EXPECT_EQ(response, rt::ResponseCompleted);
+  const std::vector<std::string> all = checks();
+  ASSERT_EQ(all.size(), c.present.size() + 1);
+  EXPECT_EQ(all.back(), std::string(c.next) + " Ann");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NextNumber,
+                         testing::Values(NumberCase{{}, "1"}, NumberCase{{1, 2, 7}, "8"}, NumberCase{{3}, "4"}));
+
+// The record is added as the form opens; leaving without saving takes it away again, so
+// that the next insert gets the same number.
+TEST_F(FormNumbering, CancelledInsertFreesItsNumber) {
+  addChecks({1, 2});
+  const int rc = play(R"(
+expect "Id:" shows "3"
+press "Cancel"
+expect "Id:" shows "3"
+type "Bo" into "Name:"
+close
+answer No
+expect "Id:" shows "3"
+type "Cy" into "Name:"
+press "OK"
+expect no window "Check"
+)",
+                      [this] {
+                        shell::ProcedureFiles files{&rec::CHECKS};
+                        files.open();
+                        for (int run = 0; run < 3; ++run) {
+                          shell::dataFile(rec::CHECKS).rec.clear();
+                          rt::ProcedureRequest = rt::RequestInsert;
+                          numberedForm();
+                          if (run < 2) {
+                            EXPECT_EQ(checks().size(), 2u) << "run " << run;
+                          }
+                        }
+                      });
+  ASSERT_EQ(rc, 0) << transcript;
+  EXPECT_EQ(checks(), (std::vector<std::string>{"1 ", "2 ", "3 Cy"}));
+}
+
+// A number that no longer fits its field cannot be added: after three tries the user may
+// try three more times or give up, and the form then never opens.
+TEST_F(FormNumbering, NumberThatCannotBeAddedAsksToRetry) {
+  addChecks({9999999});
+  const int response = run(R"(
+expect message "Auto Increment Error"
+answer Retry
+expect message "Auto Increment Error"
+answer Cancel
+expect no window "Check"
+)",
+                           rec::CHECKS, rt::RequestInsert, 0, numberedForm);
+  EXPECT_EQ(response, rt::ResponseCancelled);
+  EXPECT_FALSE(said("open #")) << transcript;
+  EXPECT_EQ(checks().size(), 1u);
+}
+
+// Another station (a second process) adds the next number while this one is adding it:
+// this add meets the number taken and is tried again with the one after.
+TEST_F(FormNumbering, StationsAddingAtOnceGetTheirOwnNumbers) {
+  using namespace std::chrono_literals;
+  addChecks({1, 2});
+  OtherStation other("add", rec::CHECKS, 0, "CHE:CHECKID", "3");
+  ASSERT_TRUE(other.ready());
+  // It commits while this station's add of 3 waits for its turn to write.
+  std::thread commit([&other] {
+    std::this_thread::sleep_for(500ms);
+    other.go();
+  });
+  const int response = run(R"(
+expect "Id:" shows "4"
+type "Mine" into "Name:"
+press "OK"
+expect no window "Check"
+)",
+                           rec::CHECKS, rt::RequestInsert, 0, numberedForm);
+  commit.join();
+  EXPECT_EQ(other.finish(), 0);
+  EXPECT_EQ(response, rt::ResponseCompleted);
+  EXPECT_EQ(checks(), (std::vector<std::string>{"1 ", "2 ", "3 ", "4 Mine"}));
+  EXPECT_FALSE(said("Auto Increment Error")) << transcript;
+}
 
 }  // namespace
 }  // namespace testing_shell

@@ -8,6 +8,7 @@
 #include "program_fixture.h"
 #include "runtime/file/file_error.h"
 #include "runtime/file/transaction.h"
+#include "tests/file/as_a_user.h"
 #include "shell/file_use.h"
 #include "shell/open_data_file.h"
 #include "shell/records/records.h"
@@ -89,6 +90,76 @@ INSTANTIATE_TEST_SUITE_P(
         Failing{"NotADataFile", [] { std::ofstream("WEB.KVD") << std::string(4096, 'x'); }, &rec::WEB,
                 {{"File Access Error", ""}, {"Halt", "Disk Error"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file that cannot be opened is reported with what is really wrong with it: SQLite's own
+// text and code, or the system's errno, never a text that a rollback left behind.
+TEST_F(OpenDataFileTest, EveryOpenFailureNamesItsRealCause) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    const char* caption;
+    const char* cause;
+  };
+  auto someNames = [] {
+    rt::DataFile f(rec::MAIL);
+    ASSERT_TRUE(f.create());
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(rt::beginTransaction(f));
+    for (int i = 0; i < 300; ++i) {
+      f.rec.clear();
+      f.rec.setString(rec::MAI_LASTNAME, "Name" + std::to_string(i));
+      ASSERT_TRUE(f.add());
+    }
+    ASSERT_TRUE(rt::commitTransaction());
+  };
+  const Case cases[] = {
+      {"a truncated file",
+       [&] {
+         someNames();
+         std::filesystem::resize_file("MAIL.KVD", std::filesystem::file_size("MAIL.KVD") / 2);
+       },
+       "File Access Error", "database disk image is malformed (11)"},
+      {"random bytes",
+       [] {
+         std::string bytes(8192, 0);
+         for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+         std::ofstream("MAIL.KVD", std::ios::binary) << bytes;
+       },
+       "File Access Error", "file is not a database (26)"},
+      {"a database of another program",
+       [] { sql("MAIL.KVD", "CREATE TABLE accounts(id INTEGER PRIMARY KEY, owner TEXT)"); },
+       "Invalid File", "Invalid Record Declaration (47)"},
+      {"a file that cannot be read",
+       [&] {
+         someNames();
+         std::filesystem::permissions("MAIL.KVD", std::filesystem::perms::none);
+       },
+       "File Access Error", "Permission denied (13)"},
+      {"a folder that cannot be read",
+       [&] {
+         someNames();
+         std::filesystem::permissions(".", std::filesystem::perms::none);
+       },
+       "File Access Error", "Permission denied (13)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::create_directory(c.what);
+    std::filesystem::current_path(c.what);
+    c.prepare();
+    shown.clear();
+    {
+      fixture::AsAUser user;
+      run([] { useFile(rec::MAIL); });
+    }
+    std::filesystem::permissions(".", std::filesystem::perms::owner_all);
+    std::filesystem::current_path("..");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].caption, c.caption);
+    EXPECT_NE(shown[0].text.find(c.cause), std::string::npos) << shown[0].text;
+    EXPECT_EQ(shown[0].text.find("not an error"), std::string::npos) << shown[0].text;
+  }
+}
 
 TEST_F(OpenDataFileTest, NotADataFileNamesTheFileAndItsError) {
   std::ofstream("WEB.KVD") << std::string(4096, 'x');

@@ -58,6 +58,18 @@ TEST(OtherStation, Run) {
     ASSERT_TRUE(rt::rollbackTransaction());
     return;
   }
+  if (role == "add") {
+    // A record added but not yet committed: others read past it and wait to write.
+    ASSERT_TRUE(rt::beginTransaction(f, 0)) << why();
+    const rt::Field* field = rt::findField(*layout, env(kField));
+    ASSERT_NE(field, nullptr);
+    f.rec.clear();
+    ASSERT_TRUE(f.rec.setText(*field, env(kValue)));
+    ASSERT_TRUE(f.add()) << why();
+    standThenWait();
+    ASSERT_TRUE(rt::commitTransaction()) << why();
+    return;
+  }
   if (role == "read") {
     // A reader that stays in the middle of its read, as a slow station on a shared drive
     // may: others can begin their writes but not complete them.

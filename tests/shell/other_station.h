@@ -8,7 +8,8 @@
 // Roles: "change" writes `value` into `field` of the record at `pointer`; "delete"
 // deletes it; "hold" opens a transaction on the file, tells ready(), and keeps it until
 // go(); "read" does the same with a read left unfinished, so that others can begin a
-// write but not commit it.
+// write but not commit it; "add" adds a record with `value` in `field` in a transaction
+// that it commits on go().
 #pragma once
 
 #include <string>

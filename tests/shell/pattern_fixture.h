@@ -18,7 +18,7 @@ class PatternTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     folderBefore_ = rt::definitionFolder();
-    rt::setDefinitionFolder((std::filesystem::path(__FILE__).parent_path() / "windows").string());
+    rt::setDefinitionFolder((std::filesystem::path(ZANDREL_TESTS_DIR) / "shell" / "windows").string());
   }
   void TearDown() override {
     rt::setDefinitionFolder(folderBefore_);

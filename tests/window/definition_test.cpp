@@ -21,7 +21,7 @@ std::vector<fs::path> definitionFiles(const fs::path& folder) {
 }
 
 TEST(Definitions, EveryStoredDefinitionLoads) {
-  const fs::path here = fs::path(__FILE__).parent_path();
+  const fs::path here = fs::path(ZANDREL_TESTS_DIR) / "window";
   std::vector<fs::path> files = definitionFiles(here / ".." / ".." / "windows");
   const auto own = definitionFiles(here / "windows");
   ASSERT_FALSE(own.empty());

@@ -115,6 +115,37 @@ TEST(WindowModel, StaleEditIsDropped) {
   EXPECT_EQ(log, (Log{"OpenWindow 0", "Accepted 10", "Accepted 2", "Accepted 11", "CloseWindow 0"}));
 }
 
+// An entry narrower than its variable shows only part of it; the accept-all pass leaves
+// the variable as it is unless the user typed into the entry, whatever the text typed.
+TEST(WindowModel, UntouchedEntryIsNotWrittenBack) {
+  useTestDefinitions();
+  struct Case {
+    const char* typed;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"", "Smithson"},
+      {"type \"Jones\" into \"Name:\"\n", "Jones"},
+      // Typed back to what was shown after another text was taken: taken again.
+      {"type \"Jones\" into \"Name:\"\ntype \"Smi\" into \"Name:\"\n", "Smi"},
+  };
+  for (const Case& c : cases) {
+    std::string name = "Smithson", transcript;
+    const int rc = runText(std::string(c.typed) + "press \"OK\"\n", [&name] {
+      rt::Window w("test$TFORM", "P1$FORMWINDOW");
+      w.bind(w.byEquate("?Name"), rt::bindPicture(name, "@s3"));
+      w.open();
+      while (w.accept()) {
+        if (w.kind() == EventKind::OpenWindow) w.display();
+        if (w.kind() == EventKind::Accepted && w.control() == w.byEquate("?OK")) w.acceptAll();
+        if (w.kind() == EventKind::Completed) w.post(EventKind::CloseWindow);
+      }
+    }, transcript);
+    EXPECT_EQ(rc, 0) << transcript;
+    EXPECT_EQ(name, c.kept) << c.typed;
+  }
+}
+
 // Selected comes for a move of the focus within the window, never for the window
 // being activated again or for the focus staying where it is.
 TEST(WindowModel, SelectedOnlyForAMoveOfTheFocus) {

@@ -1,10 +1,14 @@
 // Scenarios run against the small test program: modality, threads, timers, the
 // accept-all pass, message boxes, missing input and the end of the program.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "runtime/value/date.h"
+#include "runtime/window/definition.h"
 #include "runtime/window/procedure_state.h"
 #include "runtime/window/program.h"
 #include "tests/window/test_program.h"
@@ -54,6 +58,31 @@ expect exit 0
   EXPECT_TRUE(said("unblock #1")) << transcript;
   EXPECT_EQ(data.log.front(), "form open request 2");
   EXPECT_NE(std::find(data.log.begin(), data.log.end(), "menu got response 1"), data.log.end());
+}
+
+// Tab walks the controls that take the focus in definition order (the hidden note and the
+// prompts are passed over), round to the first; Shift+Tab walks back.
+TEST_F(ScenarioTest, TabMovesTheFocusAsTheDesktopDoes) {
+  const int rc = runMenu(R"(
+press "Names"
+type "Jones" into "Name:"
+key Tab
+expect ?Amount focused
+key Tab
+key Tab
+expect ?Kind focused
+key Tab
+expect ?OK focused
+key Tab
+key Tab
+expect ?Name focused
+key Shift+Tab
+expect ?Cancel focused
+press "Cancel"
+press "Close"
+expect exit 0
+)");
+  ASSERT_EQ(rc, 0) << transcript;
 }
 
 TEST_F(ScenarioTest, UserCannotReachTheBlockedCaller) {
@@ -308,6 +337,76 @@ expect exit 0
     menuProc(d);
   });
   EXPECT_EQ(wrong, 1) << transcript;
+}
+
+// What a user sees beyond a control's text: a message box's buttons, default and icon, a
+// text shown by a window that has closed since, and a file written in the data folder.
+// Each expectation holds where it should and fails, naming what it found, where it should not.
+TEST_F(ScenarioTest, MessageButtonsShownTextsAndFiles) {
+  namespace fs = std::filesystem;
+  const fs::path before = fs::current_path();
+  rt::setDefinitionFolder(fs::absolute(rt::definitionFolder()).string());  // the data folder is elsewhere
+  const fs::path folder = fs::temp_directory_path() / ("zandrel-scenario-files-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  fs::current_path(folder);
+  std::ofstream("export.csv", std::ios::binary) << "\"First\",\"Last\"\r\n\"Hans\",\"M\xfcller\"\r\n";
+  std::ofstream("notes.txt", std::ios::binary) << "one\ntwo\nthree";
+  std::ofstream("empty.txt", std::ios::binary) << "";
+
+  const std::string opening = R"(
+press "Names"
+type "Jones" into "Name:"
+press "OK"
+expect no window "Update Member"
+)";
+  const std::string passing = opening + R"(
+expect shown "Update Member"
+expect shown "Jones"
+press "Ask"
+expect message "Question" "Save the changes?" buttons Yes|No|Cancel default No icon question
+expect message "Question" buttons Cancel|Yes|No
+expect message "Question" icon question default No
+answer Yes
+expect shown "answer 2"
+expect file "export.csv" contains "\"Hans\",\"Müller\"\n"
+expect file "export.csv" lines 2
+expect file "notes.txt" lines 3
+expect file "notes.txt" contains "two\nthree"
+expect file "empty.txt" lines 0
+press "Close"
+expect exit 0
+)";
+  const int rc = runMenu(passing);
+  EXPECT_EQ(rc, 0) << transcript;
+
+  const struct {
+    std::string scenario;
+    const char* failure;
+  } cases[] = {
+      {"press \"Ask\"\nexpect message \"Question\" buttons Yes|No\n",
+       "FAIL line 2: the open box is message box \"Question\" \"Save the changes?\" with the buttons "
+       "Yes|No|Cancel, default No, icon question"},
+      {"press \"Ask\"\nexpect message \"Question\" default Yes\n", "FAIL line 2: the open box is message box"},
+      {"press \"Ask\"\nexpect message \"Question\" \"Save the changes?\" icon exclamation\n",
+       "FAIL line 2: the open box is message box"},
+      {"press \"Ask\"\nexpect message \"Question\" buttons Yes|Maybe\n", "FAIL line 2: no button is called \"Maybe\""},
+      {"press \"Ask\"\nexpect message \"Question\" colour red\n", "FAIL line 2: write: expect message"},
+      // Shown before the last action only: the form's texts are gone with the next line.
+      {opening + "press \"Ask\"\nanswer No\nexpect shown \"Update Member\"\n",
+       "FAIL line 8: no window showed \"Update Member\" since the last action"},
+      {opening + "expect shown \"Jones \"\nexpect shown \"Nowhere\"\n",
+       "FAIL line 7: no window showed \"Nowhere\" since the last action"},
+      {"expect file \"export.csv\" contains \"Muller\"\n",
+       "FAIL line 1: file \"export.csv\" does not contain \"Muller\""},
+      {"expect file \"notes.txt\" lines 2\n", "FAIL line 1: file \"notes.txt\" has 3 lines"},
+      {"expect file \"missing.txt\" lines 0\n", "FAIL line 1: the data folder has no file \"missing.txt\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(runMenu(c.scenario), 1) << c.scenario;
+    EXPECT_TRUE(said(c.failure)) << c.scenario << "\n" << transcript;
+  }
+  fs::current_path(before);
+  fs::remove_all(folder);
 }
 
 }  // namespace

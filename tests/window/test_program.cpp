@@ -12,7 +12,7 @@ using rt::EventKind;
 using rt::Window;
 
 void useTestDefinitions() {
-  rt::setDefinitionFolder((std::filesystem::path(__FILE__).parent_path() / "windows").string());
+  rt::setDefinitionFolder((std::filesystem::path(ZANDREL_TESTS_DIR) / "window" / "windows").string());
 }
 
 int runText(const std::string& scenario, std::function<void()> main, std::string& transcript) {

@@ -1,0 +1,50 @@
+// The client picker: the names file in six sort orders, each with its locator and scroll
+// stops, from which the check, blank-check and invoice forms take a client. Called with
+// request 4 it opens at the key values its caller left and hands the chosen (or, on
+// Close, the highlighted) client back in the MAIL buffer; otherwise it can only be
+// browsed and closed.
+#include "contacts/contacts.h"
+#include "shell/browse.h"
+#include "shell/records/mail.h"
+
+namespace contacts {
+namespace {
+
+shell::OrderParts textOrder(const char* entry) { return {.entry = entry, .stops = shell::Stops::Text}; }
+
+shell::BrowseSetup pickerSetup() {
+  shell::BrowseSetup s;
+  s.procedure = "vorna$VORNA008";
+  s.label = "P1$QUICKWINDOW";
+  s.file = &rec::MAIL;
+  s.files = {&rec::MAIL};
+  s.list = "?List";
+  s.sheet = "?Sheet";
+  s.orders = {
+      {&rec::MAI_KEYFIRSTNAME, textOrder("?FirstNameLocator")}, {&rec::MAI_KEYLASTNAME, textOrder("?LastNameLocator")},
+      {&rec::MAI_KEYCOMPANYNAME, textOrder("?CompanyLocator")}, {&rec::MAI_KEYCITY, textOrder("?CityLocator")},
+      {&rec::MAI_KEYSTATE, textOrder("?StateLocator")},         {&rec::MAI_KEYZIP, textOrder("?ZipLocator")},
+  };
+  s.columns = {{&rec::MAI_FIRSTNAME}, {&rec::MAI_LASTNAME}, {&rec::MAI_COMPANYNAME}, {&rec::MAI_CITY},
+               {&rec::MAI_STATE},     {&rec::MAI_ZIP},      {&rec::MAI_HOMEPHONE},   {&rec::MAI_WORKPHONE}};
+  s.buttons = {.select = "?Select", .close = "?Close"};
+  s.popup = std::vector<std::string>{"?Select"};
+  return s;
+}
+
+class ClientPicker : public shell::Browse {
+ public:
+  ClientPicker() : Browse(pickerSetup()) {}
+
+ protected:
+  void windowOpened() override {
+    Browse::windowOpened();
+    window().setStatus(1, "Browsing Records");
+  }
+};
+
+}  // namespace
+
+void VORNA008() { ClientPicker().run(); }
+
+}  // namespace contacts
