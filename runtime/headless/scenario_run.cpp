@@ -212,7 +212,7 @@ int Driver::findControl(const Shown& w, size_t at, bool forInput) {
   const std::string& name = word(at);
   auto usable = [&](int n) {
     const ControlProps& c = w.controls.at(n);
-    return !forInput || (!hiddenNow(w, n) && !c.disabled);
+    return !forInput || (!c.hidden && !c.disabled);
   };
   int found = 0;
   if (!quotedAt(at) && name.size() > 1 && name[0] == '#') {
@@ -249,7 +249,8 @@ int Driver::findControl(const Shown& w, size_t at, bool forInput) {
   }
   if (!found) throw Failure{"window " + quoted(w.props.title) + " has no control " + name};
   if (!usable(found)) {
-    throw Failure{"control " + name + " is " + (hiddenNow(w, found) ? "hidden" : "disabled")};
+    const ControlProps& c = w.controls.at(found);
+    throw Failure{"control " + name + " is " + (c.hidden ? "hidden" : "disabled")};
   }
   return found;
 }
