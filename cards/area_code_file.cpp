@@ -11,14 +11,7 @@ namespace cards {
 namespace {
 
 shell::BrowseSetup fileSetup() {
-  shell::BrowseSetup s;
-  s.procedure = "vorna$VORNA105";
-  s.label = "P1$QUICKWINDOW";
-  s.file = &rec::AREACODE;
-  s.list = "?List";
-  s.sheet = "?Sheet";
-  s.orders = areaCodeOrders();
-  s.columns = areaCodeColumns();
+  shell::BrowseSetup s = areaCodeList("vorna$VORNA105");
   s.updateForm = VORNA106;
   s.buttons = {.insert = "?Insert", .change = "?Change", .remove = "?Delete", .close = "?Close"};
   return s;

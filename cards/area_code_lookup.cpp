@@ -6,29 +6,26 @@
 
 namespace cards {
 
-std::vector<shell::SortOrder> areaCodeOrders() {
+shell::BrowseSetup areaCodeList(const char* procedure) {
   using shell::Locator;
   using shell::Stops;
-  return {{&rec::ARE_KEYAREACODE, {.locator = Locator::Number, .entry = "?AreaCodeLocator"}},
-          {&rec::ARE_KEYSTATE, {.entry = "?StateLocator", .stops = Stops::Text}},
-          {&rec::ARE_KEYCITY, {.entry = "?CityLocator", .stops = Stops::Text}}};
-}
-
-std::vector<shell::Column> areaCodeColumns() {
-  return {{&rec::ARE_AREACODE}, {&rec::ARE_STATE}, {&rec::ARE_CITY}, {&rec::ARE_TIMEZONE}};
+  shell::BrowseSetup s;
+  s.procedure = procedure;
+  s.label = "P1$QUICKWINDOW";
+  s.file = &rec::AREACODE;
+  s.list = "?List";
+  s.sheet = "?Sheet";
+  s.orders = {{&rec::ARE_KEYAREACODE, {.locator = Locator::Number, .entry = "?AreaCodeLocator"}},
+              {&rec::ARE_KEYSTATE, {.entry = "?StateLocator", .stops = Stops::Text}},
+              {&rec::ARE_KEYCITY, {.entry = "?CityLocator", .stops = Stops::Text}}};
+  s.columns = {{&rec::ARE_AREACODE}, {&rec::ARE_STATE}, {&rec::ARE_CITY}, {&rec::ARE_TIMEZONE}};
+  return s;
 }
 
 namespace {
 
 shell::BrowseSetup lookupSetup() {
-  shell::BrowseSetup s;
-  s.procedure = "vorna$VORNA104";
-  s.label = "P1$QUICKWINDOW";
-  s.file = &rec::AREACODE;
-  s.list = "?List";
-  s.sheet = "?Sheet";
-  s.orders = areaCodeOrders();
-  s.columns = areaCodeColumns();
+  shell::BrowseSetup s = areaCodeList("vorna$VORNA104");
   s.buttons = {.close = "?Close"};
   s.popup = std::vector<std::string>{};  // a right click offers nothing
   return s;

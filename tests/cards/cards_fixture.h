@@ -1,72 +1,43 @@
-// The reference files' procedures run as a user runs them: a scenario drives the program's
-// own windows in a fresh data folder, with the desktop's services recorded, not started.
+// The reference files' procedures run as a user runs them: a scenario (play) drives the
+// program's own windows in a fresh data folder, with the desktop's services recorded, not
+// started.
 #pragma once
 
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cards/procedures.h"
-#include "runtime/headless/scenario.h"
 #include "runtime/platform/platform.h"
 #include "runtime/window/procedure_state.h"
 #include "runtime/window/definition.h"
 #include "shell/file_use.h"
-#include "tests/shell/program_fixture.h"
+#include "tests/shell/pattern_fixture.h"
 
 namespace testing_cards {
 
-class CardsTest : public testing_shell::ProgramTest {
+class CardsTest : public testing_shell::PatternTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
+    const std::string programWindows = rt::definitionFolder();
+    PatternTest::SetUp();
+    rt::setDefinitionFolder(programWindows);  // the program's own windows, not the pattern tests'
     cards::registerProcedures();
     rt::platform::useRecording();
   }
   void TearDown() override {
     rt::platform::useLinux();
-    ProgramTest::TearDown();
+    PatternTest::TearDown();
   }
 
-  // 0 when every expectation held and the program ended (docs/scenarios.md).
-  int play(const std::string& scenario, std::function<void()> programMain) {
-    std::ostringstream out;
-    int rc = 2;
-    try {
-      rc = rt::runScenario(rt::parseScenario(scenario, "test"), std::move(programMain), out);
-    } catch (const std::exception& e) {
-      out << "scenario error: " << e.what() << '\n';
-    }
-    transcript = out.str();
-    return rc;
-  }
-  bool said(const std::string& text) const { return transcript.find(text) != std::string::npos; }
-
-  // Calls `form` as its list does: the file held open and the record read under watch (or
-  // the buffer cleared for an insert), then `between` (another station at work), then the
-  // form with `request`. Returns the form's response.
+  // Calls `form` as its list does (callFormAsList) under `scenario`; the form's response.
   int runForm(const std::string& scenario, const rt::Layout& layout, int32_t request, int32_t pointer,
               std::function<void()> form, std::function<void()> between = {}) {
     int32_t response = 0;
-    const int rc = play(scenario, [&] {
-      shell::ProcedureFiles files{&layout};
-      files.open();
-      rt::DataFile& f = shell::dataFile(layout);
-      if (request == rt::RequestInsert) {
-        f.rec.clear();
-      } else {
-        f.watch();
-        EXPECT_TRUE(f.getByPointer(pointer));
-      }
-      if (between) between();
-      rt::ProcedureRequest = request;
-      form();
-      response = rt::ProcedureResponse;
-    });
+    const int rc = play(scenario, [&] { response = testing_shell::callFormAsList(layout, request, pointer, form, between); });
     EXPECT_EQ(rc, 0) << transcript;
     return response;
   }
