@@ -2,12 +2,14 @@
 
 #include "cards/procedures.h"
 #include "contacts/contacts.h"
+#include "invoices/invoices.h"
 
 namespace zandrel {
 
 // One line per area library linked into the program.
 void registerAreas() {
   contacts::registerProcedures();
+  invoices::registerProcedures();
   cards::registerProcedures();
 }
 
