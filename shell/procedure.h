@@ -97,7 +97,7 @@ class Procedure {
   std::optional<ResizerData> resizer_;
   int helpButton_ = 0;
   int32_t request_ = 0, savedRequest_ = 0, response_ = 2;
-  bool firstDone_ = false, forcedRefresh_ = false, closed_ = false;
+  bool firstDone_ = false, forcedRefresh_ = false, closed_ = false, activated_ = false;
 };
 
 // The plain window pattern: the frame with its window under "P1$WINDOW" unless told
