@@ -21,6 +21,14 @@ void followNotes(rt::Record& mail) {
   mail.setString(rec::MAI_CHECK1, rt::isBlank(mail.memo(rec::MAI_NOTES3)) ? "" : "X");
 }
 
+void bindContactChecks(rt::Window& w, rt::Record& mail) {
+  rt::Binding moreNotes = rt::bindCheck(mail, rec::MAI_CHECK1);
+  moreNotes.update = [](std::string_view) { return true; };
+  w.bind(w.byEquate("?MoreNotes"), std::move(moreNotes));
+  w.bind(w.byEquate("?AM"), rt::bindCheck(mail, rec::MAI_AM));
+  w.bind(w.byEquate("?PM"), rt::bindCheck(mail, rec::MAI_PM));
+}
+
 void pickContactDate(rt::Record& mail, const std::string& caption) {
   bool accepted = false;
   const rt::DayNumber day = shell::PickDate(caption, 0, false, true, accepted);

@@ -67,12 +67,7 @@ class ContactForm : public shell::Form {
     if (inserting()) w.setStatus(1, "Adding a MAIL Record");
     else if (changing()) w.setStatus(1, "Changing a MAIL Record");
     nameLine_ = nameLine(mail());
-    // "More Notes" shows what the box holds; what it holds follows the notes alone.
-    rt::Binding moreNotes = rt::bindCheck(mail(), rec::MAI_CHECK1);
-    moreNotes.update = [](std::string_view) { return true; };
-    w.bind(control("?MoreNotes"), std::move(moreNotes));
-    w.bind(control("?AM"), rt::bindCheck(mail(), rec::MAI_AM));
-    w.bind(control("?PM"), rt::bindCheck(mail(), rec::MAI_PM));
+    bindContactChecks(w, mail());
     for (const Neighbour& n : kNeighbours) w.setDisabled(control(n.button), !shell::findProcedure(n.procedure));
   }
 

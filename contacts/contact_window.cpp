@@ -45,12 +45,7 @@ class ContactWindow : public shell::Form {
 
   void bindControls() override {
     rt::Window& w = window();
-    // "More Notes" shows what the box holds; what it holds follows the notes alone.
-    rt::Binding moreNotes = rt::bindCheck(mail(), rec::MAI_CHECK1);
-    moreNotes.update = [](std::string_view) { return true; };
-    w.bind(control("?MoreNotes"), std::move(moreNotes));
-    w.bind(control("?AM"), rt::bindCheck(mail(), rec::MAI_AM));
-    w.bind(control("?PM"), rt::bindCheck(mail(), rec::MAI_PM));
+    bindContactChecks(w, mail());
     w.setDisabled(control("?HelpButton"), !shell::findProcedure(kHelpList));
   }
 

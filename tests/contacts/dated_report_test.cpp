@@ -5,41 +5,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 
 #include "runtime/report/page.h"
 #include "runtime/report/page_queue.h"
 #include "runtime/report/printing.h"
 #include "runtime/value/text.h"
 #include "tests/contacts/contacts_fixture.h"
+#include "tests/contacts/report_pages.h"
 
 namespace testing_contacts {
 namespace {
 
-class KeepingSink : public rt::report::PageSink {
- public:
-  bool print(const rt::report::PrintJob& job) override {
-    std::lock_guard lock(m_);
-    for (const auto& file : job.pages) pages_.push_back(rt::report::readPageFile(file));
-    return true;
-  }
-  std::vector<rt::report::Page> pages() const {
-    std::lock_guard lock(m_);
-    return pages_;
-  }
-
- private:
-  mutable std::mutex m_;
-  std::vector<rt::report::Page> pages_;
-};
-
-// The texts of a page at (x, y) on the paper; with `anyY` anywhere in column x.
-std::vector<std::string> at(const rt::report::Page& page, int x, int y, bool anyY = false) {
-  std::vector<std::string> out;
-  for (const auto* t : page.texts())
-    if (t->x == x && (anyY || t->y == y)) out.push_back(std::string(rt::trim(t->text)));
-  return out;
-}
 // The first names printed on a page, in order.
 std::vector<std::string> names(const rt::report::Page& page) {
   std::vector<std::string> out;
