@@ -15,7 +15,6 @@ namespace contacts {
 namespace {
 
 constexpr const char* kPayeePicker = "VORNA009";
-constexpr const char* kHelpList = "VORNA125";
 
 class ContactWindow : public shell::Form {
  public:
@@ -43,11 +42,7 @@ class ContactWindow : public shell::Form {
   // Set after the copy was taken: a new name always counts as changed.
   void primed() override { mail().setInt(rec::MAI_DATE, rt::today()); }
 
-  void bindControls() override {
-    rt::Window& w = window();
-    bindContactChecks(w, mail());
-    w.setDisabled(control("?HelpButton"), !shell::findProcedure(kHelpList));
-  }
+  void bindControls() override { bindContactChecks(window(), mail()); }
 
   // The first control of the tab in front that takes input.
   int firstFocus() override {
@@ -108,8 +103,6 @@ class ContactWindow : public shell::Form {
       refresh();
     } else if (equate == "?AddlNotesButton") {
       call(VORNA005);
-    } else if (equate == "?HelpButton") {
-      if (const shell::ProcedureFn help = shell::findProcedure(kHelpList)) call(help);
     }
   }
 

@@ -4,7 +4,6 @@
 #include "contacts/contacts.h"
 #include "shell/browse.h"
 #include "shell/records/mail.h"
-#include "shell/resizer.h"
 
 namespace contacts {
 namespace {
@@ -30,20 +29,9 @@ shell::BrowseSetup namePickerSetup(const char* procedure, shell::ProcedureFn for
 
 class NamePicker : public shell::Browse {
  public:
-  NamePicker(const char* procedure, shell::ProcedureFn form) : Browse(namePickerSetup(procedure, form)) {}
-  ~NamePicker() override { shell::ResizerFree(resizer_); }
-
- protected:
-  void windowOpened() override {
-    Browse::windowOpened();
-    shell::ResizerInit(resizer_, window(), shell::kResizeByType);
+  NamePicker(const char* procedure, shell::ProcedureFn form) : Browse(namePickerSetup(procedure, form)) {
+    useResizer();
   }
-  void otherEvent(const rt::Event& e) override {
-    if (e.kind == rt::EventKind::Sized) shell::ResizerApply(resizer_);
-  }
-
- private:
-  shell::ResizerData resizer_;
 };
 
 }  // namespace
