@@ -86,6 +86,7 @@ bool Process::finish() {
 // The next record the view yields; false at the end, or after a read error (warning 35),
 // which ends the run as the end would.
 bool Process::readView() {
+  if (setup_.watchReads) view_.watch();
   if (view_.next()) return true;
   if (rt::errorCode() != rt::kRecordNotAvailable) ShowWarningWithText(35, labelWordOf(*setup_.file));
   return false;

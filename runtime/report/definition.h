@@ -70,6 +70,7 @@ struct ControlDef {
   int lineWidth = 0;                // thousandths; 0 the hairline default
   bool stretched = false;           // image: fill the box rather than keep the aspect
   std::string trueValue = "1";      // check: the value that ticks it
+  bool anyText = false;             // check: ticked by any value that is not blank instead
   bool hidden = false;
   // A MICR line placed by the bank standard: the value is printed as it is (no picture,
   // trailing blanks kept) with its last character in the first position, 5/16 in from
