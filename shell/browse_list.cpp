@@ -49,6 +49,8 @@ bool Browse::setUpView() {
   if (o.key) view_.setKey(*o.key);
   else view_.setFileOrder();
   view_.setFilter(o.parts.filter);
+  // Only the tagged records show: while they are few, they alone are read.
+  view_.restrictTo(showTagged_ ? FewTaggedPointers(setup_.tagTable) : nullptr);
   if (view_.open()) return true;
   ShowWarningNoText(36);
   view_.setFilter("");
@@ -178,6 +180,8 @@ void Browse::refillKeepingPage() { refill(Refill::KeepPage); }
 
 void Browse::refill(Refill mode) {
   rt::BusyCursor busy;
+  // The tagged records as they are now: others may have tagged or untagged meanwhile.
+  if (showTagged_) setUpView();
   int32_t remembered = 0;
   int dir = +1;
   if (mode == Refill::KeepPage && !rows_.empty()) {
