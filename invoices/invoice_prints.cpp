@@ -10,6 +10,7 @@
 // marked invoice again without writing it). The mark goes onto the invoice as it is
 // stored at that moment, so a payment another station entered meanwhile is kept.
 #include "invoices/invoices.h"
+#include "runtime/window/definition.h"
 #include "shell/records/orders.h"
 #include "shell/records/tagfile.h"
 #include "shell/report_pattern.h"
