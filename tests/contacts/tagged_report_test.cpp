@@ -11,17 +11,10 @@
 #include "shell/records/tagfile.h"
 #include "shell/tagging.h"
 #include "tests/contacts/contacts_fixture.h"
-#include "tests/reports/keeping_sink.h"
+#include "tests/contacts/report_pages.h"
 
 namespace testing_contacts {
 namespace {
-
-using reports_test::KeepingSink;
-
-// The texts standing at (x, y), or anywhere in column x.
-std::vector<std::string> at(const rt::report::Page& page, int x, int y, bool anyY = false) {
-  return reports_test::textsAt(page, x, y, anyY);
-}
 
 constexpr int kFirstNameX = 500 + 177, kFirstNameY = 1000 + 42, kBlock = 823;
 
