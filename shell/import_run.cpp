@@ -24,7 +24,6 @@ constexpr int kLinesPerBatch = 25;
 // share a transaction for 20 ms spend about half of it there, and another station that
 // waits to write waits for those 20 ms and one commit, a few tens of milliseconds.
 constexpr auto kShareFor = std::chrono::milliseconds(20);
-constexpr const char* kWaiting = "Waiting for another station...";
 
 struct Target {
   const rt::Field* field = nullptr;
@@ -93,11 +92,9 @@ class ImportJob {
   // The transaction never stays open while the window waits for input: another program
   // thread may take its turn then, and would wait for the file in vain.
   bool batch() {
-    if (!begin()) {
-      if (!waiting_) progress_->setUpper(kWaiting), waiting_ = true;
-      return false;
-    }
-    if (waiting_) progress_->setUpper(""), waiting_ = false;
+    const bool began = begin();
+    progress_->showWaiting(!began);
+    if (!began) return false;
     bool more;
     do more = addBatch();
     while (more && progress_->backToBack() && Clock::now() - began_ < kShareFor);
@@ -211,7 +208,7 @@ class ImportJob {
   ImportOutcome outcome_;
   int64_t read_ = 0, pending_ = 0;
   int percent_ = 0;
-  bool streamed_ = false, waiting_ = false;
+  bool streamed_ = false;
   Clock::time_point began_;
 };
 

@@ -9,6 +9,7 @@
 #include "csv_fixture.h"
 #include "runtime/headless/scenario.h"
 #include "runtime/value/date.h"
+#include "runtime/window/program.h"
 #include "shell/file_use.h"
 #include "shell/import_export.h"
 #include "shell/progress_window.h"
@@ -519,6 +520,81 @@ answer Ok
   EXPECT_EQ(records(rec::CHECKS).size(), 1u);
   EXPECT_FALSE(std::filesystem::exists("MAIL.KVD-journal"));
   EXPECT_EQ(readFile("names.csv"), kMark + "\"Ann\"\r\n\"Bo\"\r\n");
+}
+
+// Another station holding the names file, as a program thread of its own: from its
+// window's first timer event (or at once) until "Cancel" is pressed in its window
+// "Other Station". Program threads take turns, so the work waits its 2 seconds in vain
+// before the other station can let go.
+void holdNames(bool atOnce) {
+  rt::startThread([atOnce] {
+    rt::DataFile f(rec::MAIL);
+    ASSERT_TRUE(f.open());
+    shell::ProgressWindow p;
+    p.setTitle("Other Station");
+    auto hold = [&] { EXPECT_TRUE(f.lock(1)); };
+    if (atOnce) hold();
+    int ticks = 0;
+    p.run(nullptr, [&] {
+      if (!atOnce && ++ticks == 1) hold();
+      return false;
+    });
+    f.unlock();
+  });
+}
+
+// An import that cannot begin its batch within the wait keeps its window open and says
+// why; once the other station lets go it goes on, and Cancel works while it waits.
+TEST_F(ImportExportTest, ImportWaitsForAnotherStation) {
+  writeFile("two.csv", "\"Ann\"\r\n\"Bo\"\r\n");
+  rt::DataFile(rec::MAIL).create();
+  const std::string start = "answer file \"two.csv\"\n" + assign({{1, "MAI:FirstName"}}) + "press \"OK\"\nwait 1\n" +
+                            "expect ?ProgressUserString shows \"Waiting for another station...\" in window \"Importing Records\"\n";
+  play(start + R"S(
+press "Cancel" in window "Importing Records"
+expect no window "Importing Records"
+)S",
+       [] {
+         holdNames(true);
+         shell::VORNA042();
+       });
+  EXPECT_TRUE(records(rec::MAIL).empty());
+
+  play(start + R"S(
+press "Cancel" in window "Other Station"
+wait 1
+expect no window "Importing Records"
+)S",
+       [] {
+         holdNames(true);
+         shell::VORNA042();
+       });
+  EXPECT_EQ(records(rec::MAIL).size(), 2u);
+}
+
+// The same for a read of the export: it waits with its window open, then writes every
+// record. The first two records are read ahead before the other station takes the file.
+TEST_F(ImportExportTest, ExportWaitsForAnotherStation) {
+  names();
+  play(R"S(
+activate "Choose Fields for Export..."
+choose row 1 in ?AllFields
+press "Add ->"
+press "OK"
+answer file "waited.csv"
+wait 1
+expect ?ProgressUserString shows "" in window "Exporting Records"
+wait 1
+expect ?ProgressUserString shows "Waiting for another station..." in window "Exporting Records"
+press "Cancel" in window "Other Station"
+wait 1
+expect no window "Exporting Records"
+)S",
+       [] {
+         holdNames(false);
+         shell::VORNA041();
+       });
+  EXPECT_EQ(readFile("waited.csv"), kMark + "\"Ann\"\r\n\"Bo\"\r\n");
 }
 
 // A file of the shape that address samples and spreadsheets have: a header row, CR LF,
