@@ -1,14 +1,17 @@
-// What the comma-separated export and import of 100,000 names cost, against inserting the
-// same rows straight into SQLite. The export and the import run as the program runs
+// What the comma-separated export and import of 100,000 names cost, against the same
+// work done straight with SQLite. The export and the import run as the program runs
 // them, in a program thread behind their progress window on the program's real clock,
-// the batches back to back. The direct insert
-// uses the same table, indexes and stored keys, once committed every 25 rows as the
-// import commits, and once in a single transaction. Ratios are printed at the end.
+// the batches back to back. The export is set beside a direct read of the same rows, the
+// import beside a direct insert of the same rows, with the same tables, indexes and
+// stored keys, in one transaction; the import also reports the longest time one of its
+// transactions held the file (lock_ms). What one commit costs is measured apart. Ratios
+// of the means of the runs are printed at the end.
 //
 //   bench_csv          (files under /tmp/zr-bench-csv; run in a Release build)
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +31,7 @@
 #include "shell/export_run.h"
 #include "shell/file_use.h"
 #include "shell/import_run.h"
+#include "shell/progress_window.h"
 #include "shell/records/mail.h"
 
 namespace {
@@ -164,6 +168,7 @@ void BM_Export100k(benchmark::State& state) {
 void BM_Import100k(benchmark::State& state) {
   const fs::path dir = kRoot / "import";
   int64_t added = 0;
+  std::chrono::microseconds longest{0};
   for (auto _ : state) {
     state.PauseTiming();
     const fs::path old = enterFreshFolder(dir);
@@ -175,13 +180,17 @@ void BM_Import100k(benchmark::State& state) {
       r.stripHeader = true;
       r.fileSize = shell::OpenCsvFile(kCsv.string());
       for (const Column& c : kColumns) r.columns.push_back({c.picture, {c.name}});
-      added = shell::runImport(r).added;
+      const shell::ImportOutcome outcome = shell::runImport(r);
+      added = outcome.added;
+      longest = std::max(longest, outcome.longestHold);
       shell::CloseCsvInput();
       shell::releaseFile(rec::MAIL);
     });
     fs::current_path(old);
   }
   if (added != kNames) state.SkipWithError("names missing");
+  // The longest time one transaction of the import held the file (aim: under 25 ms).
+  state.counters["lock_ms"] = static_cast<double>(longest.count()) / 1000;
 }
 
 // ---- The same rows straight into SQLite ----
@@ -202,13 +211,16 @@ std::vector<rt::Record>& importedRows() {
   return rows;
 }
 
-void insertDirect(benchmark::State& state, int commitEvery) {
+// The first `count` imported rows inserted straight into a fresh file with the same
+// tables, indexes and stored keys, committed every `commitEvery` rows.
+void insertDirect(benchmark::State& state, size_t count, size_t commitEvery) {
   std::vector<rt::Record>& rows = importedRows();
+  count = std::min(count, rows.size());
   const fs::path dir = kRoot / "direct";
   const rt::Layout& l = rec::MAIL;
   for (auto _ : state) {
     state.PauseTiming();
-    fs::current_path(enterFreshFolder(dir));  // the same tables and indexes
+    fs::current_path(enterFreshFolder(dir));
     sqlite3* db = nullptr;
     sqlite3_open_v2((dir / "MAIL.KVD").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
@@ -223,7 +235,7 @@ void insertDirect(benchmark::State& state, int commitEvery) {
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, ("INSERT INTO records(" + cols + ") VALUES(" + vals + ")").c_str(), -1, &insert, nullptr);
     state.ResumeTiming();
-    for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t r = 0; r < count; ++r) {
       if (r % commitEvery == 0) sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
       const rt::Record& rec = rows[r];
       int i = 1;
@@ -238,16 +250,48 @@ void insertDirect(benchmark::State& state, int commitEvery) {
       }
       sqlite3_step(insert);
       sqlite3_reset(insert);
-      if ((r + 1) % commitEvery == 0 || r + 1 == rows.size()) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      if ((r + 1) % commitEvery == 0 || r + 1 == count) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_finalize(insert);
     sqlite3_close(db);
   }
+  state.counters["rows"] = static_cast<double>(count);
 }
 
-// The same rows through the file layer's plain add, committed as the import commits: the
-// part of the import's cost that is the file layer's.
-void BM_AddThroughFileLayer_Every25(benchmark::State& state) {
+void BM_InsertDirect_OneTransaction(benchmark::State& s) { insertDirect(s, kNames, kNames); }
+
+// What one commit costs, whatever it holds: 100 transactions of 25 rows, the import's
+// batch, against one transaction of the same 2,500 rows.
+void BM_InsertDirect_2500_Every25(benchmark::State& s) { insertDirect(s, 2500, kCommitEvery); }
+void BM_InsertDirect_2500_OneTransaction(benchmark::State& s) { insertDirect(s, 2500, 2500); }
+
+// Every row of the source file read straight from SQLite in stored order, its record and
+// memos: the reading part of the export.
+void BM_ReadDirect(benchmark::State& state) {
+  const fs::path source = sourceFolder();
+  int64_t rows = 0, bytes = 0;
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((source / "MAIL.KVD").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::string cols = "rec";
+    for (size_t m = 0; m < rec::MAIL.memos.size(); ++m) cols += ", m" + std::to_string(m);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT " + cols + " FROM records ORDER BY id").c_str(), -1, &read, nullptr);
+    rows = 0;
+    while (sqlite3_step(read) == SQLITE_ROW) {
+      ++rows;
+      for (int c = 0; c <= static_cast<int>(rec::MAIL.memos.size()); ++c) bytes += sqlite3_column_bytes(read, c);
+    }
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+  }
+  benchmark::DoNotOptimize(bytes);
+  if (rows != kNames) state.SkipWithError("names missing");
+}
+
+// The same rows through the file layer's plain add in one transaction: the part of the
+// import's cost that is the file layer's.
+void BM_AddThroughFileLayer_OneTransaction(benchmark::State& state) {
   std::vector<rt::Record>& rows = importedRows();
   const fs::path dir = kRoot / "layer";
   for (auto _ : state) {
@@ -256,27 +300,37 @@ void BM_AddThroughFileLayer_Every25(benchmark::State& state) {
     rt::DataFile f(rec::MAIL);
     f.open();
     state.ResumeTiming();
-    for (size_t r = 0; r < rows.size(); r += kCommitEvery) {
-      f.stream();
-      for (size_t i = r; i < std::min(rows.size(), r + kCommitEvery); ++i) {
-        f.rec = rows[i];
-        f.add();
-      }
-      f.flush();
+    f.stream();
+    for (const rt::Record& r : rows) {
+      f.rec = r;
+      f.add();
     }
+    f.flush();
     f.close();
     fs::current_path(old);
   }
 }
 
-void BM_InsertDirect_Every25(benchmark::State& s) { insertDirect(s, kCommitEvery); }
-void BM_InsertDirect_OneTransaction(benchmark::State& s) { insertDirect(s, kNames); }
+// 100,000 empty batches behind the progress window: what running batch after batch costs
+// the export, which writes one name a batch.
+void BM_EmptyBatches100k(benchmark::State& state) {
+  for (auto _ : state) {
+    runOnRealClock([] {
+      shell::ProgressWindow p;
+      int n = 0;
+      p.run(nullptr, [&] { return ++n == kNames; });
+    });
+  }
+}
 
+BENCHMARK(BM_EmptyBatches100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Export100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadDirect)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Import100k)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_AddThroughFileLayer_Every25)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_InsertDirect_Every25)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_InsertDirect_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AddThroughFileLayer_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InsertDirect_2500_Every25)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InsertDirect_2500_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Prints, after the table, each case's mean time over its repetitions against the
 // direct work's mean.
@@ -293,12 +347,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nagainst the direct insert, means of the runs (aim: at most 2)\n");
-    for (const char* what : {"BM_Export100k", "BM_Import100k", "BM_AddThroughFileLayer_Every25"})
-      for (const char* direct : {"BM_InsertDirect_Every25", "BM_InsertDirect_OneTransaction"}) {
-        const double a = mean(what), b = mean(direct);
-        if (a > 0 && b > 0) std::printf("  %-30s / %-32s %.2f\n", what, direct, a / b);
-      }
+    std::printf("\nagainst the same work done directly, means of the runs (aim: at most 2)\n");
+    const std::pair<const char*, const char*> pairs[] = {
+        {"BM_Export100k", "BM_ReadDirect"},
+        {"BM_Import100k", "BM_InsertDirect_OneTransaction"},
+        {"BM_AddThroughFileLayer_OneTransaction", "BM_InsertDirect_OneTransaction"},
+    };
+    for (const auto& [what, direct] : pairs) {
+      const double a = mean(what), b = mean(direct);
+      if (a > 0 && b > 0) std::printf("  %-38s / %-31s %.2f\n", what, direct, a / b);
+    }
+    const double every = mean("BM_InsertDirect_2500_Every25"), once = mean("BM_InsertDirect_2500_OneTransaction");
+    if (every > 0 && once > 0) std::printf("  one commit costs %.1f ms\n", (every - once) / 99);
   }
 
  private:

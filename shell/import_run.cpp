@@ -17,12 +17,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLinesPerBatch = 25;
-// How long batches share one transaction. A commit costs the same whatever it holds: the
-// journal and the file are each written and synced, measured at 8 to 20 ms on the disks
-// this was tried on, while adding 25 lines costs about 1 ms. Committing every batch
-// spends nearly all the time in commits (100,000 names: 4,000 commits); batches that
-// share a transaction for 20 ms spend about half of it there, and another station that
-// waits to write waits for those 20 ms and one commit, a few tens of milliseconds.
+// How long batches share one transaction. A commit writes and syncs the journal and the
+// file whatever it holds: measured 18 ms for one batch of 25 names, 46 ms for the 150 or
+// so names of 20 ms of batches (the names' index pages lie all over the file). An import
+// of 100,000 names that commits every batch spends 120 s, nearly all of it in commits;
+// with 20 ms of batches per transaction it takes 41 s, and another station that waits to
+// write waits for those 20 ms and one commit. Longer transactions gain less and less
+// (50 ms: 31 s, 100 ms: 27 s) and make the other stations wait longer.
 constexpr auto kShareFor = std::chrono::milliseconds(20);
 
 struct Target {
