@@ -10,11 +10,14 @@
 //   bench_csv          (files under /tmp/zr-bench-csv; run in a Release build)
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -124,8 +127,9 @@ fs::path enterFreshFolder(const fs::path& dir) {
 // ---- The program on its real clock ----
 
 // Runs `body` as a program thread on the real clock, as the program runs; message boxes
-// are answered OK.
-void runOnRealClock(std::function<void()> body) {
+// are answered OK. The number of messages shown.
+int runOnRealClock(std::function<void()> body) {
+  int messages = 0;
   std::ostringstream transcript;
   rt::HeadlessPresenter presenter(transcript);
   rt::Program program(presenter, rt::Program::Options{false});
@@ -136,30 +140,53 @@ void runOnRealClock(std::function<void()> body) {
       program.answer(p.id(), rt::DialogAnswer{rt::button::Ok, std::nullopt});
       presenter.answered(p.id(), "Ok");
       answered = true;
+      ++messages;
     }
     if (!answered) break;
   }
   program.stop();
   program.wait();
+  return messages;
 }
 
 const fs::path kCsv = kRoot / "names.csv";
+
+// The names export of the current folder's names file into `csv`, as the program runs it.
+int exportNames(const fs::path& csv) {
+  return runOnRealClock([csv] {
+    shell::useFile(rec::MAIL);
+    shell::ExportRequest r;
+    r.table = &shell::mailExport();
+    for (const Column& c : kColumns) r.columns.push_back({c.name, c.picture});
+    r.header = true;
+    r.fileName = csv.string();
+    shell::runExport(r);
+    shell::releaseFile(rec::MAIL);
+  });
+}
+
+// The names import of `csv` (written by exportNames) into the current folder's names
+// file, as the program runs it.
+int importNames(const fs::path& csv, shell::ImportOutcome& outcome) {
+  return runOnRealClock([&] {
+    shell::useFile(rec::MAIL);
+    shell::ImportRequest r;
+    r.table = &shell::mailImport();
+    r.stripHeader = true;
+    r.fileSize = shell::OpenCsvFile(csv.string());
+    for (const Column& c : kColumns) r.columns.push_back({c.picture, {c.name}});
+    outcome = shell::runImport(r);
+    shell::CloseCsvInput();
+    shell::releaseFile(rec::MAIL);
+  });
+}
 
 void BM_Export100k(benchmark::State& state) {
   const fs::path source = sourceFolder();
   for (auto _ : state) {
     const fs::path old = fs::current_path();
     fs::current_path(source);
-    runOnRealClock([] {
-      shell::useFile(rec::MAIL);
-      shell::ExportRequest r;
-      r.table = &shell::mailExport();
-      for (const Column& c : kColumns) r.columns.push_back({c.name, c.picture});
-      r.header = true;
-      r.fileName = kCsv.string();
-      shell::runExport(r);
-      shell::releaseFile(rec::MAIL);
-    });
+    exportNames(kCsv);
     fs::current_path(old);
   }
   state.counters["MB"] = static_cast<double>(fs::file_size(kCsv)) / 1e6;
@@ -173,24 +200,120 @@ void BM_Import100k(benchmark::State& state) {
     state.PauseTiming();
     const fs::path old = enterFreshFolder(dir);
     state.ResumeTiming();
-    runOnRealClock([&] {
-      shell::useFile(rec::MAIL);
-      shell::ImportRequest r;
-      r.table = &shell::mailImport();
-      r.stripHeader = true;
-      r.fileSize = shell::OpenCsvFile(kCsv.string());
-      for (const Column& c : kColumns) r.columns.push_back({c.picture, {c.name}});
-      const shell::ImportOutcome outcome = shell::runImport(r);
-      added = outcome.added;
-      longest = std::max(longest, outcome.longestHold);
-      shell::CloseCsvInput();
-      shell::releaseFile(rec::MAIL);
-    });
+    shell::ImportOutcome outcome;
+    importNames(kCsv, outcome);
+    added = outcome.added;
+    longest = std::max(longest, outcome.longestHold);
     fs::current_path(old);
   }
   if (added != kNames) state.SkipWithError("names missing");
   // The longest time one transaction of the import held the file (aim: under 25 ms).
   state.counters["lock_ms"] = static_cast<double>(longest.count()) / 1000;
+}
+
+// ---- Two stations at once ----
+
+// Calls `take` with each record of a comma-separated file (the header first), its line
+// breaks included: a record goes on on the next line while a quote is open (its memo's
+// line break).
+void forEachRecord(const fs::path& csv, const std::function<void(const std::string&)>& take) {
+  std::ifstream in(csv, std::ios::binary);
+  std::string line, record;
+  while (std::getline(in, line)) {
+    record += line + '\n';
+    if (std::count(record.begin(), record.end(), '"') % 2 != 0) continue;
+    take(record);
+    record.clear();
+  }
+}
+
+// The header and the records of `from` from record `first` (1 after the header) on,
+// `count` of them, into `to`.
+void copyRecords(const fs::path& from, const fs::path& to, int first, int count) {
+  std::ofstream out(to, std::ios::binary);
+  int n = 0;
+  forEachRecord(from, [&](const std::string& record) {
+    if (n == 0 || (n >= first && n < first + count)) out << record;
+    ++n;
+  });
+}
+
+// Runs `work` in a process of its own (another station); its exit status is 0 when the
+// work showed no message and reported success.
+pid_t station(const std::function<bool()>& work) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(work() ? 0 : 1);
+  return pid;
+}
+
+bool stationSucceeded(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Two stations importing 50,000 names each into one folder at once: every name arrives,
+// and neither is stopped with a message.
+void BM_TwoStationsImport50kEach(benchmark::State& state) {
+  const fs::path dir = kRoot / "stations";
+  copyRecords(kCsv, kRoot / "half-a.csv", 1, kNames / 2);
+  copyRecords(kCsv, kRoot / "half-b.csv", 1 + kNames / 2, kNames / 2);
+  int64_t stored = 0;
+  bool clean = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path old = enterFreshFolder(dir);
+    state.ResumeTiming();
+    std::vector<pid_t> stations;
+    for (const char* half : {"half-a.csv", "half-b.csv"})
+      stations.push_back(station([&] {
+        shell::ImportOutcome outcome;
+        return importNames(kRoot / half, outcome) == 0 && outcome.added == kNames / 2;
+      }));
+    for (pid_t p : stations) clean = stationSucceeded(p) && clean;
+    state.PauseTiming();
+    {
+      rt::DataFile f(rec::MAIL);
+      stored = f.open() ? f.records() : 0;
+    }
+    fs::current_path(old);
+    state.ResumeTiming();
+  }
+  state.counters["names"] = static_cast<double>(stored);
+  if (!clean || stored != kNames) state.SkipWithError("a station was stopped or names are missing");
+}
+
+// An export of the 100,000 names while another station imports 50,000 more: the export
+// writes what the file held at some commit of the import, every name once, no message.
+void BM_ExportDuringImport(benchmark::State& state) {
+  const fs::path source = sourceFolder();
+  const fs::path dir = kRoot / "during";
+  copyRecords(kCsv, kRoot / "half-a.csv", 1, kNames / 2);
+  int64_t lines = 0;
+  bool clean = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(source / "MAIL.KVD", dir / "MAIL.KVD");
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    state.ResumeTiming();
+    const pid_t importing = station([&] {
+      shell::ImportOutcome outcome;
+      return importNames(kRoot / "half-a.csv", outcome) == 0 && outcome.added == kNames / 2;
+    });
+    const pid_t exporting = station([&] { return exportNames(dir / "during.csv") == 0; });
+    clean = stationSucceeded(importing) && clean;
+    clean = stationSucceeded(exporting) && clean;
+    state.PauseTiming();
+    lines = 0;
+    forEachRecord(dir / "during.csv", [&](const std::string&) { ++lines; });
+    fs::current_path(old);
+    state.ResumeTiming();
+  }
+  state.counters["exported"] = static_cast<double>(lines - 1);
+  if (!clean || lines - 1 < kNames || lines - 1 > kNames + kNames / 2) state.SkipWithError("a station was stopped");
 }
 
 // ---- The same rows straight into SQLite ----
@@ -328,6 +451,8 @@ BENCHMARK(BM_Export100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadDirect)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Import100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_InsertDirect_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TwoStationsImport50kEach)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportDuringImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AddThroughFileLayer_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_InsertDirect_2500_Every25)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_InsertDirect_2500_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
