@@ -589,12 +589,13 @@ void blueDot(QPainter& p) {
   p.drawEllipse(QPointF(16, 16), 9, 9);
 }
 
-// The lists' wallpaper: a dark teal weave, threads passing over and under each other.
-// Each thread leaves one side of the tile where the next tile's begins, so the tiles join
-// without seams; white headings and light panels stand out on it.
+// The lists' and forms' wallpaper: a teal weave, threads passing over and under each
+// other. Each thread leaves one side of the tile where the next tile's begins, so the
+// tiles join without seams. Its middle tone lets both the forms' dark prompts and the
+// lists' large white headings be read on it.
 void weaveTile(QPainter& p) {
-  p.fillRect(QRectF(0, 0, 48, 48), QColor(0x17, 0x3c, 0x44));
-  const QColor warp(0x2a, 0x60, 0x6a), weft(0x23, 0x52, 0x5b), shade(0x10, 0x2c, 0x33);
+  p.fillRect(QRectF(0, 0, 48, 48), QColor(0x5a, 0x8c, 0x94));
+  const QColor warp(0x7c, 0xae, 0xb6), weft(0x6f, 0xa2, 0xaa), shade(0x4a, 0x78, 0x80);
   p.setPen(Qt::NoPen);
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
@@ -667,6 +668,8 @@ const Drawing kDrawings[] = {
     {"blueb", blueBall}, {"globe5b", globe},
     {"dial", rotaryDial}, {"email", mailLetter}, {"calendar", calendarPage}, {"bluedot", blueDot},
     {"tile24", quiltTile, 48}, {"tile35", weaveTile, 48},
+    // The invoices': the list's tag mark and a picker's icon, the shipping calculator
+    {"check", tick}, {"calc", calculator},
     // Cursors
     {"3dsarro", arrow3d, 32, QPoint(1, 1)}, {"glove", glove, 32, QPoint(13, 1)},
 };
