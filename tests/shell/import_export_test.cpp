@@ -510,7 +510,7 @@ expect message "Attention!" "That file is one of the program's data files!  Plea
 answer Ok
 )S";
   play("choose row 1 in ?AllFields\npress \"Add ->\"\npress \"OK\"\nanswer file \"MAIL.KVD\"" + refused +
-           "answer file \"mail.kvd\"" + refused + "answer file \"MAIL.KVD-journal\"" + refused +
+           "answer file \"mail.kvd\"" + refused + "answer file \"MAIL.KVD-journal\"" + refused + "answer file \"CHECKS.KVD.before\"" + refused +
            "answer file \"linked.csv\"" + refused + "answer file \"names.csv\"\nwait 1s\n",
        shell::VORNA041);
   play("choose row 1 in ?AllFields\npress \"Add ->\"\npress \"OK\"\nanswer file \"./CHECKS.KVD\"" + refused +
