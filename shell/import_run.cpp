@@ -4,6 +4,7 @@
 
 #include "runtime/file/file_error.h"
 #include "runtime/value/decimal.h"
+#include "runtime/value/picture.h"
 #include "runtime/value/record.h"
 #include "runtime/value/text.h"
 #include "runtime/window/program.h"
@@ -174,18 +175,21 @@ class ImportJob {
     for (const Column& c : columns_) {
       if (NextCsvField() == 0) return;
       const bool cut = CsvFieldCut;
+      // A date that is none deformats to 0 like a blank one: only the text tells them apart.
+      const bool unreadable = !rt::isBlank(CsvLine) && csvKindOf(c.picture) == CsvKind::Formatted &&
+                              rt::deformatToText(rt::clip(c.picture), CsvLine) == "0";
       for (const Target& t : c.targets) {
         DeformatCsvField(c.picture);
-        put(r, t, CsvLine, cut);
+        put(r, t, CsvLine, cut, unreadable);
       }
     }
   }
 
   // The value into its target, counting what the target could not take as it was.
-  void put(rt::Record& r, const Target& t, const std::string& value, bool cut) {
+  void put(rt::Record& r, const Target& t, const std::string& value, bool cut, bool unreadable) {
     TargetChanges& changes = outcome_.changes[t.changes];
     if (t.field && t.field->type != rt::FieldType::String) {
-      if (!rt::isBlank(value) && !rt::Decimal::isNumeric(value)) ++changes.notNumbers;
+      if (unreadable || (!rt::isBlank(value) && !rt::Decimal::isNumeric(value))) ++changes.notNumbers;
       if (!r.setText(*t.field, value)) ++outcome_.refused;
       return;
     }

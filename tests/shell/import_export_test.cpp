@@ -681,23 +681,24 @@ expect no message
       if (fields[c]) EXPECT_EQ(got[i].getText(*fields[c]), lines[i][c].substr(0, columns[c].width)) << i << " " << c;
 }
 
-// Texts read as numbers that were none, characters the code page lacks, values and
-// lines longer than they can be: each counted where it landed, in one message.
+// Texts read as numbers that were none (a date that is none among them), characters the
+// code page lacks, values and lines longer than they can be: each counted where it
+// landed, in one message.
 TEST_F(ImportExportTest, EveryChangedValueIsCountedByField) {
   const std::string longNote(5000, 'n');
   writeFile("changed.csv",
-            "\"Ann\",\"CK000001\",12abc,\"Ma\xC5\x82gorzata \xE6\x97\xA5\",\"" + longNote + "\",7\r\n"
-            "\"Bo\",5,,\"\xC3\xB8\",\"short\",\r\n"
+            "\"Ann\",\"CK000001\",12abc,\"Ma\xC5\x82gorzata \xE6\x97\xA5\",\"" + longNote + "\",7,\"12/31/1999\"\r\n"
+            "\"Bo\",5,,\"\xC3\xB8\",\"short\",,\"soon\"\r\n"
             "\"Cy\",\"\",\" 3 \",\"" + std::string(16100, 'x') + "\"\r\n");
   rt::DataFile(rec::MAIL).create();
   play(R"S(
 answer file "changed.csv"
 )S" + assign({{1, "MAI:FirstName"}, {2, "MAI:Amount"}, {3, "MAI:Level"}, {4, "MAI:LastName"}, {5, "MAI:Notes3"},
-              {6, "MAI:L1"}}) +
-           R"S(
+              {6, "MAI:L1"}, {7, "MAI:Date"}}) +
+           picture(7, "@d1") + R"S(
 press "OK"
 wait 1s
-expect message "Values Changed by the Import" "2 values were longer than their fields and were cut: MAI:LastName 1, MAI:Notes3 1.\n2 texts were read as numbers but were not numbers: MAI:Amount 1, MAI:Level 1.\n2 characters cannot be stored and became \"?\": MAI:LastName 2.\n1 line was longer than 16000 characters and was cut."
+expect message "Values Changed by the Import" "2 values were longer than their fields and were cut: MAI:LastName 1, MAI:Notes3 1.\n3 texts were read as numbers but were not numbers: MAI:Amount 1, MAI:Date 1, MAI:Level 1.\n2 characters cannot be stored and became \"?\": MAI:LastName 2.\n1 line was longer than 16000 characters and was cut."
 answer Ok
 )S",
        shell::VORNA042);
@@ -708,6 +709,8 @@ answer Ok
   EXPECT_EQ(got[0].getText(rec::MAI_LASTNAME), "Ma?gorzata ?");
   EXPECT_EQ(got[0].memo(rec::MAI_NOTES3), longNote.substr(0, 1000));
   EXPECT_EQ(got[0].getText(rec::MAI_L1), "7");
+  EXPECT_EQ(got[0].getInt(rec::MAI_DATE), kEve);
+  EXPECT_EQ(got[1].getInt(rec::MAI_DATE), 0);
   EXPECT_EQ(got[1].getText(rec::MAI_LASTNAME), "\xF8");
   EXPECT_EQ(got[2].getText(rec::MAI_LEVEL), "3");
   EXPECT_EQ(got[2].getText(rec::MAI_LASTNAME), std::string(15, 'x'));
