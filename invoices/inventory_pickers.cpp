@@ -1,24 +1,15 @@
-// The inventory pickers of the invoice form's eight lines: one picker, run by the line's
-// look-up button with request 4, that opens at the item in the INVENTOR buffer (the one
-// chosen last) and hands the chosen item back there. The eight share one stored window;
-// three of them differ in one detail each, applied when the window opens.
+#include "invoices/inventory_pickers.h"
+
 #include <array>
 
 #include "invoices/invoices.h"
-#include "shell/browse.h"
 #include "shell/records/inventor.h"
 
 namespace invoices {
 namespace {
 
-struct PickerLook {
-  rt::Colour text = rt::kDefaultColour;  // the window's text colour
-  const char* closeCursor = nullptr;     // the cursor over "Close"
-  const char* icon = nullptr;            // the window's icon
-};
-
 // By invoice line.
-constexpr std::array<PickerLook, 8> kLooks{{
+constexpr std::array<InventoryPicker::Look, 8> kLooks{{
     {},
     {.text = 0x0080FF},
     {.closeCursor = "3dsarro.cur"},
@@ -46,28 +37,21 @@ shell::BrowseSetup pickerSetup() {
   return s;
 }
 
-class InventoryPicker : public shell::Browse {
- public:
-  explicit InventoryPicker(int line) : Browse(pickerSetup()), look_(kLooks[static_cast<size_t>(line - 1)]) {}
-
- protected:
-  void windowOpened() override {
-    Browse::windowOpened();
-    rt::Window& w = window();
-    if (look_.text != rt::kDefaultColour) {
-      rt::FontDef font = w.font(0);
-      font.colour = look_.text;
-      w.setFont(0, font);
-    }
-    if (look_.closeCursor) w.setCursor(w.byEquate("?CloseButton"), look_.closeCursor);
-    if (look_.icon) w.setIcon(0, look_.icon);
-  }
-
- private:
-  PickerLook look_;
-};
-
 }  // namespace
+
+InventoryPicker::InventoryPicker(int line) : Browse(pickerSetup()), look_(kLooks.at(static_cast<size_t>(line - 1))) {}
+
+void InventoryPicker::windowOpened() {
+  Browse::windowOpened();
+  rt::Window& w = window();
+  if (look_.text != rt::kDefaultColour) {
+    rt::FontDef font = w.font(0);
+    font.colour = look_.text;
+    w.setFont(0, font);
+  }
+  if (look_.closeCursor) w.setCursor(w.byEquate("?CloseButton"), look_.closeCursor);
+  if (look_.icon) w.setIcon(0, look_.icon);
+}
 
 void VORNA055() { InventoryPicker(1).run(); }
 void VORNA056() { InventoryPicker(2).run(); }

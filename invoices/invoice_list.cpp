@@ -1,10 +1,8 @@
-// "Browse Invoice Records": the invoices by first name, last name, company or order date,
-// the unprinted ones and those with a balance; tagged for the prints, which handle the
-// tagged invoices. Every run starts with no invoice tagged. It answers 2 whatever was done.
+#include "invoices/invoice_list.h"
+
 #include <array>
 
 #include "invoices/invoices.h"
-#include "shell/browse.h"
 #include "shell/procedures.h"
 #include "shell/records/orders.h"
 #include "shell/records/tagfile.h"
@@ -58,47 +56,39 @@ shell::BrowseSetup listSetup() {
   return s;
 }
 
-class InvoiceList : public shell::Browse {
- public:
-  InvoiceList() : Browse(listSetup()) {}
-
- protected:
-  void windowOpened() override {
-    Browse::windowOpened();
-    rt::Window& w = window();
-    for (const PrintButton& p : kPrints)
-      if (!shell::findProcedure(p.procedure)) w.setDisabled(w.byEquate(p.equate), true);
-    companies_ = w.byEquate("?CompanyNamesButton");
-    inventory_ = w.byEquate("?InventoryButton");
-    shell::ClearTagsWindow(rec::InvoicesTagTable);
-  }
-
-  // The first tab's locator while it can be typed into; else the list.
-  int firstFocus() override {
-    const int entry = window().byEquate("?FirstNameLocator");
-    return entry && !window().disabled(entry) ? entry : listControl();
-  }
-
-  void otherEvent(const rt::Event& e) override {
-    if (e.kind != rt::EventKind::Accepted || e.control == 0) return;
-    if (e.control == companies_) return runFrom(VORNA048, rt::RequestNone);
-    if (e.control == inventory_) return runFrom(VORNA051, rt::RequestNone);
-    for (const PrintButton& p : kPrints)
-      if (e.control == window().byEquate(p.equate))
-        if (shell::ProcedureFn print = shell::findProcedure(p.procedure)) return runFrom(print, p.request);
-  }
-
- private:
-  // Every button acts on the invoice as it is in the file now.
-  void runFrom(shell::ProcedureFn procedure, int32_t request) {
-    rereadHighlighted();
-    call(procedure, request);
-  }
-
-  int companies_ = 0, inventory_ = 0;
-};
-
 }  // namespace
+
+InvoiceList::InvoiceList() : Browse(listSetup()) {}
+
+void InvoiceList::windowOpened() {
+  Browse::windowOpened();
+  rt::Window& w = window();
+  for (const PrintButton& p : kPrints)
+    if (!shell::findProcedure(p.procedure)) w.setDisabled(w.byEquate(p.equate), true);
+  companies_ = w.byEquate("?CompanyNamesButton");
+  inventory_ = w.byEquate("?InventoryButton");
+  shell::ClearTagsWindow(rec::InvoicesTagTable);
+}
+
+int InvoiceList::firstFocus() {
+  const int entry = window().byEquate("?FirstNameLocator");
+  return entry && !window().disabled(entry) ? entry : listControl();
+}
+
+void InvoiceList::otherEvent(const rt::Event& e) {
+  if (e.kind != rt::EventKind::Accepted || e.control == 0) return;
+  if (e.control == companies_) return runFrom(VORNA048, rt::RequestNone);
+  if (e.control == inventory_) return runFrom(VORNA051, rt::RequestNone);
+  for (const PrintButton& p : kPrints)
+    if (e.control == window().byEquate(p.equate))
+      if (shell::ProcedureFn print = shell::findProcedure(p.procedure)) return runFrom(print, p.request);
+}
+
+// Every button acts on the invoice as it is in the file now.
+void InvoiceList::runFrom(shell::ProcedureFn procedure, int32_t request) {
+  rereadHighlighted();
+  call(procedure, request);
+}
 
 void VORNA046() { InvoiceList().run(); }
 
