@@ -69,6 +69,7 @@ void Browse::windowOpened() {
   bindRecordFields();
   rt::Window& w = window();
   if (!setup_.icons.empty()) w.setListIcons(list_, setup_.icons);
+  if (!setup_.message.empty()) w.setStatus(1, setup_.message);
   if (button_.showTagged) w.setText(button_.showTagged, "Sho&w Tagged");
   enableForRows();
   if (selectMode()) tHandedBack = nullptr;

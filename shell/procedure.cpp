@@ -76,7 +76,10 @@ void Procedure::commonEvent(const rt::Event& event) {
       if (const int first = firstFocus()) w.select(first);
       break;
     case rt::EventKind::GainFocus:
-      forcedRefresh_ = true;
+      // The first activation, as the window shows, is no return to it: what the window
+      // shows was read just now.
+      forcedRefresh_ = activated_;
+      activated_ = true;
       if (!firstDone_) {
         firstDone_ = true;
         firstDisplay();

@@ -86,7 +86,7 @@ class Procedure {
   ProcedureFiles files_;
   std::optional<rt::Window> window_;
   int32_t request_ = 0, savedRequest_ = 0, response_ = 2;
-  bool firstDone_ = false, forcedRefresh_ = false, closed_ = false;
+  bool firstDone_ = false, forcedRefresh_ = false, closed_ = false, activated_ = false;
 };
 
 // The plain window pattern: the frame with its window under "P1$WINDOW" unless told

@@ -1,5 +1,6 @@
 #include "shell/main/areas.h"
 
+#include "checks/checks.h"
 #include "contacts/contacts.h"
 #include "invoices/invoices.h"
 
@@ -8,6 +9,7 @@ namespace zandrel {
 // One line per area library linked into the program.
 void registerAreas() {
   contacts::registerProcedures();
+  checks::registerProcedures();
   invoices::registerProcedures();
 }
 

@@ -26,6 +26,8 @@
 #   #= lines FILE N          the text file has N lines
 #   #= then SCENARIO FILE... runs SCENARIO (a path beside this one) the same way, in a
 #                            fresh data folder that holds copies of these FILEs of this one
+#   #= record FILE L=V ...   a record of the file holds these values (by field label)
+#   #= no-record FILE L=V ...  no record of the file holds them all
 set -euo pipefail
 shotcheck=""
 if [ "${1:-}" = "--screenshots" ]; then
@@ -90,6 +92,8 @@ while IFS= read -r line; do
   case "$1" in
     fails) ;;
     exists) [ -e "$2" ] || { echo "FAIL $2 was not left in the data folder"; exit 1; } ;;
+    record) shift; "$prep" has "$@" ;;
+    no-record) shift; "$prep" lacks "$@" ;;
     picture)
       [ -n "$shotcheck" ] || continue
       # Named as the presenter names them: number, title and structure, each run of
