@@ -22,7 +22,6 @@ struct Caller {
   const char* procedure;
 };
 constexpr Caller kClientPickers[] = {{"?SelectClient", "VORNA008"}, {"?PostDraft", "VORNA020"}};
-constexpr Caller kHelp = {"?Help", "VORNA125"};
 
 class CheckForm : public shell::Form {
  public:
@@ -59,7 +58,6 @@ class CheckForm : public shell::Form {
 
   void bindControls() override {
     for (const Caller& c : kClientPickers) disableUnlessBuilt(c);
-    disableUnlessBuilt(kHelp);
   }
 
   void formEvent(const rt::Event& e) override {
@@ -69,8 +67,6 @@ class CheckForm : public shell::Form {
     if (e.control == w.byEquate("?MonthlyAmount")) return payTheAmount();
     for (const Caller& c : kClientPickers)
       if (e.control == w.byEquate(c.button)) return pickClient(c.procedure);
-    if (e.control == w.byEquate(kHelp.button))
-      if (const shell::ProcedureFn help = shell::findProcedure(kHelp.procedure)) call(help);
   }
 
  private:

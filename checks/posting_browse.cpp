@@ -26,7 +26,6 @@ struct Caller {
 constexpr Caller kCallers[] = {
     {"?PrintTagged", "VORNA014"},
     {"?PrintAll", "VORNA018"},
-    {"?Help", "VORNA125"},
 };
 
 shell::OrderParts unprinted(const char* entry) { return {.entry = entry, .filter = kUnprinted}; }

@@ -101,6 +101,12 @@ struct BrowseSetup {
   // Empty: the list has no menu.
   std::optional<std::vector<std::string>> popup;
   bool doubleClickSelects = true;  // in select mode a double click presses the select button
+  // A picker that opens at the top of its first order, not at the key values its caller
+  // left in the buffer.
+  bool selectFromTop = false;
+  // The select button is hidden outside select mode (where it is disabled anyway); in
+  // select mode it is the default button.
+  bool selectOnlyWhenPicking = false;
   bool refreshAfterTag = true;     // Tag and Untag leave a forced refresh pending
   // A forced refresh (regaining the focus, Tag, Untag) and a resize rebuild the list at
   // the highlighted record, which becomes the first row unless the page must be filled

@@ -1,5 +1,6 @@
 #include "shell/main/areas.h"
 
+#include "cards/procedures.h"
 #include "checks/checks.h"
 #include "contacts/contacts.h"
 #include "invoices/invoices.h"
@@ -11,6 +12,7 @@ void registerAreas() {
   contacts::registerProcedures();
   checks::registerProcedures();
   invoices::registerProcedures();
+  cards::registerProcedures();
 }
 
 }  // namespace zandrel
