@@ -34,6 +34,10 @@ Form::Form(FormSetup setup)
   if (const rt::Key* k = setup_.numberKey;
       k && (!k->unique || k->count != 1 || k->components[0].field->type == rt::FieldType::String))
     throw std::logic_error("a form numbers its records by a unique key over one number");
+  if (const rt::Blob* b = setup_.picture) {
+    if (std::find(setup_.blobs.begin(), setup_.blobs.end(), b) == setup_.blobs.end()) setup_.blobs.push_back(b);
+    picture_.emplace(setup_.pictureControls);
+  }
 }
 
 bool Form::storeNew() {
@@ -103,6 +107,7 @@ void Form::beforeWindow() {
   ok_ = window().byEquate(setup_.okButton);
   cancel_ = window().byEquate(setup_.cancelButton);
   bindRecordControls(window(), setup_.files);
+  if (picture_) picture_->open(window(), file().rec.blob(*setup_.picture));
   bindControls();
   if (setup_.ditto) window().alert(kDittoKey);
 }
@@ -202,6 +207,7 @@ void Form::takeEvent(const rt::Event& event) {
     default:
       break;
   }
+  if (picture_ && picture_->take(event)) return;
   formEvent(event);
 }
 
@@ -217,7 +223,14 @@ void Form::complete() {
   else if (changing()) completeChange();
 }
 
+// The picture goes into its blob as the image control holds it; an unchanged one is the
+// stored bytes again, so it counts as no change.
+void Form::storePicture() {
+  if (picture_) file().rec.setBlob(*setup_.picture, picture_->stored());
+}
+
 void Form::completeInsert() {
+  storePicture();
   completing();
   keepDitto();
   if (storeNew()) {
@@ -238,6 +251,7 @@ void Form::completeInsert() {
 
 void Form::completeChange() {
   setResponse(rt::ResponseCancelled);
+  storePicture();
   completing();
   keepDitto();
   for (;;) {
@@ -260,6 +274,7 @@ void Form::completeChange() {
       }
     }
     // Another station's version is in the buffer now, or the user stays to look.
+    if (picture_ && result == RecordChangedElsewhere) picture_->show(file().rec.blob(*setup_.picture));
     refresh();
     focusFirst();
     return;

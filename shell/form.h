@@ -22,11 +22,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/file/data_file.h"
 #include "runtime/value/decimal.h"
+#include "shell/picture_field.h"
 #include "shell/procedure.h"
 #include "shell/record_update.h"
 
@@ -69,6 +71,11 @@ struct FormSetup {
   rt::Record* ditto = nullptr;
   // False: the copy stands for the fixed record alone; Ctrl+' in a memo only redisplays.
   bool dittoMemos = true;
+  // A blob that holds the record's picture, shown and chosen through the window's picture
+  // controls (shell/picture_field.h) and stored from them on completion. It counts as one
+  // of `blobs`. nullptr: none.
+  const rt::Blob* picture = nullptr;
+  PictureControls pictureControls;
 };
 
 class Form : public Procedure {
@@ -127,6 +134,7 @@ class Form : public Procedure {
   void deleteRecord();
   void pressOk();
   void complete();
+  void storePicture();
   void completeInsert();
   void completeChange();
   void closeAsked();
@@ -138,6 +146,7 @@ class Form : public Procedure {
   rt::DataFile* file_;
   const RecordRoutines* routines_;
   rt::Record copy_;
+  std::optional<PictureField> picture_;
   int ok_ = 0, cancel_ = 0;
   int32_t numbered_ = 0;  // the record numbering added; 0 none
 };

@@ -256,6 +256,10 @@ void HeadlessPresenter::setControl(WindowId id, const ControlProps& props) {
   if (props.view != old.view)
     line("view " + who + " " + std::to_string(props.view.width) + "x" + std::to_string(props.view.height) + " at " +
          std::to_string(props.view.x) + "," + std::to_string(props.view.y));
+  if (props.picture != old.picture)
+    line("picture " + who + " " +
+         (props.picture.empty() ? std::string("none")
+                                : std::to_string(props.picture.width) + "x" + std::to_string(props.picture.height)));
   if (props.at != old.at)
     line("move " + who + " " + std::to_string(props.at.x) + "," + std::to_string(props.at.y) + "," +
          std::to_string(props.at.w) + "," + std::to_string(props.at.h));

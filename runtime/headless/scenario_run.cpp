@@ -564,6 +564,13 @@ void Driver::expectControl(const Shown& w, int n, size_t at) {
     const std::string& name = word(at + 1);
     const bool same = c.text == name || (c.text.size() > name.size() && c.text.ends_with("/" + name));
     if (!same) throw Failure{"control " + word(1) + " shows the image " + quoted(c.text)};
+  } else if (what == "picture") {
+    // "picture W H": a picture of its own that size in pixels; "picture none"
+    const std::string has =
+        c.picture.empty() ? "none" : std::to_string(c.picture.width) + " " + std::to_string(c.picture.height);
+    std::string want = lower(word(at + 1));
+    if (want != "none" && count() > at + 2) want += " " + word(at + 2);
+    if (has != want) throw Failure{"control " + word(1) + " shows the picture " + has};
   } else if (what == "rows") {
     const auto lit = w.lists.find(n);
     const size_t have = lit == w.lists.end() ? 0 : lit->second.rows.size();
@@ -583,7 +590,7 @@ void Driver::expectControl(const Shown& w, int n, size_t at) {
     if (w.focus != n) throw Failure{"control " + word(1) + " does not have the focus (#" + std::to_string(w.focus) + " has)"};
   } else {
     throw Failure{
-        "expect CONTROL shows|hidden|visible|disabled|enabled|checked|unchecked|tip|image|rows|selected|thumb|"
+        "expect CONTROL shows|hidden|visible|disabled|enabled|checked|unchecked|tip|image|picture|rows|selected|thumb|"
         "scrollbar|row|marked|at|focused ..."};
   }
 }

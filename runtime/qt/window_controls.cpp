@@ -24,6 +24,7 @@
 #include <algorithm>
 
 #include "runtime/qt/fonts.h"
+#include "runtime/qt/image_label.h"
 #include "runtime/qt/list_control.h"
 #include "runtime/qt/page_view.h"
 #include "runtime/qt/resources.h"
@@ -397,9 +398,7 @@ QWidget* WindowWidget::makeWidget(Control& c, int number, QWidget* parent) {
         };
         return v;
       }
-      auto* l = new QLabel(parent);
-      l->setAlignment(Qt::AlignCenter);
-      return l;
+      return new ImageLabel(parent);
     }
     case ControlKind::Region:
       return new QWidget(parent);
@@ -610,7 +609,9 @@ void WindowWidget::showValue(int number) {
                     QPoint(units_.x(iv.x), units_.y(iv.y)));
         break;
       }
-      auto* l = static_cast<QLabel*>(w);
+      auto* l = static_cast<ImageLabel*>(w);
+      l->setPicture(p.picture.bytes, QSize(units_.x(p.view.width), units_.y(p.view.height)));
+      if (l->hasPicture()) break;
       const std::string name = p.text.empty() ? p.icon : p.text;
       const QSize size = units_.rect(p.at).size();
       QPixmap pm = picture(name, size);

@@ -2,11 +2,11 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
 
+#include "runtime/image/decode.h"
 #include "runtime/report/metrics.h"
 #include "runtime/report/micr.h"
 #include "runtime/report/qt_font.h"
@@ -91,7 +91,7 @@ struct Draw {
     p.setBrush(Qt::NoBrush);
   }
   void operator()(const ImageItem& i) const {
-    QImage image = QImage::fromData(reinterpret_cast<const uchar*>(i.bytes.data()), static_cast<int>(i.bytes.size()));
+    const QImage image = rt::image::decode(i.bytes);
     if (image.isNull()) return;
     Clip clip(p, i.clip);
     QRectF target = rectOf(i.at);

@@ -20,7 +20,7 @@ struct Substitute {
   const char* family;
 };
 
-constexpr std::array<Substitute, 10> kSubstitutes{{
+constexpr std::array<Substitute, 13> kSubstitutes{{
     {"arial", "Liberation Sans"},
     {"helvetica", "Liberation Sans"},
     {"ms sans serif", "Liberation Sans"},
@@ -28,6 +28,9 @@ constexpr std::array<Substitute, 10> kSubstitutes{{
     {"system", "Liberation Sans"},
     {"times new roman", "Liberation Serif"},
     {"times", "Liberation Serif"},
+    {"ms serif", "Liberation Serif"},
+    {"aldine721 bt", "Liberation Serif"},
+    {"aldine721 lt bt", "Liberation Serif"},
     {"courier new", "Liberation Mono"},
     {"courier", "Liberation Mono"},
     // Symbol bytes are turned into Unicode first; this family has those characters.

@@ -28,6 +28,19 @@ struct ImageView {
   bool operator==(const ImageView&) const = default;
 };
 
+// A picture an image control shows from its bytes (a record's picture, a file the program
+// read) rather than from a file its text names: the encoded picture and its own size in
+// pixels, which the program takes as dialog units when it sizes the control to the
+// picture. Shared, so that sending the control's state does not copy the picture.
+struct PictureData {
+  std::shared_ptr<const std::string> bytes;  // null or empty: no picture
+  int width = 0, height = 0;
+  bool empty() const { return !bytes || bytes->empty(); }
+  bool operator==(const PictureData& o) const {
+    return bytes == o.bytes && width == o.width && height == o.height;
+  }
+};
+
 // The current state of a control; sent whole on every change.
 struct ControlProps {
   int number = 0;
@@ -42,6 +55,7 @@ struct ControlProps {
   bool isDefault = false;
   bool checked = false;  // check items of menus
   ImageView view;        // image controls
+  PictureData picture;   // image controls: shown in place of the file the text names
   uint64_t seq = 0;  // raised by every program-side change of text; edits carry it back
   bool operator==(const ControlProps&) const = default;
 };

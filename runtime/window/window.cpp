@@ -500,6 +500,14 @@ void Window::setImageView(int control, const ImageView& view) {
   send(control);
 }
 
+void Window::setPicture(int control, PictureData picture) {
+  ControlProps& c = slot(control);
+  if (picture.empty()) picture = PictureData{};
+  if (c.picture == picture) return;
+  c.picture = std::move(picture);
+  send(control);
+}
+
 void Window::setWallpaper(const std::string& picture, bool tiled) {
   props_.wallpaper = picture;
   props_.tiled = tiled;

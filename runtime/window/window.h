@@ -142,6 +142,10 @@ class Window {
   // Image controls: the size the picture is drawn at and its scroll offsets. The user's
   // scrolling comes back as ScrollDrag with the offsets in Event::x and Event::y.
   void setImageView(int control, const ImageView& view);
+  // Image controls: the picture they show from its bytes; an empty one shows nothing
+  // (or the file the control's text names).
+  void setPicture(int control, PictureData picture);
+  const PictureData& picture(int control) const { return props(control).picture; }
   const ControlProps& props(int control) const;
   const WindowProps& windowProps() const { return props_; }
   void setWallpaper(const std::string& picture, bool tiled);

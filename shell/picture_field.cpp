@@ -1,0 +1,110 @@
+#include "shell/picture_field.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "runtime/image/image.h"
+#include "runtime/value/text.h"
+#include "runtime/window/program.h"
+
+namespace shell {
+namespace {
+
+constexpr size_t kNameWidth = 40;
+constexpr int kLargest = 100;  // dialog units a fitted picture takes at most either way
+const char* const kDialogTitle = "Choose a File";
+const char* const kFilter = "Image Files|*.GIF;*.BMP;*.JPG;*.PCX";
+
+rt::PictureData pictureOf(std::string_view stored) {
+  rt::PictureData p;
+  const auto size = rt::image::sizeOf(stored);
+  if (stored.empty() || !size) return p;
+  p.bytes = std::make_shared<const std::string>(stored);
+  p.width = size->width;
+  p.height = size->height;
+  return p;
+}
+
+}  // namespace
+
+std::string ImageFileName(kNameWidth, ' ');
+
+void PictureField::open(rt::Window& window, std::string_view stored) {
+  window_ = &window;
+  image_ = window.byEquate(controls_.image);
+  name_ = window.byEquate(controls_.name);
+  choose_ = window.byEquate(controls_.choose);
+  if (!image_ || !name_ || !choose_) throw std::logic_error("a picture form has an image, a file name and a \"...\"");
+  ImageFileName.assign(kNameWidth, ' ');
+  chosen_.clear();
+  changed_ = false;
+  window.bind(name_, rt::bindText(ImageFileName, kNameWidth));
+  window.display(name_);
+  show(stored);
+}
+
+void PictureField::show(std::string_view stored) { window_->setPicture(image_, pictureOf(stored)); }
+
+std::string PictureField::stored() const {
+  const rt::PictureData& p = window_->picture(image_);
+  return p.empty() ? std::string() : *p.bytes;
+}
+
+bool PictureField::take(const rt::Event& event) {
+  const bool accepted = event.kind == rt::EventKind::Accepted;
+  if (!accepted && event.kind != rt::EventKind::Selected) return false;
+  if (event.control == choose_) {
+    if (accepted) choose();
+    else load(false);
+    return true;
+  }
+  if (event.control == name_) {
+    // The OK button's pass accepts the entry too; that is no request to load.
+    if (!window_->inAcceptAll()) load(true);
+    return true;
+  }
+  return false;
+}
+
+std::string PictureField::currentName() const {
+  const std::string typed(rt::clip(ImageFileName));
+  if (!chosen_.empty() && typed == rt::clip(rt::padTo(chosen_, kNameWidth))) return chosen_;
+  return typed;
+}
+
+void PictureField::choose() {
+  if (auto path = rt::fileDialog(false, kDialogTitle, kFilter, currentName())) {
+    chosen_ = *path;
+    ImageFileName = rt::padTo(chosen_, kNameWidth);
+    window_->display(name_);
+  }
+  if (!window_->inAcceptAll()) load(false);
+}
+
+void PictureField::load(bool fit) {
+  const std::string name = currentName();
+  if (rt::isBlank(name)) return;
+  const auto stored = rt::image::readFile(name);
+  if (!stored) return;
+  show(*stored);
+  changed_ = true;
+  if (fit) fitControl();
+}
+
+void PictureField::fitControl() {
+  const rt::PictureData& p = window_->picture(image_);
+  rt::Rect at = window_->position(image_);
+  at.w = p.width;
+  at.h = p.height;
+  if (at.h > kLargest) {
+    at.w = at.w * kLargest / at.h;
+    at.h = kLargest;
+  }
+  if (at.w > kLargest) {
+    at.h = at.h * kLargest / at.w;
+    at.w = kLargest;
+  }
+  window_->setPosition(image_, at);
+}
+
+}  // namespace shell
