@@ -38,4 +38,14 @@ void VORNA076();
 void VORNA077();
 void VORNA078();
 
+// "Print Blank Checks ": the blank check stock (BLANK), from which the checks are
+// numbered and printed on blank paper.
+void VORNA074();
+// "Enter Check Information" for a blank check (insert, change, delete).
+void VORNA075();
+
+// A client's check data: edits the check fields of the MAIL buffer its caller (the
+// contact form) holds, and writes nothing.
+void VORNA080();
+
 }  // namespace checks

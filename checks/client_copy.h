@@ -12,4 +12,9 @@ namespace checks {
 // draft day goes into CHE:X1 as its plain text ("15", "0", "-2").
 void copyClientIntoCheck(const rt::Record& client, rt::Record& check);
 
+// The same for a blank check (BLANK): the fields it has, dated today; its picture, funds
+// line and MICR symbols keep their values; the phone takes the home phone's first 12
+// characters.
+void copyClientIntoBlankCheck(const rt::Record& client, rt::Record& blank);
+
 }  // namespace checks

@@ -16,8 +16,11 @@ void registerProcedures() {
   shell::registerProcedure("VORNA019", VORNA019);
   shell::registerProcedure("VORNA020", VORNA020);
   shell::registerProcedure("VORNA076", VORNA076);
+  shell::registerProcedure("VORNA074", VORNA074);
+  shell::registerProcedure("VORNA075", VORNA075);
   shell::registerProcedure("VORNA077", VORNA077);
   shell::registerProcedure("VORNA078", VORNA078);
+  shell::registerProcedure("VORNA080", VORNA080);
 }
 
 }  // namespace checks

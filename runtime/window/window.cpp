@@ -172,6 +172,10 @@ bool Window::takeInput(Event& e) {
         e.kind = EventKind::AlertKey;
         return true;
       }
+      if (e.key == key::Enter && e.control > 0 && e.control < enterAsTabBelow_) {
+        if (const int next = nextStop(e.control)) select(next);
+        return false;
+      }
       if (e.key == key::F1 && !def_->help.empty()) {
         // The handler may run a procedure, whose window is modal over this one.
         if (gHelpKey) gHelpKey(def_->help);
@@ -262,6 +266,14 @@ bool Window::isInputControl(int n) const {
     default:
       return false;
   }
+}
+
+int Window::nextStop(int control) const {
+  for (int n = control + 1; n <= lastControl(); ++n) {
+    if (isInputControl(n)) return n;
+    if (exists(n) && kindOf(n) == ControlKind::Button && !slot(n).hidden && !slot(n).disabled) return n;
+  }
+  return 0;
 }
 
 bool Window::passStep() {

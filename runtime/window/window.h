@@ -100,6 +100,10 @@ class Window {
   bool isAlerted(int keyCode) const;
   // Gives a control the focus; it receives Selected.
   void select(int control);
+  // Enter typed in a control numbered below `below` moves the focus on, as Tab does, to
+  // the next control that takes input or the next button; elsewhere Enter stays Enter.
+  // 0: Enter is Enter everywhere.
+  void setEnterAsTab(int below) { enterAsTabBelow_ = below; }
   int focused() const { return focus_; }
 
   // ---- Bound variables ----
@@ -186,6 +190,7 @@ class Window {
   bool takeInput(Event& e);  // turns raw input into model events; false: drop it
   bool passStep();           // next event of an accept-all pass; false: pass over
   bool isInputControl(int control) const;
+  int nextStop(int control) const;  // the control Enter-as-Tab moves to; 0 none
 
   std::shared_ptr<const WindowDef> def_;
   WindowId id_ = 0;
@@ -196,6 +201,7 @@ class Window {
   int passNext_ = 0;
   int timer_ = 0;
   int focus_ = 0;
+  int enterAsTabBelow_ = 0;
   WindowProps props_;
   std::vector<ControlProps> controls_;
   std::vector<Binding> bindings_;
