@@ -15,6 +15,9 @@
 //                         every name read and its tag looked up, 1,000 pages
 //   BM_TaggedWalk_Sqlite  the same walk and tag look-ups, statement by statement
 //
+// Each report runs with argument 0 on its stored definition, and with 1 on one whose
+// bands are empty (same area and band sizes): what the scan, the tag tests and the
+// write-backs cost apart from laying out and drawing the pages.
 //   records_read  records the report read; pages, pages/s; page_MB the page files' size
 // A batch of 25 records per hundredth of a second (the paced program) is 2,500 records a
 // second; the reports' pages per second must stay above what such batches fill.
@@ -28,6 +31,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "bench/names_file.h"
@@ -40,12 +44,12 @@
 #include "runtime/report/printing.h"
 #include "runtime/value/date.h"
 #include "runtime/value/text.h"
+#include "runtime/window/definition.h"
 #include "runtime/window/procedure_state.h"
 #include "shell/records/mail.h"
 #include "shell/records/orders.h"
 #include "shell/records/tagfile.h"
 #include "shell/return_address.h"
-#include "shell/tagging.h"
 
 namespace {
 
@@ -62,6 +66,34 @@ void inFolder(const fs::path& folder) {
   fs::current_path(folder);
 }
 
+// The three reports with their bands emptied, in a folder of their own beside copies of
+// every other window the runs open.
+constexpr const char* kBareBands[][2] = {
+    {"VORNA049", R"({"procedure": "VORNA049", "structures": {"P1$REPORT": {"type": "report",
+      "at": [500, 1500, 7500, 8750], "details": [{"name": "detail", "at": [0, 0, 7490, 8063]}]}}})"},
+    {"VORNA053", R"({"procedure": "VORNA053", "structures": {"P1$REPORT": {"type": "report",
+      "at": [500, 1500, 7500, 8750], "details": [{"name": "detail", "at": [0, 0, 7490, 375]}]}}})"},
+    {"VORNA031", R"({"procedure": "VORNA031", "structures": {"P1$REPORT": {"type": "report",
+      "at": [250, 500, 8500, 10000], "details": [{"name": "detail", "at": [0, 0, 2625, 1000]}]}}})"},
+};
+
+// Switches the program's window folder to the stored one (bare false) or to the copy
+// with the bare reports.
+void useDefinitions(bool bare) {
+  static const std::string stored = rt::definitionFolder();
+  const fs::path copy = kRoot / "bare-windows";
+  static bool made = false;
+  if (bare && !made) {
+    fs::remove_all(copy);
+    fs::create_directories(copy);
+    for (const auto& f : fs::directory_iterator(stored)) fs::copy_file(f.path(), copy / f.path().filename());
+    for (const auto& [name, json] : kBareBands)
+      std::ofstream(copy / (std::string(name) + "_RSC.json"), std::ios::trunc) << json;
+    made = true;
+  }
+  rt::setDefinitionFolder(bare ? copy.string() : stored);
+}
+
 // Counts the pages and the bytes of their files, then throws them away.
 class CountingSink : public rt::report::PageSink {
  public:
@@ -76,6 +108,7 @@ class CountingSink : public rt::report::PageSink {
 // Runs `procedure` to the printer `state.iterations()` times; `before` (untimed) readies
 // each run.
 void runReport(benchmark::State& state, void (*procedure)(), int64_t read, const std::function<void()>& before = {}) {
+  useDefinitions(state.range(0) == 1);
   auto sink = std::make_shared<CountingSink>();
   rt::report::setPageSink(sink);
   const rt::Scenario scenario = rt::parseScenario("press \"Print Report\"\npress \"OK\"\nwait 3600s\n", "report");
@@ -97,6 +130,7 @@ void runReport(benchmark::State& state, void (*procedure)(), int64_t read, const
     }
   }
   rt::report::setPageSink(nullptr);
+  useDefinitions(false);
   const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
   const double pages = static_cast<double>(sink->pages) / n;
   state.counters["pages"] = pages;
@@ -221,18 +255,26 @@ void BM_FileOrderWalk_Sqlite(benchmark::State& state) {
 
 // ---- Mailing labels ----
 
+// The tags written straight into the tag file, as the names list leaves them, in one
+// transaction: tagging 30,000 names one by one would take minutes.
 void ensureTaggedNames() {
   inFolder(kRoot / "names");
   bench_names::ensureNamesFile(kNames);
-  if (rt::DataFile tags(rec::TagFile_); tags.open() && tags.records() == kTagged) return;
-  fs::remove("TagFile_.KVD");
-  std::ostringstream quiet;
-  rt::runScenario(rt::parseScenario("", "tags"),
-                  [] {
-                    for (int64_t i = 0; i < kTagged; ++i)
-                      shell::SetTag_(rec::NamesTagTable, static_cast<int32_t>(1 + i * kTagEvery), "x");
-                  },
-                  quiet);
+  rt::DataFile tags(rec::TagFile_);
+  if (tags.open() && tags.records() == kTagged) return;
+  tags.close();
+  for (const char* f : {"TagFile_.KVD", "TagFile_.KVD-journal", "TagFile_.KVD-wal", "TagFile_.KVD-shm"}) fs::remove(f);
+  tags.create();
+  tags.open();
+  tags.stream();
+  for (int64_t i = 0; i < kTagged; ++i) {
+    tags.rec.clear();
+    tags.rec.setInt(rec::TF__TBL, rec::NamesTagTable);
+    tags.rec.setInt(rec::TF__PTR, 1 + i * kTagEvery);
+    tags.rec.setString(rec::TF__VAL, "x");
+    tags.add();
+  }
+  tags.flush();
 }
 
 void BM_MailingLabels(benchmark::State& state) {
@@ -246,17 +288,25 @@ void BM_TaggedWalk_Sqlite(benchmark::State& state) {
 }
 
 // The work happens in the program's thread: wall time is what the user waits.
-BENCHMARK(BM_UnprintedInvoices)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_UnprintedWalk_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_InvoiceReport)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_FileOrderWalk_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_MailingLabels)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_TaggedWalk_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+void reports(benchmark::internal::Benchmark* b) {
+  b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+}
+void walks(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime(); }
+BENCHMARK(BM_UnprintedInvoices)->Apply(reports);
+BENCHMARK(BM_UnprintedWalk_Sqlite)->Apply(walks);
+BENCHMARK(BM_InvoiceReport)->Apply(reports);
+BENCHMARK(BM_FileOrderWalk_Sqlite)->Apply(walks);
+BENCHMARK(BM_MailingLabels)->Apply(reports);
+BENCHMARK(BM_TaggedWalk_Sqlite)->Apply(walks);
 
+// Each report, with its pages and with bare bands, over its walk.
 void ratios(program_bench::RatioReporter& r) {
-  r.ratio("BM_UnprintedInvoices/iterations:2/real_time", "BM_UnprintedWalk_Sqlite/iterations:2/real_time");
-  r.ratio("BM_InvoiceReport/iterations:2/real_time", "BM_FileOrderWalk_Sqlite/iterations:2/real_time");
-  r.ratio("BM_MailingLabels/iterations:2/real_time", "BM_TaggedWalk_Sqlite/iterations:2/real_time");
+  const std::pair<const char*, const char*> pairs[] = {{"BM_UnprintedInvoices", "BM_UnprintedWalk_Sqlite"},
+                                                       {"BM_InvoiceReport", "BM_FileOrderWalk_Sqlite"},
+                                                       {"BM_MailingLabels", "BM_TaggedWalk_Sqlite"}};
+  for (const auto& [report, walk] : pairs)
+    for (const char* arg : {"/0", "/1"})
+      r.ratio(std::string(report) + arg + "/iterations:2/real_time", std::string(walk) + "/iterations:2/real_time");
 }
 
 }  // namespace
