@@ -36,6 +36,9 @@ struct ScanPoint {
   int order = -1;  // key number in the layout; -1 for file order
   std::string key;
   int64_t pointer = 0;
+  // Set to a position: while the record at `pointer` is there, the scan resumes where it
+  // stands now, wherever its key has gone; its key is looked up by the next read.
+  bool locate = false;
 
   // Rows read ahead in one direction, served before the file is asked again. Any write,
   // watch or command through the file drops them.

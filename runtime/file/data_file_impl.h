@@ -67,10 +67,16 @@ struct DataFile::Impl {
   // Loads the row the statement stands on into `into`.
   void load(const sql::Stmt& s, Record& into) const;
   static void load(const ScanPoint::Row& row, Record& into);
+  // Loads a row read ahead that is served now: its memos and blobs move into the buffer.
+  static void take(ScanPoint::Row& row, Record& into);
   // Fetches the rows that follow the scan point in `dir` into scan.ahead: at most
   // `wanted` rows the filter accepts. 1 when any row came, 0 at the end, -1 on error.
   int fetch(ScanPoint& scan, int dir, size_t wanted,
             const std::function<bool(const Record&)>& accept);
+  int fetchRows(ScanPoint& scan, int dir, size_t wanted,
+                const std::function<bool(const Record&)>& accept);
+  // Takes a positioned scan's key from its record as it stands now (when it is there).
+  int locate(ScanPoint& scan);
   // Makes the row the current record, watched when watch() was called before the read.
   void makeCurrent(int64_t id, int64_t ver);
 
