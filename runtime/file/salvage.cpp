@@ -36,7 +36,8 @@ class Reader {
   // Hands every row reachable through the table to `take`, in pointer order, stepping
   // over the parts that cannot be read. Every pointer met goes into `met`.
   int scan(const std::function<int(Row&)>& take, std::vector<int64_t>& met) {
-    const std::string sqlText = "SELECT " + schema::rowColumns(layout_) + " FROM records WHERE id > ?1 ORDER BY id";
+    const std::string sqlText =
+        "SELECT " + schema::rowColumns(layout_) + " FROM records WHERE id > ?1 ORDER BY id";
     int64_t after = 0;
     for (;;) {
       int rc;

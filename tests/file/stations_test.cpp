@@ -288,6 +288,10 @@ TEST_F(Stations, AStationKilledInATransactionLeavesTheFileAsItWas) {
   EXPECT_GT(std::filesystem::file_size("PEOPLE.KVD"), sizeBefore) << "the crash came too early";
   EXPECT_TRUE(std::filesystem::exists("PEOPLE.KVD-journal"));
   ASSERT_TRUE(f.open()) << why();
+  // The journal was copied aside with the file before it was played back.
+  ASSERT_EQ(f.openFindings().journalCopies.size(), 2u);
+  EXPECT_EQ(f.openFindings().journalCopies[0].rfind("PEOPLE.KVD.before-recovery-", 0), 0u);
+  EXPECT_EQ(f.openFindings().journalCopies[1].rfind("PEOPLE.KVD-journal.before-recovery-", 0), 0u);
   EXPECT_EQ(f.records(), 100);
   ASSERT_TRUE(f.getByPointer(victim));
   EXPECT_EQ(nameOf(f.rec), "kept9");
@@ -312,6 +316,7 @@ TEST_F(Stations, AStationKilledInATransactionLeavesTheFileAsItWas) {
   sqlite3_finalize(s);
   sqlite3_close(db);
   ASSERT_TRUE(f.open());
+  EXPECT_TRUE(f.openFindings().journalCopies.empty());  // no journal, no copies
 }
 
 class RepairAmongStations : public InFolder {};

@@ -271,6 +271,24 @@ std::map<int, std::string> namesHeld(const std::string& path, int upTo) {
   return held;
 }
 
+// A names file of 400 names with the journal of an older copy of it (of 200 names) beside
+// it, as a folder restored from a backup while a station was writing may hold.
+void leaveJournalOfAnOlderCopy() {
+  addNames(1, 200);
+  std::filesystem::copy_file("MAIL.KVD", "older.KVD");
+  addNames(201, 400);
+  // The older copy's transaction spills into its file and is left unfinished.
+  sqlite3* older = nullptr;
+  ASSERT_EQ(sqlite3_open("older.KVD", &older), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(older, "PRAGMA cache_size = 2; BEGIN; UPDATE records SET ver = ver + 1 WHERE id % 3 = 0",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::filesystem::copy_file("older.KVD-journal", "MAIL.KVD-journal");
+  sqlite3_exec(older, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(older);
+  std::filesystem::remove("older.KVD");
+}
+
 std::vector<std::string> filesStartingWith(const std::string& prefix) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator("."))
@@ -284,21 +302,8 @@ std::vector<std::string> filesStartingWith(const std::string& prefix) {
 // played back; the played-back file fails its check, the warning says where the copies
 // are, and the repair keeps every name the file still holds.
 TEST_F(OpenDataFileTest, AJournalOfAnotherCopyIsCopiedAsideAndTheRepairKeepsWhatIsLeft) {
-  addNames(1, 200);
-  std::filesystem::copy_file("MAIL.KVD", "older.KVD");
-  addNames(201, 400);
+  leaveJournalOfAnOlderCopy();
   const std::string sound = readAll("MAIL.KVD");
-  {
-    // The older copy's transaction spills into its file and is left unfinished.
-    sqlite3* older = nullptr;
-    ASSERT_EQ(sqlite3_open("older.KVD", &older), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(older, "PRAGMA cache_size = 2; BEGIN; UPDATE records SET ver = ver + 1 WHERE id % 3 = 0",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    std::filesystem::copy_file("older.KVD-journal", "MAIL.KVD-journal");
-    sqlite3_exec(older, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(older);
-  }
   const std::string journal = readAll("MAIL.KVD-journal");
 
   bool open = false;
@@ -341,6 +346,24 @@ TEST_F(OpenDataFileTest, AJournalOfAnotherCopyIsCopiedAsideAndTheRepairKeepsWhat
                                damaged[0] + ".")
       << shown[1].text;
   EXPECT_GT(r.unreadable, 0);
+}
+
+// A folder the program cannot write to keeps no copies; the file opens as it would
+// without them, and the warning says that no copies could be kept.
+TEST_F(OpenDataFileTest, AJournalInAFolderThatCannotBeWrittenIsPlayedBackWithoutCopies) {
+  leaveJournalOfAnOlderCopy();
+  std::filesystem::permissions(".", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  {
+    fixture::AsAUser user;
+    run([] { useFile(rec::MAIL); }, {rt::button::No});
+  }
+  std::filesystem::permissions(".", std::filesystem::perms::owner_all);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown[0].text.find("  A journal left beside MAIL.KVD was played back without copies: Permission denied (13)."),
+            std::string::npos)
+      << shown[0].text;
+  EXPECT_TRUE(filesStartingWith("MAIL.KVD.").empty());
+  EXPECT_TRUE(filesStartingWith("MAIL.KVD-journal.").empty());
 }
 
 TEST_F(OpenDataFileTest, AFileLockedByAnotherStationIsTriedOnceMore) {
