@@ -14,10 +14,9 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
-#include <random>
 
+#include "bench/names_file.h"
 #include "runtime/file/data_file.h"
-#include "runtime/file/transaction.h"
 #include "runtime/headless/headless_presenter.h"
 #include "runtime/window/definition.h"
 #include "runtime/window/program.h"
@@ -60,46 +59,6 @@ constexpr const char* kWindows = R"({
     }
   }
 })";
-
-// Names of random letters, a capital first.
-struct Names {
-  std::mt19937_64 engine{7};
-  std::string operator()(int shortest, int longest) {
-    std::string n(std::uniform_int_distribution<int>(shortest, longest)(engine), 'a');
-    for (char& c : n) c = static_cast<char>('a' + engine() % 26);
-    n[0] = static_cast<char>(n[0] - 'a' + 'A');
-    return n;
-  }
-};
-
-// MAIL.KVD with a million people in the current folder, built through the file layer once.
-void ensureFile() {
-  rt::DataFile f(rec::MAIL);
-  if (f.open() && f.records() == kRecords) return;
-  f.close();
-  fs::remove("MAIL.KVD");
-  f.create();
-  f.open();
-  std::fprintf(stderr, "building %lld names in %s ...\n", static_cast<long long>(kRecords), kRoot.c_str());
-  Names name;
-  for (int64_t i = 0; i < kRecords; i += 50000) {
-    rt::beginTransaction(f, 2);
-    for (int64_t j = i; j < std::min(kRecords, i + 50000); ++j) {
-      rt::Record& r = f.rec;
-      r.clear();
-      r.setString(rec::MAI_FIRSTNAME, name(3, 10));
-      r.setString(rec::MAI_LASTNAME, name(4, 11));
-      r.setString(rec::MAI_COMPANYNAME, name(12, 12));
-      r.setString(rec::MAI_ADDRESS, std::to_string(j % 9999) + " " + name(8, 8) + " St");
-      r.setString(rec::MAI_CITY, name(7, 7));
-      r.setString(rec::MAI_STATE, name(2, 2));
-      r.setString(rec::MAI_ZIP, std::to_string(10000 + j % 89999));
-      r.setMemo(rec::MAI_NOTES3, "Met at the fair; call back about the spring order.");
-      f.add();
-    }
-    rt::commitTransaction();
-  }
-}
 
 // What the browse in the program thread counted, read by the benchmark thread after the
 // program came to rest.
@@ -145,7 +104,7 @@ class Bench {
   Bench() : null_(nullptr), presenter_(null_), program_(presenter_, rt::Program::Options{true}) {
     fs::create_directories(kRoot);
     fs::current_path(kRoot);
-    ensureFile();
+    bench_names::ensureNamesFile(kRecords);
     fs::create_directories(kRoot / "windows");
     std::ofstream(kRoot / "windows" / "BBROWSE_RSC.json") << kWindows;
     rt::addDefinitionFolder((kRoot / "windows").string());

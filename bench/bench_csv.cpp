@@ -1,7 +1,7 @@
 // What the comma-separated export and import of 100,000 names cost, against inserting the
 // same rows straight into SQLite. The export and the import run as the program runs
-// them, in a program thread behind their progress window, with the batch timer not
-// paced: each timer event fires as soon as the one before is done. The direct insert
+// them, in a program thread behind their progress window on the program's real clock,
+// the batches back to back. The direct insert
 // uses the same table, indexes and stored keys, once committed every 25 rows as the
 // import commits, and once in a single transaction. Ratios are printed at the end.
 //
@@ -117,23 +117,23 @@ fs::path enterFreshFolder(const fs::path& dir) {
   return old;
 }
 
-// ---- The program, its timer not paced ----
+// ---- The program on its real clock ----
 
-// Runs `body` as a program thread with a virtual clock; every timer event fires as soon
-// as the program rests, and message boxes are answered OK.
-void runUnpaced(std::function<void()> body) {
+// Runs `body` as a program thread on the real clock, as the program runs; message boxes
+// are answered OK.
+void runOnRealClock(std::function<void()> body) {
   std::ostringstream transcript;
   rt::HeadlessPresenter presenter(transcript);
-  rt::Program program(presenter, rt::Program::Options{true});
+  rt::Program program(presenter, rt::Program::Options{false});
   program.start(std::move(body));
-  while (program.waitIdle(std::chrono::seconds(60)) && !program.ended()) {
+  while (program.waitIdle(std::chrono::seconds(600)) && !program.ended()) {
     bool answered = false;
     for (const auto& p : presenter.pending()) {
       program.answer(p.id(), rt::DialogAnswer{rt::button::Ok, std::nullopt});
       presenter.answered(p.id(), "Ok");
       answered = true;
     }
-    if (!answered && !program.fireNextTimer(program.now() + 1)) break;
+    if (!answered) break;
   }
   program.stop();
   program.wait();
@@ -146,7 +146,7 @@ void BM_Export100k(benchmark::State& state) {
   for (auto _ : state) {
     const fs::path old = fs::current_path();
     fs::current_path(source);
-    runUnpaced([] {
+    runOnRealClock([] {
       shell::useFile(rec::MAIL);
       shell::ExportRequest r;
       r.table = &shell::mailExport();
@@ -168,7 +168,7 @@ void BM_Import100k(benchmark::State& state) {
     state.PauseTiming();
     const fs::path old = enterFreshFolder(dir);
     state.ResumeTiming();
-    runUnpaced([&] {
+    runOnRealClock([&] {
       shell::useFile(rec::MAIL);
       shell::ImportRequest r;
       r.table = &shell::mailImport();
@@ -278,29 +278,39 @@ BENCHMARK(BM_AddThroughFileLayer_Every25)->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(BM_InsertDirect_Every25)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_InsertDirect_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Prints, after the table, each case's mean time over its repetitions against the
+// direct work's mean.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+      Sum& s = sums_[r.run_name.function_name];
+      s.total += r.GetAdjustedRealTime();
+      ++s.count;
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nagainst the direct insert (aim: at most 2)\n");
-    for (const char* what : {"BM_Export100k", "BM_Import100k", "BM_AddThroughFileLayer"})
+    std::printf("\nagainst the direct insert, means of the runs (aim: at most 2)\n");
+    for (const char* what : {"BM_Export100k", "BM_Import100k", "BM_AddThroughFileLayer_Every25"})
       for (const char* direct : {"BM_InsertDirect_Every25", "BM_InsertDirect_OneTransaction"}) {
-        const auto a = find(what), b = find(direct);
-        if (a > 0 && b > 0) std::printf("  %-16s / %-32s %.2f\n", what, direct, a / b);
+        const double a = mean(what), b = mean(direct);
+        if (a > 0 && b > 0) std::printf("  %-30s / %-32s %.2f\n", what, direct, a / b);
       }
   }
 
  private:
-  double find(const std::string& prefix) const {
-    for (const auto& [name, t] : times_)
-      if (name.rfind(prefix, 0) == 0) return t;
-    return 0;
+  struct Sum {
+    double total = 0;
+    int count = 0;
+  };
+  double mean(const std::string& name) const {
+    auto it = sums_.find(name);
+    return it == sums_.end() || it->second.count == 0 ? 0 : it->second.total / it->second.count;
   }
-  std::map<std::string, double> times_;
+  std::map<std::string, Sum> sums_;
 };
 
 }  // namespace

@@ -3,8 +3,8 @@
 // request 4 it opens at the key values its caller left and hands the chosen (or, on
 // Close, the highlighted) client back in the MAIL buffer; otherwise it can only be
 // browsed and closed.
+#include "contacts/client_picker.h"
 #include "contacts/contacts.h"
-#include "shell/browse.h"
 #include "shell/records/mail.h"
 
 namespace contacts {
@@ -12,7 +12,20 @@ namespace {
 
 shell::OrderParts textOrder(const char* entry) { return {.entry = entry, .stops = shell::Stops::Text}; }
 
-shell::BrowseSetup pickerSetup() {
+class ClientPicker : public shell::Browse {
+ public:
+  ClientPicker() : Browse(clientPickerSetup()) {}
+
+ protected:
+  void windowOpened() override {
+    Browse::windowOpened();
+    window().setStatus(1, "Browsing Records");
+  }
+};
+
+}  // namespace
+
+shell::BrowseSetup clientPickerSetup() {
   shell::BrowseSetup s;
   s.procedure = "vorna$VORNA008";
   s.label = "P1$QUICKWINDOW";
@@ -31,19 +44,6 @@ shell::BrowseSetup pickerSetup() {
   s.popup = std::vector<std::string>{"?Select"};
   return s;
 }
-
-class ClientPicker : public shell::Browse {
- public:
-  ClientPicker() : Browse(pickerSetup()) {}
-
- protected:
-  void windowOpened() override {
-    Browse::windowOpened();
-    window().setStatus(1, "Browsing Records");
-  }
-};
-
-}  // namespace
 
 void VORNA008() { ClientPicker().run(); }
 

@@ -69,7 +69,12 @@ void Browse::windowOpened() {
   bindRecordFields();
   rt::Window& w = window();
   if (!setup_.icons.empty()) w.setListIcons(list_, setup_.icons);
+  if (!setup_.message.empty()) w.setStatus(1, setup_.message);
   if (button_.showTagged) w.setText(button_.showTagged, "Sho&w Tagged");
+  if (button_.select && setup_.selectOnlyWhenPicking) {
+    w.setHidden(button_.select, !selectMode());
+    if (selectMode()) w.setDefault(button_.select);
+  }
   enableForRows();
   if (selectMode()) tHandedBack = nullptr;
 }
@@ -120,7 +125,7 @@ void Browse::orderChanged(bool first) {
   thumb_ = 0;
   // A picker starts at the key values its caller left; a step locator keeps its field.
   const Locator kind = order().parts.locator;
-  if ((first && selectMode()) || kind == Locator::Step || kind == Locator::None) return;
+  if ((first && selectMode() && !setup_.selectFromTop) || kind == Locator::Step || kind == Locator::None) return;
   if (const rt::Field* f = locatorField()) {
     if (f->type == rt::FieldType::String) file().rec.setString(*f, "");
     else file().rec.setNumber(*f, rt::Decimal());
@@ -139,7 +144,7 @@ void Browse::beforeRefresh() {
   if (changed || refreshForced()) {
     const bool had = !first && rereadHighlighted();
     if (first) {
-      if (selectMode()) {
+      if (selectMode() && !setup_.selectFromTop) {
         resetAtKeyValues();
       } else {
         setUpView();
@@ -150,9 +155,9 @@ void Browse::beforeRefresh() {
       if (had) resetAtRecord();
       else resetAtKeyValues();
     } else {
-      // Same order: the rows are read again where they stand, so a list that regains the
-      // focus shows what others changed meanwhile without moving under the user.
-      refillKeepingPage();
+      // Same order: the rows are read again, so a list that regains the focus shows what
+      // others changed meanwhile.
+      rebuild(had);
     }
     prepareStops();
     listReloaded();
@@ -160,6 +165,14 @@ void Browse::beforeRefresh() {
   copyRow();
   window().setThumb(list_, thumb_);
   locatorIntoField();
+}
+
+// `reread`: the highlighted record was read again into the buffer just now. Starting at
+// the record itself, not at its key's first record, keeps the same one of records with
+// equal keys highlighted.
+void Browse::rebuild(bool reread) {
+  if (setup_.rebuildAtHighlighted && reread) resetAtRecord();
+  else refillKeepingPage();
 }
 
 // ---------------------------------------------------------------- events
@@ -170,8 +183,8 @@ void Browse::takeEvent(const rt::Event& e) {
     // The procedure's resizer moves the controls now; a list that shows another number
     // of rows than its page holds is filled again for its new size.
     otherEvent(e);
-    if (!rows_.empty() && pageSize() != pageShown_) {
-      refill(Refill::KeepPage);
+    if (!rows_.empty() && (pageSize() != pageShown_ || setup_.rebuildAtHighlighted)) {
+      rebuild(setup_.rebuildAtHighlighted && rereadHighlighted());
       postNewSelection();
     }
     return;

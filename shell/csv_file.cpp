@@ -1,12 +1,20 @@
 #include "shell/csv_file.h"
 
-#include <algorithm>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+
+#include "runtime/file/data_file.h"
 #include "runtime/file/file_error.h"
 #include "runtime/value/codepage.h"
 #include "runtime/value/picture.h"
 #include "runtime/value/text.h"
+#include "runtime/value/decimal.h"
 #include "runtime/window/program.h"
+#include "shell/records/records.h"
 
 namespace shell {
 
@@ -19,6 +27,8 @@ constexpr const char* kImportTitle = "Import File";
 constexpr const char* kImportFilter = "Import Files|*.CSV|All Files|*.*";
 constexpr const char* kEmptyFile = "That file is empty!  Please pick another file.";
 constexpr const char* kNotText = "That file is not a text file!  Please pick another file.";
+constexpr const char* kDataFile = "That file is one of the program's data files!  Please pick another file.";
+constexpr std::string_view kFormulaStarts = "=+-@";
 
 // The line being built and whether a field was placed in it since it was started.
 thread_local std::string tlsOutLine;
@@ -38,14 +48,29 @@ void tell(const std::string& captionStart) {
   rt::message(errorMessage(), captionStart + shownName(), rt::MessageIcon::Question, rt::button::Ok);
 }
 
-// Control characters would break the line (a memo's line breaks) or a field: blanks.
-std::string blanked(std::string_view value) {
+// Control characters would break a field or, outside quotes, the line: blanks. Line
+// breaks inside quotes are kept when `breaks` is set.
+std::string blanked(std::string_view value, bool breaks = false) {
   std::string out(value);
   for (char& c : out) {
     const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127) c = ' ';
+    if ((u < 32 && !(breaks && (c == '\r' || c == '\n'))) || u == 127) c = ' ';
   }
   return out;
+}
+
+// "-12.5" and "+3" are numbers to a spreadsheet, "-" or "+1+1" are formulas.
+bool isPlainNumber(std::string_view value) {
+  if (!value.empty() && (value[0] == '+' || value[0] == '-')) value.remove_prefix(1);
+  return !value.empty() && (std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '.') &&
+         rt::Decimal::isNumeric(value);
+}
+
+// A spreadsheet would run a value that begins like a formula: the apostrophe makes it text.
+std::string guarded(std::string value) {
+  if (!value.empty() && kFormulaStarts.find(value[0]) != std::string_view::npos && !isPlainNumber(value))
+    value.insert(0, 1, '\'');
+  return value;
 }
 
 std::string headerName(std::string_view text) {
@@ -58,7 +83,14 @@ std::string headerName(std::string_view text) {
   return name;
 }
 
-std::string quoted(std::string_view value) { return "\"" + std::string(value) + "\""; }
+std::string inQuotes(std::string_view value) {
+  std::string out = "\"";
+  for (const char c : value) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + "\"";
+}
 
 // Places the field text at the next free column, with its comma when it is not the first.
 void place(const std::string& text) {
@@ -102,6 +134,38 @@ CsvKind csvKindOf(std::string_view picture) {
   }
 }
 
+std::string csvOneLine(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') continue;  // CR LF: one blank
+    out += c == '\r' || c == '\n' ? ' ' : c == kCsvMissing ? '?' : c;
+  }
+  return out;
+}
+
+bool isProgramDataFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path p = fs::absolute(path, ec);
+  std::string name = p.filename().string();
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const bool programName = name.ends_with(".KVD") || name.ends_with("-JOURNAL");
+  if (programName && fs::weakly_canonical(p.parent_path(), ec) == fs::weakly_canonical(fs::current_path(), ec))
+    return true;
+  // Under any other name or folder, by what the file is.
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) return false;
+  for (const rt::Layout* layout : rec::allLayouts()) {
+    struct stat own {};
+    const std::string disk = rt::DataFile(*layout).diskName();
+    for (const std::string& file : {disk, disk + "-journal"})
+      if (::stat(file.c_str(), &own) == 0 && own.st_dev == target.st_dev && own.st_ino == target.st_ino) return true;
+  }
+  return false;
+}
+
 std::string csvKindText(std::string_view picture, std::string_view textName) {
   switch (csvKindOf(picture)) {
     case CsvKind::Text: return std::string(textName);
@@ -114,7 +178,13 @@ std::string csvKindText(std::string_view picture, std::string_view textName) {
 // ---------------------------------------------------------------- writer
 
 int CreateCsvFile(const std::string& name) {
-  if (!nameOrChosen(name, true)) return 0;
+  // Emptying a data file to write the export into it would lose every record in it.
+  while (true) {
+    if (!nameOrChosen(name, true)) return 0;
+    if (!isProgramDataFile(CsvFileName)) break;
+    rt::message(kDataFile, "Attention!", rt::MessageIcon::SystemLogo, rt::button::Ok);
+    if (!name.empty()) return 0;
+  }
   switch (CsvFile.create(CsvFileName)) {
     case CsvTextFile::CreateFailure::None: return 1;
     case CsvTextFile::CreateFailure::Create: tell("Cannot CREATE "); return 0;
@@ -131,16 +201,17 @@ void StartCsvLine() {
 
 void AddCsvField(std::string_view text, std::string_view picture, bool header) {
   picture = clippedPicture(picture);
-  const std::string value = blanked(text);
   switch (csvKindOf(picture)) {
-    case CsvKind::Text:
-      place(quoted(rt::clip(header ? headerName(value) : value)));
+    case CsvKind::Text: {
+      const std::string value = blanked(text, true);
+      place(inQuotes(guarded(std::string(rt::clip(header ? headerName(value) : value)))));
       return;
+    }
     case CsvKind::Number:
-      place(std::string(rt::trim(value)));
+      place(guarded(std::string(rt::trim(blanked(text)))));
       return;
     case CsvKind::Formatted:
-      place(quoted(blanked(rt::formatValue(rt::Picture::parse(picture), value))));
+      place(inQuotes(guarded(blanked(rt::formatValue(rt::Picture::parse(picture), blanked(text))))));
       return;
   }
 }
@@ -148,7 +219,7 @@ void AddCsvField(std::string_view text, std::string_view picture, bool header) {
 void AddCsvField(const rt::Record& record, const rt::Field& field, std::string_view picture, bool header) {
   picture = clippedPicture(picture);
   if (csvKindOf(picture) == CsvKind::Formatted) {
-    place(quoted(blanked(rt::format(picture, record, field))));
+    place(inQuotes(guarded(blanked(rt::format(picture, record, field)))));
     return;
   }
   AddCsvField(record.getText(field), picture, header);
@@ -190,35 +261,106 @@ int64_t OpenCsvFile(const std::string& name) {
   }
 }
 
+namespace {
+
+// One field split from the line at index `at`, by the rules for reading.
+struct Split {
+  int kind = 0;  // 0 none, 1 quoted, 2 unquoted
+  std::string value;
+  size_t next = std::string_view::npos;  // where the next field starts; npos: none
+  bool open = false;                      // a quoted value that the line ends inside
+};
+
+Split splitAt(std::string_view line, size_t at) {
+  constexpr auto npos = std::string_view::npos;
+  Split s;
+  if (at >= line.size() || line.find_first_not_of(' ', at) == npos) return s;
+  if (line[at] != '"') {
+    s.kind = 2;
+    const size_t comma = line.find(',', at);
+    s.value = comma == npos ? rt::clip(line.substr(at)) : line.substr(at, comma - at);
+    s.next = comma == npos ? npos : comma + 1;
+    return s;
+  }
+  s.kind = 1;
+  for (size_t i = at + 1;;) {
+    const size_t quote = line.find('"', i);
+    if (quote == npos) {
+      s.value += rt::clip(line.substr(i));
+      s.open = true;
+      return s;
+    }
+    s.value += line.substr(i, quote - i);
+    if (quote + 1 < line.size() && line[quote + 1] == '"') {  // a doubled quote
+      s.value += '"';
+      i = quote + 2;
+      continue;
+    }
+    const size_t after = line.find_first_not_of(' ', quote + 1);
+    if (after == npos) return s;  // closed at the end of the line
+    if (line[after] == ',') {
+      s.next = after + 1;
+      return s;
+    }
+    s.value += '"';  // a stray quote is part of the value
+    i = quote + 1;
+  }
+}
+
+// True when the line ends inside a quoted value, which then goes on on the next line.
+bool endsInsideQuotes(std::string_view line) {
+  if (line.find('"') == std::string_view::npos) return false;
+  for (size_t at = 0;;) {
+    const Split s = splitAt(line, at);
+    if (s.kind == 0 || s.next == std::string_view::npos) return s.open;
+    at = s.next;
+  }
+}
+
+bool isBlankLine(std::string_view line) { return line.find_first_not_of(" ,") == std::string_view::npos; }
+
+}  // namespace
+
 int64_t NextCsvLine() {
   CsvLinePosition = 1;
-  return static_cast<int64_t>(CsvFile.readLine());
+  int64_t bytes = 0;
+  while (true) {
+    const size_t first = CsvFile.readLine();
+    if (first == 0) return 0;
+    bytes += static_cast<int64_t>(first);
+    bool open = endsInsideQuotes(CsvFile.line());
+    while (open && !CsvFile.lineFull()) {
+      const size_t more = CsvFile.readMore();
+      if (more == 0) break;
+      bytes += static_cast<int64_t>(more);
+      open = endsInsideQuotes(CsvFile.line());
+    }
+    // A quoted value still open at the limit ends there; what follows reads as lines.
+    CsvLineCut = CsvFile.lineCut() || (open && CsvFile.lineFull());
+    if (!isBlankLine(CsvFile.line())) return bytes;
+  }
 }
 
 int NextCsvField() {
   CsvFieldDeformatted = 0;
+  CsvFieldCut = 0;
   const int32_t p = CsvLinePosition;
   if (p <= 0) return 0;
-  const std::string_view line = CsvFile.line();
-  const size_t at = static_cast<size_t>(p) - 1;
-  if (line.find_first_not_of(' ', at) == std::string_view::npos) {  // also past the end
+  Split s = splitAt(CsvFile.line(), static_cast<size_t>(p) - 1);
+  if (s.kind == 0) {
     CsvLinePosition = 0;
     return 0;
   }
-  std::string_view value;
-  // The character after a closing quote is taken for the comma, whatever it is.
-  const char separator = line[at] == '"' ? '"' : ',';
-  const size_t from = separator == '"' ? at + 1 : at;
-  const size_t end = line.find(separator, from);
-  if (end == std::string_view::npos) {
-    value = rt::clip(line.substr(from));
-    CsvLinePosition = 0;
-  } else {
-    value = line.substr(from, end - from);
-    CsvLinePosition = static_cast<int32_t>(end + (separator == '"' ? 3 : 2));
+  CsvLinePosition = s.next == std::string_view::npos ? 0 : static_cast<int32_t>(s.next) + 1;
+  std::string& value = s.value;
+  if (value.size() > 1 && value[0] == '\'' && kFormulaStarts.find(value[1]) != std::string_view::npos)
+    value.erase(0, 1);
+  if (value.size() > kCsvFieldLimit) {
+    value.resize(kCsvFieldLimit);
+    CsvFieldCut = 1;
   }
-  CsvLine = std::string(value.substr(0, std::min(value.size(), kCsvFieldLimit)));
-  return separator == '"' ? 1 : 2;
+  CsvLine = std::move(value);
+  return s.kind;
 }
 
 void DeformatCsvField(std::string_view picture) {

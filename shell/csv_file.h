@@ -3,19 +3,26 @@
 // field written as its picture's kind says, and writes it; the reader reads a line and
 // splits it into fields one at a time, and turns a field back into its stored form.
 //
-// The format, both ways:
+// The format, both ways, as spreadsheets write it:
 //  - one line per record, optionally after a header line of field names;
 //  - fields separated by single commas;
 //  - a text field ("@s..." pictures) between double quotes, without its trailing blanks;
 //    a number ("@n..." pictures) bare, in plain form; any other picture formats the value
 //    and the result goes between double quotes. Only the picture's second character
 //    counts: its width and decorations do not apply to texts and numbers;
-//  - no escaping: a quote or comma inside a value is written as it is. Line breaks and
-//    other control characters inside a value are written as blanks, so that a record
-//    always stays on one line;
-//  - reading, a field that starts with a quote runs to the next quote, and the character
-//    after that quote is taken for the separating comma; any other field runs to the next
-//    comma. A line with blanks only from the current column on has no more fields.
+//  - inside quotes a quote is doubled, and a line break (a memo's) is written as it is:
+//    the value goes on on the next line of the file. Other control characters, and line
+//    breaks outside quotes, are written as blanks;
+//  - a value that begins with "=", "+", "-" or "@" and is no plain number gets a leading
+//    apostrophe, so that a spreadsheet shows it as text and never runs it as a formula;
+//    reading removes one apostrophe before one of those four again;
+//  - reading, a field that starts with a quote is a quoted value: two quotes in it are
+//    one quote, and a quote followed by a comma (blanks between allowed) or by the end of
+//    the line closes it; any other quote in it is kept as it is, so that files written
+//    before quotes were doubled read as they always did. A line that ends inside a
+//    quoted value goes on with the next line of the file, the line break kept. Any other
+//    field runs to the next comma. A line with blanks only from the current column on
+//    has no more fields; a line of blanks and commas only is no line at all.
 //
 // A line holds at most 16000 characters (more is cut), a field at most 4000.
 #pragma once
@@ -43,16 +50,28 @@ inline thread_local std::string CsvLine;
 inline thread_local int32_t CsvLinePosition = 0;
 // 1 once the field just split was deformatted.
 inline thread_local uint8_t CsvFieldDeformatted = 0;
+// 1 when the field just split was longer than a field can be and was cut.
+inline thread_local uint8_t CsvFieldCut = 0;
+// 1 when the line last read was longer than a line can be and was cut.
+inline thread_local uint8_t CsvLineCut = 0;
 
 // What a picture makes of a field: its second character decides.
 enum class CsvKind { Text, Number, Formatted };
 CsvKind csvKindOf(std::string_view picture);
 // "Alpha-numeric"/"Alpha-num", "Numeric", or the picture itself: what lists show for it.
 std::string csvKindText(std::string_view picture, std::string_view textName);
+// A value read from a file as a field of one line takes it: each line break becomes one
+// blank, and each character the stored code page lacks "?".
+std::string csvOneLine(std::string_view value);
+// True when the path names one of the program's data files, or a name that only the
+// program's files have (".KVD", "-journal") in the data folder: an export must not
+// overwrite them.
+bool isProgramDataFile(const std::string& path);
 
 // ---- Writer ----
-// With an empty name the save dialog "Export File" asks for one (cancelled: 0). The file
-// is created (an existing one emptied) and held; 1 when it is ready.
+// With an empty name the save dialog "Export File" asks for one (cancelled: 0), and again
+// after one of the program's data files. The file is created (an existing one emptied)
+// and held; 1 when it is ready.
 int CreateCsvFile(const std::string& name);
 void StartCsvLine();
 // Appends a field of a record, or a memo, or a text, as its picture's kind says. With
@@ -67,7 +86,8 @@ void CloseCsvOutput();
 // With an empty name the open dialog "Import File" asks for one (cancelled: 0), and again
 // after an empty file or one that is no text. The size in bytes, or 0.
 int64_t OpenCsvFile(const std::string& name);
-// The bytes the line took in the file, or 0 at the end of the file.
+// The bytes the line took in the file (with the lines of blanks passed over before it),
+// or 0 at the end of the file.
 int64_t NextCsvLine();
 // 0 no more fields (CsvLine keeps its text), 1 a quoted field, 2 an unquoted one.
 int NextCsvField();

@@ -72,6 +72,7 @@ CsvTextFile::CreateFailure CsvTextFile::create(const std::string& path) {
   mode_ = Mode::Writing;
   pending_.clear();
   written_ = 0;
+  markPending_ = true;
   rt::clearError();
   return CreateFailure::None;
 }
@@ -82,8 +83,10 @@ bool CsvTextFile::writeLine(std::string_view line) {
     return false;
   }
   // Each line goes to the file at once, so that a failure is reported on the line that
-  // failed and the lines before it are in the file when the user gives up.
-  pending_ += rt::clip(line);
+  // failed and the lines before it are in the file when the user gives up. An export of
+  // no line leaves the file empty, without the mark.
+  if (markPending_) pending_ += kUtf8Mark, markPending_ = false;
+  pending_ += rt::toUtf8(rt::clip(line));
   pending_ += "\r\n";
   return flushPending();
 }
@@ -156,12 +159,41 @@ bool CsvTextFile::openRead(const std::string& path) {
   buffer_.clear();
   at_ = 0;
   atStart_ = true;
-  // The first block tells what kind of text this is.
+  // The first block tells whether this is text at all; the whole file whether it is
+  // UTF-8. A file that announces UTF-8 by its mark is read as such even when a sequence
+  // in it is broken: that character alone is missing.
   fill();
   binary_ = std::memchr(buffer_.data(), 0, buffer_.size()) != nullptr;
-  utf8_ = std::string_view(buffer_).starts_with(kUtf8Mark);
+  utf8_ = !binary_ && (std::string_view(buffer_).starts_with(kUtf8Mark) || wholeFileIsUtf8());
+  if (!rewind()) {
+    mode_ = Mode::Closed;
+    return false;
+  }
   rt::clearError();
   return true;
+}
+
+bool CsvTextFile::wholeFileIsUtf8() {
+  std::string carry;
+  do {
+    std::string_view block = buffer_;
+    std::string joined;
+    if (!carry.empty()) block = joined = carry + buffer_;
+    // A sequence cut by the end of the block is checked with the next block.
+    size_t cut = block.size();
+    for (size_t back = 1; back <= 3 && back <= block.size(); ++back) {
+      const auto c = static_cast<unsigned char>(block[block.size() - back]);
+      if (c < 0x80) break;
+      if (c >= 0xC0) {
+        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        if (length > back) cut = block.size() - back;
+        break;
+      }
+    }
+    if (!rt::isUtf8(block.substr(0, cut))) return false;
+    carry = std::string(block.substr(cut));
+  } while (fill());
+  return carry.empty();
 }
 
 bool CsvTextFile::fill() {
@@ -180,9 +212,10 @@ int CsvTextFile::peek() {
   return static_cast<unsigned char>(buffer_[at_]);
 }
 
-size_t CsvTextFile::readLine() {
-  line_.clear();
+size_t CsvTextFile::readRaw() {
   raw_.clear();
+  rawCut_ = false;
+  break_ = {};
   if (mode_ != Mode::Reading) return 0;
   size_t bytes = 0;
   if (atStart_) {
@@ -197,7 +230,9 @@ size_t CsvTextFile::readLine() {
     const std::string_view rest = std::string_view(buffer_).substr(at_);
     const size_t end = rest.find_first_of("\r\n");
     const std::string_view part = rest.substr(0, end);
-    if (raw_.size() < kRawLimit) raw_ += part.substr(0, kRawLimit - raw_.size());
+    const size_t room = kRawLimit - raw_.size();
+    rawCut_ = rawCut_ || part.size() > room;
+    raw_ += part.substr(0, room);
     at_ += part.size();
     bytes += part.size();
     any = any || !part.empty();
@@ -205,24 +240,54 @@ size_t CsvTextFile::readLine() {
     const char c = buffer_[at_++];
     ++bytes;
     any = true;
-    if (c == '\r' && peek() == '\n') ++at_, ++bytes;
+    break_ = "\n";
+    if (c == '\r') {
+      break_ = "\r";
+      if (peek() == '\n') ++at_, ++bytes, break_ = "\r\n";
+    }
     break;
   }
-  if (!any) return 0;
-  expandInto(raw_);
+  return any ? bytes : 0;
+}
+
+size_t CsvTextFile::readLine() {
+  line_.clear();
+  cut_ = false;
+  const size_t bytes = readRaw();
+  if (bytes > 0) append(raw_);
   return bytes;
 }
 
-void CsvTextFile::expandInto(std::string_view raw) {
-  std::string converted;
-  if (utf8_) raw = converted = rt::fromUtf8(raw);
-  line_.reserve(std::min(raw.size() + 8, kCsvLineLimit));
-  for (const char c : raw) {
-    if (line_.size() >= kCsvLineLimit) break;
+size_t CsvTextFile::readMore() {
+  const std::string_view lineBreak = break_;
+  const size_t bytes = readRaw();
+  if (bytes == 0) return 0;
+  if (line_.size() + lineBreak.size() <= kCsvLineLimit) line_ += lineBreak;
+  else cut_ = true, line_.resize(kCsvLineLimit, ' ');
+  append(raw_);
+  return bytes;
+}
+
+// The raw bytes of one line onto line_: control bytes (single bytes in UTF-8 as well)
+// become blanks before the text is turned into the code page, tabs blanks up to the next
+// multiple of eight columns of the line.
+void CsvTextFile::append(std::string_view raw) {
+  std::string text(raw);
+  for (char& c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if (c == '\t') line_.append(std::min(8 - line_.size() % 8, kCsvLineLimit - line_.size()), ' ');
-    else line_ += u < 32 || u == 127 ? ' ' : c;
+    if ((u < 32 && c != '\t') || u == 127) c = ' ';
   }
+  if (utf8_) text = rt::fromUtf8(text, kCsvMissing);
+  const size_t start = line_.size();
+  line_.reserve(std::min(start + text.size() + 8, kCsvLineLimit));
+  size_t taken = 0;
+  for (const char c : text) {
+    if (line_.size() >= kCsvLineLimit) break;
+    ++taken;
+    if (c == '\t') line_.append(std::min(8 - (line_.size() - start) % 8, kCsvLineLimit - line_.size()), ' ');
+    else line_ += c;
+  }
+  cut_ = cut_ || rawCut_ || taken < text.size();
 }
 
 bool CsvTextFile::rewind() {
@@ -230,6 +295,7 @@ bool CsvTextFile::rewind() {
   buffer_.clear();
   at_ = 0;
   atStart_ = true;
+  break_ = {};
   if (::lseek(fd_, 0, SEEK_SET) == 0) return true;
   // Reading on from where the file stands would import the wrong lines: it ends instead.
   systemError(errno);
@@ -245,6 +311,7 @@ void CsvTextFile::closeInput() {
   buffer_.shrink_to_fit();
   at_ = 0;
   line_.clear();
+  cut_ = false;
 }
 
 }  // namespace shell

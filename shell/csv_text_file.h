@@ -1,20 +1,25 @@
 // The line-oriented text file beneath the comma-separated files: one record is one line
 // of at most kCsvLineLimit characters.
 //
-// Writing: each line goes out without its trailing blanks and ends with CR LF. The file is
-// held against every other access (an exclusive lock) from creation until it is closed.
-// Lines collect in a buffer that is written in large blocks; a failed block stays pending
-// so that it can be tried again.
+// The program's text is stored in its code page; files that people exchange with other
+// programs are UTF-8. Writing: the file starts with the UTF-8 byte-order mark (so that
+// spreadsheets read accents right), each line is turned into UTF-8, goes out without its
+// trailing blanks and ends with CR LF. The file is held against every other access (an
+// exclusive lock) from creation until it is closed. A failed write stays pending so that
+// it can be tried again.
 //
-// Reading: the file is held against writers (a shared lock). A line ends at CR LF, at a
-// line feed alone or at a carriage return alone, or at the end of the file (a last line
-// without a line break is still a line). Each tab becomes blanks up to the next multiple
-// of eight columns; every other control character reads as a blank, so that a stray byte
-// can neither end a field early nor reach a record. A line longer than the limit keeps
-// its first kCsvLineLimit characters; the rest of it, up to its line break, is passed
-// over, so one line in the file is always one line read. A file that begins with the
-// UTF-8 byte-order mark is read as UTF-8 and its text turned into the stored code page.
-// A read error counts as the end of the file.
+// Reading: the file is held against writers (a shared lock). A file that is well-formed
+// UTF-8 (with or without the byte-order mark) is read as UTF-8, any other as the code
+// page; a character the code page does not have reads as kCsvMissing, so that the import
+// can count it where it lands. A line ends at CR LF, at a line feed alone or at a
+// carriage return alone, or at the end of the file (a last line without a line break is
+// still a line). Each tab becomes blanks up to the next multiple of eight columns; every
+// other control character reads as a blank, so that a stray byte can neither end a field
+// early nor reach a record. A line longer than the limit keeps its first kCsvLineLimit
+// characters; the rest of it, up to its line break, is passed over, so one line in the
+// file is always one line read. readMore() appends the next line to the last one after
+// the line break that ended it, as it stood in the file: the caller's way to read a
+// quoted value that holds line breaks. A read error counts as the end of the file.
 //
 // Failures set the thread's file error (runtime/file/file_error.h): 2 for a missing file,
 // 32 for a file another program holds, 90 with the system's own code and text otherwise.
@@ -28,6 +33,9 @@
 namespace shell {
 
 inline constexpr size_t kCsvLineLimit = 16000;
+// What a character that the stored code page does not have reads as (the ASCII
+// substitute character, which reading never yields otherwise).
+inline constexpr char kCsvMissing = '\x1A';
 
 class CsvTextFile {
  public:
@@ -62,11 +70,19 @@ class CsvTextFile {
   int64_t size() const { return size_; }
   // True when the file's first block holds a zero byte: no text file.
   bool looksBinary() const { return binary_; }
+  // True when the file is read as UTF-8.
+  bool readsUtf8() const { return utf8_; }
   // Reads the next line into line(); the bytes it took in the file, its line break
   // included; 0 at the end of the file or on a read error.
   size_t readLine();
+  // Reads the next line onto the end of line(), after the line break that ended the line
+  // before; the bytes it took, 0 (line() unchanged) at the end of the file.
+  size_t readMore();
   // The line last read, at most kCsvLineLimit characters; the columns after it are blank.
   const std::string& line() const { return line_; }
+  // True when characters of the line last read were passed over at the limit.
+  bool lineCut() const { return cut_; }
+  bool lineFull() const { return line_.size() >= kCsvLineLimit; }
   // Before the first line again.
   bool rewind();
   void closeInput();
@@ -75,13 +91,16 @@ class CsvTextFile {
   bool flushPending();
   bool fill();  // more bytes into the read buffer; false at the end or on an error
   int peek();   // the next byte without taking it, -1 at the end
-  void expandInto(std::string_view raw);
+  bool wholeFileIsUtf8();
+  size_t readRaw();  // the next line's bytes into raw_, its line break into break_
+  void append(std::string_view raw);
 
   Mode mode_ = Mode::Closed;
   int fd_ = -1;
   // Writing: bytes not yet written, from `written_` on.
   std::string pending_;
   size_t written_ = 0;
+  bool markPending_ = false;  // the byte-order mark goes out with the first line
   // Reading.
   int64_t size_ = 0;
   bool binary_ = false;
@@ -90,7 +109,10 @@ class CsvTextFile {
   std::string buffer_;
   size_t at_ = 0;
   std::string raw_;
+  bool rawCut_ = false;
+  std::string_view break_;  // the line break that ended the last line read
   std::string line_;
+  bool cut_ = false;
 };
 
 }  // namespace shell

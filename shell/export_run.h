@@ -1,6 +1,6 @@
 // Running an export: the file is chosen and created, the header line written when asked
 // for, and the records written one line each behind the "Exporting Records" progress
-// window, a batch of records per timer event.
+// window, a batch of records at a time.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,9 @@
 #include "shell/import_run.h"
 
+#include <algorithm>
+
 #include "runtime/file/file_error.h"
+#include "runtime/value/decimal.h"
 #include "runtime/value/record.h"
 #include "runtime/value/text.h"
 #include "runtime/window/program.h"
@@ -11,11 +14,22 @@
 namespace shell {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kLinesPerBatch = 25;
+// How long batches share one transaction. A commit costs the same whatever it holds: the
+// journal and the file are each written and synced, measured at 8 to 20 ms on the disks
+// this was tried on, while adding 25 lines costs about 1 ms. Committing every batch
+// spends nearly all the time in commits (100,000 names: 4,000 commits); batches that
+// share a transaction for 20 ms spend about half of it there, and another station that
+// waits to write waits for those 20 ms and one commit, a few tens of milliseconds.
+constexpr auto kShareFor = std::chrono::milliseconds(20);
+constexpr const char* kWaiting = "Waiting for another station...";
 
 struct Target {
   const rt::Field* field = nullptr;
   const rt::Memo* memo = nullptr;
+  size_t changes = 0;  // its entry in ImportOutcome::changes
 };
 
 struct Column {
@@ -23,13 +37,32 @@ struct Column {
   std::vector<Target> targets;
 };
 
+std::string errorMessage() {
+  const int code = rt::errorCode();
+  const std::string text = code == rt::kFileSystemError ? rt::fileErrorText() : rt::errorText();
+  return "Error #" + std::to_string(code) + " - " + std::string(rt::clip(text));
+}
+
 class ImportJob {
  public:
   explicit ImportJob(const ImportRequest& r) : request_(r), file_(dataFile(*r.table->layout)) {
     const rt::Layout& layout = *r.table->layout;
+    // The targets' entries follow the order of the targets list.
+    for (const char* name : r.table->targets)
+      for (const ImportColumn& c : r.columns)
+        if (std::find(c.targets.begin(), c.targets.end(), name) != c.targets.end()) {
+          outcome_.changes.push_back({name});
+          break;
+        }
     for (const ImportColumn& c : r.columns) {
       Column col{c.picture, {}};
-      for (const std::string& name : c.targets) col.targets.push_back({rt::findField(layout, name), rt::findMemo(layout, name)});
+      for (const std::string& name : c.targets) {
+        auto at = std::find_if(outcome_.changes.begin(), outcome_.changes.end(),
+                               [&](const TargetChanges& t) { return t.target == name; });
+        if (at == outcome_.changes.end()) at = outcome_.changes.insert(at, {name});
+        col.targets.push_back({rt::findField(layout, name), rt::findMemo(layout, name),
+                               static_cast<size_t>(at - outcome_.changes.begin())});
+      }
       columns_.push_back(std::move(col));
     }
   }
@@ -42,7 +75,9 @@ class ImportJob {
     p.setLower("0% Completed");
     p.setUpper("");
     p.run([this] { return opened(); }, [this] { return batch(); });
+    commit();  // what a Cancel left open
     progress_ = nullptr;
+    std::erase_if(outcome_.changes, [](const TargetChanges& t) { return t.cut + t.notNumbers + t.missing == 0; });
     return outcome_;
   }
 
@@ -53,40 +88,69 @@ class ImportJob {
     return !readLine();
   }
 
+  // Batches of 25 lines while they keep within one transaction's time; on the virtual
+  // clock of tests, one batch per timer event, each committed before the window waits.
+  // The transaction never stays open while the window waits for input: another program
+  // thread may take its turn then, and would wait for the file in vain.
   bool batch() {
-    // One transaction for the batch when the file can be had at once; otherwise each
-    // add commits on its own.
-    const bool streamed = file_.stream();
-    bool more = true;
-    for (int lines = 0; more && lines < kLinesPerBatch; ++lines) {
-      putLine();
-      if (!file_.add()) {
-        failed(streamed);
-        return done();
-      }
-      ++added_;
-      more = readLine();
+    if (!begin()) {
+      if (!waiting_) progress_->setUpper(kWaiting), waiting_ = true;
+      return false;
     }
-    if (streamed && !file_.flush()) {
-      added_ = 0;
-      failed(false);
+    if (waiting_) progress_->setUpper(""), waiting_ = false;
+    bool more;
+    do more = addBatch();
+    while (more && progress_->backToBack() && Clock::now() - began_ < kShareFor);
+    if (outcome_.failed) return done();
+    if (!commit()) {
+      stopWith(errorMessage());
       return done();
     }
-    outcome_.added += added_;
-    added_ = 0;
     return more ? false : done();
   }
 
-  // The batch's earlier lines are committed before the message waits for the user.
-  void failed(bool streamed) {
-    const int code = rt::errorCode();
-    const std::string text = code == rt::kFileSystemError ? rt::fileErrorText() : rt::errorText();
-    if (streamed && !file_.flush()) added_ = 0;
-    outcome_.added += added_;
-    added_ = 0;
+  // False when another station holds the file beyond the wait. When the transaction
+  // cannot be had for any other reason, each add commits on its own (and reports).
+  bool begin() {
+    streamed_ = file_.stream();
+    if (streamed_) began_ = Clock::now();
+    return streamed_ || rt::errorCode() != rt::kFileLocked;
+  }
+
+  // Commits what is open; false when the commit failed and its lines are not in the file.
+  bool commit() {
+    bool ok = true;
+    if (streamed_) {
+      ok = file_.flush();
+      outcome_.longestHold =
+          std::max(outcome_.longestHold, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began_));
+      streamed_ = false;
+    }
+    if (ok) outcome_.added += pending_;
+    pending_ = 0;
+    return ok;
+  }
+
+  // Up to 25 lines; false at the end of the file or when a line could not be added.
+  bool addBatch() {
+    for (int lines = 0; lines < kLinesPerBatch; ++lines) {
+      putLine();
+      if (!file_.add()) {
+        // The lines before it are committed before the message waits for the user.
+        const std::string why = errorMessage();
+        commit();
+        stopWith(why);
+        return false;
+      }
+      ++pending_;
+      if (!readLine()) return false;
+    }
+    return true;
+  }
+
+  void stopWith(const std::string& why) {
     outcome_.failed = true;
-    rt::message("Error #" + std::to_string(code) + " - " + std::string(rt::clip(text)), request_.table->addFailed,
-                rt::MessageIcon::Question, rt::button::Ok);
+    rt::message(why, request_.table->addFailed, rt::MessageIcon::Question, rt::button::Ok);
   }
 
   bool done() {
@@ -96,13 +160,14 @@ class ImportJob {
 
   bool readLine() {
     const int64_t bytes = NextCsvLine();
-    if (bytes == 0) return false;
-    read_ += bytes;
+    // At the end every byte was read, the blank lines passed over after the last included.
+    read_ = bytes == 0 ? request_.fileSize : read_ + bytes;
+    if (CsvLineCut && bytes > 0) ++outcome_.linesCut;
     if (percent_ < 100) {
       percent_ = percentOf(read_, request_.fileSize);
       progress_->showPercent(percent_);
     }
-    return true;
+    return bytes > 0;
   }
 
   void putLine() {
@@ -110,11 +175,32 @@ class ImportJob {
     r.clear();
     for (const Column& c : columns_) {
       if (NextCsvField() == 0) return;
+      const bool cut = CsvFieldCut;
       for (const Target& t : c.targets) {
         DeformatCsvField(c.picture);
-        if (t.field && !r.setText(*t.field, CsvLine)) ++outcome_.refused;
-        else if (t.memo) r.setMemo(*t.memo, CsvLine);
+        put(r, t, CsvLine, cut);
       }
+    }
+  }
+
+  // The value into its target, counting what the target could not take as it was.
+  void put(rt::Record& r, const Target& t, const std::string& value, bool cut) {
+    TargetChanges& changes = outcome_.changes[t.changes];
+    if (t.field && t.field->type != rt::FieldType::String) {
+      if (!rt::isBlank(value) && !rt::Decimal::isNumeric(value)) ++changes.notNumbers;
+      if (!r.setText(*t.field, value)) ++outcome_.refused;
+      return;
+    }
+    changes.missing += std::count(value.begin(), value.end(), kCsvMissing);
+    if (t.memo) {
+      std::string text = value;
+      std::replace(text.begin(), text.end(), kCsvMissing, '?');
+      changes.cut += cut || rt::clip(text).size() > t.memo->maxLength;
+      r.setMemo(*t.memo, text);
+    } else if (t.field) {
+      const std::string text = csvOneLine(value);
+      changes.cut += cut || rt::clip(text).size() > t.field->size;
+      r.setText(*t.field, text);
     }
   }
 
@@ -123,9 +209,39 @@ class ImportJob {
   std::vector<Column> columns_;
   ProgressWindow* progress_ = nullptr;
   ImportOutcome outcome_;
-  int64_t read_ = 0, added_ = 0;
+  int64_t read_ = 0, pending_ = 0;
   int percent_ = 0;
+  bool streamed_ = false, waiting_ = false;
+  Clock::time_point began_;
 };
+
+// "3 values were ...: MAI:EMail1 2, MAI:City 1." for the targets whose count is not 0.
+std::string countLine(const std::vector<TargetChanges>& changes, int64_t TargetChanges::*count, const char* one,
+                      const char* many) {
+  int64_t total = 0;
+  std::string fields;
+  for (const TargetChanges& t : changes) {
+    if (t.*count == 0) continue;
+    total += t.*count;
+    fields += (fields.empty() ? ": " : ", ") + t.target + " " + std::to_string(t.*count);
+  }
+  if (total == 0) return "";
+  return std::to_string(total) + " " + (total == 1 ? one : many) + fields + ".\n";
+}
+
+std::string changesText(const ImportOutcome& o) {
+  std::string text = countLine(o.changes, &TargetChanges::cut, "value was longer than its field and was cut",
+                               "values were longer than their fields and were cut");
+  text += countLine(o.changes, &TargetChanges::notNumbers, "text was read as a number but was not one",
+                    "texts were read as numbers but were not numbers");
+  text += countLine(o.changes, &TargetChanges::missing, "character cannot be stored and became \"?\"",
+                    "characters cannot be stored and became \"?\"");
+  if (o.linesCut > 0)
+    text += std::to_string(o.linesCut) + (o.linesCut == 1 ? " line was" : " lines were") + " longer than " +
+            std::to_string(kCsvLineLimit) + (o.linesCut == 1 ? " characters and was cut.\n" : " characters and were cut.\n");
+  if (!text.empty()) text.pop_back();
+  return text;
+}
 
 }  // namespace
 
@@ -136,6 +252,8 @@ ImportOutcome runImport(const ImportRequest& request) {
                     ? std::string("1 number was too large for its field and was left at 0.")
                     : std::to_string(outcome.refused) + " numbers were too large for their fields and were left at 0.",
                 "Numbers Too Large", rt::MessageIcon::Exclamation, rt::button::Ok);
+  if (const std::string text = changesText(outcome); !text.empty())
+    rt::message(text, "Values Changed by the Import", rt::MessageIcon::Exclamation, rt::button::Ok);
   return outcome;
 }
 

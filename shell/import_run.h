@@ -1,16 +1,23 @@
 // Running an import: the open comma-separated file is read from its start and each line
-// becomes one new record, 25 lines per timer event behind the "Importing Records"
+// becomes one new record, in batches of 25 lines behind the "Importing Records"
 // progress window.
 //
 // Every line starts from a cleared record (blank texts and memos, zero numbers), so that
 // nothing of the line before, or of a record read earlier, reaches the new one. A value
-// goes into its field as the field takes it: texts and memos cut to their length,
-// numbers read as numbers. A number too large for its field is not stored: the field
-// keeps its cleared value, and the user is told afterwards how many were left out.
-// The lines of one timer event are added in one transaction, committed before anything
-// is shown; records already in the file are never touched.
+// goes into its field as the field takes it: texts and memos cut to their length (a line
+// break in a one-line field becomes a blank), numbers read as numbers. A number too large
+// for its field is not stored: the field keeps its cleared value. Nothing changes a value
+// without a word: at the end the user is told how many values were cut, how many texts
+// were read as numbers that were none, how many characters the stored code page does not
+// have (stored as "?") and how many lines were too long, with the fields concerned.
+//
+// Batches share a transaction for at most about 20 ms, so that another station waiting
+// to write waits no longer; records already in the file are never touched. When another
+// station holds the file for longer than the 2-second wait, the window says so and the
+// import tries again until the file is free or the user cancels.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,15 +38,26 @@ struct ImportRequest {
   int64_t fileSize = 0;               // as OpenCsvFile gave it
 };
 
+// What happened to the values of one target on the way in.
+struct TargetChanges {
+  std::string target;      // as the targets list names it
+  int64_t cut = 0;         // longer than the field, cut to it
+  int64_t notNumbers = 0;  // read as a number but not one ("CK01" read as 0)
+  int64_t missing = 0;     // characters the stored code page does not have
+};
+
 struct ImportOutcome {
   int64_t added = 0;    // records added
   int64_t refused = 0;  // numbers left out because they did not fit their field
   bool failed = false;  // a record could not be added; the import stopped there
+  std::vector<TargetChanges> changes;  // the targets whose values changed, in target order
+  int64_t linesCut = 0;                // lines longer than a line can be
+  std::chrono::microseconds longestHold{0};  // the longest one transaction held the file
 };
 
 // The data file must be open in this thread and the file open for reading (it stays
-// open). Shows the progress window, and the messages of a failed add and of numbers left
-// out.
+// open). Shows the progress window, and the messages of a failed add, of numbers left
+// out and of values changed.
 ImportOutcome runImport(const ImportRequest& request);
 
 }  // namespace shell

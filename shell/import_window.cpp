@@ -33,6 +33,9 @@ struct TargetEntry {
 
 std::string kindOf(const std::string& picture) { return csvKindText(picture, "Alpha-num"); }
 
+// A value as the list shows it: on one line, its first characters.
+std::string shown(const std::string& value) { return csvOneLine(value).substr(0, kValueShown); }
+
 class ImportWindow : public PlainWindow {
  public:
   explicit ImportWindow(const ImportTable& table) : PlainWindow(table.procedure, {table.layout}), table_(table) {}
@@ -44,7 +47,7 @@ class ImportWindow : public PlainWindow {
     for (const char* name : table_.targets) targets_.push_back({name, ""});
     if (NextCsvLine() == 0) return closeRoutine();
     for (int n = 1; NextCsvField() != 0; ++n)
-      fields_.push_back({"Field_" + std::to_string(n), kindOf(kTextPicture), CsvLine.substr(0, kValueShown), kTextPicture});
+      fields_.push_back({"Field_" + std::to_string(n), kindOf(kTextPicture), shown(CsvLine), kTextPicture});
     guessKinds();
     lineNumber_ = 1;
     fieldsAt_ = fields_.empty() ? 0 : 1;
@@ -118,7 +121,7 @@ class ImportWindow : public PlainWindow {
     ++lineNumber_;
     for (FileField& f : fields_) {
       if (NextCsvField() == 0) break;  // a short line: the rest keep what they showed
-      f.value = CsvLine.substr(0, kValueShown);
+      f.value = shown(CsvLine);
     }
     showLists();
     refresh();

@@ -6,6 +6,11 @@
 //
 //   class Splash : public shell::Procedure { ... hooks ... };
 //   void VORNA156() { Splash().run(); }
+//
+// Every window's help button (the control "?HelpButton") runs the help list, with no
+// request, and the window is refreshed when it returns; the button stays disabled while the
+// program has no help list. F1 in a window with a help id does the same (see helpKey()).
+// The procedure never sees the button's events.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +21,7 @@
 #include "runtime/window/procedure_state.h"
 #include "runtime/window/window.h"
 #include "shell/file_use.h"
+#include "shell/resizer.h"
 
 namespace shell {
 
@@ -77,6 +83,9 @@ class Procedure {
   // response. Runs once; a form that finished before opening its window calls it itself.
   void closeRoutine();
   const ProcedureFiles& files() const { return files_; }
+  // Called before run(): the window's controls follow its size through the resizer (set
+  // up when the window opens, applied on each resize before the procedure hears of it).
+  void useResizer();
 
  private:
   void openRoutine();
@@ -85,8 +94,10 @@ class Procedure {
   std::string procedure_, label_;
   ProcedureFiles files_;
   std::optional<rt::Window> window_;
+  std::optional<ResizerData> resizer_;
+  int helpButton_ = 0;
   int32_t request_ = 0, savedRequest_ = 0, response_ = 2;
-  bool firstDone_ = false, forcedRefresh_ = false, closed_ = false;
+  bool firstDone_ = false, forcedRefresh_ = false, closed_ = false, activated_ = false;
 };
 
 // The plain window pattern: the frame with its window under "P1$WINDOW" unless told
@@ -96,5 +107,10 @@ class PlainWindow : public Procedure {
   PlainWindow(std::string procedure, std::vector<const rt::Layout*> files, std::string label = "P1$WINDOW")
       : Procedure(std::move(procedure), std::move(label), std::move(files)) {}
 };
+
+// F1 in a window with a help id runs the help list, as the help buttons do; it does nothing
+// while this thread has the help or information texts open, whose record buffers the list
+// would overwrite. Installed with the first procedure that runs.
+void helpKey(const std::string& helpId);
 
 }  // namespace shell

@@ -1,6 +1,6 @@
 // The process pattern: records of one file changed or deleted in batches behind the
 // "Progress..." window. A view reads the file in a key's order (or the file's own) through
-// a filter; each timer event acts on a batch of records and writes each back through the
+// a filter; the run acts on the records a batch at a time and writes each back through the
 // view; the bar shows how far the run has come. Cancel stops between batches and keeps
 // what was done. A failed write shows warning 31 and ends the run as completed.
 //
@@ -43,7 +43,7 @@ struct ProcessSetup {
   std::string upper;  // the process's own line above the bar
   ProcessTotal total = ProcessTotal::Records;
   int64_t fixedTotal = 100;
-  int64_t batchSize = 25;  // per timer event, in the units of `total` (1000 for bytes)
+  int64_t batchSize = 25;  // per batch, in the units of `total` (1000 for bytes)
   // The stored definition holding the progress window; by default the shared one.
   std::string procedure = "PROGRESS";
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "runtime/window/program.h"
+
 namespace shell {
 
 BatchCount batchCount(BatchTotal kind, rt::DataFile& file, int64_t fixedTotal) {
@@ -48,16 +50,23 @@ void ProgressWindow::showPercent(int percent) {
 
 ProgressWindow::Outcome ProgressWindow::run(const std::function<bool()>& opened,
                                             const std::function<bool()>& batch) {
+  backToBack_ = !rt::clockIsVirtual();
   window_.open();
   Outcome outcome = Outcome::Ended;
   bool done = false;
+  // The next batch is queued behind whatever input came meanwhile, which is taken first.
+  auto goOn = [&] {
+    if (backToBack_) window_.post(rt::EventKind::Timer);
+  };
   while (!done && window_.accept()) {
     switch (window_.kind()) {
       case rt::EventKind::OpenWindow:
         if (opened && opened()) outcome = Outcome::Completed, done = true;
+        else goOn();
         break;
       case rt::EventKind::Timer:
         if (batch()) outcome = Outcome::Completed, done = true;
+        else goOn();
         break;
       case rt::EventKind::Accepted:
         if (window_.control() == cancel_) outcome = Outcome::Cancelled, done = true;

@@ -1,6 +1,13 @@
 // The "Progress..." window behind which batch work runs: reports, processes, imports,
-// exports, counting and clearing tags. Its timer fires every hundredth of a second and
-// each timer event runs one batch, so the window stays responsive and can be cancelled.
+// exports, counting and clearing tags. The work runs in batches, and between two batches
+// the window takes the user's input (Cancel, the close box) and the presenter redraws it,
+// so it stays responsive and can be cancelled.
+//
+// Batches run back to back: the next one starts as soon as the input that came during
+// the last one has been taken. The window's timer of a hundredth of a second is only the
+// longest pause between them. On the virtual clock of scenarios and tests, where time
+// passes only when the script says so, each timer event runs one batch instead, so that
+// a script can act between batches.
 //
 //   shell::ProgressWindow p;
 //   p.setTitle("Exporting Records");
@@ -61,15 +68,19 @@ class ProgressWindow {
   void keepOpenOnClose(bool keep) { keepOpen_ = keep; }
 
   // Opens the window and runs it: `opened` once on OpenWindow (true: nothing to do, the
-  // window closes at once), then `batch` on every timer event until it returns true.
-  // The window is closed when run returns.
+  // window closes at once), then `batch` after it, batch after batch, until it returns
+  // true. The window is closed when run returns.
   Outcome run(const std::function<bool()>& opened, const std::function<bool()>& batch);
+  // True when the next batch follows the last at once; false when it waits for the
+  // timer (the virtual clock), so that work held open across batches must not wait.
+  bool backToBack() const { return backToBack_; }
 
  private:
   rt::Window window_;
   int bar_, upper_, lower_, cancel_;
   int shown_ = -1;
   bool keepOpen_ = false;
+  bool backToBack_ = false;
 };
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 #include "shell/qbe_search.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "runtime/value/codepage.h"
 #include "runtime/value/text.h"
@@ -238,12 +239,15 @@ void QbeSearch::show(ProgressWindow& p) const {
   p.setLower(std::to_string(percent) + "% Completed");
 }
 
-// Runs the walk behind the progress window, a batch of records per timer event, until
+// Runs the walk behind the progress window, a batch of records at a time, until
 // it ends or `onMatch` stops it at a match (true). Cancel ends it as if no record were
 // left. True when it stopped at a match.
 bool QbeSearch::walk(const std::function<bool()>& onMatch) {
   if (ended_) return false;
-  ProgressWindow p;
+  std::optional<ProgressWindow> window;
+  if (progress_.empty()) window.emplace();
+  else window.emplace(progress_);
+  ProgressWindow& p = *window;
   p.setTitle("Searching for Matching Records");
   show(p);
   bool stopped = false;

@@ -1,6 +1,6 @@
 // The report pattern every report of the program follows: ask where the pages go, open
 // the files, scan the main file through an ordered, filtered view behind the progress
-// window, one batch of records per timer event, print a band per accepted record into
+// window, a batch of records at a time, print a band per accepted record into
 // the page queue, then show the pages in the preview or send them to the printer, and
 // close. A report supplies its parameters and overrides the hooks it needs:
 //
@@ -45,7 +45,7 @@ struct ReportParams {
   std::string filter;                    // the view's filter expression; blank: none
   ReportTotal total = ReportTotal::Records;
   int64_t fixedTotal = 100;
-  int perEvent = 25;                     // records printed per timer event at most
+  int perEvent = 25;                     // records printed per batch at most
   // The acceptance test of the default accept(): tagged in this table (0: every record);
   // with `allWhenUntagged`, every record when the table holds no tag.
   int16_t tagTable = 0;

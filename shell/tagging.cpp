@@ -109,8 +109,8 @@ bool hasTags(int16_t table) {
   return nextOfTable(table);
 }
 
-// The "Progress..." window of a long count or clearing: each timer event runs one batch
-// until a batch reports the end. True when the work ended; false when the user cancelled
+// The "Progress..." window of a long count or clearing: batch after batch until one
+// reports the end. True when the work ended; false when the user cancelled
 // (only with `cancellable`) or the program is ending.
 bool runProgress(const std::string& upper, bool cancellable, const std::function<bool()>& batch,
                  const std::function<void(ProgressWindow&)>& show) {

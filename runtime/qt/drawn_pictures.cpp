@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QLinearGradient>
+#include <QConicalGradient>
 #include <array>
 #include <cmath>
 
@@ -475,13 +476,56 @@ void writing(QPainter& p) {
 }
 
 // A glossy blue ball.
-void blueBall(QPainter& p) {
+// A glossy ball in a colour: the status marks of the names list.
+void ball(QPainter& p, QColor light, QColor mid, QColor dark) {
   QRadialGradient g(QPointF(12, 11), 17, QPointF(11, 9));
-  g.setColorAt(0, QColor(0xd8, 0xec, 0xff));
-  g.setColorAt(0.45, QColor(0x3a, 0x86, 0xe8));
-  g.setColorAt(1, QColor(0x0c, 0x2e, 0x70));
-  shape(p, g, 1, QColor(0x0a, 0x24, 0x58));
+  g.setColorAt(0, light);
+  g.setColorAt(0.45, mid);
+  g.setColorAt(1, dark);
+  shape(p, g, 1, dark.darker(130));
   p.drawEllipse(QPointF(16, 16), 13, 13);
+}
+
+void blueBall(QPainter& p) { ball(p, QColor(0xd8, 0xec, 0xff), QColor(0x3a, 0x86, 0xe8), QColor(0x0c, 0x2e, 0x70)); }
+void greenBall(QPainter& p) { ball(p, QColor(0xe0, 0xff, 0xd8), QColor(0x3c, 0xc0, 0x3a), QColor(0x0e, 0x5a, 0x12)); }
+void redBall(QPainter& p) { ball(p, QColor(0xff, 0xe0, 0xd8), QColor(0xe0, 0x3a, 0x2e), QColor(0x70, 0x10, 0x0c)); }
+
+// A bold check mark: a tagged row.
+void checkMark(QPainter& p) {
+  stroke(p, QColor(0x10, 0x60, 0x1c), 6.5);
+  const QPolygonF mark({QPointF(5, 16), QPointF(12.5, 25), QPointF(28, 5)});
+  p.drawPolyline(mark);
+  stroke(p, QColor(0x2e, 0xb0, 0x3e), 3.5);
+  p.drawPolyline(mark);
+}
+
+// A stack of addressed envelopes: envelopes printed for the tagged names.
+void envelopeStack(QPainter& p) {
+  for (qreal d : {0.0, 4.0}) {
+    shape(p, QColor(0xfb, 0xf6, 0xe6));
+    p.drawRect(QRectF(1.5 + d, 4.5 + d, 24, 16));
+  }
+  shape(p, QColor(0xd9, 0x4a, 0x4a), 1, QColor(0x80, 0x20, 0x20));
+  p.drawRect(QRectF(24, 10, 4, 5));
+  stroke(p, QColor(0x50, 0x50, 0x60), 1.3);
+  for (auto [y, end] : {std::pair{17.0, 22.0}, {20.0, 20.0}, {23.0, 17.0}}) p.drawLine(QPointF(11, y), QPointF(end, y));
+}
+
+// A sponsor with the people below him, and theirs: the downline.
+void downline(QPainter& p) {
+  const QPointF top(16, 6), left(8, 17), right(24, 17);
+  const QPointF leaves[] = {{4, 27}, {12, 27}, {20, 27}, {28, 27}};
+  stroke(p, QColor(0x50, 0x50, 0x60), 1.4);
+  p.drawLine(top, left);
+  p.drawLine(top, right);
+  for (int i = 0; i < 4; ++i) p.drawLine(i < 2 ? left : right, leaves[i]);
+  shape(p, QColor(0xe0, 0x9a, 0x1a), 1, QColor(0x7a, 0x4a, 0x00));
+  p.drawEllipse(top, 4.5, 4.5);
+  shape(p, QColor(0x3a, 0x86, 0xe8), 1, QColor(0x0a, 0x24, 0x58));
+  p.drawEllipse(left, 3.5, 3.5);
+  p.drawEllipse(right, 3.5, 3.5);
+  shape(p, QColor(0x3c, 0xc0, 0x3a), 1, QColor(0x0e, 0x5a, 0x12));
+  for (const QPointF& l : leaves) p.drawEllipse(l, 2.8, 2.8);
 }
 
 // The earth with its meridians: the web.
@@ -535,12 +579,67 @@ void quiltTile(QPainter& p) {
     p.drawEllipse(at, 2.2, 2.2);
 }
 
-// The lists' wallpaper: a dark teal weave, threads passing over and under each other.
-// Each thread leaves one side of the tile where the next tile's begins, so the tiles join
-// without seams; white headings and light panels stand out on it.
+// ---- The contact windows' buttons ----
+
+// A rotary dial: the finger wheel with its ten holes and the stop.
+void rotaryDial(QPainter& p) {
+  const QPointF c(16, 16);
+  shape(p, QColor(0x2b, 0x2b, 0x33), 1.2);
+  p.drawEllipse(c, 14, 14);
+  shape(p, QColor(0xe8, 0xe4, 0xd8), 1);
+  p.drawEllipse(c, 5, 5);
+  p.setBrush(QColor(0xf6, 0xf3, 0xea));
+  for (int i = 0; i < 10; ++i) {
+    const qreal a = (150 - i * 27) * M_PI / 180;
+    p.drawEllipse(c + QPointF(9.5 * std::cos(a), -9.5 * std::sin(a)), 2.5, 2.5);
+  }
+  stroke(p, QColor(0xc0, 0xc0, 0xc8), 2);
+  p.drawLine(QPointF(25, 22), QPointF(29, 26));
+}
+
+// A letter half out of its envelope, with an "@" on it: e-mail.
+void mailLetter(QPainter& p) {
+  shape(p, QColor(0xf2, 0xd2, 0x8a), 1.2);
+  p.drawRect(QRectF(3, 13, 26, 16));
+  shape(p, Qt::white, 1);
+  p.drawRect(QRectF(7, 3, 18, 17));
+  glyph(p, QRectF(7, 3, 18, 16), QStringLiteral("@"), QColor(0x1f, 0x4f, 0xb0), 14, false);
+  shape(p, QColor(0xe6, 0xbe, 0x68), 1.2);
+  p.drawPolygon(QPolygonF({QPointF(3, 13), QPointF(16, 23), QPointF(29, 13), QPointF(29, 29), QPointF(3, 29)}));
+  stroke(p, kOutline, 1);
+  p.drawLine(QPointF(3, 29), QPointF(13, 21));
+  p.drawLine(QPointF(29, 29), QPointF(19, 21));
+}
+
+// A calendar page with its red head, two rings and a grid of days.
+void calendarPage(QPainter& p) {
+  shape(p, Qt::white, 1.2);
+  p.drawRect(QRectF(3, 5, 26, 24));
+  shape(p, QColor(0xc8, 0x2a, 0x2a), 1.2);
+  p.drawRect(QRectF(3, 5, 26, 7));
+  shape(p, QColor(0x90, 0x90, 0x98), 1);
+  for (qreal x : {9.0, 23.0}) p.drawRoundedRect(QRectF(x - 1.5, 2, 3, 6), 1.5, 1.5);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x50, 0x50, 0x60));
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 5; ++col) p.drawRect(QRectF(6 + col * 4.6, 14.5 + row * 3.5, 2.6, 2));
+  p.setBrush(QColor(0xc8, 0x2a, 0x2a));
+  p.drawRect(QRectF(6 + 3 * 4.6, 14.5 + 2 * 3.5, 2.6, 2));
+}
+
+// A plain blue dot, flat: the dial buttons of the phone list.
+void blueDot(QPainter& p) {
+  shape(p, QColor(0x22, 0x55, 0xcc), 1, QColor(0x10, 0x2a, 0x70));
+  p.drawEllipse(QPointF(16, 16), 9, 9);
+}
+
+// The lists' and forms' wallpaper: a teal weave, threads passing over and under each
+// other. Each thread leaves one side of the tile where the next tile's begins, so the
+// tiles join without seams. Its middle tone lets both the forms' dark prompts and the
+// lists' large white headings be read on it.
 void weaveTile(QPainter& p) {
-  p.fillRect(QRectF(0, 0, 48, 48), QColor(0x17, 0x3c, 0x44));
-  const QColor warp(0x2a, 0x60, 0x6a), weft(0x23, 0x52, 0x5b), shade(0x10, 0x2c, 0x33);
+  p.fillRect(QRectF(0, 0, 48, 48), QColor(0x5a, 0x8c, 0x94));
+  const QColor warp(0x7c, 0xae, 0xb6), weft(0x6f, 0xa2, 0xaa), shade(0x4a, 0x78, 0x80);
   p.setPen(Qt::NoPen);
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
@@ -552,6 +651,26 @@ void weaveTile(QPainter& p) {
       p.drawRect(across ? QRectF(cell.left(), cell.bottom() - 2, 12, 1) : QRectF(cell.right() - 2, cell.top(), 1, 12));
     }
   }
+}
+
+// A compact disc with its shine and a label "CD".
+void compactDisc(QPainter& p) {
+  const QPointF c(16, 16);
+  QConicalGradient shine(c, 30);
+  shine.setColorAt(0.0, QColor(0xd8, 0xe4, 0xf0));
+  shine.setColorAt(0.15, QColor(0xf5, 0xd6, 0xf0));
+  shine.setColorAt(0.3, QColor(0xc8, 0xf0, 0xd8));
+  shine.setColorAt(0.5, QColor(0xdc, 0xe0, 0xe8));
+  shine.setColorAt(0.65, QColor(0xf8, 0xf0, 0xc0));
+  shine.setColorAt(0.8, QColor(0xc0, 0xd8, 0xf8));
+  shine.setColorAt(1.0, QColor(0xd8, 0xe4, 0xf0));
+  shape(p, shine, 1.2, QColor(0x60, 0x68, 0x78));
+  p.drawEllipse(c, 14.5, 14.5);
+  shape(p, QColor(0xf4, 0xf6, 0xfa), 0.8, QColor(0x90, 0x98, 0xa8));
+  p.drawEllipse(c, 5.5, 5.5);
+  shape(p, Qt::white, 0.8, QColor(0x60, 0x68, 0x78));
+  p.drawEllipse(c, 2.2, 2.2);
+  glyph(p, QRectF(6, 19.5, 20, 9), QStringLiteral("CD"), QColor(0x1f, 0x3d, 0x7a), 7.5, false);
 }
 
 // ---- Cursors ----
@@ -610,8 +729,12 @@ const Drawing kDrawings[] = {
     {"crdfle04", cardFile}, {"crdfle10", contactCard}, {"clock01", clock}, {"order", orderForm},
     {"$", dollar}, {"note14", notePad}, {"mail16b", envelope}, {"phone10", telephone},
     {"tincalc", calculator}, {"files04", folders}, {"poker", playingCard}, {"note17", writing},
-    {"blueb", blueBall}, {"globe5b", globe},
+    {"blueb", blueBall}, {"globe5b", globe}, {"wrld", globe}, {"bonuscd", compactDisc},
+    {"greenb", greenBall}, {"redb", redBall}, {"check", checkMark}, {"envelopes", envelopeStack}, {"downline", downline},
+    {"dial", rotaryDial}, {"email", mailLetter}, {"calendar", calendarPage}, {"bluedot", blueDot},
     {"tile24", quiltTile, 48}, {"tile35", weaveTile, 48},
+    // The invoices': the list's tag mark and a picker's icon, the shipping calculator
+    {"check", tick}, {"calc", calculator},
     // Cursors
     {"3dsarro", arrow3d, 32, QPoint(1, 1)}, {"glove", glove, 32, QPoint(13, 1)},
 };

@@ -106,7 +106,29 @@ class GroupFrame : public QGroupBox {
   }
 };
 
+bool isFrame(ControlKind k) {
+  return k == ControlKind::Panel || k == ControlKind::Box || k == ControlKind::Line || k == ControlKind::Group;
+}
+
 }  // namespace
+
+// Frames take no input: clicks go through them to what lies beneath. A window may define
+// a frame after the controls it surrounds; it is then stacked under the first of them, so
+// that a filled frame does not hide them (a frame on a tab stays above the sheet's page).
+void WindowWidget::placeFrame(Control& c, int number) {
+  c.widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+  const Rect& f = c.def.at;
+  for (int k = 1; k < number; ++k) {
+    const Control& o = controls_[k - 1];
+    if (!o.widget || o.widget->parentWidget() != c.widget->parentWidget() || o.def.kind == ControlKind::Sheet)
+      continue;
+    const Rect& r = o.def.at;
+    if (r.x < f.x + f.w && f.x < r.x + r.w && r.y < f.y + f.h && f.y < r.y + r.h) {
+      c.widget->stackUnder(o.widget);
+      return;
+    }
+  }
+}
 
 QWidget* WindowWidget::parentFor(const Control& c) const {
   if (c.def.kind == ControlKind::Toolbar) return toolbarArea_;
@@ -148,6 +170,7 @@ void WindowWidget::makeControl(int number) {
       spin->findChild<QLineEdit*>()->installEventFilter(this);
       owners_[spin->findChild<QLineEdit*>()] = number;
     }
+    if (isFrame(c.def.kind)) placeFrame(c, number);
     c.widget->show();
   }
   showValue(number);
@@ -226,6 +249,9 @@ QWidget* WindowWidget::makeWidget(Control& c, int number, QWidget* parent) {
     case ControlKind::Spin: {
       auto* s = new QSpinBox(parent);
       s->setRange(d.low, d.high > d.low ? d.high : std::max(d.low, 999999));
+      // A digit pattern ("@P###P") over a text shows a blank text as blank, and the
+      // spin's lowest value gives the blank back.
+      if (d.picture.size() > 1 && (d.picture[1] == 'P' || d.picture[1] == 'p')) s->setSpecialValueText(QStringLiteral(" "));
       s->setSingleStep(std::max(1, d.step));
       s->setKeyboardTracking(false);
       connect(s, &QSpinBox::valueChanged, this, [this, number] {
@@ -626,8 +652,11 @@ void WindowWidget::applyStyle(Control& c) {
   }
   QPalette pal = w->palette();
   const Colour ink = p.font.colour;
+  // A control's own text colour leaves the disabled look alone: a disabled button must
+  // not look like one that can be pressed.
   if (ink != kDefaultColour)
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, rgb(ink));
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+      for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(group, role, rgb(ink));
   const bool fill = p.colour != kDefaultColour && !c.def.transparent;
   if (fill)
     for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, rgb(p.colour));

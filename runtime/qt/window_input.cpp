@@ -35,7 +35,8 @@ bool isUserMove(Qt::FocusReason r) {
 QString currentText(QWidget* w) {
   if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
   if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
-  if (auto* s = qobject_cast<QSpinBox*>(w)) return QString::number(s->value());
+  if (auto* s = qobject_cast<QSpinBox*>(w))
+    return s->value() == s->minimum() && !s->specialValueText().isEmpty() ? QString() : QString::number(s->value());
   if (auto* c = qobject_cast<QCheckBox*>(w)) return c->isChecked() ? QStringLiteral("1") : QString();
   if (auto* b = qobject_cast<QComboBox*>(w)) return b->currentText();
   return {};
@@ -92,6 +93,12 @@ bool WindowWidget::keyPress(int number, QKeyEvent* k) {
       sendFor(number, Event{EventKind::Key, 0, c});
       return true;
     }
+  // F1 asks for the window's help, when it has a help id.
+  if (code == key::F1 && !def_->help.empty()) {
+    flush(number);
+    sendFor(number, Event{EventKind::Key, 0, code});
+    return true;
+  }
   if (code == key::Enter) {
     QWidget* w = number ? controls_[number - 1].widget.data() : nullptr;
     if (qobject_cast<QPlainTextEdit*>(w)) return false;

@@ -64,13 +64,13 @@ char32_t codePointOf(unsigned char c) {
   return c;  // ASCII and 0xA0..0xFF agree with Unicode
 }
 
-// The byte of a code point, or '?' when the code page has no such character.
-unsigned char byteOf(char32_t cp) {
+// The byte of a code point, or `missing` when the code page has no such character.
+unsigned char byteOf(char32_t cp, char missing = '?') {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
   for (size_t i = 0; i < kHighControls.size(); ++i) {
     if (kHighControls[i] != 0 && kHighControls[i] == cp) return static_cast<unsigned char>(0x80 + i);
   }
-  return '?';
+  return static_cast<unsigned char>(missing);
 }
 
 void appendUtf8(std::string& out, char32_t cp) {
@@ -152,11 +152,21 @@ std::string toUtf8(std::string_view cp1252) {
   return out;
 }
 
-std::string fromUtf8(std::string_view utf8) {
+std::string fromUtf8(std::string_view utf8) { return fromUtf8(utf8, '?'); }
+
+std::string fromUtf8(std::string_view utf8, char missing) {
   std::string out;
   out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) out.push_back(static_cast<char>(byteOf(decodeUtf8(utf8, i))));
+  for (size_t i = 0; i < utf8.size();) out.push_back(static_cast<char>(byteOf(decodeUtf8(utf8, i), missing)));
   return out;
+}
+
+bool isUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t at = i;
+    if (decodeUtf8(text, i) == kReplacement && text.substr(at, 3) != "\xEF\xBF\xBD") return false;
+  }
+  return true;
 }
 
 }  // namespace rt

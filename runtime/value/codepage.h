@@ -20,5 +20,10 @@ std::string lower(std::string_view text);
 // 0x90, 0x9D) pass as U+FFFD; characters outside the code page become "?".
 std::string toUtf8(std::string_view cp1252);
 std::string fromUtf8(std::string_view utf8);
+// The same, with `missing` in place of each character the code page does not have and of
+// each malformed sequence, so that the caller can tell them from a "?" of the text.
+std::string fromUtf8(std::string_view utf8, char missing);
+// True when the text is well-formed UTF-8 throughout.
+bool isUtf8(std::string_view text);
 
 }  // namespace rt

@@ -40,7 +40,8 @@ std::string formatPattern(const Picture& pic, const Decimal& value) {
 
 std::string formatPatternText(const Picture& pic, std::string_view text) {
   std::string digits = digitsOnly(text);
-  if (pic.blankWhenZero() && digits.empty()) return {};
+  // Blank when zero as a number would be: no digits, or none but zeros.
+  if (pic.blankWhenZero() && digits.find_first_not_of('0') == std::string::npos) return {};
   return layOut(pic, digits, ' ');
 }
 

@@ -80,6 +80,14 @@ Binding bindCheck(std::string& variable) {
           }};
 }
 
+Binding bindCheck(Record& record, const Field& field) {
+  return {[&record, &field] { return std::string(ticked(record.getString(field)) ? "1" : ""); },
+          [&record, &field](std::string_view t) {
+            record.setString(field, ticked(t) ? "X" : "");
+            return true;
+          }};
+}
+
 Binding bindFlag(bool& variable) {
   return {[&variable] { return std::string(variable ? "1" : ""); },
           [&variable](std::string_view t) {

@@ -506,6 +506,8 @@ ThreadNo startThread(std::function<void()> procedure) {
 
 ThreadNo currentThread() { return tlsThread && Program::current() ? tlsThread->no : 0; }
 
+bool clockIsVirtual() { return currentImpl().options.virtualClock; }
+
 void yield() {
   Program::Impl& p = currentImpl();
   std::unique_lock lock(p.m);

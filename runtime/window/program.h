@@ -79,6 +79,10 @@ ThreadNo startThread(std::function<void()> procedure);
 ThreadNo currentThread();
 // Lets the other threads run before going on (inside long loops).
 void yield();
+// True when the program's clock is the virtual one that only a scenario or a test moves:
+// work paced by a window's timer then waits for the timer instead of running ahead of
+// the script that drives it.
+bool clockIsVirtual();
 // Gives the baton up around a long blocking wait outside program code (a lock held by
 // another process); the code inside must not touch program state.
 class WithoutBaton {

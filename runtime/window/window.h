@@ -43,6 +43,8 @@ Binding bindSpin(long& variable, long low, long high);
 // A check box over a text field: ticked when the text is neither blank nor "0"; ticking
 // writes "X", clearing writes blanks.
 Binding bindCheck(std::string& variable);
+// The same over a text field of a record buffer.
+Binding bindCheck(Record& record, const Field& field);
 Binding bindFlag(bool& variable);
 // A field of a record buffer through a picture; input that does not fit the field or
 // its picture is refused.
@@ -50,6 +52,11 @@ Binding bindField(Record& record, const Field& field, std::string picture);
 // A text or a number through a picture.
 Binding bindPicture(std::string& variable, std::string picture);
 Binding bindPicture(Decimal& variable, std::string picture);
+
+// F1 pressed in a window that has a help id runs this handler, with that id, in the
+// window's thread while the window waits for input; elsewhere F1 does nothing. One for
+// the process, installed by the program before its windows open; empty: none.
+void setHelpKeyHandler(std::function<void(const std::string& helpId)> handler);
 
 class Window {
  public:

@@ -5,7 +5,7 @@
 namespace rt::qt::test {
 namespace {
 
-// A form with an entry, a check box, options, a list, a sheet and buttons; a menu window
+// A form with an entry, a check box, options, a list, a sheet, buttons and a spin box; a menu window
 // with a menu bar and a tool bar; and a small window another thread opens.
 constexpr const char* kFixtures = R"({
   "procedure": "QTFIXTURE",
@@ -13,6 +13,7 @@ constexpr const char* kFixtures = R"({
     "FORM": {
       "title": "Customer Form",
       "at": [20, 20, 220, 150],
+      "help": "CustomerHelp",
       "font": {"name": "MS Sans Serif", "size": 8},
       "status": [60, -1],
       "controls": [
@@ -24,7 +25,7 @@ constexpr const char* kFixtures = R"({
           {"kind": "radio", "text": "Company", "value": "C", "at": [14, 48, 60, 10]}
         ]},
         {"kind": "list", "equate": "?List", "at": [114, 26, 100, 60], "vscroll": true, "columns": [
-          {"header": "Code", "width": 30}, {"header": "Name", "width": 60}
+          {"header": "Code", "width": 30, "right": true, "headerAlign": "centre"}, {"header": "Name", "width": 60}
         ]},
         {"kind": "sheet", "equate": "?Sheet", "at": [8, 66, 100, 50], "controls": [
           {"kind": "tab", "text": "One", "controls": [
@@ -35,7 +36,9 @@ constexpr const char* kFixtures = R"({
           ]}
         ]},
         {"kind": "button", "equate": "?Ok", "text": "&OK", "at": [114, 124, 45, 14], "default": true},
-        {"kind": "button", "equate": "?Cancel", "text": "Cancel", "at": [166, 124, 45, 14]}
+        {"kind": "button", "equate": "?Cancel", "text": "Cancel", "at": [166, 124, 45, 14]},
+        {"kind": "spin", "equate": "?Ext", "picture": "@P###P", "range": [0, 999], "at": [150, 92, 40, 12]},
+        {"kind": "box", "equate": "?ButtonBox", "at": [110, 120, 105, 22]}
       ]
     },
     "MENU": {

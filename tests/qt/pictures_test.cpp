@@ -16,7 +16,8 @@ namespace {
 const char* const kOwnIcons[] = {
     "Computer.ico", "PC04.ICO",    "CRDFLE04.ICO", "CRDFLE10.ICO", "CLOCK01.ICO", "Order.ico",
     "$.ico",        "NOTE14.ICO",  "PC02.ICO",     "MAIL16B.ICO",  "PHONE10.ICO", "Tincalc.ico",
-    "FILES04.ICO",  "poker.ico",   "NOTE17.ICO",   "Blueb.ico",    "globe5b.gif",
+    "FILES04.ICO",  "poker.ico",   "NOTE17.ICO",   "Blueb.ico",    "globe5b.gif",  "Dial.ico",
+    "Email.ico",    "Calendar.ico", "bluedot.gif",  "BonusCD",
 };
 
 QImage image(const QIcon& i, QIcon::Mode mode = QIcon::Normal) {
@@ -55,11 +56,22 @@ TEST(OwnPictures, EveryNameIsDrawnAndEachIsItsOwn) {
   }
 }
 
+// The invoices' windows name a check mark (the tag column, a picker's icon) and a
+// calculator; the data folder may hold none of them.
+TEST(OwnPictures, TheInvoicesPicturesAreDrawn) {
+  for (const char* name : {"~Check.ico", "CHECK.ICO", "Calc.ico"}) {
+    const QIcon i = icon(name);
+    ASSERT_FALSE(i.isNull()) << name;
+    EXPECT_GT(coverage(image(i)), 0.05) << name << " is nearly empty";
+  }
+}
+
 TEST(OwnPictures, NamesIgnoreCase) {
   const std::pair<const char*, const char*> cases[] = {
       {"crdfle04.ico", "CRDFLE04.ICO"}, {"TINCALC.ICO", "Tincalc.ico"}, {"Globe5B.GIF", "globe5b.gif"}};
   for (auto [a, b] : cases) EXPECT_EQ(image(icon(a)), image(icon(b))) << a;
   EXPECT_EQ(picture("TILE_24.BMP").toImage(), picture("Tile_24.bmp").toImage());
+  EXPECT_EQ(image(icon("Wrld.gif")), image(icon("globe5b.gif")));  // the bookmarks' globe is the menu's
 }
 
 TEST(OwnPictures, WallpaperTileCoversAndPicturesFitTheirRoom) {

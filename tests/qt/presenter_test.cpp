@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -28,7 +29,7 @@ namespace {
 
 // Control numbers of the FORM fixture.
 constexpr int kName = 2, kActive = 3, kKind = 4, kPerson = 5, kCompany = 6, kList = 7, kSheet = 8,
-              kOnFirst = 10, kOnSecond = 12, kOk = 13, kCancel = 14;
+              kOnFirst = 10, kOnSecond = 12, kOk = 13, kCancel = 14, kExt = 15, kButtonBox = 16;
 
 // Runs a window's accept loop, writing each event to the journal as "<event> <control>".
 void journalLoop(Window& w, Journal& j) {
@@ -107,6 +108,63 @@ TEST_F(QtProgramTest, TypingUpdatesTheBoundVariableAndTheButtonCloses) {
   EXPECT_EQ(presenter_->exitCode(), 0);
 }
 
+// A button's own text colour shows while it can be pressed; disabled, it looks disabled
+// like any other button.
+TEST_F(QtProgramTest, ADisabledButtonLooksDisabledWhateverItsColour) {
+  Journal j;
+  start([&] {
+    Window w(fixtureWindow("FORM"));
+    w.open();
+    FontDef magenta;
+    magenta.colour = 0xFF00FF;
+    w.setFont(kOk, magenta);
+    w.setFont(kCancel, magenta);
+    w.setDisabled(kOk, true);
+    journalLoop(w, j);
+  });
+  WindowWidget* win = waitWindow("Customer Form");
+  ASSERT_TRUE(win);
+  QPointer<QPushButton> ok = qobject_cast<QPushButton*>(win->control(kOk));
+  QPointer<QPushButton> cancel = qobject_cast<QPushButton*>(win->control(kCancel));
+  ASSERT_TRUE(ok && cancel);
+  const QColor ink(0xFF, 0x00, 0xFF);
+  ASSERT_TRUE(until([&] { return !ok->isEnabled() && ok->palette().color(QPalette::Active, QPalette::ButtonText) == ink; }));
+  EXPECT_NE(ok->palette().color(QPalette::Disabled, QPalette::ButtonText), ink);
+  EXPECT_EQ(cancel->palette().color(QPalette::Active, QPalette::ButtonText), ink);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  ASSERT_EQ(finish(), 0);
+}
+
+// A spin over a digit pattern shows a blank text blank, not as its lowest number, and
+// going back down to the lowest number gives the blank back.
+TEST_F(QtProgramTest, APatternSpinShowsABlankTextAsBlank) {
+  std::string ext = "   ";
+  Journal j;
+  start([&] {
+    Window w(fixtureWindow("FORM"));
+    w.bind(kExt, bindPicture(ext, "@P###P"));
+    w.open();
+    w.display();
+    while (w.accept()) {
+      if (w.kind() == EventKind::Accepted && w.control() == kExt) j.add("ext=" + ext);
+      if (w.kind() == EventKind::Accepted && w.control() == kOk) w.post(EventKind::CloseWindow);
+    }
+  });
+  WindowWidget* win = waitWindow("Customer Form");
+  ASSERT_TRUE(win);
+  auto* spin = qobject_cast<QSpinBox*>(win->control(kExt));
+  ASSERT_TRUE(spin);
+  settle();
+  EXPECT_EQ(spin->text(), " ");
+  spin->stepUp();
+  ASSERT_TRUE(until([&] { return j.has("ext=1"); })) << j.lines().size();
+  spin->stepDown();
+  ASSERT_TRUE(until([&] { return j.has("ext="); }));
+  EXPECT_EQ(spin->text(), " ");
+  QTest::mouseClick(qobject_cast<QPushButton*>(win->control(kOk)), Qt::LeftButton);
+  EXPECT_EQ(finish(), 0);
+}
+
 TEST_F(QtProgramTest, EnterPressesTheDefaultButtonAndOptionsTakeTheChosenValue) {
   std::string kind = "P";
   Journal j;
@@ -180,6 +238,29 @@ TEST_F(QtProgramTest, SheetTabsShowTheirOwnControls) {
   EXPECT_TRUE(j.has("NewSelection " + std::to_string(kSheet)));
   EXPECT_FALSE(win->control(kOnFirst)->isVisible());
   EXPECT_TRUE(win->control(kOnSecond)->isVisible());
+}
+
+// The box is defined after the buttons it surrounds: it lies under them and takes none of
+// their clicks.
+TEST_F(QtProgramTest, AFrameDefinedAfterItsButtonsLiesUnderThem) {
+  start([&] {
+    Window w(fixtureWindow("FORM"));
+    w.open();
+    while (w.accept()) {
+    }
+  });
+  WindowWidget* win = waitWindow("Customer Form");
+  ASSERT_TRUE(win);
+  settle();
+  QWidget* box = win->control(kButtonBox);
+  ASSERT_TRUE(box);
+  for (int button : {kOk, kCancel}) {
+    QWidget* b = win->control(button);
+    const QPoint centre = b->geometry().center();
+    EXPECT_EQ(b->parentWidget()->childAt(centre), b) << button;
+    EXPECT_TRUE(box->geometry().contains(centre)) << button;
+  }
+  EXPECT_TRUE(box->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 TEST_F(QtProgramTest, CalledFormBlocksOnlyItsOwnThreadsWindow) {

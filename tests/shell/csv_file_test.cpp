@@ -22,6 +22,9 @@ std::string readFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Every file the program writes starts with the UTF-8 byte-order mark.
+const std::string kMark = "\xEF\xBB\xBF";
+
 class CsvFileTest : public testing_shell::ClockedProgramTest {};
 
 // ---------------------------------------------------------------- the line file
@@ -89,13 +92,13 @@ TEST_F(CsvFileTest, WriterAndReaderHoldTheFile) {
   EXPECT_EQ(other.create("out.csv"), CsvTextFile::CreateFailure::Open);
   ASSERT_TRUE(writer.writeLine("\"kept\"   "));
   ASSERT_TRUE(writer.closeOutput());
-  EXPECT_EQ(readFile("out.csv"), "\"kept\"\r\n");
+  EXPECT_EQ(readFile("out.csv"), kMark + "\"kept\"\r\n");
 
   CsvTextFile reader;
   ASSERT_TRUE(reader.openRead("out.csv"));
   EXPECT_EQ(other.create("out.csv"), CsvTextFile::CreateFailure::Open);
   EXPECT_TRUE(std::filesystem::exists("out.csv"));
-  EXPECT_EQ(readFile("out.csv"), "\"kept\"\r\n");
+  EXPECT_EQ(readFile("out.csv"), kMark + "\"kept\"\r\n");
   reader.closeInput();
   EXPECT_EQ(other.create("out.csv"), CsvTextFile::CreateFailure::None);
   other.closeOutput();
@@ -137,17 +140,88 @@ INSTANTIATE_TEST_SUITE_P(
                   {{1, "a"}, {1, "b,c"}, {2, "5"}, {2, ""}, {2, "x"}}},
         SplitCase{"TrailingCommaGivesNoField", "\"a\",7,", {{1, "a"}, {2, "7"}}},
         SplitCase{"UnclosedQuoteTakesTheRest", "\"abc   ", {{1, "abc"}}},
-        // The character after a closing quote is taken for the comma, whatever it is.
-        SplitCase{"CharacterAfterQuoteIsSkipped", "\"a\"x,b", {{1, "a"}, {2, ""}, {2, "b"}}},
-        SplitCase{"QuoteInsideAValueEndsIt", "\"ab\"cd\",5", {{1, "ab"}, {2, "d\""}, {2, "5"}}},
+        // A quote closes a value only before a comma or the end of the line; any other
+        // quote is part of the value, as the program wrote such values before.
+        SplitCase{"StrayQuoteBeforeTheEndIsKept", "\"a\"x,b", {{1, "a\"x,b"}}},
+        SplitCase{"QuoteInsideAValueIsKept", "\"ab\"cd\",5", {{1, "ab\"cd"}, {2, "5"}}},
+        SplitCase{"DoubledQuotesAreOneQuote", "\"O\"\"Brien\",\"\"\"Bob\"\"\",\"\"\"\"", {{1, "O\"Brien"}, {1, "\"Bob\""}, {1, "\""}}},
+        SplitCase{"BlanksBetweenClosingQuoteAndComma", "\"a\"  ,\"b\"  ", {{1, "a"}, {1, "b"}}},
         SplitCase{"BlanksOfBareFieldsKept", "  lead ,trail   ", {{2, "  lead "}, {2, "trail"}}},
         SplitCase{"EmptyQuotedFields", "\"\",\"\"", {{1, ""}, {1, ""}}},
-        SplitCase{"BlankLineHasNoField", "     ", {}},
+        SplitCase{"BlanksAfterTheLastFieldGiveNoField", "\"a\",     ", {{1, "a"}}},
+        // An apostrophe that kept a spreadsheet from running a value goes again.
+        SplitCase{"ApostropheBeforeAFormulaGoes", "\"'=1+1\",'@x,\"'-\",\"'a\",\"''=b\"",
+                  {{1, "=1+1"}, {2, "@x"}, {1, "-"}, {1, "'a"}, {1, "''=b"}}},
         SplitCase{"LongValueCutToTheFieldLimit", "\"" + std::string(5000, 'v') + "\",1",
                   {{1, std::string(4000, 'v')}, {2, "1"}}},
         // The second field starts in the line's last column: what lies beyond is cut.
         SplitCase{"LineLongerThanTheLimit", "\"" + std::string(15996, 'y') + "\",\"abcdef\"",
                   {{1, std::string(4000, 'y')}, {1, ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- records as files hold them
+
+using Fields = std::vector<std::pair<int, std::string>>;  // kind (1 quoted, 2 bare) and value
+
+struct RecordCase {
+  const char* name;
+  std::string bytes;
+  std::vector<Fields> records;
+};
+
+class Records : public CsvFileTest, public testing::WithParamInterface<RecordCase> {};
+
+// Each record as the reader gives it; the bytes of all records add up to the file's size,
+// so that the percentage of an import reaches 100.
+TEST_P(Records, ReadAsSpreadsheetsWriteThem) {
+  const RecordCase& c = GetParam();
+  writeFile("in.csv", c.bytes);
+  const int64_t size = OpenCsvFile("in.csv");
+  ASSERT_EQ(size, static_cast<int64_t>(c.bytes.size()));
+  int64_t total = 0;
+  for (size_t r = 0; r < c.records.size(); ++r) {
+    const int64_t bytes = NextCsvLine();
+    ASSERT_GT(bytes, 0) << "record " << r;
+    total += bytes;
+    Fields got;
+    while (const int kind = NextCsvField()) got.emplace_back(kind, CsvLine);
+    EXPECT_EQ(got, c.records[r]) << "record " << r;
+  }
+  EXPECT_EQ(NextCsvLine(), 0);
+  // Lines of blanks after the last record count toward nothing.
+  const bool endsBlank = c.bytes.find_last_not_of(" ,\r\n") != c.bytes.find_last_not_of("\r\n");
+  if (!endsBlank) EXPECT_EQ(total, size);
+  CloseCsvInput();
+}
+
+const std::string kMissing(1, kCsvMissing);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Records,
+    testing::Values(
+        RecordCase{"DoubledQuotesAreOneQuote", "\"O\"\"Brien\",\"Robert \"\"Bob\"\" Smith\"\r\n",
+                   {{{1, "O\"Brien"}, {1, "Robert \"Bob\" Smith"}}}},
+        RecordCase{"LineBreakInQuotesGoesOnOnTheNextLine", "\"Ann\",\"Called.\r\nCall back\",5\r\n\"Bo\"\r\n",
+                   {{{1, "Ann"}, {1, "Called.\r\nCall back"}, {2, "5"}}, {{1, "Bo"}}}},
+        RecordCase{"EmptyLinesInQuotesBelongToTheValue", "\"a\r\n\r\n\nb\",1\r\n",
+                   {{{1, "a\r\n\r\n\nb"}, {2, "1"}}}},
+        RecordCase{"QuoteEndingALineInsideAValue", "\"say \"\"\r\nhi\"\"\"\r\n", {{{1, "say \"\r\nhi\""}}}},
+        RecordCase{"UnclosedQuoteRunsToTheEndOfTheFile", "\"abc\r\nxyz  ", {{{1, "abc\r\nxyz"}}}},
+        RecordCase{"StrayQuotesAsTheProgramWroteThemBefore", "\"Jo \"JJ\" Smith\",7\r\n\"12\" screen\"\r\n",
+                   {{{1, "Jo \"JJ\" Smith"}, {2, "7"}}, {{1, "12\" screen"}}}},
+        RecordCase{"QuotedEmptyValues", "\"\",\"x\",\"\"\r\n", {{{1, ""}, {1, "x"}, {1, ""}}}},
+        RecordCase{"BlankAndAllBlankLinesAreNoRecords", "\r\n\"a\"\r\n   \r\n , ,,\r\n\"b\"\r\n\r\n  \r\n",
+                   {{{1, "a"}}, {{1, "b"}}}},
+        RecordCase{"EveryLineEnding", "\"a\"\r\n\"b\"\n\"c\"\r\"d\"", {{{1, "a"}}, {{1, "b"}}, {{1, "c"}}, {{1, "d"}}}},
+        RecordCase{"ByteOrderMark", "\xEF\xBB\xBF\"Jos\xC3\xA9\",1\r\n", {{{1, "Jos\xE9"}, {2, "1"}}}},
+        RecordCase{"Utf8WithoutMark", "\"M\xC3\xBCller\",\"\xE2\x82\xAC 5\",\"\xC3\xB8\"\r\n",
+                   {{{1, "M\xFCller"}, {1, "\x80 5"}, {1, "\xF8"}}}},
+        RecordCase{"Windows1252", "\"M\xFCller\",\"\x80 5\"\r\n", {{{1, "M\xFCller"}, {1, "\x80 5"}}}},
+        // One byte that is no UTF-8 makes the whole file the code page's.
+        RecordCase{"InvalidUtf8IsTheCodePage", "\"caf\xC3\xA9\"\r\n\"caf\xE9\"\r\n",
+                   {{{1, "caf\xC3\xA9"}}, {{1, "caf\xE9"}}}},
+        RecordCase{"CharacterTheCodePageLacks", "\"\xE6\x97\xA5 x\",\"?\"\r\n", {{{1, kMissing + " x"}, {1, "?"}}}},
+        RecordCase{"BrokenSequenceAfterTheMark", "\xEF\xBB\xBF\"a\xFF\"\r\n", {{{1, "a" + kMissing}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CsvFileTest, DeformatsAFormattedFieldOnce) {
@@ -187,7 +261,7 @@ TEST_P(Writing, FieldsAsTheirPicturesSay) {
   for (const auto& [field, picture] : c.fields) AddCsvField(r, *field, picture);
   ASSERT_EQ(WriteCsvLine(), 1);
   CloseCsvOutput();
-  EXPECT_EQ(readFile("out.csv"), c.line + "\r\n");
+  EXPECT_EQ(readFile("out.csv"), kMark + c.line + "\r\n");
 }
 
 const rt::DayNumber kNewYearsEve = rt::makeDate(12, 31, 1999);
@@ -211,14 +285,39 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"NumberPictureOnATextWritesItBare", [](rt::Record& r) { r.setString(rec::MAI_FIRSTNAME, " Ann Lee"); },
                   {{&rec::MAI_FIRSTNAME, "@n4"}, {&rec::MAI_LASTNAME, "@n4"}, {&rec::MAI_CITY, "@s15"}},
                   "Ann Lee,,\"\""},
-        FieldCase{"QuotesAndCommasWrittenAsTheyAre", [](rt::Record& r) { r.setString(rec::MAI_NOTE1, "say \"hi\", then go"); },
-                  {{&rec::MAI_NOTE1, "@s80"}}, "\"say \"hi\", then go\""},
-        FieldCase{"ControlCharactersWrittenAsBlanks",
-                  [](rt::Record& r) { r.setString(rec::MAI_NOTE1, "one\r\ntwo\tthree"); },
-                  {{&rec::MAI_NOTE1, "@s80"}}, "\"one  two three\""}),
+        FieldCase{"QuotesDoubledCommasAsTheyAre", [](rt::Record& r) { r.setString(rec::MAI_NOTE1, "say \"hi\", then go"); },
+                  {{&rec::MAI_NOTE1, "@s80"}, {&rec::MAI_FIRSTNAME, "@n4"}}, "\"say \"\"hi\"\", then go\","},
+        FieldCase{"LineBreaksKeptInQuotesOtherControlsBlanked",
+                  [](rt::Record& r) {
+                    r.setString(rec::MAI_NOTE1, "one\r\ntwo\tthree");
+                    r.setString(rec::MAI_FIRSTNAME, "x\ny");
+                  },
+                  {{&rec::MAI_NOTE1, "@s80"}, {&rec::MAI_FIRSTNAME, "@n4"}}, "\"one\r\ntwo three\",x y"},
+        // A value that a spreadsheet would run as a formula is written as text; numbers,
+        // signed or not, stay numbers.
+        FieldCase{"FormulasBecomeText",
+                  [](rt::Record& r) {
+                    r.setString(rec::MAI_FIRSTNAME, "=SUM(A1)");
+                    r.setString(rec::MAI_LASTNAME, "+1+1");
+                    r.setString(rec::MAI_CITY, "-");
+                    r.setString(rec::MAI_STATE, "@x");
+                    r.setString(rec::MAI_ZIP, "-12.5");
+                    r.setString(rec::MAI_HOMEPHONE, "+3");
+                    r.setDecimal(rec::MAI_AMOUNT, rt::Decimal::read("-3.25"));
+                    r.setString(rec::MAI_NOTE1, "a=b");
+                  },
+                  {{&rec::MAI_FIRSTNAME, "@s15"},
+                   {&rec::MAI_LASTNAME, "@n4"},
+                   {&rec::MAI_CITY, "@s15"},
+                   {&rec::MAI_STATE, "@s2"},
+                   {&rec::MAI_ZIP, "@s12"},
+                   {&rec::MAI_HOMEPHONE, "@s15"},
+                   {&rec::MAI_AMOUNT, "@n-10.2"},
+                   {&rec::MAI_NOTE1, "@s80"}},
+                  "\"'=SUM(A1)\",'+1+1,\"'-\",\"'@x\",\"-12.5\",\"+3\",-3.25,\"a=b\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CsvFileTest, MemosKeepToOneLineAndHeaderNamesLoseBrackets) {
+TEST_F(CsvFileTest, MemosKeepTheirLineBreaksAndHeaderNamesLoseBrackets) {
   ASSERT_EQ(CreateCsvFile("out.csv"), 1);
   StartCsvLine();
   AddCsvField("MAI:L[1]", "@s50", true);
@@ -230,7 +329,8 @@ TEST_F(CsvFileTest, MemosKeepToOneLineAndHeaderNamesLoseBrackets) {
   AddCsvField("  7 ", "@n4");
   ASSERT_EQ(WriteCsvLine(), 1);
   CloseCsvOutput();
-  EXPECT_EQ(readFile("out.csv"), "\"MAI:L_1\",\"MAI:Note_2_3\",\"MAI:[x]\"\r\n\"Called Monday.  Call back\",7\r\n");
+  EXPECT_EQ(readFile("out.csv"),
+            kMark + "\"MAI:L_1\",\"MAI:Note_2_3\",\"MAI:[x]\"\r\n\"Called Monday.\r\nCall back\r\n\r\n\",7\r\n");
 }
 
 // ---------------------------------------------------------------- failures

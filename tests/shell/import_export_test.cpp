@@ -1,6 +1,8 @@
 // The exports and imports of names and check records, driven as the user drives them:
 // fields chosen and ordered, pictures changed, files picked, records written and added.
 #include <array>
+#include <cctype>
+#include <map>
 #include <fstream>
 #include <iterator>
 
@@ -28,6 +30,9 @@ std::string readFile(const std::string& path) {
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
+
+// Every file the program writes starts with the UTF-8 byte-order mark.
+const std::string kMark = "\xEF\xBB\xBF";
 
 using Fill = std::function<void(rt::Record&)>;
 
@@ -107,8 +112,9 @@ expect ?ExportFields rows 5
 )S";
 
 const std::string kNamesFile =
+    kMark +
     "\"MAI:FirstName\",\"MAI:Amount\",\"MAI:LastName\",\"MAI:Date\",\"MAI:Notes3\"\r\n"
-    "\"Ann\",12.5,\"Lee\",\"12/31/99\",\"Called.  Call back\"\r\n"
+    "\"Ann\",12.5,\"Lee\",\"12/31/99\",\"Called.\r\nCall back\"\r\n"
     "\"Bo\",0,\"\",\"\",\"\"\r\n";
 
 TEST_F(ImportExportTest, ExportWritesTheChosenFieldsUnderAHeader) {
@@ -124,7 +130,7 @@ wait 1s
 }
 
 // The file above comes back into an empty names file: texts and numbers as they were,
-// the date through "@d1", the memo on one line.
+// the date through "@d1", the memo with its line break.
 TEST_F(ImportExportTest, NamesComeBackThroughTheImport) {
   writeFile("names.csv", kNamesFile);
   rt::DataFile(rec::MAIL).create();
@@ -149,7 +155,7 @@ wait 1s
   EXPECT_EQ(got[0].getDecimal(rec::MAI_AMOUNT), rt::Decimal::read("12.5"));
   EXPECT_EQ(got[0].getText(rec::MAI_LASTNAME), "Lee");
   EXPECT_EQ(got[0].getInt(rec::MAI_DATE), kEve);
-  EXPECT_EQ(got[0].memo(rec::MAI_NOTES3), "Called.  Call back");
+  EXPECT_EQ(got[0].memo(rec::MAI_NOTES3), "Called.\r\nCall back");
   EXPECT_EQ(got[1].getText(rec::MAI_FIRSTNAME), "Bo");
   EXPECT_EQ(got[1].getInt(rec::MAI_DATE), 0);
 }
@@ -180,7 +186,7 @@ answer file "checks.csv"
 wait 1s
 )S",
        shell::VORNA044);
-  EXPECT_EQ(readFile("checks.csv"), "7,1234.5,\"04/02/24\",\"Y\",\"Acme, Inc.\"\r\n9,-3.25,\"\",\"\",\"\"\r\n");
+  EXPECT_EQ(readFile("checks.csv"), kMark + "7,1234.5,\"04/02/24\",\"Y\",\"Acme, Inc.\"\r\n9,-3.25,\"\",\"\",\"\"\r\n");
 
   std::filesystem::remove("CHECKS.KVD");
   play(R"S(
@@ -216,7 +222,7 @@ wait 1s
          shell::SetTag_(rec::NamesTagTable, pointers[1], "");
          shell::VORNA041();
        });
-  EXPECT_EQ(readFile("tagged.csv"), "\"Bo\"\r\n");
+  EXPECT_EQ(readFile("tagged.csv"), kMark + "\"Bo\"\r\n");
 }
 
 // The picture decides the kind: a number bare, a text quoted; the width takes no effect.
@@ -259,7 +265,7 @@ answer file "pictures.csv"
 wait 1s
 )S",
        shell::VORNA041);
-  EXPECT_EQ(readFile("pictures.csv"), "Ann Lee,\"" + day + "\"," + day + "\r\n");
+  EXPECT_EQ(readFile("pictures.csv"), kMark + "Ann Lee,\"" + day + "\"," + day + "\r\n");
 }
 
 TEST_F(ImportExportTest, AddingTwiceKeepsOneEntryAndRemovingKeepsTheHighlight) {
@@ -489,6 +495,146 @@ answer Ok
   EXPECT_EQ(got[0].getText(rec::MAI_AMOUNT), "0");
   EXPECT_EQ(got[0].getInt(rec::MAI_CHECKDATE), 0);
   EXPECT_EQ(got[1].getText(rec::MAI_AMOUNT), "5");
+}
+
+// An export never empties one of the program's data files: their names in the data
+// folder, a journal's name, and another name for a data file are refused, and the dialog
+// asks again; the files keep every record.
+TEST_F(ImportExportTest, ExportRefusesTheProgramsDataFiles) {
+  names();
+  addRecords(rec::CHECKS, {[](rt::Record& r) { r.setDecimal(rec::CHE_CHECKID, rt::Decimal(7)); }});
+  std::filesystem::create_symlink("MAIL.KVD", "linked.csv");
+  const std::string refused = R"S(
+expect message "Attention!" "That file is one of the program's data files!  Please pick another file."
+answer Ok
+)S";
+  play("choose row 1 in ?AllFields\npress \"Add ->\"\npress \"OK\"\nanswer file \"MAIL.KVD\"" + refused +
+           "answer file \"mail.kvd\"" + refused + "answer file \"MAIL.KVD-journal\"" + refused +
+           "answer file \"linked.csv\"" + refused + "answer file \"names.csv\"\nwait 1s\n",
+       shell::VORNA041);
+  play("choose row 1 in ?AllFields\npress \"Add ->\"\npress \"OK\"\nanswer file \"./CHECKS.KVD\"" + refused +
+           "answer file cancel\n",
+       shell::VORNA044);
+  EXPECT_EQ(records(rec::MAIL).size(), 2u);
+  EXPECT_EQ(records(rec::CHECKS).size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists("MAIL.KVD-journal"));
+  EXPECT_EQ(readFile("names.csv"), kMark + "\"Ann\"\r\n\"Bo\"\r\n");
+}
+
+// A file of the shape that address samples and spreadsheets have: a header row, CR LF,
+// every value quoted, companies with commas, e-mail addresses and cities longer than the
+// fields that take them, and a blank line at the end. Each value that is longer than
+// its field is cut and counted; the one message names the fields; nothing else changes.
+TEST_F(ImportExportTest, AddressSampleTellsWhichFieldsWereCut) {
+  struct Column {
+    const char* header;
+    const char* target;  // nullptr: not imported
+    size_t width;
+  };
+  const std::vector<Column> columns = {
+      {"first_name", "MAI:FirstName", 15}, {"last_name", "MAI:LastName", 15}, {"company_name", "MAI:CompanyName", 30},
+      {"address", "MAI:Address", 30},       {"city", "MAI:City", 15},          {"county", nullptr, 0},
+      {"state", "MAI:State", 2},            {"zip", "MAI:Zip", 12},            {"phone1", "MAI:HomePhone", 15},
+      {"phone2", "MAI:WorkPhone", 15},      {"email", "MAI:EMail1", 20},       {"web", "MAI:WebSite", 40}};
+  const char* words[] = {"Ka", "Ri", "Mo", "Son", "Ber", "Lin", "Ta", "Vel", "Dor", "Es"};
+  auto word = [&](int seed, int parts) {
+    std::string w;
+    for (int k = 0; k < parts; ++k) w += words[(seed * 7 + k * 3) % 10];
+    for (size_t k = 1; k < w.size(); ++k) w[k] = static_cast<char>(std::tolower(w[k]));
+    return w;
+  };
+  std::vector<std::vector<std::string>> lines;
+  for (int i = 0; i < 500; ++i) {
+    const std::string first = word(i, 1 + i % 3), last = word(i + 3, 2 + i % 2);
+    lines.push_back({first, last, last + ", " + first + (i % 4 == 0 ? " Jr Esq Consulting" : ""),
+                     std::to_string(100 + i) + " N " + word(i, 2) + " St", word(i + 1, 2 + i % 5), word(i, 2) + " County",
+                     "LA", std::to_string(70000 + i), "504-621-" + std::to_string(1000 + i),
+                     "504-845-" + std::to_string(1000 + i), first + "." + last + "@" + word(i, 2) + ".com",
+                     "http://www." + word(i, 3) + ".com"});
+  }
+  std::string file;
+  for (size_t c = 0; c < columns.size(); ++c) file += (c ? ",\"" : "\"") + std::string(columns[c].header) + "\"";
+  file += "\r\n";
+  for (const auto& line : lines) {
+    for (size_t c = 0; c < line.size(); ++c) file += (c ? ",\"" : "\"") + line[c] + "\"";
+    file += "\r\n";
+  }
+  writeFile("us-500.csv", file + "\r\n");
+  rt::DataFile(rec::MAIL).create();
+
+  std::vector<std::pair<int, std::string>> assignments;
+  std::map<std::string, int> cut;
+  for (size_t c = 0; c < columns.size(); ++c) {
+    if (!columns[c].target) continue;
+    assignments.push_back({static_cast<int>(c) + 1, columns[c].target});
+    for (const auto& line : lines) cut[columns[c].target] += line[c].size() > columns[c].width;
+  }
+  // In the order of the targets list.
+  int total = 0;
+  std::string named;
+  for (const char* target : {"MAI:FirstName", "MAI:LastName", "MAI:CompanyName", "MAI:Address", "MAI:City",
+                             "MAI:State", "MAI:Zip", "MAI:HomePhone", "MAI:WorkPhone", "MAI:EMail1", "MAI:WebSite"}) {
+    if (cut[target] == 0) continue;
+    total += cut[target];
+    named += (named.empty() ? ": " : ", ") + std::string(target) + " " + std::to_string(cut[target]);
+  }
+  ASSERT_GT(cut["MAI:EMail1"], 0);
+  ASSERT_GT(cut["MAI:City"], 0);
+  ASSERT_GT(cut["MAI:CompanyName"], 0);
+  const std::string message = std::to_string(total) + " values were longer than their fields and were cut" + named + ".";
+
+  play(R"S(
+answer file "us-500.csv"
+expect ?ImportFields rows 12
+)S" + assign(assignments) + R"S(
+press "Strip header record (field names)"
+press "OK"
+wait 1s
+expect message "Values Changed by the Import" ")S" + message + R"S("
+answer Ok
+expect no message
+)S",
+       shell::VORNA042);
+  const auto got = records(rec::MAIL);
+  ASSERT_EQ(got.size(), lines.size());
+  const rt::Field* fields[] = {&rec::MAI_FIRSTNAME, &rec::MAI_LASTNAME,  &rec::MAI_COMPANYNAME, &rec::MAI_ADDRESS,
+                               &rec::MAI_CITY,      nullptr,             &rec::MAI_STATE,       &rec::MAI_ZIP,
+                               &rec::MAI_HOMEPHONE, &rec::MAI_WORKPHONE, &rec::MAI_EMAIL1,      &rec::MAI_WEBSITE};
+  for (size_t i = 0; i < lines.size(); ++i)
+    for (size_t c = 0; c < columns.size(); ++c)
+      if (fields[c]) EXPECT_EQ(got[i].getText(*fields[c]), lines[i][c].substr(0, columns[c].width)) << i << " " << c;
+}
+
+// Texts read as numbers that were none, characters the code page lacks, values and
+// lines longer than they can be: each counted where it landed, in one message.
+TEST_F(ImportExportTest, EveryChangedValueIsCountedByField) {
+  const std::string longNote(5000, 'n');
+  writeFile("changed.csv",
+            "\"Ann\",\"CK000001\",12abc,\"Ma\xC5\x82gorzata \xE6\x97\xA5\",\"" + longNote + "\",7\r\n"
+            "\"Bo\",5,,\"\xC3\xB8\",\"short\",\r\n"
+            "\"Cy\",\"\",\" 3 \",\"" + std::string(16100, 'x') + "\"\r\n");
+  rt::DataFile(rec::MAIL).create();
+  play(R"S(
+answer file "changed.csv"
+)S" + assign({{1, "MAI:FirstName"}, {2, "MAI:Amount"}, {3, "MAI:Level"}, {4, "MAI:LastName"}, {5, "MAI:Notes3"},
+              {6, "MAI:L1"}}) +
+           R"S(
+press "OK"
+wait 1s
+expect message "Values Changed by the Import" "2 values were longer than their fields and were cut: MAI:LastName 1, MAI:Notes3 1.\n2 texts were read as numbers but were not numbers: MAI:Amount 1, MAI:Level 1.\n2 characters cannot be stored and became \"?\": MAI:LastName 2.\n1 line was longer than 16000 characters and was cut."
+answer Ok
+)S",
+       shell::VORNA042);
+  const auto got = records(rec::MAIL);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].getText(rec::MAI_AMOUNT), "0");
+  EXPECT_EQ(got[0].getText(rec::MAI_LEVEL), "12");
+  EXPECT_EQ(got[0].getText(rec::MAI_LASTNAME), "Ma?gorzata ?");
+  EXPECT_EQ(got[0].memo(rec::MAI_NOTES3), longNote.substr(0, 1000));
+  EXPECT_EQ(got[0].getText(rec::MAI_L1), "7");
+  EXPECT_EQ(got[1].getText(rec::MAI_LASTNAME), "\xF8");
+  EXPECT_EQ(got[2].getText(rec::MAI_LEVEL), "3");
+  EXPECT_EQ(got[2].getText(rec::MAI_LASTNAME), std::string(15, 'x'));
 }
 
 }  // namespace

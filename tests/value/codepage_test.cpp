@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -102,7 +103,17 @@ TEST(CodePage, ForeignOrBrokenUtf8BecomesQuestionMarks) {
       {"\xFF", "?"},
       {"\xC2\x81", "?"},                 // a control the code page lacks
   };
-  for (const Case& c : cases) EXPECT_EQ(fromUtf8(c.utf8), c.cp1252);
+  for (const Case& c : cases) {
+    EXPECT_EQ(fromUtf8(c.utf8), c.cp1252);
+    // A mark of the caller's choosing tells them from a "?" of the text itself.
+    std::string marked = c.cp1252;
+    std::replace(marked.begin(), marked.end(), '?', '\x1A');
+    EXPECT_EQ(fromUtf8(c.utf8 + "?", '\x1A'), marked + "?");
+    EXPECT_EQ(isUtf8(c.utf8), c.utf8 == "\xE6\x97\xA5" || c.utf8 == "\xF0\x9F\x98\x80!" || c.utf8 == "\xC2\x81");
+  }
+  EXPECT_TRUE(isUtf8(""));
+  EXPECT_TRUE(isUtf8("plain ASCII, caf\xC3\xA9 \xE2\x82\xAC \xEF\xBF\xBD"));
+  EXPECT_FALSE(isUtf8("caf\xE9"));  // the code page's own byte
 }
 
 }  // namespace

@@ -153,6 +153,9 @@ TEST(PictureFormat, EveryPictureOfTheProgram) {
       {"@P###P", "12", " 12", true},
       {"@P###Pb", "   ", "", true},
       {"@P###Pb", "7", "  7", true},
+      {"@P###Pb", "0  ", "", true},  // an extension of 0 prints blank, as the number would
+      {"@P###Pb", "000", "", true},
+      {"@P###P", "0", "  0", true},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(std::string(c.picture) + " <- \"" + c.value + "\"");

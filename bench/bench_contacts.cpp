@@ -1,0 +1,373 @@
+// The contact book over large names files, beside the same work done directly with SQLite.
+//
+// The client picker over 1,000,000 names, driven as a user drives it (an event, then until
+// the program rests): opening at a caller's key, choosing each of the six tabs, a locator
+// keystroke and a thumb drag on each. Beside it, BM_KeysetPage_Sqlite: the bare keyset
+// query for one page of the list in that tab's key (WHERE k >= ? ORDER BY k, id LIMIT rows).
+//   records_read  records the picker read through its view
+//
+// The report of tagged contacts over 100,000 names with 1,000 tagged, unpaced, into page
+// files (the printer takes them and throws them away): pages per second and records read.
+// Beside it, BM_TaggedWalk_Sqlite: a walk of the last-name key with the same tag lookup
+// per record, statement by statement (0) and in one held read transaction (1).
+//
+// BM_EventRoundTrip is an event the picker takes and ignores: the hand-over to the
+// program's thread and back that every picker operation includes.
+// The ratios picker / keyset page and report / walk are printed after the table.
+//   bench_contacts [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-contacts)
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QGuiApplication>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "bench/names_file.h"
+#include "bench/program_bench.h"
+#include "contacts/client_picker.h"
+#include "contacts/contacts.h"
+#include "runtime/file/key_codec.h"
+#include "runtime/file/schema.h"
+#include "runtime/headless/headless_presenter.h"
+#include "runtime/headless/scenario.h"
+#include "runtime/report/printing.h"
+#include "runtime/window/definition.h"
+#include "runtime/window/procedure_state.h"
+#include "runtime/window/program.h"
+#include "runtime/window/window.h"
+#include "shell/file_use.h"
+#include "shell/records/tagfile.h"
+#include "shell/tagging.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kRoot = "/tmp/zr-bench-contacts";
+constexpr int64_t kPickerNames = 1000000;
+constexpr int64_t kReportNames = 100000;
+constexpr int kTagEvery = 100;  // 1,000 of 100,000 tagged
+
+// The keys of the picker's six tabs, in tab order.
+const rt::Key* const kTabKeys[] = {&rec::MAI_KEYFIRSTNAME, &rec::MAI_KEYLASTNAME, &rec::MAI_KEYCOMPANYNAME,
+                                   &rec::MAI_KEYCITY,      &rec::MAI_KEYSTATE,    &rec::MAI_KEYZIP};
+
+// A character a user might type first on each tab.
+char typed(int tab, int n) { return tab == 6 ? static_cast<char>('1' + n % 9) : static_cast<char>('a' + n % 26); }
+
+void inFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::current_path(folder);
+}
+
+// ---- The client picker ----
+
+constexpr const char* kOpener = R"({
+  "procedure": "BCONTACT",
+  "structures": {"OPENER": {"title": "Opener", "at": [0, 0, 100, 40],
+    "controls": [{"kind": "button", "equate": "?Open", "text": "Open", "at": [4, 4, 40, 14]}]}}
+})";
+
+std::atomic<int64_t> gRead{0};
+std::string gCallerKey;  // the first name the caller leaves in the buffer
+
+// The picker as the program has it, counting the records it reads.
+class CountingPicker : public shell::Browse {
+ public:
+  CountingPicker() : Browse(contacts::clientPickerSetup()) {}
+
+ protected:
+  void takeEvent(const rt::Event& e) override {
+    Browse::takeEvent(e);
+    gRead = recordsRead();
+  }
+  void listReloaded() override { gRead = recordsRead(); }
+};
+
+// The program: a window whose button calls the picker as a form does, with request 4 and
+// the caller's first name in the buffer.
+class PickerBench : public program_bench::Driver {
+ public:
+  PickerBench() : Driver(prepared(opener)) {}
+  void open(const std::string& callerKey) {
+    gCallerKey = callerKey;
+    send(rt::Event{rt::EventKind::Accepted, 1});
+  }
+  void close() { press("?Close"); }
+  // An event the picker takes and does nothing with (Accepted on its heading panel): what
+  // the hand-over to the program's thread and back costs by itself.
+  void nothing() { press("?HeadingPanel"); }
+
+ private:
+  static std::function<void()> prepared(std::function<void()> main) {
+    inFolder(kRoot / "picker");
+    bench_names::ensureNamesFile(kPickerNames);
+    std::ofstream(kRoot / "picker" / "BCONTACT_RSC.json") << kOpener;
+    rt::addDefinitionFolder((kRoot / "picker").string());
+    return main;
+  }
+  static void opener() {
+    rt::Window w("bench$BCONTACT", "OPENER");
+    w.open();
+    while (w.accept()) {
+      if (w.kind() != rt::EventKind::Accepted || w.control() != 1) continue;
+      shell::ProcedureFiles files{&rec::MAIL};
+      files.open();
+      shell::dataFile(rec::MAIL).rec.clear();
+      shell::dataFile(rec::MAIL).rec.setString(rec::MAI_FIRSTNAME, gCallerKey);
+      rt::ProcedureRequest = rt::RequestSelect;
+      CountingPicker().run();
+    }
+  }
+};
+
+PickerBench& picker() {
+  static PickerBench b;
+  return b;
+}
+
+using program_bench::readCounter;
+
+// Runs `op` once per iteration on the picker opened on tab `tab`; counts the records read.
+template <typename Op>
+void onTab(benchmark::State& state, int tab, Op op) {
+  PickerBench& b = picker();
+  b.open("M");
+  b.tab(tab);
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    const int64_t before = gRead;
+    op(b, n++);
+    read += gRead - before;
+  }
+  readCounter(state, read);
+  b.close();
+}
+
+void BM_EventRoundTrip(benchmark::State& state) {
+  onTab(state, 1, [](PickerBench& b, int) { b.nothing(); });
+}
+
+void BM_PickerOpenAtCallersKey(benchmark::State& state) {
+  PickerBench& b = picker();
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    b.open(std::string(1, typed(1, n)) + typed(1, n * 7));
+    state.PauseTiming();
+    read += gRead;  // each picker counts from 0
+    b.close();
+    ++n;
+    state.ResumeTiming();
+  }
+  readCounter(state, read);
+}
+
+// Choosing tab N (from the tab before it, chosen untimed).
+void BM_PickerTab(benchmark::State& state) {
+  const int tab = static_cast<int>(state.range(0));
+  PickerBench& b = picker();
+  b.open("M");
+  int64_t read = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.tab(tab == 1 ? 2 : tab - 1);
+    const int64_t before = gRead;
+    state.ResumeTiming();
+    b.tab(tab);
+    read += gRead - before;
+  }
+  readCounter(state, read);
+  b.close();
+}
+
+// A character, then Backspace: each keystroke locates again.
+void BM_PickerLocatorKeystroke(benchmark::State& state) {
+  const int tab = static_cast<int>(state.range(0));
+  onTab(state, tab, [tab](PickerBench& b, int n) { b.key(n % 2 == 0 ? typed(tab, n / 2) : rt::key::Backspace); });
+}
+
+void BM_PickerThumbDrag(benchmark::State& state) {
+  onTab(state, static_cast<int>(state.range(0)), [](PickerBench& b, int n) { b.drag(2 + (n * 37) % 97); });
+}
+
+// One page of the list straight from SQLite: the keyset query at a key value in that tab's
+// order, as many rows as the list shows, each row's record, memos and blob read.
+void BM_KeysetPage_Sqlite(benchmark::State& state) {
+  const int tab = static_cast<int>(state.range(0));
+  const int rows = [] {
+    PickerBench& b = picker();
+    b.open("M");
+    const int r = b.rows();
+    b.close();
+    return r;
+  }();
+  const rt::Key& key = *kTabKeys[tab - 1];
+  size_t k = 0;
+  while (rec::MAIL.keys[k] != &key) ++k;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2((kRoot / "picker" / "MAIL.KVD").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  const std::string col = rt::schema::keyColumn(k);
+  const std::string sql = "SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records WHERE " + col +
+                          " >= ?1 ORDER BY " + col + ", id LIMIT ?2";
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+  rt::Record r(rec::MAIL);
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    r.clear();
+    r.setString(*key.components[0].field, std::string(1, typed(tab, n++)));
+    const std::string at = rt::keys::encode(key, r.bytes());
+    sqlite3_bind_blob(s, 1, at.data(), static_cast<int>(at.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, rows);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      program_bench::loadRow(s, r);
+      ++read;
+    }
+    sqlite3_reset(s);
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  readCounter(state, read);
+}
+
+// ---- The report of tagged contacts ----
+
+class CountingSink : public rt::report::PageSink {
+ public:
+  bool print(const rt::report::PrintJob& job) override {
+    pages += static_cast<int64_t>(job.pages.size());
+    return true;
+  }
+  std::atomic<int64_t> pages{0};
+};
+
+void ensureTaggedNames() {
+  inFolder(kRoot / "report");
+  bench_names::ensureNamesFile(kReportNames);
+  if (rt::DataFile tags(rec::TagFile_); tags.open() && tags.records() == kReportNames / kTagEvery) return;
+  fs::remove("TagFile_.KVD");
+  std::ostringstream quiet;
+  rt::runScenario(rt::parseScenario("", "tags"),
+                  [] {
+                    for (int32_t p = 1; p <= kReportNames; p += kTagEvery) shell::SetTag_(rec::NamesTagTable, p, "x");
+                  },
+                  quiet);
+}
+
+void BM_TaggedReport(benchmark::State& state) {
+  ensureTaggedNames();
+  auto sink = std::make_shared<CountingSink>();
+  rt::report::setPageSink(sink);
+  const rt::Scenario scenario = rt::parseScenario("press \"Print Report\"\npress \"OK\"\nwait 600s\n", "report");
+  for (auto _ : state) {
+    std::ostringstream transcript;
+    if (rt::runScenario(scenario, contacts::VORNA002, transcript) != 0) {
+      state.SkipWithError("the report did not run through");
+      break;
+    }
+  }
+  rt::report::setPageSink(nullptr);
+  const double pages = static_cast<double>(sink->pages) / static_cast<double>(state.iterations());
+  state.counters["pages"] = pages;
+  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["records_read"] = static_cast<double>(kReportNames);  // the scan reads every record
+}
+
+// The same scan straight from SQLite: every record in last-name order, each looked up in
+// the tag file's pointer key. Argument 0: each read a statement of its own, as the program
+// reads files that other stations write meanwhile; 1: the whole walk in one read
+// transaction on each file, which on a shared drive would hold every other station's
+// writes back until it ends.
+void BM_TaggedWalk_Sqlite(benchmark::State& state) {
+  ensureTaggedNames();
+  sqlite3 *mail = nullptr, *tags = nullptr;
+  sqlite3_open_v2("MAIL.KVD", &mail, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_open_v2("TagFile_.KVD", &tags, SQLITE_OPEN_READONLY, nullptr);
+  size_t k = 0;
+  while (rec::MAIL.keys[k] != &rec::MAI_KEYLASTNAME) ++k;
+  const std::string col = rt::schema::keyColumn(k);
+  sqlite3_stmt *walk = nullptr, *tagged = nullptr;
+  sqlite3_prepare_v2(mail, ("SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records ORDER BY " + col + ", id").c_str(),
+                     -1, &walk, nullptr);
+  sqlite3_prepare_v2(tags, ("SELECT id FROM records WHERE " + rt::schema::keyColumn(0) + " = ?1").c_str(), -1, &tagged,
+                     nullptr);
+  rt::Record tag(rec::TagFile_), r(rec::MAIL);
+  int64_t read = 0, hits = 0;
+  const bool held = state.range(0) == 1;
+  for (auto _ : state) {
+    if (held) {
+      sqlite3_exec(mail, "BEGIN", nullptr, nullptr, nullptr);
+      sqlite3_exec(tags, "BEGIN", nullptr, nullptr, nullptr);
+    }
+    while (sqlite3_step(walk) == SQLITE_ROW) {
+      ++read;
+      const auto* image = static_cast<const unsigned char*>(sqlite3_column_blob(walk, rt::schema::kColRec));
+      std::copy_n(image, std::min<size_t>(r.size(), static_cast<size_t>(sqlite3_column_bytes(walk, 2))), r.bytes());
+      tag.clear();
+      tag.setInt(rec::TF__TBL, rec::NamesTagTable);
+      tag.setInt(rec::TF__PTR, sqlite3_column_int64(walk, 0));
+      const std::string key = rt::keys::encode(rec::TF__PTRKEY, tag.bytes());
+      sqlite3_bind_blob(tagged, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      hits += sqlite3_step(tagged) == SQLITE_ROW;
+      sqlite3_reset(tagged);
+    }
+    sqlite3_reset(walk);
+    if (held) {
+      sqlite3_exec(mail, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_exec(tags, "COMMIT", nullptr, nullptr, nullptr);
+    }
+  }
+  sqlite3_finalize(walk);
+  sqlite3_finalize(tagged);
+  sqlite3_close(mail);
+  sqlite3_close(tags);
+  state.counters["records_read"] = benchmark::Counter(static_cast<double>(read), benchmark::Counter::kAvgIterations);
+  state.counters["tagged"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+}
+
+void tabs(benchmark::internal::Benchmark* b) {
+  for (int t = 1; t <= 6; ++t) b->Arg(t);
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// The work happens in the program's thread: wall time is what the user waits.
+BENCHMARK(BM_EventRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PickerOpenAtCallersKey)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PickerTab)->Apply(tabs);
+BENCHMARK(BM_PickerLocatorKeystroke)->Apply(tabs);
+BENCHMARK(BM_PickerThumbDrag)->Apply(tabs);
+BENCHMARK(BM_KeysetPage_Sqlite)->Apply(tabs);
+BENCHMARK(BM_TaggedReport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TaggedWalk_Sqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Each picker operation over the keyset page of its tab, and the report over the walk.
+void ratios(program_bench::RatioReporter& r) {
+  for (const auto& [name, t] : r.times()) {
+    if (name.rfind("BM_Picker", 0) != 0) continue;
+    const auto slash = name.find('/');
+    const std::string tab = slash == std::string::npos ? "/1" : name.substr(slash, name.find('/', slash + 1) - slash);
+    r.ratio(name, "BM_KeysetPage_Sqlite" + tab + "/real_time", name);
+  }
+  for (const char* walk : {"BM_TaggedWalk_Sqlite/0/iterations:3/real_time", "BM_TaggedWalk_Sqlite/1/iterations:3/real_time"})
+    r.ratio("BM_TaggedReport/iterations:3/real_time", walk, std::string("BM_TaggedReport over ") + walk);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  contacts::registerProcedures();
+  benchmark::Initialize(&argc, argv);
+  program_bench::RatioReporter reporter(ratios);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

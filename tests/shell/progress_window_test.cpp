@@ -1,0 +1,68 @@
+// The batch window on the program's real clock: batches follow each other without
+// waiting for the timer, and input that comes during a batch is taken before the next.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+
+#include "runtime/headless/headless_presenter.h"
+#include "runtime/window/program.h"
+#include "shell/progress_window.h"
+
+namespace {
+
+constexpr int kTenMinutes = 60000;  // hundredths
+
+struct BatchRun {
+  shell::ProgressWindow::Outcome outcome = shell::ProgressWindow::Outcome::Ended;
+  int batches = 0;
+  bool backToBack = false;
+};
+
+// Runs a progress window on the real clock whose timer would fire only after ten
+// minutes; `batch` is called with the number of the batch. The program must end without
+// ever resting: a batch that waited for the timer would leave it idle.
+BatchRun runOnRealClock(const std::function<bool(shell::ProgressWindow&, int)>& batch) {
+  BatchRun r;
+  std::ostringstream transcript;
+  rt::HeadlessPresenter presenter(transcript);
+  rt::Program program(presenter, rt::Program::Options{false});
+  program.start([&] {
+    shell::ProgressWindow p;
+    r.outcome = p.run(
+        [&] {
+          p.window().setTimer(kTenMinutes);
+          r.backToBack = p.backToBack();
+          return false;
+        },
+        [&] { return batch(p, ++r.batches); });
+  });
+  EXPECT_TRUE(program.waitIdle(std::chrono::seconds(60)));
+  EXPECT_TRUE(program.ended()) << "the batches waited for the timer";
+  program.stop();
+  program.wait();
+  EXPECT_EQ(program.failure(), "");
+  return r;
+}
+
+TEST(ProgressWindow, BatchesRunBackToBackOnTheRealClock) {
+  const BatchRun r = runOnRealClock([](shell::ProgressWindow&, int n) { return n == 300; });
+  EXPECT_TRUE(r.backToBack);
+  EXPECT_EQ(r.batches, 300);
+  EXPECT_EQ(r.outcome, shell::ProgressWindow::Outcome::Completed);
+}
+
+// Cancel pressed while the fifth batch runs stops the run before a sixth begins.
+TEST(ProgressWindow, CancelDuringABatchIsTakenBeforeTheNext) {
+  const BatchRun r = runOnRealClock([](shell::ProgressWindow& p, int n) {
+    if (n == 5) {
+      const int cancel = p.window().byEquate("?ProgressCancel");
+      rt::Program::current()->deliver(p.window().id(), rt::Event{rt::EventKind::Accepted, cancel});
+    }
+    return n == 1000;
+  });
+  EXPECT_EQ(r.batches, 5);
+  EXPECT_EQ(r.outcome, shell::ProgressWindow::Outcome::Cancelled);
+}
+
+}  // namespace
