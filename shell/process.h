@@ -38,6 +38,9 @@ struct ProcessSetup {
   const rt::Key* order = nullptr;        // nullptr: the file's own order
   std::string filter;                    // the view's filter expression; blank: none
   std::function<bool(const rt::Record&)> recordFilter;  // a further test in code, or none
+  // Each record is read under watch, so that an act() writing through the file's update
+  // routine is refused when another station wrote the record after it was read.
+  bool watchReads = false;
   ProcessAction action = ProcessAction::Put;
   std::string title = "Processing Records";
   std::string upper;  // the process's own line above the bar
