@@ -13,19 +13,23 @@
 namespace rt {
 
 void DataFile::Impl::prepareOrders() {
-  const std::string select = "SELECT " + schema::rowColumns(layout);
   keyColumn = schema::kColMemos + static_cast<int>(layout.memos.size() + layout.blobs.size());
-  orders.clear();
+  orders = ordersOver("records");
+}
+
+std::vector<OrderSql> DataFile::Impl::ordersOver(const std::string& from) const {
+  const std::string select = "SELECT " + schema::rowColumns(layout);
+  std::vector<OrderSql> out;
   OrderSql file;
-  file.first = {select + " FROM records ORDER BY id", select + " FROM records ORDER BY id DESC"};
-  file.beyond = {select + " FROM records WHERE id > ?1 ORDER BY id",
-                 select + " FROM records WHERE id < ?1 ORDER BY id DESC"};
-  file.from = {select + " FROM records WHERE id >= ?1 ORDER BY id",
-               select + " FROM records WHERE id <= ?1 ORDER BY id DESC"};
-  orders.push_back(file);
+  file.first = {select + " FROM " + from + " ORDER BY id", select + " FROM " + from + " ORDER BY id DESC"};
+  file.beyond = {select + " FROM " + from + " WHERE id > ?1 ORDER BY id",
+                 select + " FROM " + from + " WHERE id < ?1 ORDER BY id DESC"};
+  file.from = {select + " FROM " + from + " WHERE id >= ?1 ORDER BY id",
+               select + " FROM " + from + " WHERE id <= ?1 ORDER BY id DESC"};
+  out.push_back(file);
   for (size_t k = 0; k < layout.keys.size(); ++k) {
     const std::string col = schema::keyColumn(k);
-    const std::string sel = select + ", " + col + " FROM records";
+    const std::string sel = select + ", " + col + " FROM " + from;
     OrderSql o;
     const std::string notNull = layout.keys[k]->optional ? " WHERE " + col + " IS NOT NULL" : "";
     o.first = {sel + notNull + " ORDER BY " + col + ", id",
@@ -37,8 +41,9 @@ void DataFile::Impl::prepareOrders() {
     o.beyond = {sel + " WHERE " + col + " > ?1 ORDER BY " + col + ", id",
                 sel + " WHERE " + col + " < ?1 ORDER BY " + col + " DESC, id DESC"};
     o.exact = sel + " WHERE " + col + " = ?1 ORDER BY id LIMIT 1";
-    orders.push_back(o);
+    out.push_back(o);
   }
+  return out;
 }
 
 void DataFile::Impl::load(const sql::Stmt& s, Record& into) const {
@@ -94,18 +99,38 @@ int DataFile::Impl::locate(ScanPoint& scan) {
   return SQLITE_OK;
 }
 
-int DataFile::Impl::fetch(ScanPoint& scan, int dir, size_t wanted,
-                          const std::function<bool(const Record&)>& accept) {
+int DataFile::Impl::fetch(ScanPoint& scan, int dir, size_t wanted, const RowTest& test) {
   // The statements of one fetch share one read of the file: one lock, one look at the
   // file's state, where each statement on its own would take its own.
   const bool own = !db.inTransaction() && db.exec("BEGIN") == SQLITE_OK;
-  const int got = fetchRows(scan, dir, wanted, accept);
+  const int got = fetchRows(scan, dir, wanted, test);
   if (own && db.inTransaction()) db.exec("COMMIT");
   return got;
 }
 
-int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted,
-                              const std::function<bool(const Record&)>& accept) {
+namespace {
+
+// The statements to run in turn from a scan point, with their bindings.
+struct Step {
+  const std::string* text;
+  bool bindKey;
+  bool bindPointer;
+};
+
+struct Steps {
+  std::array<Step, 2> step{};
+  size_t count = 0;
+};
+
+Steps stepsFrom(const OrderSql& q, ScanPoint::At at, bool keyed, size_t w) {
+  if (at == ScanPoint::At::Start) return {{{{&q.first[w], false, false}}}, 1};
+  if (!keyed) return {{{{at == ScanPoint::At::Point ? &q.from[w] : &q.beyond[w], false, true}}}, 1};
+  return {{{{at == ScanPoint::At::Point ? &q.eqFrom[w] : &q.eqAfter[w], true, true}, {&q.beyond[w], true, false}}}, 2};
+}
+
+}  // namespace
+
+int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const RowTest& test) {
   if (scan.locate) {
     if (int rc = locate(scan); rc != SQLITE_OK) {
       fail(rc);
@@ -116,72 +141,81 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted,
   scan.aheadDir = dir;
   scan.aheadEpoch = epoch;
   const size_t w = dir > 0 ? 0 : 1;
-  const OrderSql& q = sqlOf(scan.order);
+  const OrderSql& q = sqlOf(scan);
   const bool keyed = scan.order >= 0;
+  const Key* key = keyed ? layout.keys[static_cast<size_t>(scan.order)] : nullptr;
 
-  // The statements to run in turn from the scan point, with their bindings.
-  struct Step {
-    const std::string* text;
-    bool bindKey;
-    bool bindPointer;
-  };
-  std::array<Step, 2> steps{};
-  size_t stepCount = 0;
-  if (scan.at == ScanPoint::At::Start) {
-    steps[stepCount++] = {&q.first[w], false, false};
-  } else if (!keyed) {
-    steps[stepCount++] = {scan.at == ScanPoint::At::Point ? &q.from[w] : &q.beyond[w], false, true};
-  } else {
-    steps[stepCount++] = {scan.at == ScanPoint::At::Point ? &q.eqFrom[w] : &q.eqAfter[w], true, true};
-    steps[stepCount++] = {&q.beyond[w], true, false};
-  }
+  // Where the statements start: the scan point, moved on by each step past a refused
+  // block of keys.
+  ScanPoint::At at = scan.at;
+  std::string from = scan.key;
+  int64_t pointer = scan.pointer;
   // Rows are read into the storage of the rows read before, so that a page read again
   // and again allocates nothing.
-  auto assign = [](std::string& to, std::string_view from) { to.assign(from.data(), from.size()); };
+  auto assign = [](std::string& to, std::string_view v) { to.assign(v.data(), v.size()); };
   size_t rows = 0, accepted = 0;
-  for (size_t i = 0; i < stepCount; ++i) {
-    const Step& step = steps[i];
-    sql::Stmt& s = db.cached(*step.text);
-    if (!s) {
-      scan.ahead.clear();
-      fail(db.extendedCode());
-      return -1;
-    }
-    sql::Use use(s);
-    if (step.bindKey) s.bindBlob(1, scan.key);
-    if (step.bindPointer) s.bindInt(keyed ? 2 : 1, scan.pointer);
-    int rc = SQLITE_DONE;
-    while (accepted < wanted && rows < kMaxFetchRows && (rc = s.step()) == SQLITE_ROW) {
-      if (rows == scan.ahead.size()) scan.ahead.emplace_back();
-      ScanPoint::Row& row = scan.ahead[rows++];
-      row.pointer = s.columnInt(schema::kColId);
-      row.version = s.columnInt(schema::kColVer);
-      if (keyed) assign(row.key, s.columnBlob(keyColumn));
-      assign(row.image, s.columnBlob(schema::kColRec));
-      int col = schema::kColMemos;
-      row.memos.resize(layout.memos.size());
-      for (std::string& m : row.memos) assign(m, s.columnBlob(col++));
-      row.blobs.resize(layout.blobs.size());
-      for (std::string& b : row.blobs) assign(b, s.columnBlob(col++));
-      row.accepted = true;
-      if (accept) {
-        load(row, scratch);
-        row.accepted = accept(scratch);
+  const auto full = [&] { return accepted >= wanted || rows >= kMaxFetchRows; };
+  bool seek = true;
+  while (seek && !full()) {
+    seek = false;
+    const Steps steps = stepsFrom(q, at, keyed, w);
+    for (size_t i = 0; i < steps.count; ++i) {
+      const Step& step = steps.step[i];
+      sql::Stmt& s = db.cached(*step.text);
+      if (!s) {
+        scan.ahead.clear();
+        fail(db.extendedCode());
+        return -1;
       }
-      accepted += row.accepted ? 1 : 0;
-    }
-    if (accepted >= wanted || rows >= kMaxFetchRows) break;
-    if (rc != SQLITE_DONE) {
-      scan.ahead.clear();
-      fail(rc);
-      return -1;
+      sql::Use use(s);
+      if (step.bindKey) s.bindBlob(1, from);
+      if (step.bindPointer) s.bindInt(keyed ? 2 : 1, pointer);
+      int rc = SQLITE_DONE;
+      while (!seek && !full() && (rc = s.step()) == SQLITE_ROW) {
+        if (rows == scan.ahead.size()) scan.ahead.emplace_back();
+        ScanPoint::Row& row = scan.ahead[rows++];
+        row.pointer = s.columnInt(schema::kColId);
+        row.version = s.columnInt(schema::kColVer);
+        if (keyed) assign(row.key, s.columnBlob(keyColumn));
+        assign(row.image, s.columnBlob(schema::kColRec));
+        int col = schema::kColMemos;
+        row.memos.resize(layout.memos.size());
+        for (std::string& m : row.memos) assign(m, s.columnBlob(col++));
+        row.blobs.resize(layout.blobs.size());
+        for (std::string& b : row.blobs) assign(b, s.columnBlob(col++));
+        row.accepted = true;
+        row.resume.clear();
+        if (test) {
+          load(row, scratch);
+          const Verdict v = test(scratch);
+          row.accepted = v.accepted;
+          if (!v.accepted && v.skip > 0 && key) {
+            // Forward: on at the first key past the block; backward: before its first key.
+            const std::string block = keys::encodePrefix(*key, scratch.bytes(), static_cast<size_t>(v.skip));
+            row.resume = dir > 0 ? keys::successor(block) : block;
+            if (!row.resume.empty()) {
+              at = ScanPoint::At::Point;
+              from = row.resume;
+              pointer = 0;
+              seek = true;
+            }
+          }
+        }
+        accepted += row.accepted ? 1 : 0;
+      }
+      if (seek || full()) break;
+      if (rc != SQLITE_DONE) {
+        scan.ahead.clear();
+        fail(rc);
+        return -1;
+      }
     }
   }
   scan.ahead.resize(rows);
   return rows == 0 ? 0 : 1;
 }
 
-bool DataFile::read(ScanPoint& scan, int dir, const std::function<bool(const Record&)>& accept) {
+bool DataFile::read(ScanPoint& scan, int dir, const RowTest& test) {
   Impl& d = *impl_;
   if (!isOpen()) {
     setError(kRecordNotAvailable);
@@ -191,7 +225,7 @@ bool DataFile::read(ScanPoint& scan, int dir, const std::function<bool(const Rec
     bool fresh = scan.aheadDir == dir && scan.aheadEpoch == d.epoch &&
                  scan.aheadNext < scan.ahead.size();
     if (!fresh) {
-      int got = d.fetch(scan, dir, d.quickScan ? Impl::kQuickScanRows : 1, accept);
+      int got = d.fetch(scan, dir, d.quickScan ? Impl::kQuickScanRows : 1, test);
       if (got < 0) return false;
       if (got == 0) {
         setError(kRecordNotAvailable);
@@ -203,6 +237,11 @@ bool DataFile::read(ScanPoint& scan, int dir, const std::function<bool(const Rec
     scan.at = ScanPoint::At::Read;
     scan.pointer = row.pointer;
     if (scan.order >= 0) scan.key.swap(row.key);
+    if (!row.resume.empty()) {
+      scan.at = ScanPoint::At::Point;
+      scan.key = row.resume;
+      scan.pointer = 0;
+    }
     if (!row.accepted) continue;
     Impl::take(row, rec);
     d.makeCurrent(row.pointer, row.version);
