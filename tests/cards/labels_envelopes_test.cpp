@@ -65,6 +65,8 @@ class LabelsAndEnvelopes : public testing_cards::CardsTest {
   void TearDown() override {
     rt::report::setPageSink(nullptr);
     shell::ClearReturnAddress();
+    // The other tests of this program run without the invoices' company picks.
+    for (const char* pick : {"VORNA102", "VORNA072"}) shell::unregisterProcedure(pick);
     CardsTest::TearDown();
   }
   // Tags `tagged`, then runs `procedure` with `request` under `scenario`; its response.
