@@ -33,5 +33,22 @@ void VORNA167();
 void VORNA026();
 void VORNA031();
 void VORNA034();
+// Business cards: the list "Printing Menu", the card form and the clearing of the file.
+void VORNA107();
+void VORNA108();
+void VORNA111();
+// The card prints: styles 1 to 7 and the return-address labels.
+void VORNA109();
+void VORNA112();
+void VORNA113();
+void VORNA115();
+void VORNA116();
+void VORNA117();
+void VORNA118();
+void VORNA114();
+// The shipping labels and the envelopes of the tagged names, printed after a company
+// pick of the invoices (VORNA102, VORNA072) set the return address.
+void VORNA103();
+void VORNA073();
 
 }  // namespace cards

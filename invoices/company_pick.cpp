@@ -3,6 +3,7 @@
 #include "invoices/invoices.h"
 #include "shell/return_address.h"
 #include "shell/file_use.h"
+#include "shell/procedures.h"
 #include "shell/records/company.h"
 
 namespace invoices {
@@ -37,6 +38,7 @@ void CompanyPick::windowOpened() {
 // The highlighted company becomes the return address before its record is read again:
 // the row the user saw is what counts.
 void CompanyPick::selectPressed() {
+  if (!next_) return;  // what the pick leads to is not part of the program
   shell::SetReturnAddress(file().rec);
   rereadHighlighted();
   call(next_);
@@ -76,5 +78,10 @@ void CompanyPick::add() {
 
 // The way into the invoices: the picked company's invoices follow.
 void VORNA063() { CompanyPick("vorna$VORNA063", VORNA046).run(); }
+
+// The picks of the shipping labels and of the envelopes: their prints belong to the cards
+// and are reached by name.
+void VORNA102() { CompanyPick("vorna$VORNA102", shell::findProcedure("VORNA103")).run(); }
+void VORNA072() { CompanyPick("vorna$VORNA072", shell::findProcedure("VORNA073")).run(); }
 
 }  // namespace invoices

@@ -17,6 +17,8 @@ void VORNA053();  // "Invoice Report": the tagged invoices, or all when none is 
 void VORNA051();  // "Browse the INVENTORY File": the inventory list
 void VORNA054();  // "Invoice Memo This Will Print On Invoice"
 void VORNA063();  // "Select Company Name For Return Address": the way into the invoices
+void VORNA102();  // the same pick before the shipping labels
+void VORNA072();  // the same pick before the envelopes
 void VORNA064();  // "Enter Your Company Name": the company form
 void VORNA065();  // the inventory form
 // The inventory pickers of the invoice form's eight lines, one per line.

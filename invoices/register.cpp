@@ -14,6 +14,7 @@ void registerProcedures() {
       {"VORNA054", VORNA054}, {"VORNA055", VORNA055}, {"VORNA056", VORNA056}, {"VORNA057", VORNA057},
       {"VORNA058", VORNA058}, {"VORNA059", VORNA059}, {"VORNA060", VORNA060}, {"VORNA061", VORNA061},
       {"VORNA062", VORNA062}, {"VORNA063", VORNA063}, {"VORNA064", VORNA064}, {"VORNA065", VORNA065},
+      {"VORNA102", VORNA102}, {"VORNA072", VORNA072},
   };
   for (const Entry& e : procedures) shell::registerProcedure(e.name, e.fn);
 }
