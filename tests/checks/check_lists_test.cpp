@@ -268,10 +268,9 @@ TEST_P(DraftsListed, ListsAndSumsTheDraftsLeft) {
               {"CHE:DONE", printed ? "Y" : ""}});
     printed = !printed;
   }
-  EXPECT_EQ(drafts("expect window \"Print Monthly Drafts\"\nexpect ?List rows " + std::to_string(c.rows) +
-                   "\nexpect \"Total Of Tagged Checks To Print:\" shows \"" + c.total +
-                   "\"\npress \"Tag\"\nexpect \"Total Of Tagged Checks To Print:\" shows \"" + c.total +
-                   "\"\npress \"Close\"\n"),
+  const std::string total = "expect \"Total Of Tagged Checks To Print:\" shows \"" + std::string(c.total) + "\"\n";
+  EXPECT_EQ(drafts("expect window \"Print Monthly Drafts\"\nexpect ?List rows " + std::to_string(c.rows) + "\n" + total +
+                   (c.rows > 0 ? "press \"Tag\"\n" + total : "") + "press \"Close\"\n"),
             rt::ResponseCancelled);
 }
 
