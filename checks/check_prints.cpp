@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "checks/check_globals.h"
-#include "checks/check_lines.h"
+#include "checks/check_page.h"
 #include "checks/check_writeback.h"
 #include "checks/checks.h"
 #include "runtime/window/program.h"
@@ -50,84 +50,32 @@ shell::ReportParams paramsOf(const CheckPrintRow& row) {
           .tagTable = row.heldLastName ? rec::UnprintedChecksTagTable : int16_t{0}};
 }
 
-// "Smith 1001": how a message names a check.
-std::string nameOf(const rt::Record& check) {
-  std::string name = check.getText(rec::CHE_LASTNAME);
-  const std::string number = check.getText(rec::CHE_CHECKNUMBER);
-  if (!number.empty()) name += (name.empty() ? "" : " ") + number;
-  return name.empty() ? "(no name)" : name;
-}
-
-std::string listed(const std::vector<std::string>& names) {
-  std::string out;
-  for (const auto& n : names) out += "\n    " + n;
-  return out;
-}
-
-class CheckPrint : public shell::ReportPattern {
+class CheckPrint : public CheckPage {
  public:
   explicit CheckPrint(const CheckPrintRow& row)
-      : ReportPattern(paramsOf(row)),
+      : CheckPage(paramsOf(row),
+                  "These checks were printed but could not be marked as printed; they are still in the list of "
+                  "checks to print:"),
         row_(row),
         savedLastName_(shell::dataFile(rec::CHECKS).rec.getString(rec::CHE_LASTNAME)) {}
 
  protected:
-  // A check whose account number cannot stand in the on-us field is not printed: its
-  // MICR line would run into the transit field.
-  bool accept() override {
-    if (!ReportPattern::accept()) return false;
-    const rt::Record& check = mainFile().rec;
-    if (PositionedMicrLine(micrValuesOf(check))) return true;
-    tooLong_.push_back(nameOf(check));
-    return false;
-  }
-
-  void prepare() override {
-    const rt::Record& check = mainFile().rec;
-    micr_ = PositionedMicrLine(micrValuesOf(check)).value_or(std::string());
-    cityStateZip_ = CityStateZipLine(check);
-    payee_ = payeeOf(check.getString(rec::CHE_PAYTO));
-    pointer_ = mainFile().pointer();
-    name_ = nameOf(check);
-  }
+  void prepare() override { buildTexts(); }
 
   void writeBack() override {
-    const WriteBack w = markPrinted(mainFile(), pointer_, row_.countDown);
-    if (w == WriteBack::Failed || w == WriteBack::Gone) notMarked_.push_back(name_);
+    const WriteBack w = markPrinted(mainFile(), pointer(), row_.countDown);
+    if (w == WriteBack::Failed || w == WriteBack::Gone) notWrittenBack();
   }
 
   std::optional<std::string> value(const std::string& name) override {
-    if (name == "MicrLine") return micr_;
-    if (name == "CityStateZipLine") return cityStateZip_;
-    if (name == "PAY:ADDRESS") return payee_.address;
-    if (name == "PAY:CITYSTATEZIP") return payee_.cityStateZip;
     if (name == kSavedLastName) return savedLastName_;
     if (name == "CheckID") return CheckID.plain();
-    return std::nullopt;
-  }
-
-  // Checks that printed but stayed unprinted in the file would be printed (and paid)
-  // again; checks left out would be missed. Either is said before the pages are shown.
-  void scanEnded(bool) override {
-    std::string text;
-    if (!notMarked_.empty())
-      text += "These checks were printed but could not be marked as printed; they are still in the list of "
-              "checks to print:" + listed(notMarked_);
-    if (!tooLong_.empty()) {
-      if (!text.empty()) text += "\n\n";
-      text += "These checks were not printed: their account number is longer than the 18 characters the MICR "
-              "line holds:" + listed(tooLong_);
-    }
-    if (!text.empty()) rt::message(text, "Check Printing", rt::MessageIcon::Exclamation);
+    return CheckPage::value(name);
   }
 
  private:
   const CheckPrintRow& row_;
   std::string savedLastName_;
-  std::string micr_, cityStateZip_, name_;
-  PayeeAddress payee_;
-  int32_t pointer_ = 0;
-  std::vector<std::string> notMarked_, tooLong_;
 };
 
 void print(const char* procedure) {

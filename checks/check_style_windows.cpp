@@ -1,5 +1,5 @@
 // "Select Check Style And Print Check": the windows in which the posting list's two print
-// buttons let the user pick a check style. A style button closes its window and runs its
+// buttons and the register's reprint button let the user pick a check style. A style button closes its window and runs its
 // print, so that one press prints once and leads back to the list.
 #include <string>
 
@@ -19,6 +19,8 @@ struct StyleButton {
 constexpr StyleButton kStyleButtons[] = {
     {"VORNA014", "?Style1", "VORNA013"}, {"VORNA014", "?Style2", "VORNA017"},
     {"VORNA018", "?Style1", "VORNA016"}, {"VORNA018", "?Style2", "VORNA019"},
+    // The register's reprints of the tagged printed checks.
+    {"VORNA015", "?Style1", "VORNA089"}, {"VORNA015", "?Style2", "VORNA090"},
 };
 
 class StyleWindow : public shell::PlainWindow {
@@ -52,5 +54,6 @@ class StyleWindow : public shell::PlainWindow {
 
 void VORNA014() { StyleWindow("VORNA014").run(); }
 void VORNA018() { StyleWindow("VORNA018").run(); }
+void VORNA015() { StyleWindow("VORNA015").run(); }
 
 }  // namespace checks

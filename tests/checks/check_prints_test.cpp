@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 
+#include "checks/check_globals.h"
 #include "checks/check_lines.h"
 #include "runtime/report/definition.h"
 #include "runtime/report/layout.h"
@@ -602,6 +603,257 @@ TEST_F(MicrOnPaper, TheOtherStylesToo) {
   for (const char* last : {"Charlie", "Delta", "Echo"}) check(last);
   EXPECT_EQ(print("VORNA019", kPrint), rt::ResponseCompleted);
   measure(sink_->pages(), {{{kCheckEdge, line}, {kCheckEdge + kBand, line}, {kCheckEdge + 2 * kBand, line}}});
+}
+
+}  // namespace
+}  // namespace testing_checks
+
+// ---- The monthly drafts printed as checks ---------------------------------------------
+
+namespace testing_checks {
+namespace {
+
+// The draft page: style 1's check with its lower left block a little lower and to the
+// right, its cut line and client-copy line moved, its dates right-aligned.
+std::vector<Row> draftPage() {
+  auto r = withPayeeEdge(styleOne());
+  smallPhone(r);
+  bankLines(r, 1135, 1781, 1938, 2073);
+  move(r, 250, 2292, 260, 2302);
+  move(r, 740, 2292, 750, 2302);
+  move(r, 250, 2458, 260, 2469);
+  move(r, 250, 2594, 260, 2604);
+  move(r, 1885, 2594, 1896, 2604);
+  rowAt(r, 52, 3385) = {Line, "", "", 10, 3375, 7979, 0, {}};
+  move(r, 83, 6865, 73, 6865);
+  return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drafts, CheckPages,
+                         testing::Values(PageCase{"VORNA095", {250, 125, 8250, 11000}, {10, 10, 8250, 10427}, draftPage}),
+                         [](const testing::TestParamInfo<PageCase>& i) { return std::string(i.param.procedure); });
+
+TEST(DraftPage, DatesStandRightAligned) {
+  const auto def = rt::report::findReportDefinition(ZANDREL_TESTS_DIR "/../windows", "VORNA095", "P1$REPORT");
+  int right = 0;
+  for (const auto& c : def->details[0].controls) {
+    const bool date = c.use == "CHE:CHECKDATE";
+    EXPECT_EQ(c.align == rt::report::Align::Right, date) << c.equate;
+    right += date;
+  }
+  EXPECT_EQ(right, 4);
+}
+
+class DraftChecks : public CheckPrints {
+ protected:
+  // A draft of `last`, tagged in the drafts' table unless `tagged` is false.
+  int32_t draft(const std::string& last, const std::string& left, bool tagged = true, Values more = {}) {
+    const int32_t p = check(last, "77", {{"CHE:X2", left}, {"CHE:CHECKDATE", "2024-01-02"}});
+    if (more.size() != 0) {
+      auto f = stored(rec::CHECKS, p);
+      for (const auto& [field, value] : more) f->rec.setText(*rt::findField(rec::CHECKS, field), value);
+      EXPECT_TRUE(f->put());
+    }
+    if (tagged) tagged_.push_back(p);
+    return p;
+  }
+  // Runs "Enter Starting Check Number:" as the drafts list does, with the tags set.
+  void run(const std::string& scenario, std::function<void(int)> rested = {}) {
+    int32_t response = 0;
+    const int rc = play(
+        scenario,
+        [&] {
+          for (int32_t p : tagged_) shell::SetTag_(rec::DraftsTagTable, p, "x");
+          checks::VORNA094();
+          response = rt::ProcedureResponse;
+        },
+        std::move(rested));
+    EXPECT_EQ(rc, 0) << transcript;
+    EXPECT_EQ(response, rt::ResponseCancelled);
+  }
+  static std::string printFrom(const std::string& start) {
+    return "type \"" + start + "\" into ?StartNumber\npress \"Continue\"\n" + kPrint;
+  }
+  void TearDown() override {
+    checks::LastCheckNumber.clear();
+    CheckPrints::TearDown();
+  }
+  std::vector<int32_t> tagged_;
+};
+
+constexpr int kDraftNumberX = 250 + 10 + 7000, kDraftNumberY = 125 + 10 + 323;
+
+std::string numberOn(const rt::report::Page& page) {
+  for (const auto* t : page.texts())
+    if (t->x == kDraftNumberX && t->y == kDraftNumberY) return std::string(rt::trim(t->text));
+  return "(none)";
+}
+
+// Tagged drafts with drafts left, in last-name order, numbered from the number typed and
+// dated today; the number after the last stays for the next run.
+TEST_F(DraftChecks, NumberDateAndCountDownTheTaggedDrafts) {
+  addPayee({{"PAY:PAYTO", "Acme Supply"}, {"PAY:ADDRESS", "1 Main St"}, {"PAY:CITYSTATEZIP", "Springfield, IL 62701"}});
+  const int32_t baker = draft("Baker", "1"), able = draft("Able", "3"), cole = draft("Cole", "0"),
+                dunn = draft("Dunn", "-1"), east = draft("East", "5", false);
+  run(printFrom("1001"));
+  auto pages = sink_->pages();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(numberOn(pages[0]), "1001");
+  EXPECT_EQ(numberOn(pages[1]), "1002");
+  EXPECT_NE(pages[0].findText("1 Main St"), nullptr) << "the client copy shows the draft's payee";
+  EXPECT_EQ(field(able, rec::CHE_CHECKNUMBER), "1001");
+  EXPECT_EQ(field(able, rec::CHE_X2), "2");
+  EXPECT_EQ(field(baker, rec::CHE_CHECKNUMBER), "1002");
+  EXPECT_EQ(field(baker, rec::CHE_X2), "0");
+  for (int32_t p : {able, baker}) {
+    EXPECT_EQ(field(p, rec::CHE_CHECKDATE), std::to_string(testDay()));
+    EXPECT_EQ(field(p, rec::CHE_DONE), "") << "a draft is never marked printed";
+  }
+  for (int32_t p : {cole, dunn, east}) EXPECT_EQ(field(p, rec::CHE_CHECKNUMBER), "77");
+  EXPECT_EQ(field(dunn, rec::CHE_X2), "-1") << "no draft is drawn without one left";
+  EXPECT_EQ(checks::LastCheckNumber, "1003");
+
+  // Run again from the number offered: only the first has a draft left.
+  sink_ = std::make_shared<KeepingSink>();
+  rt::report::setPageSink(sink_);
+  run(std::string("expect ?StartNumber shows \"1003\"\npress \"Continue\"\n") + kPrint);
+  pages = sink_->pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(numberOn(pages[0]), "1003");
+  EXPECT_EQ(field(able, rec::CHE_X2), "1");
+  EXPECT_EQ(checks::LastCheckNumber, "1004");
+}
+
+struct NumberCase {
+  const char* name;
+  const char* start;
+  std::vector<const char*> numbers;  // the drafts' new numbers, in order
+  const char* next;                  // LastCheckNumber afterwards
+  bool outOfNumbers;
+};
+
+class DraftNumbers : public DraftChecks, public testing::WithParamInterface<NumberCase> {};
+
+TEST_P(DraftNumbers, FollowTheStartingNumber) {
+  const NumberCase& c = GetParam();
+  const int32_t a = draft("Able", "2"), b = draft("Baker", "2"), d = draft("Cole", "2");
+  run(printFrom(c.start) + (c.outOfNumbers ? "expect message \"Check Printing\"\nanswer Ok\n" : ""));
+  const std::vector<int32_t> all{a, b, d};
+  for (size_t i = 0; i < all.size(); ++i) {
+    const bool given = i < c.numbers.size();
+    EXPECT_EQ(field(all[i], rec::CHE_CHECKNUMBER), given ? c.numbers[i] : "77") << i;
+    EXPECT_EQ(field(all[i], rec::CHE_X2), given ? "1" : "2") << i;
+  }
+  EXPECT_EQ(sink_->pages().size(), c.numbers.size());
+  EXPECT_EQ(checks::LastCheckNumber, c.next);
+  EXPECT_EQ(said("does not fit in the ten characters"), c.outOfNumbers) << transcript;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, DraftNumbers,
+    testing::Values(NumberCase{"LeadingZerosAsTyped", "0100", {"0100", "101", "102"}, "103", false},
+                    NumberCase{"LastOneThatFits", "9999999998", {"9999999998", "9999999999"}, "", true},
+                    NumberCase{"TenNines", "9999999999", {"9999999999"}, "", true}),
+    [](const testing::TestParamInfo<NumberCase>& i) { return std::string(i.param.name); });
+
+// A start that is not a number above zero is refused where it was typed: nothing prints.
+TEST_F(DraftChecks, OnlyANumberAboveZeroStarts) {
+  const int32_t a = draft("Able", "2");
+  run(R"(
+type "" into ?StartNumber
+press "Continue"
+expect ?StartNumber focused
+type "A12" into ?StartNumber
+press "Continue"
+type "-5" into ?StartNumber
+press "Continue"
+type "0" into ?StartNumber
+press "Continue"
+type "12 3" into ?StartNumber
+press "Continue"
+expect beeps 5
+expect no window "Print Destination"
+press "Cancel"
+)");
+  EXPECT_TRUE(sink_->pages().empty());
+  EXPECT_EQ(field(a, rec::CHE_CHECKNUMBER), "77");
+}
+
+// The number the blank-check numbering left is offered, and taken as the first.
+TEST_F(DraftChecks, TheLastBlankCheckNumberIsOffered) {
+  const int32_t a = draft("Able", "2");
+  checks::LastCheckNumber = "1500";
+  run(std::string("expect ?StartNumber shows \"1500\"\npress \"Continue\"\n") + kPrint);
+  EXPECT_EQ(field(a, rec::CHE_CHECKNUMBER), "1500");
+  EXPECT_EQ(checks::LastCheckNumber, "1501");
+}
+
+// Thirty drafts, cancelled after the first batch: 25 keep their number, date and count,
+// and no page prints.
+TEST_F(DraftChecks, ACancelKeepsTheGeneratedDraftsNumbered) {
+  std::vector<int32_t> all;
+  for (int i = 0; i < 30; ++i) all.push_back(draft("Last" + std::string(i < 10 ? "0" : "") + std::to_string(i), "3"));
+  run("type \"500\" into ?StartNumber\npress \"Continue\"\npress \"Print Report\"\npress \"OK\"\nwait 1\npress \"Cancel\"\n"
+      "expect no window \"Generating Report\"\n");
+  EXPECT_TRUE(sink_->pages().empty());
+  int numbered = 0;
+  for (int32_t p : all) numbered += field(p, rec::CHE_X2) == "2";
+  EXPECT_EQ(numbered, 25);
+  EXPECT_EQ(field(all[24], rec::CHE_CHECKNUMBER), "524");
+  EXPECT_EQ(field(all[25], rec::CHE_CHECKNUMBER), "77");
+  EXPECT_EQ(checks::LastCheckNumber, "525");
+}
+
+// Another station changes the 26th draft's memo after the run read it: the change stays.
+TEST_F(DraftChecks, TheWriteBackKeepsAnotherStationsChange) {
+  std::vector<int32_t> all;
+  for (int i = 0; i < 26; ++i) all.push_back(draft("Last" + std::string(i < 10 ? "0" : "") + std::to_string(i), "3"));
+  run("type \"1\" into ?StartNumber\npress \"Continue\"\npress \"Print Report\"\npress \"OK\"\nwait 1\nwait 1s\n", [&](int line) {
+    if (line == 6) EXPECT_EQ(testing_shell::OtherStation("change", rec::CHECKS, all[25], "CHE:CHECKMEMO", "Theirs").finish(), 0);
+  });
+  EXPECT_EQ(sink_->pages().size(), 26u);
+  EXPECT_EQ(field(all[25], rec::CHE_CHECKMEMO), "Theirs");
+  EXPECT_EQ(field(all[25], rec::CHE_CHECKNUMBER), "26");
+  EXPECT_EQ(field(all[25], rec::CHE_X2), "2");
+}
+
+// Another station holds the file as the draft is written back: the draft printed, the
+// message names it, and it stays as it was, to print again.
+TEST_F(DraftChecks, AFailedWriteBackIsNamed) {
+  const int32_t p = draft("Able", "3");
+  std::unique_ptr<testing_shell::OtherStation> holder;
+  run("type \"2044\" into ?StartNumber\npress \"Continue\"\npress \"Print Report\"\npress \"OK\"\nwait 1\n"
+      "expect message \"Check Printing\"\nanswer Ok\n",
+      [&](int line) {
+        if (line == 5) {
+          holder = std::make_unique<testing_shell::OtherStation>("hold", rec::CHECKS);
+          ASSERT_TRUE(holder->ready());
+        }
+      });
+  holder->go();
+  EXPECT_EQ(holder->finish(), 0);
+  EXPECT_TRUE(said("could not be saved with their new check number")) << transcript;
+  EXPECT_TRUE(said("Able 2044")) << transcript;
+  EXPECT_EQ(sink_->pages().size(), 1u);
+  EXPECT_EQ(field(p, rec::CHE_X2), "3");
+  EXPECT_EQ(field(p, rec::CHE_CHECKNUMBER), "77");
+}
+
+class DraftMicr : public MicrOnPaper {};
+
+// The draft page carries the line at the standard's places on the check and on the payee
+// copy, with the number the draft was just given.
+TEST_F(DraftMicr, TheDraftPageCarriesTheLine) {
+  const int32_t p = check("Able", "77", {{"CHE:X2", "2"}});
+  int rc = play(std::string("type \"1001\" into ?StartNumber\npress \"Continue\"\n") + kPrint, [&] {
+    shell::SetTag_(rec::DraftsTagTable, p, "x");
+    checks::VORNA094();
+  });
+  ASSERT_EQ(rc, 0) << transcript;
+  checks::LastCheckNumber.clear();
+  const std::string line = *checks::PositionedMicrLine({"C", "1001", "A", "123456789", "445566"});
+  constexpr int kDraftCheckEdge = 125 + 10 + 3375;
+  measure(sink_->pages(), {{{kDraftCheckEdge, line}, {kPayeeEdge, line}}});
 }
 
 }  // namespace
