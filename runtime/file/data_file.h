@@ -7,6 +7,7 @@
 // under watch() fails with 89 when anyone else wrote that record since it was read.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,6 +66,11 @@ struct Verdict {
   int skip = 0;
 };
 using RowTest = std::function<Verdict(const Record&)>;
+
+// Rows this process read from files of this name (a layout's label), rows a view's filter
+// refused included: what a list, a search or a report costs, whatever reads it.
+int64_t rowsReadFrom(std::string_view label);
+std::atomic<int64_t>& readCounter(std::string_view label);
 
 class DataFile {
  public:
