@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -213,6 +214,7 @@ class Browse : public Procedure {
   bool openView(rt::View& view, const rt::Key* key);
   bool read(int dir);
   bool read(rt::View& view, int dir);
+  void knowTags();
   bool tagged() const;
   bool passes(bool isTagged);
   Row makeRow(bool isTagged);
@@ -262,6 +264,10 @@ class Browse : public Procedure {
   int order_ = 0;     // 1-based; 0 before the first refresh
   std::vector<OrderState> orders_;
   bool showTagged_ = false;
+  // The table's tagged pointers in ascending order while they are few (nullptr: many):
+  // a page then tells its tags without asking the tag file row by row. Read again with
+  // every rebuilt page, so that it holds what others tagged meanwhile.
+  std::shared_ptr<const std::vector<int32_t>> knownTags_;
   int thumb_ = 0;
   bool selectionPosted_ = false;
   bool failed_ = false;  // a read error closes the browse
