@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "runtime/file/schema.h"
 #include "runtime/file/transaction.h"
 #include "runtime/headless/headless_presenter.h"
+#include "runtime/report/printing.h"
 #include "runtime/value/record.h"
 #include "runtime/window/program.h"
 
@@ -69,6 +71,8 @@ class Driver {
     e.x = to;
     send(e);
   }
+  // The sequence number an edit of the top window's control is based on.
+  uint64_t seq(const std::string& equate) { return presenter_.windows().back().controls.at(control(equate)).seq; }
   // The rows the list shows.
   int rows(const std::string& list = "?List") {
     return static_cast<int>(presenter_.windows().back().lists.at(control(list)).rows.size());
@@ -178,6 +182,16 @@ inline void keysetPage(benchmark::State& state, const std::filesystem::path& fol
   }
   readCounter(state, read);
 }
+
+// A printer that counts the pages it is given and throws them away.
+class CountingSink : public rt::report::PageSink {
+ public:
+  bool print(const rt::report::PrintJob& job) override {
+    pages += static_cast<int64_t>(job.pages.size());
+    return true;
+  }
+  std::atomic<int64_t> pages{0};
+};
 
 // Keeps every run's time; after the table, finish() prints the ratios it is given.
 class RatioReporter : public benchmark::ConsoleReporter {
