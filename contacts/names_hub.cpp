@@ -102,20 +102,7 @@ class NamesHub : public shell::Browse {
     rt::ProcedureResponse = 0;
     restoreRequest();
     setResponse(rt::ResponseCancelled);
-    if (answer < 0) {
-      // Records were tagged or untagged: the list shows the tagged ones.
-      if (showingTagged()) {
-        forceRefresh();
-        refresh();
-      } else {
-        press(window().byEquate(setup().buttons.showTagged));
-      }
-      return;
-    }
-    refillKeepingPage();
-    prepareStops();
-    postNewSelection();
-    refresh();
+    searchAnswered(answer);
   }
 
   // ---------------------------------------------------------------- Post New Distributor

@@ -88,6 +88,10 @@ void ReportPattern::openView() {
   if (params_.order) view.setKey(*params_.order);
   else view.setFileOrder();
   view.setFilter(params_.filter);
+  view.setResolver([this](std::string_view name) -> std::optional<rt::Expression::Value> {
+    if (auto v = value(std::string(name))) return rt::Expression::Value::ofText(*v);
+    return std::nullopt;
+  });
   if (view.open()) return;
   ShowWarningNoText(36);
   view.setFilter("");
@@ -204,6 +208,7 @@ void ReportPattern::run() {
     progress.run([&] { return opened(); }, lastBatch);
     main.send("QUICKSCAN=off");
     outcome.completed = response_ == rt::ResponseCompleted;
+    scanEnded(outcome.completed);
     if (outcome.completed && params_.askDestination) finishRun(outcome);
     outcome.printed = report_->printOnClose() && !queue_.empty();
   }

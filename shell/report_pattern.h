@@ -89,13 +89,16 @@ class ReportPattern {
   virtual void writeBack() {}
   // Once, after the report opened on the first record (band heights, say).
   virtual void reportOpened(rt::report::Report& report) { (void)report; }
-  // Names the bands show that are not fields, memos or blobs of the files: the report's
-  // locals and globals, in the form the report engine reads (numbers plain, dates as day
-  // numbers). nullopt: look in the files.
+  // Names the bands and the filter use that are not fields, memos or blobs of the files:
+  // the report's locals and globals, in the form the report engine reads (numbers plain,
+  // dates as day numbers). nullopt: look in the files.
   virtual std::optional<std::string> value(const std::string& name) {
     (void)name;
     return std::nullopt;
   }
+  // Once the records have been read (all of them, or up to a Cancel), before the pages
+  // are shown or printed; not when the destination was cancelled.
+  virtual void scanEnded(bool completed) { (void)completed; }
   // At the very end, before the response is left.
   virtual void ended(const ReportOutcome& outcome) { (void)outcome; }
 
