@@ -9,6 +9,13 @@ void registerProcedures() {
   shell::registerProcedure("VORNA004", VORNA004);
   shell::registerProcedure("VORNA005", VORNA005);
   shell::registerProcedure("VORNA008", VORNA008);
+  shell::registerProcedure("VORNA085", VORNA085);
+  shell::registerProcedure("VORNA086", VORNA086);
+  shell::registerProcedure("VORNA160", VORNA160);
+  shell::registerProcedure("VORNA161", VORNA161);
+  shell::registerProcedure("VORNA162", VORNA162);
+  shell::registerProcedure("VORNA163", VORNA163);
+  shell::registerProcedure("VORNA164", VORNA164);
 }
 
 }  // namespace contacts

@@ -156,6 +156,10 @@ class Browse : public Procedure {
   // Chooses the highlighted record (re-read) and closes with 1; on an empty list closes
   // with 1 and a cleared buffer.
   void select();
+  // Calls a search form with request 8 on the highlighted record (re-read). When it tagged
+  // or untagged records (a negative answer) the list shows the tagged ones; otherwise the
+  // page is read again where it stands. The browse's own response stays 2.
+  void searchForTags(ProcedureFn form);
 
   // ---- The frame's hooks ----
   void windowOpened() override;

@@ -102,6 +102,23 @@ void Browse::nextTag(int dir) {
   window().select(list_);
 }
 
+void Browse::searchForTags(ProcedureFn form) {
+  rereadHighlighted();
+  const int32_t answer = call(form, rt::RequestSearch, false);
+  rt::ProcedureResponse = 0;
+  restoreRequest();
+  setResponse(rt::ResponseCancelled);
+  if (answer < 0) {
+    if (!showTagged_) return press(button_.showTagged);
+    forceRefresh();
+    return refresh();
+  }
+  refillKeepingPage();
+  prepareStops();
+  postNewSelection();
+  refresh();
+}
+
 void Browse::toggleShowTagged() {
   showTagged_ = !showTagged_;
   if (button_.showTagged) window().setText(button_.showTagged, showTagged_ ? "Sho&w All" : "Sho&w Tagged");

@@ -85,6 +85,7 @@ void Procedure::commonEvent(const rt::Event& event) {
       }
       break;
     case rt::EventKind::Sized:
+      if (resizer_) ResizerApply(*resizer_);
       forcedRefresh_ = true;
       refresh();
       break;
@@ -117,6 +118,13 @@ int32_t Procedure::call(ProcedureFn procedure, int32_t request, bool restore) {
   return answer;
 }
 
+void Procedure::followSize(bool minimumAtOpen) {
+  rt::Window& w = *window_;
+  resizer_.emplace();
+  ResizerInit(*resizer_, w, kResizeByType);
+  if (minimumAtOpen) w.setMinimumSize(w.position(0).w, w.position(0).h);
+}
+
 void Procedure::closeWith(int32_t response) {
   response_ = response;
   if (windowOpen()) window_->post(rt::EventKind::CloseWindow);
@@ -126,6 +134,8 @@ void Procedure::closeRoutine() {
   if (closed_) return;
   closed_ = true;
   files_.close();
+  if (resizer_) ResizerFree(*resizer_);
+  resizer_.reset();
   if (window_) window_->close();
   afterWindowClosed();
   rt::ProcedureResponse = response_ != 0 ? response_ : rt::ResponseCancelled;

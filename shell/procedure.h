@@ -16,6 +16,7 @@
 #include "runtime/window/procedure_state.h"
 #include "runtime/window/window.h"
 #include "shell/file_use.h"
+#include "shell/resizer.h"
 
 namespace shell {
 
@@ -77,6 +78,10 @@ class Procedure {
   // response. Runs once; a form that finished before opening its window calls it itself.
   void closeRoutine();
   const ProcedureFiles& files() const { return files_; }
+  // From now on the window resizer moves the controls whenever the window changes size,
+  // before the refresh that follows; with `minimumAtOpen` the user cannot make the window
+  // smaller than it is now. Called once the window is open.
+  void followSize(bool minimumAtOpen);
 
  private:
   void openRoutine();
@@ -85,6 +90,7 @@ class Procedure {
   std::string procedure_, label_;
   ProcedureFiles files_;
   std::optional<rt::Window> window_;
+  std::optional<ResizerData> resizer_;
   int32_t request_ = 0, savedRequest_ = 0, response_ = 2;
   bool firstDone_ = false, forcedRefresh_ = false, closed_ = false;
 };

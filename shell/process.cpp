@@ -61,9 +61,12 @@ bool Process::opened() {
 bool Process::batch() {
   inBatch_ = 0;
   while (inBatch_ < setup_.batchSize) {
-    if (!act()) {
-      const char* name = setup_.action == ProcessAction::Put ? "Put" : "Delete";
-      if (ShowWarning(31, "Process:View", name) != 0) return finish();
+    if (!setup_.actsOn || setup_.actsOn(file().rec)) {
+      inBatch_ += weight_;
+      if (!act()) {
+        const char* name = setup_.action == ProcessAction::Put ? "Put" : "Delete";
+        if (ShowWarning(31, "Process:View", name) != 0) return finish();
+      }
     }
     if (!readNext()) return finish();
   }
@@ -84,7 +87,6 @@ bool Process::readNext() {
     return false;
   }
   processed_ += weight_;
-  inBatch_ += weight_;
   if (percent_ < 100) {
     percent_ = percentOf(processed_, total_);
     if (percent_ != shown_) {

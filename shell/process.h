@@ -38,6 +38,9 @@ struct ProcessSetup {
   const rt::Key* order = nullptr;        // nullptr: the file's own order
   std::string filter;                    // the view's filter expression; blank: none
   std::function<bool(const rt::Record&)> recordFilter;  // a further test in code, or none
+  // The records the run acts on, when not all: the others are read and count toward the
+  // bar, but are neither written nor counted toward a batch.
+  std::function<bool(const rt::Record&)> actsOn;
   ProcessAction action = ProcessAction::Put;
   std::string title = "Processing Records";
   std::string upper;  // the process's own line above the bar

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <mutex>
 
 #include "runtime/report/page.h"
 #include "runtime/report/printing.h"
@@ -12,35 +11,10 @@
 #include "shell/records/tagfile.h"
 #include "shell/tagging.h"
 #include "tests/contacts/contacts_fixture.h"
+#include "tests/contacts/report_sink.h"
 
 namespace testing_contacts {
 namespace {
-
-// Keeps the pages of every job it is sent.
-class KeepingSink : public rt::report::PageSink {
- public:
-  bool print(const rt::report::PrintJob& job) override {
-    std::lock_guard lock(m_);
-    for (const auto& file : job.pages) pages_.push_back(rt::report::readPageFile(file));
-    return true;
-  }
-  std::vector<rt::report::Page> pages() const {
-    std::lock_guard lock(m_);
-    return pages_;
-  }
-
- private:
-  mutable std::mutex m_;
-  std::vector<rt::report::Page> pages_;
-};
-
-// The texts of a page that stand at (x, y) or, with `anyY`, anywhere in column x.
-std::vector<std::string> at(const rt::report::Page& page, int x, int y, bool anyY = false) {
-  std::vector<std::string> out;
-  for (const auto* t : page.texts())
-    if (t->x == x && (anyY || t->y == y)) out.push_back(std::string(rt::trim(t->text)));
-  return out;
-}
 
 constexpr int kFirstNameX = 500 + 177, kFirstNameY = 1000 + 42, kBlock = 823;
 
