@@ -28,6 +28,7 @@
 #include <sstream>
 
 #include "bench/names_file.h"
+#include "bench/program_bench.h"
 #include "contacts/client_picker.h"
 #include "contacts/contacts.h"
 #include "runtime/file/key_codec.h"
@@ -89,54 +90,27 @@ class CountingPicker : public shell::Browse {
 
 // The program: a window whose button calls the picker as a form does, with request 4 and
 // the caller's first name in the buffer.
-class PickerBench {
+class PickerBench : public program_bench::Driver {
  public:
-  PickerBench() : null_(nullptr), presenter_(null_), program_(presenter_, rt::Program::Options{true}) {
-    inFolder(kRoot / "picker");
-    bench_names::ensureNamesFile(kPickerNames);
-    std::ofstream(kRoot / "picker" / "BCONTACT_RSC.json") << kOpener;
-    rt::addDefinitionFolder((kRoot / "picker").string());
-    program_.start([this] { opener(); });
-    rest();
-  }
-  ~PickerBench() {
-    program_.stop();
-    program_.wait();
-  }
+  PickerBench() : Driver(prepared(opener)) {}
   void open(const std::string& callerKey) {
     gCallerKey = callerKey;
     send(rt::Event{rt::EventKind::Accepted, 1});
   }
-  void close() { send(rt::Event{rt::EventKind::Accepted, control("?Close")}); }
-  void tab(int n) {
-    rt::Event e{rt::EventKind::NewSelection, control("?Sheet")};
-    e.row = n;
-    send(e);
-  }
-  void key(int code) {
-    rt::Event e{rt::EventKind::Key, control("?List")};
-    e.key = code;
-    send(e);
-  }
-  void drag(int to) {
-    rt::Event e{rt::EventKind::ScrollDrag, control("?List")};
-    e.x = to;
-    send(e);
-  }
+  void close() { press("?Close"); }
   // An event the picker takes and does nothing with (Accepted on its heading panel): what
   // the hand-over to the program's thread and back costs by itself.
-  void nothing() { send(rt::Event{rt::EventKind::Accepted, control("?HeadingPanel")}); }
-  // The rows the list shows.
-  int rows() { return static_cast<int>(presenter_.windows().back().lists.at(control("?List")).rows.size()); }
+  void nothing() { press("?HeadingPanel"); }
 
  private:
-  int control(const std::string& equate) { return presenter_.windows().back().def->byEquate(equate); }
-  void send(rt::Event e) {
-    program_.deliver(presenter_.windows().back().id, std::move(e));
-    rest();
+  static std::function<void()> prepared(std::function<void()> main) {
+    inFolder(kRoot / "picker");
+    bench_names::ensureNamesFile(kPickerNames);
+    std::ofstream(kRoot / "picker" / "BCONTACT_RSC.json") << kOpener;
+    rt::addDefinitionFolder((kRoot / "picker").string());
+    return main;
   }
-  void rest() { program_.waitIdle(std::chrono::seconds(120)); }
-  void opener() {
+  static void opener() {
     rt::Window w("bench$BCONTACT", "OPENER");
     w.open();
     while (w.accept()) {
@@ -149,10 +123,6 @@ class PickerBench {
       CountingPicker().run();
     }
   }
-
-  std::ostream null_;
-  rt::HeadlessPresenter presenter_;
-  rt::Program program_;
 };
 
 PickerBench& picker() {
@@ -160,9 +130,7 @@ PickerBench& picker() {
   return b;
 }
 
-void readCounter(benchmark::State& state, int64_t read) {
-  state.counters["records_read"] = benchmark::Counter(static_cast<double>(read), benchmark::Counter::kAvgIterations);
-}
+using program_bench::readCounter;
 
 // Runs `op` once per iteration on the picker opened on tab `tab`; counts the records read.
 template <typename Op>
@@ -259,13 +227,7 @@ void BM_KeysetPage_Sqlite(benchmark::State& state) {
     sqlite3_bind_blob(s, 1, at.data(), static_cast<int>(at.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(s, 2, rows);
     while (sqlite3_step(s) == SQLITE_ROW) {
-      const auto* image = static_cast<const unsigned char*>(sqlite3_column_blob(s, rt::schema::kColRec));
-      std::copy_n(image, std::min<size_t>(r.size(), static_cast<size_t>(sqlite3_column_bytes(s, 2))), r.bytes());
-      for (size_t m = 0; m < rec::MAIL.memos.size(); ++m) {
-        const int c = rt::schema::kColMemos + static_cast<int>(m);
-        const char* t = static_cast<const char*>(sqlite3_column_blob(s, c));
-        r.memos()[m].assign(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s, c)));
-      }
+      program_bench::loadRow(s, r);
       ++read;
     }
     sqlite3_reset(s);
@@ -385,34 +347,17 @@ BENCHMARK(BM_KeysetPage_Sqlite)->Apply(tabs);
 BENCHMARK(BM_TaggedReport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_TaggedWalk_Sqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// Keeps every run's time and prints each picker operation over the keyset page of its tab
-// and the report over the walk.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+// Each picker operation over the keyset page of its tab, and the report over the walk.
+void ratios(program_bench::RatioReporter& r) {
+  for (const auto& [name, t] : r.times()) {
+    if (name.rfind("BM_Picker", 0) != 0) continue;
+    const auto slash = name.find('/');
+    const std::string tab = slash == std::string::npos ? "/1" : name.substr(slash, name.find('/', slash + 1) - slash);
+    r.ratio(name, "BM_KeysetPage_Sqlite" + tab + "/real_time", name);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nover the same work straight from SQLite (aim: at most 2)\n");
-    for (const auto& [name, t] : times_) {
-      if (name.rfind("BM_Picker", 0) != 0) continue;
-      const auto slash = name.find('/');
-      const std::string tab = slash == std::string::npos ? "/1" : name.substr(slash, name.find('/', slash + 1) - slash);
-      ratio(name, t, "BM_KeysetPage_Sqlite" + tab + "/real_time");
-    }
-    for (const char* walk : {"BM_TaggedWalk_Sqlite/0/iterations:3/real_time", "BM_TaggedWalk_Sqlite/1/iterations:3/real_time"})
-      ratio(std::string("BM_TaggedReport over ") + walk, times_["BM_TaggedReport/iterations:3/real_time"], walk);
-  }
-
- private:
-  void ratio(const std::string& name, double t, const std::string& other) {
-    const auto it = times_.find(other);
-    if (it != times_.end() && it->second > 0) std::printf("  %-50s %6.2f\n", name.c_str(), t / it->second);
-  }
-  std::map<std::string, double> times_;
-};
+  for (const char* walk : {"BM_TaggedWalk_Sqlite/0/iterations:3/real_time", "BM_TaggedWalk_Sqlite/1/iterations:3/real_time"})
+    r.ratio("BM_TaggedReport/iterations:3/real_time", walk, std::string("BM_TaggedReport over ") + walk);
+}
 
 }  // namespace
 
@@ -421,7 +366,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   contacts::registerProcedures();
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  program_bench::RatioReporter reporter(ratios);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -7,6 +7,13 @@ namespace contacts {
 // Puts the procedures below into the table of procedures; called once at program start.
 void registerProcedures();
 
+// "Names And Information": the names list from which the contact book and the other
+// areas start; answers 2.
+void VORNA001();
+// The contact update and search form: requests 1 to 3 go on to the contact form; with
+// request 8 the search by example over the names, answering minus the number of contacts
+// tagged or untagged, else 2.
+void VORNA023();
 // The report of the contacts tagged in the names list (tag table 1); answers 1 when it
 // ran to the end, 2 when it was cancelled or found nothing tagged.
 void VORNA002();

@@ -4,11 +4,13 @@
 namespace contacts {
 
 void registerProcedures() {
+  shell::registerProcedure("VORNA001", VORNA001);
   shell::registerProcedure("VORNA002", VORNA002);
   shell::registerProcedure("VORNA003", VORNA003);
   shell::registerProcedure("VORNA004", VORNA004);
   shell::registerProcedure("VORNA005", VORNA005);
   shell::registerProcedure("VORNA008", VORNA008);
+  shell::registerProcedure("VORNA023", VORNA023);
   shell::registerProcedure("VORNA085", VORNA085);
   shell::registerProcedure("VORNA086", VORNA086);
   shell::registerProcedure("VORNA160", VORNA160);

@@ -150,9 +150,9 @@ void Browse::beforeRefresh() {
       if (had) resetAtRecord();
       else resetAtKeyValues();
     } else {
-      // Same order: the rows are read again where they stand, so a list that regains the
-      // focus shows what others changed meanwhile without moving under the user.
-      refillKeepingPage();
+      // Same order: the rows are read again, so a list that regains the focus shows what
+      // others changed meanwhile.
+      rebuild(had);
     }
     prepareStops();
     listReloaded();
@@ -160,6 +160,14 @@ void Browse::beforeRefresh() {
   copyRow();
   window().setThumb(list_, thumb_);
   locatorIntoField();
+}
+
+// `reread`: the highlighted record was read again into the buffer just now. Starting at
+// the record itself, not at its key's first record, keeps the same one of records with
+// equal keys highlighted.
+void Browse::rebuild(bool reread) {
+  if (setup_.rebuildAtHighlighted && reread) resetAtRecord();
+  else refillKeepingPage();
 }
 
 // ---------------------------------------------------------------- events
@@ -170,8 +178,8 @@ void Browse::takeEvent(const rt::Event& e) {
     // The procedure's resizer moves the controls now; a list that shows another number
     // of rows than its page holds is filled again for its new size.
     otherEvent(e);
-    if (!rows_.empty() && pageSize() != pageShown_) {
-      refill(Refill::KeepPage);
+    if (!rows_.empty() && (pageSize() != pageShown_ || setup_.rebuildAtHighlighted)) {
+      rebuild(setup_.rebuildAtHighlighted && rereadHighlighted());
       postNewSelection();
     }
     return;

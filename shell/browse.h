@@ -101,6 +101,10 @@ struct BrowseSetup {
   std::optional<std::vector<std::string>> popup;
   bool doubleClickSelects = true;  // in select mode a double click presses the select button
   bool refreshAfterTag = true;     // Tag and Untag leave a forced refresh pending
+  // A forced refresh (regaining the focus, Tag, Untag) and a resize rebuild the list at
+  // the highlighted record, which becomes the first row unless the page must be filled
+  // from the end; otherwise they read the rows again where they stand.
+  bool rebuildAtHighlighted = false;
   rt::MessageIcon noMoreTagsIcon = rt::MessageIcon::Information;
 };
 
@@ -194,6 +198,7 @@ class Browse : public Procedure {
   int currentOrder();
   void orderChanged(bool first);
   void closing();
+  void rebuild(bool reread);
 
   // browse_list.cpp: the view, page fill, reset, refill, scrolling
   const SortOrder& order() const;

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "runtime/file/file_error.h"
+#include "runtime/value/picture.h"
+#include "runtime/value/text.h"
 #include "runtime/window/program.h"
 #include "shell/form_bindings.h"
 #include "shell/warnings.h"
@@ -60,6 +62,25 @@ void Form::restoreCopy() { file().rec = copy_; }
 
 void Form::focusFirst() {
   if (const int n = firstFocus()) window().select(n);
+}
+
+int Form::controlOf(const rt::Field& field) {
+  const rt::WindowDef& def = window().def();
+  for (int n = 1; n <= def.count(); ++n)
+    if (rt::compareNoCase(def.control(n).use, field.label) == 0) return n;
+  return 0;
+}
+
+void Form::refuseAmount(const rt::Field& field, const rt::Decimal& value) {
+  const rt::Picture money = rt::Picture::parse("@n-30." + std::to_string(field.places));
+  const auto shown = [&](const rt::Decimal& d) { return std::string(rt::trim(rt::formatNumber(money, d))); };
+  std::string nines(static_cast<size_t>(field.digits - field.places), '9');
+  if (field.places > 0) nines += "." + std::string(static_cast<size_t>(field.places), '9');
+  rt::message("The amount " + shown(value) + " is too large for this field.  The largest amount it can hold is " +
+                  shown(rt::Decimal::read(nines)) + ".",
+              "Amount Too Large", rt::MessageIcon::Exclamation);
+  if (const int n = controlOf(field)) window().select(n);
+  else window().stopAcceptAll();
 }
 
 // ---------------------------------------------------------------- opening

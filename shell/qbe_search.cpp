@@ -2,6 +2,7 @@
 #include "shell/qbe_search.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "runtime/value/codepage.h"
 #include "runtime/value/text.h"
@@ -243,7 +244,10 @@ void QbeSearch::show(ProgressWindow& p) const {
 // left. True when it stopped at a match.
 bool QbeSearch::walk(const std::function<bool()>& onMatch) {
   if (ended_) return false;
-  ProgressWindow p;
+  std::optional<ProgressWindow> window;
+  if (progress_.empty()) window.emplace();
+  else window.emplace(progress_);
+  ProgressWindow& p = *window;
   p.setTitle("Searching for Matching Records");
   show(p);
   bool stopped = false;

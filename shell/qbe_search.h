@@ -66,6 +66,9 @@ class QbeSearch {
   QbeSearch& operator=(const QbeSearch&) = delete;
 
   std::vector<QbeField>& fields() { return fields_; }
+  // The progress window's stored definition: the procedure's own ("vorna$VORNA023"); by
+  // default the shell's.
+  void setProgressProcedure(std::string procedure) { progress_ = std::move(procedure); }
   // The field shown by `control`, or nullptr.
   QbeField* fieldAt(int control);
 
@@ -131,6 +134,7 @@ class QbeSearch {
   std::vector<QbeField> fields_;
   std::vector<const rt::Key*> keys_;
   std::function<std::string()> tagValue_;
+  std::string progress_;
   int current_ = 0;
 
   std::vector<Copy> copies_;  // one per field

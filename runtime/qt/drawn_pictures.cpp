@@ -475,13 +475,56 @@ void writing(QPainter& p) {
 }
 
 // A glossy blue ball.
-void blueBall(QPainter& p) {
+// A glossy ball in a colour: the status marks of the names list.
+void ball(QPainter& p, QColor light, QColor mid, QColor dark) {
   QRadialGradient g(QPointF(12, 11), 17, QPointF(11, 9));
-  g.setColorAt(0, QColor(0xd8, 0xec, 0xff));
-  g.setColorAt(0.45, QColor(0x3a, 0x86, 0xe8));
-  g.setColorAt(1, QColor(0x0c, 0x2e, 0x70));
-  shape(p, g, 1, QColor(0x0a, 0x24, 0x58));
+  g.setColorAt(0, light);
+  g.setColorAt(0.45, mid);
+  g.setColorAt(1, dark);
+  shape(p, g, 1, dark.darker(130));
   p.drawEllipse(QPointF(16, 16), 13, 13);
+}
+
+void blueBall(QPainter& p) { ball(p, QColor(0xd8, 0xec, 0xff), QColor(0x3a, 0x86, 0xe8), QColor(0x0c, 0x2e, 0x70)); }
+void greenBall(QPainter& p) { ball(p, QColor(0xe0, 0xff, 0xd8), QColor(0x3c, 0xc0, 0x3a), QColor(0x0e, 0x5a, 0x12)); }
+void redBall(QPainter& p) { ball(p, QColor(0xff, 0xe0, 0xd8), QColor(0xe0, 0x3a, 0x2e), QColor(0x70, 0x10, 0x0c)); }
+
+// A bold check mark: a tagged row.
+void checkMark(QPainter& p) {
+  stroke(p, QColor(0x10, 0x60, 0x1c), 6.5);
+  const QPolygonF mark({QPointF(5, 16), QPointF(12.5, 25), QPointF(28, 5)});
+  p.drawPolyline(mark);
+  stroke(p, QColor(0x2e, 0xb0, 0x3e), 3.5);
+  p.drawPolyline(mark);
+}
+
+// A stack of addressed envelopes: envelopes printed for the tagged names.
+void envelopeStack(QPainter& p) {
+  for (qreal d : {0.0, 4.0}) {
+    shape(p, QColor(0xfb, 0xf6, 0xe6));
+    p.drawRect(QRectF(1.5 + d, 4.5 + d, 24, 16));
+  }
+  shape(p, QColor(0xd9, 0x4a, 0x4a), 1, QColor(0x80, 0x20, 0x20));
+  p.drawRect(QRectF(24, 10, 4, 5));
+  stroke(p, QColor(0x50, 0x50, 0x60), 1.3);
+  for (auto [y, end] : {std::pair{17.0, 22.0}, {20.0, 20.0}, {23.0, 17.0}}) p.drawLine(QPointF(11, y), QPointF(end, y));
+}
+
+// A sponsor with the people below him, and theirs: the downline.
+void downline(QPainter& p) {
+  const QPointF top(16, 6), left(8, 17), right(24, 17);
+  const QPointF leaves[] = {{4, 27}, {12, 27}, {20, 27}, {28, 27}};
+  stroke(p, QColor(0x50, 0x50, 0x60), 1.4);
+  p.drawLine(top, left);
+  p.drawLine(top, right);
+  for (int i = 0; i < 4; ++i) p.drawLine(i < 2 ? left : right, leaves[i]);
+  shape(p, QColor(0xe0, 0x9a, 0x1a), 1, QColor(0x7a, 0x4a, 0x00));
+  p.drawEllipse(top, 4.5, 4.5);
+  shape(p, QColor(0x3a, 0x86, 0xe8), 1, QColor(0x0a, 0x24, 0x58));
+  p.drawEllipse(left, 3.5, 3.5);
+  p.drawEllipse(right, 3.5, 3.5);
+  shape(p, QColor(0x3c, 0xc0, 0x3a), 1, QColor(0x0e, 0x5a, 0x12));
+  for (const QPointF& l : leaves) p.drawEllipse(l, 2.8, 2.8);
 }
 
 // The earth with its meridians: the web.
@@ -589,12 +632,13 @@ void blueDot(QPainter& p) {
   p.drawEllipse(QPointF(16, 16), 9, 9);
 }
 
-// The lists' wallpaper: a dark teal weave, threads passing over and under each other.
-// Each thread leaves one side of the tile where the next tile's begins, so the tiles join
-// without seams; white headings and light panels stand out on it.
+// The lists' and forms' wallpaper: a teal weave, threads passing over and under each
+// other. Each thread leaves one side of the tile where the next tile's begins, so the
+// tiles join without seams. Its middle tone lets both the forms' dark prompts and the
+// lists' large white headings be read on it.
 void weaveTile(QPainter& p) {
-  p.fillRect(QRectF(0, 0, 48, 48), QColor(0x17, 0x3c, 0x44));
-  const QColor warp(0x2a, 0x60, 0x6a), weft(0x23, 0x52, 0x5b), shade(0x10, 0x2c, 0x33);
+  p.fillRect(QRectF(0, 0, 48, 48), QColor(0x5a, 0x8c, 0x94));
+  const QColor warp(0x7c, 0xae, 0xb6), weft(0x6f, 0xa2, 0xaa), shade(0x4a, 0x78, 0x80);
   p.setPen(Qt::NoPen);
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
@@ -665,8 +709,11 @@ const Drawing kDrawings[] = {
     {"$", dollar}, {"note14", notePad}, {"mail16b", envelope}, {"phone10", telephone},
     {"tincalc", calculator}, {"files04", folders}, {"poker", playingCard}, {"note17", writing},
     {"blueb", blueBall}, {"globe5b", globe},
+    {"greenb", greenBall}, {"redb", redBall}, {"check", checkMark}, {"envelopes", envelopeStack}, {"downline", downline},
     {"dial", rotaryDial}, {"email", mailLetter}, {"calendar", calendarPage}, {"bluedot", blueDot},
     {"tile24", quiltTile, 48}, {"tile35", weaveTile, 48},
+    // The invoices': the list's tag mark and a picker's icon, the shipping calculator
+    {"check", tick}, {"calc", calculator},
     // Cursors
     {"3dsarro", arrow3d, 32, QPoint(1, 1)}, {"glove", glove, 32, QPoint(13, 1)},
 };

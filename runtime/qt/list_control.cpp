@@ -85,8 +85,14 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
   const ListRow& row = rows_[static_cast<size_t>(index.row())];
   const auto col = static_cast<size_t>(index.column());
   switch (role) {
-    case Qt::DisplayRole:
-      return col < row.cells.size() ? displayText(row.cells[col]) : QString();
+    case Qt::DisplayRole: {
+      // A text field's padding is no part of what it shows: kept, it would make a column
+      // narrower than the field cut short even a short text.
+      if (col >= row.cells.size()) return QString();
+      QString text = displayText(row.cells[col]);
+      while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+      return text;
+    }
     case Qt::DecorationRole: {
       if (col >= row.icons.size() || row.icons[col] <= 0) return {};
       const auto n = static_cast<size_t>(row.icons[col]);

@@ -106,7 +106,29 @@ class GroupFrame : public QGroupBox {
   }
 };
 
+bool isFrame(ControlKind k) {
+  return k == ControlKind::Panel || k == ControlKind::Box || k == ControlKind::Line || k == ControlKind::Group;
+}
+
 }  // namespace
+
+// Frames take no input: clicks go through them to what lies beneath. A window may define
+// a frame after the controls it surrounds; it is then stacked under the first of them, so
+// that a filled frame does not hide them (a frame on a tab stays above the sheet's page).
+void WindowWidget::placeFrame(Control& c, int number) {
+  c.widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+  const Rect& f = c.def.at;
+  for (int k = 1; k < number; ++k) {
+    const Control& o = controls_[k - 1];
+    if (!o.widget || o.widget->parentWidget() != c.widget->parentWidget() || o.def.kind == ControlKind::Sheet)
+      continue;
+    const Rect& r = o.def.at;
+    if (r.x < f.x + f.w && f.x < r.x + r.w && r.y < f.y + f.h && f.y < r.y + r.h) {
+      c.widget->stackUnder(o.widget);
+      return;
+    }
+  }
+}
 
 QWidget* WindowWidget::parentFor(const Control& c) const {
   if (c.def.kind == ControlKind::Toolbar) return toolbarArea_;
@@ -148,6 +170,7 @@ void WindowWidget::makeControl(int number) {
       spin->findChild<QLineEdit*>()->installEventFilter(this);
       owners_[spin->findChild<QLineEdit*>()] = number;
     }
+    if (isFrame(c.def.kind)) placeFrame(c, number);
     c.widget->show();
   }
   showValue(number);

@@ -86,6 +86,7 @@ class WindowWidget : public QWidget {
   QWidget* makeWidget(Control& c, int number, QWidget* parent);
   void makeMenuEntry(Control& c, int number);
   QWidget* parentFor(const Control& c) const;
+  void placeFrame(Control& c, int number);
   void placeControl(int number);
   void fitIcon(Control& c);
   void showValue(int number);

@@ -36,7 +36,8 @@ constexpr const char* kFixtures = R"({
         ]},
         {"kind": "button", "equate": "?Ok", "text": "&OK", "at": [114, 124, 45, 14], "default": true},
         {"kind": "button", "equate": "?Cancel", "text": "Cancel", "at": [166, 124, 45, 14]},
-        {"kind": "spin", "equate": "?Ext", "picture": "@P###P", "range": [0, 999], "at": [150, 92, 40, 12]}
+        {"kind": "spin", "equate": "?Ext", "picture": "@P###P", "range": [0, 999], "at": [150, 92, 40, 12]},
+        {"kind": "box", "equate": "?ButtonBox", "at": [110, 120, 105, 22]}
       ]
     },
     "MENU": {

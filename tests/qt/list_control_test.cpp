@@ -96,6 +96,7 @@ TEST_F(PagedList, DrawsItsRowsWithTheirIconsAndTheProgramsScrollBar) {
     std::vector<ListRow> rows = fiveRows();
     rows[0].icons = {2, 1};
     rows[1].icons = {3};
+    rows[2].cells[1] = "Padded                        ";
     w.setListIcons(kList, {"~Check.ico", "Blueb.ico"});
     w.setRows(kList, rows, 1);
     w.setScrollBar(kList, false);
@@ -104,6 +105,8 @@ TEST_F(PagedList, DrawsItsRowsWithTheirIconsAndTheProgramsScrollBar) {
   QTableView* view = list->view();
   ASSERT_TRUE(until([&] { return !list->scrollBar()->isVisible(); }));
   const auto icon = [&](int row, int col) { return view->model()->index(row, col).data(Qt::DecorationRole); };
+  // A field's padding is not shown: a narrow column shows the text, not its blanks.
+  EXPECT_EQ(view->model()->index(2, 1).data(Qt::DisplayRole).toString(), QStringLiteral("Padded"));
   EXPECT_FALSE(icon(0, 0).isNull());  // the blue ball
   EXPECT_FALSE(icon(0, 1).isNull());  // the check mark
   EXPECT_TRUE(icon(1, 0).isNull());   // no icon 3 in this list's table

@@ -56,6 +56,16 @@ TEST(OwnPictures, EveryNameIsDrawnAndEachIsItsOwn) {
   }
 }
 
+// The invoices' windows name a check mark (the tag column, a picker's icon) and a
+// calculator; the data folder may hold none of them.
+TEST(OwnPictures, TheInvoicesPicturesAreDrawn) {
+  for (const char* name : {"~Check.ico", "CHECK.ICO", "Calc.ico"}) {
+    const QIcon i = icon(name);
+    ASSERT_FALSE(i.isNull()) << name;
+    EXPECT_GT(coverage(image(i)), 0.05) << name << " is nearly empty";
+  }
+}
+
 TEST(OwnPictures, NamesIgnoreCase) {
   const std::pair<const char*, const char*> cases[] = {
       {"crdfle04.ico", "CRDFLE04.ICO"}, {"TINCALC.ICO", "Tincalc.ico"}, {"Globe5B.GIF", "globe5b.gif"}};

@@ -29,7 +29,7 @@ namespace {
 
 // Control numbers of the FORM fixture.
 constexpr int kName = 2, kActive = 3, kKind = 4, kPerson = 5, kCompany = 6, kList = 7, kSheet = 8,
-              kOnFirst = 10, kOnSecond = 12, kOk = 13, kCancel = 14, kExt = 15;
+              kOnFirst = 10, kOnSecond = 12, kOk = 13, kCancel = 14, kExt = 15, kButtonBox = 16;
 
 // Runs a window's accept loop, writing each event to the journal as "<event> <control>".
 void journalLoop(Window& w, Journal& j) {
@@ -211,6 +211,29 @@ TEST_F(QtProgramTest, SheetTabsShowTheirOwnControls) {
   EXPECT_TRUE(j.has("NewSelection " + std::to_string(kSheet)));
   EXPECT_FALSE(win->control(kOnFirst)->isVisible());
   EXPECT_TRUE(win->control(kOnSecond)->isVisible());
+}
+
+// The box is defined after the buttons it surrounds: it lies under them and takes none of
+// their clicks.
+TEST_F(QtProgramTest, AFrameDefinedAfterItsButtonsLiesUnderThem) {
+  start([&] {
+    Window w(fixtureWindow("FORM"));
+    w.open();
+    while (w.accept()) {
+    }
+  });
+  WindowWidget* win = waitWindow("Customer Form");
+  ASSERT_TRUE(win);
+  settle();
+  QWidget* box = win->control(kButtonBox);
+  ASSERT_TRUE(box);
+  for (int button : {kOk, kCancel}) {
+    QWidget* b = win->control(button);
+    const QPoint centre = b->geometry().center();
+    EXPECT_EQ(b->parentWidget()->childAt(centre), b) << button;
+    EXPECT_TRUE(box->geometry().contains(centre)) << button;
+  }
+  EXPECT_TRUE(box->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 TEST_F(QtProgramTest, CalledFormBlocksOnlyItsOwnThreadsWindow) {

@@ -1,0 +1,426 @@
+// The invoices over large files, beside the same work done directly with SQLite.
+//
+// The invoice list over 1,000,000 invoices, driven as a user drives it (an event, then
+// until the program rests): opening it (with no tags, and with twenty tagged untimed
+// before each opening, which its tag clearing then removes), a page down, a locator keystroke on "First Name",
+// a change to "Order Date", and the first page of "With Balance", on which one invoice in
+// a thousand has a balance. Beside them:
+//   BM_KeysetPage_Sqlite    the bare keyset query for one page in a key's order
+//   BM_BalancePage_Sqlite   the same rows walked in first-name order, each record's
+//                           balance text read as a number and tested, until a page of
+//                           invoices with a balance is found
+// BM_EventRoundTrip is an event the list takes and ignores: the hand-over to the program's
+// thread and back that every list operation includes.
+// The next invoice number (the highest number read backward through its key, as the
+// invoice form does before it adds) beside BM_HighestNumber_Sqlite; and an inventory
+// picker opened at an item of 100,000 beside the keyset page of the item key.
+//   records_read  records the list or picker read through its view (a filter's passes
+//                 only: the records it passes over are tested inside the file layer)
+// The ratios are printed after the table.
+//   bench_invoices [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-invoices)
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "bench/program_bench.h"
+#include "invoices/inventory_pickers.h"
+#include "invoices/invoice_list.h"
+#include "invoices/invoices.h"
+#include "runtime/file/data_file.h"
+#include "runtime/file/key_codec.h"
+#include "runtime/file/schema.h"
+#include "runtime/file/transaction.h"
+#include "runtime/value/date.h"
+#include "runtime/window/definition.h"
+#include "runtime/window/procedure_state.h"
+#include "runtime/window/window.h"
+#include "shell/file_use.h"
+#include "shell/records/inventor.h"
+#include "shell/records/orders.h"
+#include "shell/records/tagfile.h"
+#include "shell/tagging.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kRoot = "/tmp/zr-bench-invoices";
+constexpr int64_t kInvoices = 1000000;
+constexpr int64_t kItems = 100000;
+constexpr int kBalanceEvery = 1000;
+
+std::string randomName(std::mt19937_64& e, int shortest, int longest) {
+  std::string n(std::uniform_int_distribution<int>(shortest, longest)(e), 'a');
+  for (char& c : n) c = static_cast<char>('a' + e() % 26);
+  n[0] = static_cast<char>(n[0] - 'a' + 'A');
+  return n;
+}
+
+// Builds `layout`'s file in the current folder once, `count` records made by `fill`.
+template <typename Fill>
+void ensureFile(const rt::Layout& layout, int64_t count, Fill fill) {
+  rt::DataFile f(layout);
+  if (f.open() && f.records() == count) return;
+  f.close();
+  fs::remove(f.diskName());
+  f.create();
+  f.open();
+  std::fprintf(stderr, "building %lld %s records in %s ...\n", static_cast<long long>(count),
+               std::string(layout.label).c_str(), fs::current_path().c_str());
+  std::mt19937_64 engine(11);
+  for (int64_t i = 0; i < count; i += 50000) {
+    rt::beginTransaction(f, 2);
+    for (int64_t j = i; j < std::min(count, i + 50000); ++j) {
+      f.rec.clear();
+      fill(f.rec, j, engine);
+      f.add();
+    }
+    rt::commitTransaction();
+  }
+}
+
+void ensureFiles() {
+  fs::create_directories(kRoot);
+  fs::current_path(kRoot);
+  const rt::DayNumber first = rt::makeDate(1, 1, 2020);
+  ensureFile(rec::ORDERS, kInvoices, [first](rt::Record& r, int64_t j, std::mt19937_64& e) {
+    r.setString(rec::ORD_FIRSTNAME, randomName(e, 3, 10));
+    r.setString(rec::ORD_LASTNAME, randomName(e, 4, 11));
+    r.setString(rec::ORD_COMPANY, randomName(e, 12, 12));
+    r.setInt(rec::ORD_ORDERDATE, first + static_cast<int32_t>(e() % 1800));
+    r.setInt(rec::ORD_INVOICENUMBER, j + 1);
+    r.setString(rec::ORD_PRINTED, e() % 10 == 0 ? "" : "Y");
+    r.setString(rec::ORD_ITEMNO1, "A100");
+    r.setInt(rec::ORD_Q1, 2);
+    r.setDecimal(rec::ORD_P1, rt::Decimal::read("19.95"));
+    r.setString(rec::ORD_BALANCE, j % kBalanceEvery == kBalanceEvery - 1 ? "12.5" : "0");
+  });
+  ensureFile(rec::INVENTOR, kItems, [](rt::Record& r, int64_t j, std::mt19937_64& e) {
+    char item[9];
+    std::snprintf(item, sizeof item, "I%07lld", static_cast<long long>(j));
+    r.setString(rec::INV_ITEM, item);
+    r.setString(rec::INV_DISC, randomName(e, 5, 20));
+    r.setDecimal(rec::INV_PRICE, rt::Decimal(static_cast<int64_t>(1 + e() % 500)));
+  });
+}
+
+constexpr const char* kOpener = R"({
+  "procedure": "BINVOICE",
+  "structures": {"OPENER": {"title": "Opener", "at": [0, 0, 100, 40],
+    "controls": [{"kind": "button", "equate": "?List", "text": "List", "at": [4, 4, 40, 14]},
+                 {"kind": "button", "equate": "?Tags", "text": "Tags", "at": [50, 4, 40, 14]},
+                 {"kind": "button", "equate": "?Picker", "text": "Picker", "at": [4, 20, 40, 14]}]}}
+})";
+
+std::atomic<int64_t> gRead{0};
+std::string gItem;  // the item the caller leaves in the INVENTOR buffer
+
+// The invoice list and a picker as the program has them, counting the records they read.
+template <typename Base>
+class Counting : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  void takeEvent(const rt::Event& e) override {
+    Base::takeEvent(e);
+    gRead = this->recordsRead();
+  }
+  void listReloaded() override { gRead = this->recordsRead(); }
+};
+
+// The program: a window whose buttons open the invoice list, tag twenty invoices, and
+// call a picker as the invoice form does, with request 4 and an item in the buffer.
+class Bench : public program_bench::Driver {
+ public:
+  Bench() : Driver(prepared(opener)) {}
+  void close() { press("?CloseButton"); }
+
+ private:
+  static std::function<void()> prepared(std::function<void()> main) {
+    ensureFiles();
+    std::ofstream(kRoot / "BINVOICE_RSC.json") << kOpener;
+    rt::addDefinitionFolder(kRoot.string());
+    return main;
+  }
+  static void opener() {
+    rt::Window w("bench$BINVOICE", "OPENER");
+    w.open();
+    while (w.accept()) {
+      if (w.kind() != rt::EventKind::Accepted) continue;
+      if (w.control() == w.byEquate("?List")) {
+        Counting<invoices::InvoiceList>().run();
+      } else if (w.control() == w.byEquate("?Tags")) {
+        for (int32_t p = 1; p <= 20; ++p) shell::SetTag_(rec::InvoicesTagTable, p * 997, "Tagged");
+      } else if (w.control() == w.byEquate("?Picker")) {
+        shell::ProcedureFiles files{&rec::INVENTOR};
+        files.open();
+        shell::dataFile(rec::INVENTOR).rec.clear();
+        shell::dataFile(rec::INVENTOR).rec.setString(rec::INV_ITEM, gItem);
+        rt::ProcedureRequest = rt::RequestSelect;
+        Counting<invoices::InventoryPicker>(1).run();
+      }
+    }
+  }
+};
+
+Bench& bench() {
+  static Bench b;
+  return b;
+}
+
+using program_bench::readCounter;
+
+// Runs `op` once per iteration on the invoice list; counts the records read.
+template <typename Op>
+void onList(benchmark::State& state, Op op) {
+  Bench& b = bench();
+  b.press("?List");
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    const int64_t before = gRead;
+    op(b, n++);
+    read += gRead - before;
+  }
+  readCounter(state, read);
+  b.close();
+}
+
+// Argument: with no invoice tagged (0), or with twenty tagged before each opening (20).
+void BM_InvoiceListOpen(benchmark::State& state) {
+  Bench& b = bench();
+  int64_t read = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (state.range(0) > 0) b.press("?Tags");
+    state.ResumeTiming();
+    b.press("?List");
+    state.PauseTiming();
+    read += gRead;  // each list counts from 0
+    b.close();
+    state.ResumeTiming();
+  }
+  readCounter(state, read);
+}
+
+// An event the list takes and does nothing with (Accepted on its frame of side buttons):
+// the hand-over to the program's thread and back that every list operation includes.
+void BM_EventRoundTrip(benchmark::State& state) {
+  onList(state, [](Bench& b, int) { b.press("?SideBox"); });
+}
+
+void BM_InvoiceListPageDown(benchmark::State& state) {
+  onList(state, [](Bench& b, int) { b.key(rt::key::PgDn); });
+}
+
+// A letter, then Backspace: each keystroke locates again.
+void BM_InvoiceListLocatorKeystroke(benchmark::State& state) {
+  onList(state, [](Bench& b, int n) { b.key(n % 2 == 0 ? 'a' + (n / 2) % 26 : rt::key::Backspace); });
+}
+
+// Choosing tab N from the first tab (chosen untimed).
+void BM_InvoiceListTab(benchmark::State& state) {
+  const int tab = static_cast<int>(state.range(0));
+  Bench& b = bench();
+  b.press("?List");
+  int64_t read = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.tab(1);
+    const int64_t before = gRead;
+    state.ResumeTiming();
+    b.tab(tab);
+    read += gRead - before;
+  }
+  readCounter(state, read);
+  b.close();
+}
+
+void BM_PickerOpenAtItem(benchmark::State& state) {
+  Bench& b = bench();
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    char item[9];
+    std::snprintf(item, sizeof item, "I%07d", (n++ * 7919) % static_cast<int>(kItems));
+    gItem = item;
+    b.press("?Picker");
+    state.PauseTiming();
+    read += gRead;
+    b.close();
+    state.ResumeTiming();
+  }
+  readCounter(state, read);
+}
+
+// The highest invoice number, read as the invoice form reads it before it adds.
+void BM_NextInvoiceNumber(benchmark::State& state) {
+  fs::current_path(kRoot);
+  rt::DataFile f(rec::ORDERS);
+  f.open();
+  int64_t next = 0;
+  for (auto _ : state) {
+    f.setKey(rec::ORD_KEYINVOICENUMBER);
+    if (f.previous()) next = f.rec.getInt(rec::ORD_INVOICENUMBER) + 1;
+    benchmark::DoNotOptimize(next);
+  }
+  state.counters["next"] = static_cast<double>(next);
+  readCounter(state, state.iterations());
+}
+
+// ---- The same work straight from SQLite ----
+
+size_t keyNumber(const rt::Layout& layout, const rt::Key& key) {
+  size_t k = 0;
+  while (layout.keys[k] != &key) ++k;
+  return k;
+}
+
+struct Sqlite {
+  explicit Sqlite(const rt::Layout& layout) {
+    ensureFiles();
+    sqlite3_open_v2((kRoot / (std::string(layout.label) + ".KVD")).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  }
+  ~Sqlite() {
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+  }
+  void prepare(const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
+  sqlite3* db = nullptr;
+  sqlite3_stmt* s = nullptr;
+};
+
+// One page in a key's order from a key value: WHERE k >= ? ORDER BY k, id LIMIT rows.
+void keysetPage(benchmark::State& state, const rt::Layout& layout, const rt::Key& key, int rows,
+                const std::function<void(rt::Record&, int)>& at) {
+  Sqlite q(layout);
+  const std::string col = rt::schema::keyColumn(keyNumber(layout, key));
+  q.prepare("SELECT " + rt::schema::rowColumns(layout) + " FROM records WHERE " + col + " >= ?1 ORDER BY " + col +
+            ", id LIMIT ?2");
+  rt::Record r(layout);
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    r.clear();
+    at(r, n++);
+    const std::string from = rt::keys::encode(key, r.bytes());
+    sqlite3_bind_blob(q.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(q.s, 2, rows);
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+      program_bench::loadRow(q.s, r);
+      ++read;
+    }
+    sqlite3_reset(q.s);
+  }
+  readCounter(state, read);
+}
+
+int listRows() {
+  static const int rows = [] {
+    Bench& b = bench();
+    b.press("?List");
+    const int r = b.rows();
+    b.close();
+    return r;
+  }();
+  return rows;
+}
+
+void BM_KeysetPage_Sqlite(benchmark::State& state) {
+  keysetPage(state, rec::ORDERS, rec::ORD_KEYFIRSTNAME, listRows(),
+             [](rt::Record& r, int n) { r.setString(rec::ORD_FIRSTNAME, std::string(1, static_cast<char>('a' + n % 26))); });
+}
+
+void BM_ItemPage_Sqlite(benchmark::State& state) {
+  static const int rows = [] {
+    Bench& b = bench();
+    gItem = "I0050000";
+    b.press("?Picker");
+    const int r = b.rows();
+    b.close();
+    return r;
+  }();
+  keysetPage(state, rec::INVENTOR, rec::INV_KEYITEM, rows, [](rt::Record& r, int n) {
+    char item[9];
+    std::snprintf(item, sizeof item, "I%07d", (n * 7919) % static_cast<int>(kItems));
+    r.setString(rec::INV_ITEM, item);
+  });
+}
+
+// The first page of invoices with a balance in first-name order: every record from the
+// start of the key read and its balance text tested as a number, as the filter does.
+void BM_BalancePage_Sqlite(benchmark::State& state) {
+  const int rows = listRows();
+  Sqlite q(rec::ORDERS);
+  const std::string col = rt::schema::keyColumn(keyNumber(rec::ORDERS, rec::ORD_KEYFIRSTNAME));
+  q.prepare("SELECT " + rt::schema::rowColumns(rec::ORDERS) + " FROM records ORDER BY " + col + ", id");
+  rt::Record r(rec::ORDERS);
+  int64_t read = 0;
+  for (auto _ : state) {
+    int found = 0;
+    while (found < rows && sqlite3_step(q.s) == SQLITE_ROW) {
+      program_bench::loadRow(q.s, r);
+      ++read;
+      if (rt::Decimal::read(r.getString(rec::ORD_BALANCE)) > rt::Decimal(0)) ++found;
+    }
+    sqlite3_reset(q.s);
+  }
+  readCounter(state, read);
+}
+
+void BM_HighestNumber_Sqlite(benchmark::State& state) {
+  Sqlite q(rec::ORDERS);
+  const std::string col = rt::schema::keyColumn(keyNumber(rec::ORDERS, rec::ORD_KEYINVOICENUMBER));
+  q.prepare("SELECT " + rt::schema::rowColumns(rec::ORDERS) + " FROM records WHERE " + col + " IS NOT NULL ORDER BY " +
+            col + " DESC, id DESC LIMIT 1");
+  rt::Record r(rec::ORDERS);
+  for (auto _ : state) {
+    if (sqlite3_step(q.s) == SQLITE_ROW) program_bench::loadRow(q.s, r);
+    sqlite3_reset(q.s);
+    benchmark::DoNotOptimize(r.getInt(rec::ORD_INVOICENUMBER));
+  }
+  readCounter(state, state.iterations());
+}
+
+// The work happens in the program's thread: wall time is what the user waits.
+BENCHMARK(BM_EventRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InvoiceListOpen)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InvoiceListPageDown)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InvoiceListLocatorKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InvoiceListTab)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeysetPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BalancePage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NextInvoiceNumber)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_HighestNumber_Sqlite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PickerOpenAtItem)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ItemPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each operation over its bare counterpart.
+void ratios(program_bench::RatioReporter& r) {
+  const char* const keyset = "BM_KeysetPage_Sqlite/real_time";
+  for (const char* list : {"BM_InvoiceListOpen/0/real_time", "BM_InvoiceListOpen/20/real_time",
+                           "BM_InvoiceListPageDown/real_time",
+                           "BM_InvoiceListLocatorKeystroke/real_time", "BM_InvoiceListTab/4/real_time"})
+    r.ratio(list, keyset);
+  r.ratio("BM_InvoiceListTab/6/real_time", "BM_BalancePage_Sqlite/real_time");
+  r.ratio("BM_NextInvoiceNumber/real_time", "BM_HighestNumber_Sqlite/real_time");
+  r.ratio("BM_PickerOpenAtItem/real_time", "BM_ItemPage_Sqlite/real_time");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  invoices::registerProcedures();
+  benchmark::Initialize(&argc, argv);
+  program_bench::RatioReporter reporter(ratios);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,121 @@
+// What the benchmarks of the program's procedures share: a program on a silent headless
+// presenter whose top window is driven as a user drives it (an event, then until the
+// program rests), the records-read counter, a record read straight from a row of SQLite,
+// and a console reporter that prints each operation's time over its bare counterpart.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/file/schema.h"
+#include "runtime/headless/headless_presenter.h"
+#include "runtime/value/record.h"
+#include "runtime/window/program.h"
+
+namespace program_bench {
+
+class Driver {
+ public:
+  // Starts `programMain` as the program's main thread and waits until it rests.
+  explicit Driver(std::function<void()> programMain)
+      : null_(nullptr), presenter_(null_), program_(presenter_, rt::Program::Options{true}) {
+    program_.start(std::move(programMain));
+    rest();
+  }
+  ~Driver() {
+    program_.stop();
+    program_.wait();
+  }
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // The top window's control of that equate.
+  int control(const std::string& equate) { return presenter_.windows().back().def->byEquate(equate); }
+  void send(rt::Event e) {
+    program_.deliver(presenter_.windows().back().id, std::move(e));
+    rest();
+  }
+  void press(const std::string& equate) { send(rt::Event{rt::EventKind::Accepted, control(equate)}); }
+  void tab(int n, const std::string& sheet = "?Sheet") {
+    rt::Event e{rt::EventKind::NewSelection, control(sheet)};
+    e.row = n;
+    send(e);
+  }
+  void key(int code, const std::string& list = "?List") {
+    rt::Event e{rt::EventKind::Key, control(list)};
+    e.key = code;
+    send(e);
+  }
+  void drag(int to, const std::string& list = "?List") {
+    rt::Event e{rt::EventKind::ScrollDrag, control(list)};
+    e.x = to;
+    send(e);
+  }
+  // The rows the list shows.
+  int rows(const std::string& list = "?List") {
+    return static_cast<int>(presenter_.windows().back().lists.at(control(list)).rows.size());
+  }
+
+ private:
+  void rest() { program_.waitIdle(std::chrono::seconds(120)); }
+
+  std::ostream null_;
+  rt::HeadlessPresenter presenter_;
+  rt::Program program_;
+};
+
+inline void readCounter(benchmark::State& state, int64_t read) {
+  state.counters["records_read"] = benchmark::Counter(static_cast<double>(read), benchmark::Counter::kAvgIterations);
+}
+
+// The record image and memos of the statement's row (its columns as
+// rt::schema::rowColumns lists them) into `r`.
+inline void loadRow(sqlite3_stmt* s, rt::Record& r) {
+  const auto* image = static_cast<const unsigned char*>(sqlite3_column_blob(s, rt::schema::kColRec));
+  std::copy_n(image, std::min<size_t>(r.size(), static_cast<size_t>(sqlite3_column_bytes(s, rt::schema::kColRec))),
+              r.bytes());
+  for (size_t m = 0; m < r.memos().size(); ++m) {
+    const int c = rt::schema::kColMemos + static_cast<int>(m);
+    const char* t = static_cast<const char*>(sqlite3_column_blob(s, c));
+    r.memos()[m].assign(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s, c)));
+  }
+}
+
+// Keeps every run's time; after the table, finish() prints the ratios it is given.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit RatioReporter(std::function<void(RatioReporter&)> ratios) : ratios_(std::move(ratios)) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nover the same work straight from SQLite (aim: at most 2)\n");
+    ratios_(*this);
+  }
+  const std::map<std::string, double>& times() const { return times_; }
+  // `name`'s time over `other`'s, under `label` (the name when empty).
+  void ratio(const std::string& name, const std::string& other, const std::string& label = "") {
+    const auto a = times_.find(name), b = times_.find(other);
+    if (a != times_.end() && b != times_.end() && b->second > 0)
+      std::printf("  %-60s %6.2f\n", (label.empty() ? name + " over " + other : label).c_str(), a->second / b->second);
+  }
+
+ private:
+  std::function<void(RatioReporter&)> ratios_;
+  std::map<std::string, double> times_;
+};
+
+}  // namespace program_bench
