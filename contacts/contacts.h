@@ -46,5 +46,8 @@ void VORNA162();
 void VORNA163();
 // "Report For Upline": the marked members printed.
 void VORNA164();
+// The company-code search, called with request 8: tags or untags the matching members in
+// tag table 22 and answers minus their number, or 2.
+void VORNA165();
 
 }  // namespace contacts

@@ -18,6 +18,7 @@ void registerProcedures() {
   shell::registerProcedure("VORNA162", VORNA162);
   shell::registerProcedure("VORNA163", VORNA163);
   shell::registerProcedure("VORNA164", VORNA164);
+  shell::registerProcedure("VORNA165", VORNA165);
 }
 
 }  // namespace contacts

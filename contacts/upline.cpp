@@ -31,6 +31,12 @@ void walkUpline(rt::DataFile& mail, int passes, const std::function<bool(int)>& 
   }
 }
 
+bool writeBack(rt::DataFile& mail) {
+  if (mail.put()) return true;
+  shell::ShowWarning(31, "Process:View", "Put");
+  return false;
+}
+
 void searchUpline() {
   shell::ProcedureFiles files{&rec::MAIL};
   files.open();
@@ -47,9 +53,7 @@ void searchUpline() {
   }
   walkUpline(mail, kUplinePasses, [&mail](int) {
     mail.rec.setString(rec::MAI_FROMWHAT, "X");
-    if (mail.put()) return true;
-    shell::ShowWarning(31, "Process:View", "Put");
-    return false;
+    return writeBack(mail);
   });
   if (!mail.getByPointer(start)) readFailed(mail);
   files.close();

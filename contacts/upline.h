@@ -17,6 +17,9 @@ namespace contacts {
 // one that no record has, when `step` answers false, or at a read that fails otherwise,
 // which shows warning 35. A chain that loops back on itself is walked `passes` times.
 void walkUpline(rt::DataFile& mail, int passes, const std::function<bool(int pass)>& step);
+// Writes the record in the buffer back directly, without change detection; a failure
+// shows warning 31. False when it failed.
+bool writeBack(rt::DataFile& mail);
 
 // "Search Upline": marks the up-line of the member highlighted in the names list, up to
 // the twelfth generation, with "X" in MAI:FROMWHAT, writing each record back directly.

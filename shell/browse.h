@@ -145,6 +145,8 @@ class Browse : public Procedure {
   bool showingTagged() const { return showTagged_; }
   int rowCount() const { return static_cast<int>(rows_.size()); }
   int highlighted() const { return selected_; }
+  // The record pointer of the highlighted row; 0 while the list is empty.
+  int32_t highlightedPointer() const;
   // Reads the highlighted record again, watched for other stations' changes, into the
   // buffer; false when the list is empty or the record is gone.
   bool rereadHighlighted();
