@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,21 @@ class DownlineTest : public ContactsTest {
                                   {"MAI:DATE", date}, {"MAI:TAB4", company}});
     people[first] = p;
     return p;
+  }
+  // `count` members at once (in one transaction), the k-th made by `fill` from a cleared
+  // record; their pointers.
+  static std::vector<int32_t> many(int count, const std::function<void(int, rt::Record&)>& fill) {
+    std::vector<int32_t> pointers;
+    rt::DataFile f(rec::MAIL);
+    EXPECT_TRUE(f.create() && f.open() && f.stream());
+    for (int k = 0; k < count; ++k) {
+      f.rec.clear();
+      fill(k, f.rec);
+      EXPECT_TRUE(f.add());
+      pointers.push_back(f.pointer());
+    }
+    EXPECT_TRUE(f.flush());
+    return pointers;
   }
   // Tom (level 1) sponsors Ann, Ann sponsors Bob and Eve, Bob sponsors Cy, Cy sponsors
   // Dee; Lou and May name each other as sponsor; Uma's sponsor id names nobody; Kim is a
