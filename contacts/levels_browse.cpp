@@ -39,13 +39,13 @@ shell::BrowseSetup levelsSetup() {
   return s;
 }
 
-// The procedures the buttons start, by name; "Help" stays disabled while its procedure
-// is not part of the program.
+// The procedures the buttons start, by name. "Help" is every window's help button, which
+// the procedure frame runs.
 struct CallButton {
   const char* equate;
   const char* procedure;
 };
-constexpr CallButton kCalls[] = {{"?PhoneButton", "VORNA004"}, {"?PrintButton", "VORNA086"}, {"?HelpButton", "VORNA125"}};
+constexpr CallButton kCalls[] = {{"?PhoneButton", "VORNA004"}, {"?PrintButton", "VORNA086"}};
 
 class LevelsBrowse : public shell::Browse {
  public:

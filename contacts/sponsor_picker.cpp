@@ -43,14 +43,9 @@ shell::BrowseSetup sponsorPickerSetup() {
 
 class SponsorPicker : public shell::Browse {
  public:
-  SponsorPicker() : Browse(sponsorPickerSetup()) {}
+  SponsorPicker() : Browse(sponsorPickerSetup()) { useResizer(true); }
 
  private:
-  void windowOpened() override {
-    Browse::windowOpened();
-    followSize(true);
-  }
-
   void otherEvent(const rt::Event& e) override {
     if (e.kind == rt::EventKind::Accepted && e.control != 0 && e.control == window().byEquate("?Select")) pick();
   }

@@ -25,14 +25,9 @@ shell::BrowseSetup uplineListSetup() {
 
 class UplineList : public shell::Browse {
  public:
-  UplineList() : Browse(uplineListSetup()) {}
+  UplineList() : Browse(uplineListSetup()) { useResizer(true); }
 
  private:
-  void windowOpened() override {
-    Browse::windowOpened();
-    followSize(true);
-  }
-
   void otherEvent(const rt::Event& e) override {
     if (e.kind == rt::EventKind::Accepted && e.control != 0 && e.control == window().byEquate("?PrintButton"))
       call(VORNA164);

@@ -13,8 +13,9 @@ void readBranding() {
 }
 
 void bindProductName(rt::Window& window) {
-  window.bind(window.byEquate("?ProductName"),
-              rt::bindField(dataFile(rec::PLF).rec, rec::PLF_PRODUCTNAME, "@s40"));
+  const int n = window.byEquate("?ProductName");
+  const std::string& picture = window.def().control(n).picture;
+  window.bind(n, rt::bindField(dataFile(rec::PLF).rec, rec::PLF_PRODUCTNAME, picture.empty() ? "@s40" : picture));
 }
 
 }  // namespace shell

@@ -10,7 +10,8 @@ namespace shell {
 
 // Reads the first PLF record into this thread's buffer; an empty file leaves it blank.
 void readBranding();
-// Binds the window's "?ProductName" control to PLF:PRODUCTNAME as the buffer holds it.
+// Binds the window's "?ProductName" control to PLF:PRODUCTNAME as the buffer holds it,
+// through the control's picture ("@s40" when it has none).
 void bindProductName(rt::Window& window);
 
 }  // namespace shell

@@ -69,7 +69,12 @@ void Browse::windowOpened() {
   bindRecordFields();
   rt::Window& w = window();
   if (!setup_.icons.empty()) w.setListIcons(list_, setup_.icons);
+  if (!setup_.message.empty()) w.setStatus(1, setup_.message);
   if (button_.showTagged) w.setText(button_.showTagged, "Sho&w Tagged");
+  if (button_.select && setup_.selectOnlyWhenPicking) {
+    w.setHidden(button_.select, !selectMode());
+    if (selectMode()) w.setDefault(button_.select);
+  }
   enableForRows();
   if (selectMode()) tHandedBack = nullptr;
 }
@@ -120,7 +125,7 @@ void Browse::orderChanged(bool first) {
   thumb_ = 0;
   // A picker starts at the key values its caller left; a step locator keeps its field.
   const Locator kind = order().parts.locator;
-  if ((first && selectMode()) || kind == Locator::Step || kind == Locator::None) return;
+  if ((first && selectMode() && !setup_.selectFromTop) || kind == Locator::Step || kind == Locator::None) return;
   if (const rt::Field* f = locatorField()) {
     if (f->type == rt::FieldType::String) file().rec.setString(*f, "");
     else file().rec.setNumber(*f, rt::Decimal());
@@ -139,7 +144,7 @@ void Browse::beforeRefresh() {
   if (changed || refreshForced()) {
     const bool had = !first && rereadHighlighted();
     if (first) {
-      if (selectMode()) {
+      if (selectMode() && !setup_.selectFromTop) {
         resetAtKeyValues();
       } else {
         setUpView();

@@ -85,6 +85,7 @@ struct BrowseSetup {
   // listed file and, with a tag table, the tag file are added when missing.
   std::vector<const rt::Layout*> files;
   std::string list;                // equate of the list
+  std::string message;             // shown in the window's first status zone ("Browsing Records")
   std::string sheet;               // equate of the sheet whose tabs choose the sort order; "" one order
   std::vector<SortOrder> orders;   // sort order n belongs to tab n
   std::vector<Column> columns;
@@ -100,6 +101,12 @@ struct BrowseSetup {
   // Empty: the list has no menu.
   std::optional<std::vector<std::string>> popup;
   bool doubleClickSelects = true;  // in select mode a double click presses the select button
+  // A picker that opens at the top of its first order, not at the key values its caller
+  // left in the buffer.
+  bool selectFromTop = false;
+  // The select button is hidden outside select mode (where it is disabled anyway); in
+  // select mode it is the default button.
+  bool selectOnlyWhenPicking = false;
   bool refreshAfterTag = true;     // Tag and Untag leave a forced refresh pending
   // A forced refresh (regaining the focus, Tag, Untag) and a resize rebuild the list at
   // the highlighted record, which becomes the first row unless the page must be filled
@@ -155,6 +162,10 @@ class Browse : public Procedure {
   void resetAtRecord();
   // Reads the rows of the page again where they stand.
   void refillKeepingPage();
+  // Reads every record the list can show, in no particular order, and calls `each` with
+  // it in the buffer; the highlighted row is back in the buffer afterwards. False when a
+  // read failed (the browse then closes) or the view would not open.
+  bool forEachRecord(const std::function<void(const rt::Record&)>& each);
   void prepareStops();
   void postNewSelection();
   // Presses a button of the window (posts Accepted to it) when it is there and enabled.
@@ -205,7 +216,9 @@ class Browse : public Procedure {
   // browse_list.cpp: the view, page fill, reset, refill, scrolling
   const SortOrder& order() const;
   bool setUpView();
+  bool openView(rt::View& view, const rt::Key* key);
   bool read(int dir);
+  bool read(rt::View& view, int dir);
   bool tagged() const;
   bool passes(bool isTagged);
   Row makeRow(bool isTagged);

@@ -7,6 +7,7 @@
 #include "runtime/window/program.h"
 #include "shell/browse.h"
 #include "shell/file_use.h"
+#include "shell/record_update.h"
 #include "shell/tagging.h"
 #include "shell/warnings.h"
 
@@ -41,31 +42,35 @@ const SortOrder& Browse::order() const {
 
 int Browse::pageSize() { return std::max(1, window().listRows(list_)); }
 
-// The view closed and opened again in the order's key with its filter. A filter that does
-// not take shows its warning and the list goes on without it.
-bool Browse::setUpView() {
-  view_.close();
-  const SortOrder& o = order();
-  if (o.key) view_.setKey(*o.key);
-  else view_.setFileOrder();
-  view_.setFilter(o.parts.filter);
-  if (view_.open()) return true;
+// The view closed and opened again in the order's key with its filter.
+bool Browse::setUpView() { return openView(view_, order().key); }
+
+// A view of the file with the order's filter, along `key` (nullptr: in file order). A
+// filter that does not take shows its warning and the view goes on without it.
+bool Browse::openView(rt::View& view, const rt::Key* key) {
+  view.close();
+  if (key) view.setKey(*key);
+  else view.setFileOrder();
+  view.setFilter(order().parts.filter);
+  if (view.open()) return true;
   ShowWarningNoText(36);
-  view_.setFilter("");
-  return view_.open();
+  view.setFilter("");
+  return view.open();
 }
 
 // One record of the view in `dir`; false at the end. Any other error shows its warning and
 // closes the browse.
-bool Browse::read(int dir) {
+bool Browse::read(int dir) { return read(view_, dir); }
+
+bool Browse::read(rt::View& view, int dir) {
   if (failed_) return false;
-  if (dir > 0 ? view_.next() : view_.previous()) {
+  if (dir > 0 ? view.next() : view.previous()) {
     ++reads_;
     return true;
   }
   if (rt::errorCode() == rt::kRecordNotAvailable) return false;
   failed_ = true;
-  ShowWarningWithText(35, file().name());
+  ShowWarningWithText(35, labelWordOf(file().layout()));
   if (windowOpen()) window().post(rt::EventKind::CloseWindow);
   return false;
 }
@@ -175,6 +180,24 @@ void Browse::reset() {
 }
 
 void Browse::refillKeepingPage() { refill(Refill::KeepPage); }
+
+// In the file's own order, with the order's filter: what is added up does not depend on
+// the order, and a plain scan of the file reads far faster than one along a key.
+bool Browse::forEachRecord(const std::function<void(const rt::Record&)>& each) {
+  if (failed_) return false;
+  bool opened;
+  {
+    rt::View all(file());
+    opened = openView(all, nullptr);
+    QuickScan quick(file(), opened);
+    if (opened) all.setToStart();
+    while (opened && read(all, +1))
+      if (passes(showTagged_ && tagged())) each(file().rec);
+  }
+  if (rows_.empty()) clearRecord();
+  else copyRow();
+  return opened && !failed_;
+}
 
 void Browse::refill(Refill mode) {
   rt::BusyCursor busy;

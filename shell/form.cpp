@@ -279,7 +279,7 @@ void Form::recallDitto(int control) {
   if (const rt::Field* f = rt::findField(layout, use)) {
     std::copy_n(setup_.ditto->bytes() + f->offset, f->size, rec.bytes() + f->offset);
   } else if (const rt::Memo* m = rt::findMemo(layout, use)) {
-    rec.setMemo(*m, setup_.ditto->memo(*m));
+    if (setup_.dittoMemos) rec.setMemo(*m, setup_.ditto->memo(*m));
   } else {
     return;
   }

@@ -67,6 +67,8 @@ struct FormSetup {
   // the write then succeeds; Ctrl+' puts its value of the focused field back, which is
   // how a user recalls what another station's change replaced. nullptr: none.
   rt::Record* ditto = nullptr;
+  // False: the copy stands for the fixed record alone; Ctrl+' in a memo only redisplays.
+  bool dittoMemos = true;
 };
 
 class Form : public Procedure {

@@ -1,7 +1,8 @@
 // The main menu: a window of picture buttons from which every area of the program starts.
 // Each control's action is one row of a table: what it runs or starts, the background
 // picture it shows when it takes the focus and the one it leaves after its procedure
-// returned. A control whose procedure is not part of the program yet stays disabled.
+// returned. A control whose procedure is not part of the program yet stays disabled. The
+// help button is every window's (shell/procedure.h).
 #include <array>
 
 #include "runtime/window/program.h"
@@ -53,9 +54,9 @@ constexpr const char* kZipCodes = "VORNA101";
 constexpr const char* kAreaCodes = "VORNA104";
 constexpr const char* kImportExport = "VORNA040";
 constexpr const char* kPrintingMenu = "VORNA107";
-constexpr const char* kHelpTexts = "VORNA125";
 constexpr const char* kWebBookmarks = "VORNA147";
 constexpr const char* kInformation = "VORNA120";
+constexpr const char* kOffer = "VORNA167";
 
 // clang-format off
 const MenuAction kActions[] = {
@@ -74,8 +75,8 @@ const MenuAction kActions[] = {
   {"?FileManagerButton",  Does::Start, {}, 0, "winfile.exe "},
   {"?CardsButton",        Does::Run, {kPrintingMenu},  0, nullptr, tiled("image1.gif")},
   {"?WordProcessorButton",Does::Start, {}, 0, "write.exe "},
-  {"?HelpButton",         Does::Run, {kHelpTexts}},
   {"?WebButton",          Does::Run, {kWebBookmarks},  0, nullptr, stretched("image7.gif"), stretched("image6.gif")},
+  {"?OfferButton",        Does::Run, {kOffer}},
   {"?InfoRegion",         Does::Run, {kInformation},   0, nullptr, kKeep, kKeep, false},
   {"?CloseButton",        Does::Close},
   {"?InformationItem",    Does::Run, {kInformation}},

@@ -1,9 +1,17 @@
 #include "shell/procedure.h"
 
+#include <mutex>
+
 #include "runtime/window/program.h"
+#include "shell/procedures.h"
+#include "shell/records/help.h"
+#include "shell/records/informat.h"
 
 namespace shell {
 namespace {
+
+constexpr const char* kHelpList = "VORNA125";
+constexpr const char* kHelpButton = "?HelpButton";
 
 bool focusable(rt::ControlKind k) {
   using K = rt::ControlKind;
@@ -25,7 +33,23 @@ Procedure::Procedure(std::string procedure, std::string label, std::vector<const
 // members count the files down and close the window; no procedure is called any more.
 Procedure::~Procedure() = default;
 
+void helpKey(const std::string& helpId) {
+  (void)helpId;  // the help list chooses nothing by it, as for the buttons
+  if (useCount(rec::HELP) > 0 || useCount(rec::INFORMAT) > 0) return;
+  if (const ProcedureFn help = findProcedure(kHelpList)) {
+    rt::ProcedureRequest = rt::RequestNone;
+    help();
+  }
+}
+
+void Procedure::useResizer(bool minimumAtOpen) {
+  resizer_.emplace();
+  minimumAtOpen_ = minimumAtOpen;
+}
+
 void Procedure::run() {
+  static std::once_flag helpInstalled;
+  std::call_once(helpInstalled, [] { rt::setHelpKeyHandler(helpKey); });
   // Entry: the window object from its stored definition, then the request taken over.
   // Record names need no binding of their own: filters find the fields of every record
   // layout by name.
@@ -39,6 +63,10 @@ void Procedure::run() {
   openRoutine();
   while (window_->accept()) {
     const rt::Event event = window_->event();
+    if (helpButton_ && event.kind == rt::EventKind::Accepted && event.control == helpButton_) {
+      if (const ProcedureFn help = findProcedure(kHelpList)) call(help, rt::RequestNone);
+      continue;
+    }
     commonEvent(event);
     takeEvent(event);
   }
@@ -51,6 +79,10 @@ void Procedure::openRoutine() {
   beforeWindow();
   if (closed_) return;  // finished before its window opened (a form's delete)
   window_->open();
+  if ((helpButton_ = window_->byEquate(kHelpButton)))
+    window_->setDisabled(helpButton_, findProcedure(kHelpList) == nullptr);
+  if (resizer_) ResizerInit(*resizer_, *window_, kResizeByType);
+  if (resizer_ && minimumAtOpen_) window_->setMinimumSize(window_->position(0).w, window_->position(0).h);
   windowOpened();
 }
 
@@ -76,7 +108,10 @@ void Procedure::commonEvent(const rt::Event& event) {
       if (const int first = firstFocus()) w.select(first);
       break;
     case rt::EventKind::GainFocus:
-      forcedRefresh_ = true;
+      // The first activation, as the window shows, is no return to it: what the window
+      // shows was read just now.
+      forcedRefresh_ = activated_;
+      activated_ = true;
       if (!firstDone_) {
         firstDone_ = true;
         firstDisplay();
@@ -118,13 +153,6 @@ int32_t Procedure::call(ProcedureFn procedure, int32_t request, bool restore) {
   return answer;
 }
 
-void Procedure::followSize(bool minimumAtOpen) {
-  rt::Window& w = *window_;
-  resizer_.emplace();
-  ResizerInit(*resizer_, w, kResizeByType);
-  if (minimumAtOpen) w.setMinimumSize(w.position(0).w, w.position(0).h);
-}
-
 void Procedure::closeWith(int32_t response) {
   response_ = response;
   if (windowOpen()) window_->post(rt::EventKind::CloseWindow);
@@ -135,7 +163,6 @@ void Procedure::closeRoutine() {
   closed_ = true;
   files_.close();
   if (resizer_) ResizerFree(*resizer_);
-  resizer_.reset();
   if (window_) window_->close();
   afterWindowClosed();
   rt::ProcedureResponse = response_ != 0 ? response_ : rt::ResponseCancelled;

@@ -6,6 +6,11 @@
 //
 //   class Splash : public shell::Procedure { ... hooks ... };
 //   void VORNA156() { Splash().run(); }
+//
+// Every window's help button (the control "?HelpButton") runs the help list, with no
+// request, and the window is refreshed when it returns; the button stays disabled while the
+// program has no help list. F1 in a window with a help id does the same (see helpKey()).
+// The procedure never sees the button's events.
 #pragma once
 
 #include <cstdint>
@@ -78,10 +83,10 @@ class Procedure {
   // response. Runs once; a form that finished before opening its window calls it itself.
   void closeRoutine();
   const ProcedureFiles& files() const { return files_; }
-  // From now on the window resizer moves the controls whenever the window changes size,
-  // before the refresh that follows; with `minimumAtOpen` the user cannot make the window
-  // smaller than it is now. Called once the window is open.
-  void followSize(bool minimumAtOpen);
+  // Called before run(): the window's controls follow its size through the resizer (set
+  // up when the window opens, applied on each resize before the procedure hears of it).
+  // With `minimumAtOpen` the user cannot make the window smaller than it opened.
+  void useResizer(bool minimumAtOpen = false);
 
  private:
   void openRoutine();
@@ -91,8 +96,10 @@ class Procedure {
   ProcedureFiles files_;
   std::optional<rt::Window> window_;
   std::optional<ResizerData> resizer_;
+  bool minimumAtOpen_ = false;
+  int helpButton_ = 0;
   int32_t request_ = 0, savedRequest_ = 0, response_ = 2;
-  bool firstDone_ = false, forcedRefresh_ = false, closed_ = false;
+  bool firstDone_ = false, forcedRefresh_ = false, closed_ = false, activated_ = false;
 };
 
 // The plain window pattern: the frame with its window under "P1$WINDOW" unless told
@@ -102,5 +109,10 @@ class PlainWindow : public Procedure {
   PlainWindow(std::string procedure, std::vector<const rt::Layout*> files, std::string label = "P1$WINDOW")
       : Procedure(std::move(procedure), std::move(label), std::move(files)) {}
 };
+
+// F1 in a window with a help id runs the help list, as the help buttons do; it does nothing
+// while this thread has the help or information texts open, whose record buffers the list
+// would overwrite. Installed with the first procedure that runs.
+void helpKey(const std::string& helpId);
 
 }  // namespace shell

@@ -183,6 +183,31 @@ void Driver::requireFree(const Shown& w) {
     if (p.thread() == w.thread) throw Failure{"a " + p.describe() + " waits for an answer"};
 }
 
+// The tab's number among the tabs of its sheet, which is what the sheet takes and shows.
+int tabNumber(const Shown& w, int tab) {
+  const int sheet = w.defs.at(tab).parent;
+  int number = 0;
+  for (const auto& [k, d] : w.defs)
+    if (d.parent == sheet && d.kind == ControlKind::Tab) {
+      ++number;
+      if (k == tab) break;
+    }
+  return number;
+}
+
+// Hidden itself, or on a tab that is not its sheet's current one: out of sight, as on the
+// screen.
+bool hiddenNow(const Shown& w, int n) {
+  if (w.controls.at(n).hidden) return true;
+  for (int p = w.defs.count(n) ? w.defs.at(n).parent : 0; p != 0 && w.defs.count(p); p = w.defs.at(p).parent) {
+    const ControlDef& d = w.defs.at(p);
+    if (d.kind == ControlKind::Tab && w.controls.count(d.parent) &&
+        w.controls.at(d.parent).text != std::to_string(tabNumber(w, p)))
+      return true;
+  }
+  return false;
+}
+
 int Driver::findControl(const Shown& w, size_t at, bool forInput) {
   const std::string& name = word(at);
   auto usable = [&](int n) {
@@ -243,15 +268,8 @@ void Driver::focusOn(const Shown& w, int control) {
 
 // A tab is chosen through its sheet, which takes the tab's number among its tabs.
 void Driver::chooseTab(const Shown& w, int tab) {
-  const int sheet = w.defs.at(tab).parent;
-  int number = 0;
-  for (const auto& [k, d] : w.defs)
-    if (d.parent == sheet && d.kind == ControlKind::Tab) {
-      ++number;
-      if (k == tab) break;
-    }
-  Event e{EventKind::NewSelection, sheet};
-  e.row = number;
+  Event e{EventKind::NewSelection, w.defs.at(tab).parent};
+  e.row = tabNumber(w, tab);
   deliver(w, e);
 }
 
@@ -531,7 +549,8 @@ void Driver::expectControl(const Shown& w, int n, size_t at) {
     if (!sameText(c.text, word(at + 1)))
       throw Failure{"control " + word(1) + " shows " + quoted(asUtf8(c.text)) + ", not " + quoted(word(at + 1))};
   } else if (what == "hidden" || what == "visible") {
-    if (c.hidden != (what == "hidden")) throw Failure{"control " + word(1) + " is " + (c.hidden ? "hidden" : "visible")};
+    const bool hidden = hiddenNow(w, n);
+    if (hidden != (what == "hidden")) throw Failure{"control " + word(1) + " is " + (hidden ? "hidden" : "visible")};
   } else if (what == "disabled" || what == "enabled") {
     if (c.disabled != (what == "disabled"))
       throw Failure{"control " + word(1) + " is " + (c.disabled ? "disabled" : "enabled")};

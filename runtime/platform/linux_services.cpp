@@ -91,7 +91,13 @@ class LinuxSound : public Sound {
 
 class LinuxPrograms : public Programs {
  public:
-  bool start(const std::string& commandLine) override { return startFirst(programCandidates(commandLine, dataFolder())); }
+  // A document it names is a file of the data folder in any letter case; when it is not
+  // there nothing starts.
+  bool start(const std::string& commandLine) override {
+    const std::string folder = dataFolder();
+    return startFirst(
+        programCandidates(commandLine, folder, [&](const std::string& name) { return findDocument(name, folder); }));
+  }
 };
 
 class LinuxOpener : public Opener {

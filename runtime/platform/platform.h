@@ -4,6 +4,7 @@
 // scenario transcript shows it). Program code calls the free functions at the bottom.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,9 @@ void useRecording();
 // ---- What program code calls ----
 void playSound(const std::string& file);
 bool startProgram(const std::string& commandLine);
+// A blank address does nothing; one the rules refuse is not handed on, and a short
+// message says it cannot be opened. Whether the desktop then manages to open it is not
+// reported. False when nothing was handed on.
 bool openAddress(const std::string& address);
 bool dialNumber(const DialRequest& request);
 
@@ -82,10 +86,17 @@ std::optional<std::string> telAddress(const std::string& number);
 // Where a sound named as on the original desktop ("C:\WINDOWS\MEDIA\Chimes.wav") may lie:
 // the data folder first, then the desktop's sound themes; names as given and lower case.
 std::vector<std::string> soundCandidates(const std::string& file, const std::string& dataFolder);
-// The programs that stand in for a named one, each as its argument list, first choice
-// first; empty for a program the desktop has no stand-in for.
+// The programs that stand in for a named one ("write.exe", also "Write"), each as its
+// argument list, first choice first; empty for a program the desktop has no stand-in for.
+// A program that opens documents gets each further word of the command line through
+// `document` (nullopt: no such document, and nothing is to start); by default as given.
+using DocumentLookup = std::function<std::optional<std::string>(const std::string& name)>;
 std::vector<std::vector<std::string>> programCandidates(const std::string& commandLine,
-                                                        const std::string& dataFolder);
+                                                        const std::string& dataFolder,
+                                                        const DocumentLookup& document = {});
+// The file called `name` in `folder`, its name matched in any letter case (an exact match
+// first); nullopt when there is none. Names with a folder part are not looked up.
+std::optional<std::string> findDocument(const std::string& name, const std::string& folder);
 // What kind of program stands in for a named one ("calculator", "file manager", "word
 // processor"); empty for a name the desktop has no stand-in for.
 std::string programKind(const std::string& commandLine);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 #include "runtime/platform/platform.h"
 
@@ -74,6 +75,13 @@ const std::vector<Stand>& stands() {
   return table;
 }
 
+// The name a program is known by among the stand-ins: "Write" is "write.exe".
+std::string standName(const std::string& word) {
+  std::string name = lower(word);
+  if (name.find('.') == std::string::npos) name += ".exe";
+  return name;
+}
+
 }  // namespace
 
 std::optional<std::string> webAddress(const std::string& text) {
@@ -137,12 +145,20 @@ std::vector<std::string> soundCandidates(const std::string& file, const std::str
 }
 
 std::vector<std::vector<std::string>> programCandidates(const std::string& commandLine,
-                                                        const std::string& dataFolder) {
-  const auto w = words(commandLine);
+                                                        const std::string& dataFolder,
+                                                        const DocumentLookup& document) {
+  auto w = words(commandLine);
   if (w.empty()) return {};
-  const std::string name = lower(w[0]);
+  const std::string name = standName(w[0]);
   for (const auto& s : stands()) {
     if (name != s.name) continue;
+    if (s.takesArguments && document) {
+      for (size_t i = 1; i < w.size(); ++i) {
+        const auto found = document(w[i]);
+        if (!found) return {};
+        w[i] = *found;
+      }
+    }
     std::vector<std::vector<std::string>> out;
     for (auto c : s.candidates) {
       for (auto& arg : c)
@@ -155,11 +171,29 @@ std::vector<std::vector<std::string>> programCandidates(const std::string& comma
   return {};
 }
 
+std::optional<std::string> findDocument(const std::string& name, const std::string& folder) {
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
+    return std::nullopt;
+  namespace fs = std::filesystem;
+  const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+  std::error_code ec;
+  if (fs::is_regular_file(dir / name, ec)) return (dir / name).string();
+  const std::string wanted = lower(name);
+  std::optional<std::string> found;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string candidate = it->path().filename().string();
+    if (lower(candidate) != wanted || !it->is_regular_file(ec)) continue;
+    // Of several spellings the first in name order, so the choice does not depend on the folder's order.
+    if (!found || it->path().string() < *found) found = it->path().string();
+  }
+  return found;
+}
+
 std::string programKind(const std::string& commandLine) {
   const auto w = words(commandLine);
   if (w.empty()) return {};
   for (const auto& s : stands())
-    if (lower(w[0]) == s.name) return s.kind;
+    if (standName(w[0]) == s.name) return s.kind;
   return {};
 }
 

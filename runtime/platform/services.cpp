@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "runtime/platform/platform.h"
+#include "runtime/window/program.h"
 
 namespace rt::platform {
 namespace {
@@ -44,12 +45,18 @@ bool startProgram(const std::string& commandLine) {
 }
 
 bool openAddress(const std::string& address) {
+  const auto first = address.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return false;
   Opener* o;
   {
     std::lock_guard lock(gMutex);
     o = installed().opener.get();
   }
-  return o->open(address);
+  if (o->open(address)) return true;
+  const std::string shown = address.substr(first, address.find_last_not_of(" \t\r\n") - first + 1);
+  message("This address cannot be opened: " + shown + "\nOnly web and e-mail addresses are opened.", "Open Address",
+          MessageIcon::Exclamation);
+  return false;
 }
 
 bool dialNumber(const DialRequest& request) {

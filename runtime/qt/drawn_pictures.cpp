@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QLinearGradient>
+#include <QConicalGradient>
 #include <array>
 #include <cmath>
 
@@ -652,6 +653,26 @@ void weaveTile(QPainter& p) {
   }
 }
 
+// A compact disc with its shine and a label "CD".
+void compactDisc(QPainter& p) {
+  const QPointF c(16, 16);
+  QConicalGradient shine(c, 30);
+  shine.setColorAt(0.0, QColor(0xd8, 0xe4, 0xf0));
+  shine.setColorAt(0.15, QColor(0xf5, 0xd6, 0xf0));
+  shine.setColorAt(0.3, QColor(0xc8, 0xf0, 0xd8));
+  shine.setColorAt(0.5, QColor(0xdc, 0xe0, 0xe8));
+  shine.setColorAt(0.65, QColor(0xf8, 0xf0, 0xc0));
+  shine.setColorAt(0.8, QColor(0xc0, 0xd8, 0xf8));
+  shine.setColorAt(1.0, QColor(0xd8, 0xe4, 0xf0));
+  shape(p, shine, 1.2, QColor(0x60, 0x68, 0x78));
+  p.drawEllipse(c, 14.5, 14.5);
+  shape(p, QColor(0xf4, 0xf6, 0xfa), 0.8, QColor(0x90, 0x98, 0xa8));
+  p.drawEllipse(c, 5.5, 5.5);
+  shape(p, Qt::white, 0.8, QColor(0x60, 0x68, 0x78));
+  p.drawEllipse(c, 2.2, 2.2);
+  glyph(p, QRectF(6, 19.5, 20, 9), QStringLiteral("CD"), QColor(0x1f, 0x3d, 0x7a), 7.5, false);
+}
+
 // ---- Cursors ----
 
 // An arrow standing out of the screen: a white face over its grey sides.
@@ -708,7 +729,7 @@ const Drawing kDrawings[] = {
     {"crdfle04", cardFile}, {"crdfle10", contactCard}, {"clock01", clock}, {"order", orderForm},
     {"$", dollar}, {"note14", notePad}, {"mail16b", envelope}, {"phone10", telephone},
     {"tincalc", calculator}, {"files04", folders}, {"poker", playingCard}, {"note17", writing},
-    {"blueb", blueBall}, {"globe5b", globe},
+    {"blueb", blueBall}, {"globe5b", globe}, {"wrld", globe}, {"bonuscd", compactDisc},
     {"greenb", greenBall}, {"redb", redBall}, {"check", checkMark}, {"envelopes", envelopeStack}, {"downline", downline},
     {"dial", rotaryDial}, {"email", mailLetter}, {"calendar", calendarPage}, {"bluedot", blueDot},
     {"tile24", quiltTile, 48}, {"tile35", weaveTile, 48},

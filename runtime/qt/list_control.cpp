@@ -111,9 +111,16 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= static_cast<int>(columns_.size()))
-    return {};
-  return displayText(columns_[static_cast<size_t>(section)].header);
+  if (orientation != Qt::Horizontal || section >= static_cast<int>(columns_.size())) return {};
+  const ListColumn& c = columns_[static_cast<size_t>(section)];
+  if (role == Qt::TextAlignmentRole) {
+    const std::string& a = c.headerAlign;
+    const bool centre = a == "centre" || (a.empty() && c.centred);
+    const bool right = a == "right" || (a.empty() && !c.centred && c.right);
+    return QVariant::fromValue((centre ? Qt::AlignHCenter : right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  }
+  if (role != Qt::DisplayRole) return {};
+  return displayText(c.header);
 }
 
 ListControl::ListControl(const ControlDef& def, std::function<int(int)> unitsToPixelsX,

@@ -652,8 +652,11 @@ void WindowWidget::applyStyle(Control& c) {
   }
   QPalette pal = w->palette();
   const Colour ink = p.font.colour;
+  // A control's own text colour leaves the disabled look alone: a disabled button must
+  // not look like one that can be pressed.
   if (ink != kDefaultColour)
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, rgb(ink));
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+      for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(group, role, rgb(ink));
   const bool fill = p.colour != kDefaultColour && !c.def.transparent;
   if (fill)
     for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, rgb(p.colour));

@@ -93,6 +93,12 @@ bool WindowWidget::keyPress(int number, QKeyEvent* k) {
       sendFor(number, Event{EventKind::Key, 0, c});
       return true;
     }
+  // F1 asks for the window's help, when it has a help id.
+  if (code == key::F1 && !def_->help.empty()) {
+    flush(number);
+    sendFor(number, Event{EventKind::Key, 0, code});
+    return true;
+  }
   if (code == key::Enter) {
     QWidget* w = number ? controls_[number - 1].widget.data() : nullptr;
     if (qobject_cast<QPlainTextEdit*>(w)) return false;

@@ -69,6 +69,9 @@ void readColumns(Reader& r, ControlDef& c) {
     cr.boolean("centred", col.centred);
     cr.boolean("right", col.right);
     cr.boolean("resizable", col.resizable);
+    cr.str("headerAlign", col.headerAlign);
+    if (!col.headerAlign.empty() && col.headerAlign != "left" && col.headerAlign != "centre" && col.headerAlign != "right")
+      cr.fail("\"headerAlign\" is left, centre or right");
     cr.finish();
     c.columns.push_back(std::move(col));
   }

@@ -12,7 +12,7 @@
 // Control attributes: kind (see kindName), equate, text, at, font, colour, picture, tip,
 // help, icon, cursor, use (the bound variable's label), hidden, disabled, readOnly,
 // default, checked, transparent, vscroll, hscroll, stretched, separator, flags, columns
-// [{header, width, picture, icon, centred, right, resizable}], choices "a|b|c",
+// [{header, width, picture, icon, centred, right, resizable, headerAlign}], choices "a|b|c",
 // range [low, high], step, value (a radio's), key, and "controls" for the controls it
 // holds (numbered after it, depth first). Unknown attributes are errors, so a misspelt
 // one is reported rather than ignored. Structures with "type": "report" belong to the
@@ -90,6 +90,8 @@ struct ListColumn {
   bool centred = false;
   bool right = false;
   bool resizable = false;
+  // The heading's alignment: "left", "centre" or "right"; empty: the cells' alignment.
+  std::string headerAlign;
   bool operator==(const ListColumn&) const = default;
 };
 

@@ -11,6 +11,9 @@ namespace {
 // The thread's open windows, last opened last: the top one is the only one not blocked.
 thread_local std::vector<Window*> tlsOpen;
 
+// Set before the program's threads start and read by them only.
+std::function<void(const std::string&)> gHelpKey;
+
 ControlProps propsFrom(const ControlDef& d, int number) {
   ControlProps p;
   p.number = number;
@@ -39,6 +42,8 @@ constexpr std::pair<int, EventKind> kListKeys[] = {
 };
 
 }  // namespace
+
+void setHelpKeyHandler(std::function<void(const std::string& helpId)> handler) { gHelpKey = std::move(handler); }
 
 Window::Window(std::shared_ptr<const WindowDef> def) : def_(std::move(def)) {
   if (!def_) throw std::invalid_argument("a window needs a definition");
@@ -167,6 +172,11 @@ bool Window::takeInput(Event& e) {
         e.kind = EventKind::AlertKey;
         return true;
       }
+      if (e.key == key::F1 && !def_->help.empty()) {
+        // The handler may run a procedure, whose window is modal over this one.
+        if (gHelpKey) gHelpKey(def_->help);
+        return false;
+      }
       if (e.key == key::MouseLeft && e.control == 0) {
         e.kind = EventKind::MouseUp;
         return true;
@@ -213,6 +223,8 @@ bool Window::takeInput(Event& e) {
         lists_[e.control - 1].selected = e.row;
       } else {
         slot(e.control).text = e.user && e.row > 0 ? std::to_string(e.row) : slot(e.control).text;
+        // The presenter keeps the tab shown in step with what the program will read.
+        if (e.user && kindOf(e.control) == ControlKind::Sheet) send(e.control);
       }
       return true;
     case EventKind::Accepted:

@@ -53,6 +53,11 @@ Binding bindField(Record& record, const Field& field, std::string picture);
 Binding bindPicture(std::string& variable, std::string picture);
 Binding bindPicture(Decimal& variable, std::string picture);
 
+// F1 pressed in a window that has a help id runs this handler, with that id, in the
+// window's thread while the window waits for input; elsewhere F1 does nothing. One for
+// the process, installed by the program before its windows open; empty: none.
+void setHelpKeyHandler(std::function<void(const std::string& helpId)> handler);
+
 class Window {
  public:
   explicit Window(std::shared_ptr<const WindowDef> def);

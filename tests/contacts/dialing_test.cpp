@@ -134,13 +134,14 @@ TEST_F(Dialing, TheFormHandsOnlyWebAndMailAddressesToTheDesktop) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.website);
     const int32_t p = addContact({{"MAI:FIRSTNAME", "Jo"}, {"MAI:NOTE2", c.note2}, {"MAI:WEBSITE", c.website}});
-    call(R"(
+    const std::string refused = "\nexpect message \"Open Address\"\nanswer Ok";  // a refused address is said
+    call(std::string(R"(
 focus ?Note1
 key Tab
 expect ?EmailButton focused
 key Tab
-press ?EmailButton
-press ?WebButton
+press ?EmailButton)") + (*c.mail ? "" : refused) + R"(
+press ?WebButton)" + (*c.web ? "" : refused) + R"(
 press "Cancel"
 )",
          "VORNA003", rt::RequestChange, p);

@@ -2,7 +2,11 @@
 // dial request dials, where a sound is looked for, which programs stand in for the named ones.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -148,6 +152,8 @@ TEST(ProgramCandidates, EachNamedProgramHasItsStandIns) {
       {"winfile.exe", "", {{"xdg-open", "."}, {"nautilus", "."}}, 6, "file manager"},
       {"write.exe ", "/data", {{"libreoffice", "--writer"}, {"lowriter"}}, 6, "word processor"},
       {"write.exe  manual.txt", "/data", {{"libreoffice", "--writer", "manual.txt"}, {"lowriter", "manual.txt"}}, 6, "word processor"},
+      {"Write qeplox.wri", "/data", {{"libreoffice", "--writer", "qeplox.wri"}, {"lowriter", "qeplox.wri"}}, 6, "word processor"},
+      {"CALC", "/data", {{"gnome-calculator"}, {"kcalc"}}, 6, "calculator"},
       {"notepad.exe", "/data", {}, 0, ""},
       {"", "/data", {}, 0, ""},
       {"   ", "/data", {}, 0, ""},
@@ -159,6 +165,42 @@ TEST(ProgramCandidates, EachNamedProgramHasItsStandIns) {
     for (const auto& line : got) EXPECT_FALSE(line.empty() || line.front().empty()) << c.commandLine;
     EXPECT_EQ(programKind(c.commandLine), c.kind) << c.commandLine;
   }
+}
+
+// The manual is a document of the data folder, whatever the letter case of its name; a
+// program that opens documents starts only when each one it names is there.
+TEST(ProgramCandidates, DocumentsAreFilesOfTheDataFolderInAnyCase) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("zandrel-documents-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "sub");
+  std::ofstream(folder / "QEPLOX.WRI") << "manual";
+  std::ofstream(folder / "notes.txt") << "notes";
+  const std::string f = folder.string();
+  struct Case {
+    const char* name;
+    Maybe found;
+  };
+  const Case cases[] = {
+      {"qeplox.wri", f + "/QEPLOX.WRI"},
+      {"Qeplox.Wri", f + "/QEPLOX.WRI"},
+      {"notes.txt", f + "/notes.txt"},
+      {"missing.wri", std::nullopt},
+      {"sub", std::nullopt},                // a folder is no document
+      {"../QEPLOX.WRI", std::nullopt},      // only names, no paths
+      {"/etc/passwd", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(findDocument(c.name, f), c.found) << c.name;
+
+  const DocumentLookup lookup = [&](const std::string& name) { return findDocument(name, f); };
+  const auto manual = programCandidates("Write qeplox.wri", f, lookup);
+  ASSERT_EQ(manual.size(), 6u);
+  EXPECT_EQ(manual[1], (std::vector<std::string>{"lowriter", f + "/QEPLOX.WRI"}));
+  EXPECT_TRUE(programCandidates("Write gone.wri", f, lookup).empty());
+  EXPECT_EQ(programCandidates("write.exe ", f, lookup).size(), 6u);         // no document: an empty one
+  EXPECT_EQ(programCandidates("calc.exe qeplox", f, lookup).size(), 6u);    // takes no documents
+  fs::remove_all(folder);
 }
 
 }  // namespace

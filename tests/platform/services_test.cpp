@@ -28,6 +28,8 @@ expect platform "start calc.exe"
 expect platform "start write.exe manual.txt"
 expect platform "open http://www.example.org"
 expect platform "open mailto:jo@example.org"
+expect message "Open Address" "This address cannot be opened: javascript:alert(1)\nOnly web and e-mail addresses are opened."
+answer Ok
 expect platform "open MailTo:"
 expect platform "dial (555)-123-4567 to Jo Smith"
 expect platform "dial 911"
@@ -44,6 +46,7 @@ expect exit 0
         results.push_back(openAddress("  www.example.org "));
         results.push_back(openAddress("mailto:jo@example.org"));
         results.push_back(openAddress("javascript:alert(1)"));
+        results.push_back(openAddress("   "));  // blank: nothing, and nothing said
         results.push_back(openAddress("MailTo:" + std::string(80, ' ')));
         results.push_back(dialNumber({"(555)-123-4567", "Jo Smith", "Jo Smith    ", "Jo Smith"}));
         results.push_back(dialNumber({"911"}));
@@ -52,8 +55,8 @@ expect exit 0
       transcript);
   useLinux();
   ASSERT_EQ(rc, 0) << transcript.str();
-  EXPECT_EQ(results, (std::vector<bool>{true, true, false, true, true, true, false}));
-  for (const char* refused : {"javascript", "Nobody"})
+  EXPECT_EQ(results, (std::vector<bool>{true, true, false, false, true, true, true, false}));
+  for (const char* refused : {"open javascript", "Nobody"})
     EXPECT_EQ(transcript.str().find(refused), std::string::npos) << refused << "\n" << transcript.str();
 }
 
@@ -117,6 +120,26 @@ TEST(LinuxServices, StartTheFirstInstalledStandIn) {
   EXPECT_FALSE(s.programs->start("notepad.exe"));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(desktop.calls(0).size(), 3u);
+}
+
+// The manual opens in the word processor as one argument; without the manual, or without
+// a word processor, nothing happens and nothing is said.
+TEST(LinuxServices, TheManualOpensFromTheDataFolderOrNothingHappens) {
+  {
+    FakeDesktop desktop({"lowriter"});
+    const Services s = linuxServices();
+    s.programs->start("Write qeplox.wri");  // not there yet
+    std::ofstream(desktop.data() / "Qeplox.WRI") << "manual";
+    s.programs->start("Write qeplox.wri");
+    EXPECT_EQ(desktop.calls(2), (std::vector<std::string>{desktop.bin("lowriter"), (desktop.data() / "Qeplox.WRI").string()}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(desktop.calls(0).size(), 2u);
+  }
+  FakeDesktop none(std::initializer_list<const char*>{});
+  std::ofstream(none.data() / "qeplox.wri") << "manual";
+  linuxServices().programs->start("Write qeplox.wri");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(none.calls(0).empty());
 }
 
 // The stand-ins start nothing but look the program up as the desktop would, so that a run

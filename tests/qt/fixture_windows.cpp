@@ -13,6 +13,7 @@ constexpr const char* kFixtures = R"({
     "FORM": {
       "title": "Customer Form",
       "at": [20, 20, 220, 150],
+      "help": "CustomerHelp",
       "font": {"name": "MS Sans Serif", "size": 8},
       "status": [60, -1],
       "controls": [
@@ -24,7 +25,7 @@ constexpr const char* kFixtures = R"({
           {"kind": "radio", "text": "Company", "value": "C", "at": [14, 48, 60, 10]}
         ]},
         {"kind": "list", "equate": "?List", "at": [114, 26, 100, 60], "vscroll": true, "columns": [
-          {"header": "Code", "width": 30}, {"header": "Name", "width": 60}
+          {"header": "Code", "width": 30, "right": true, "headerAlign": "centre"}, {"header": "Name", "width": 60}
         ]},
         {"kind": "sheet", "equate": "?Sheet", "at": [8, 66, 100, 50], "controls": [
           {"kind": "tab", "text": "One", "controls": [

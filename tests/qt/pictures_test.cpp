@@ -17,7 +17,7 @@ const char* const kOwnIcons[] = {
     "Computer.ico", "PC04.ICO",    "CRDFLE04.ICO", "CRDFLE10.ICO", "CLOCK01.ICO", "Order.ico",
     "$.ico",        "NOTE14.ICO",  "PC02.ICO",     "MAIL16B.ICO",  "PHONE10.ICO", "Tincalc.ico",
     "FILES04.ICO",  "poker.ico",   "NOTE17.ICO",   "Blueb.ico",    "globe5b.gif",  "Dial.ico",
-    "Email.ico",    "Calendar.ico", "bluedot.gif",
+    "Email.ico",    "Calendar.ico", "bluedot.gif",  "BonusCD",
 };
 
 QImage image(const QIcon& i, QIcon::Mode mode = QIcon::Normal) {
@@ -71,6 +71,7 @@ TEST(OwnPictures, NamesIgnoreCase) {
       {"crdfle04.ico", "CRDFLE04.ICO"}, {"TINCALC.ICO", "Tincalc.ico"}, {"Globe5B.GIF", "globe5b.gif"}};
   for (auto [a, b] : cases) EXPECT_EQ(image(icon(a)), image(icon(b))) << a;
   EXPECT_EQ(picture("TILE_24.BMP").toImage(), picture("Tile_24.bmp").toImage());
+  EXPECT_EQ(image(icon("Wrld.gif")), image(icon("globe5b.gif")));  // the bookmarks' globe is the menu's
 }
 
 TEST(OwnPictures, WallpaperTileCoversAndPicturesFitTheirRoom) {

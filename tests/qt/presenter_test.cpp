@@ -108,6 +108,33 @@ TEST_F(QtProgramTest, TypingUpdatesTheBoundVariableAndTheButtonCloses) {
   EXPECT_EQ(presenter_->exitCode(), 0);
 }
 
+// A button's own text colour shows while it can be pressed; disabled, it looks disabled
+// like any other button.
+TEST_F(QtProgramTest, ADisabledButtonLooksDisabledWhateverItsColour) {
+  Journal j;
+  start([&] {
+    Window w(fixtureWindow("FORM"));
+    w.open();
+    FontDef magenta;
+    magenta.colour = 0xFF00FF;
+    w.setFont(kOk, magenta);
+    w.setFont(kCancel, magenta);
+    w.setDisabled(kOk, true);
+    journalLoop(w, j);
+  });
+  WindowWidget* win = waitWindow("Customer Form");
+  ASSERT_TRUE(win);
+  QPointer<QPushButton> ok = qobject_cast<QPushButton*>(win->control(kOk));
+  QPointer<QPushButton> cancel = qobject_cast<QPushButton*>(win->control(kCancel));
+  ASSERT_TRUE(ok && cancel);
+  const QColor ink(0xFF, 0x00, 0xFF);
+  ASSERT_TRUE(until([&] { return !ok->isEnabled() && ok->palette().color(QPalette::Active, QPalette::ButtonText) == ink; }));
+  EXPECT_NE(ok->palette().color(QPalette::Disabled, QPalette::ButtonText), ink);
+  EXPECT_EQ(cancel->palette().color(QPalette::Active, QPalette::ButtonText), ink);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  ASSERT_EQ(finish(), 0);
+}
+
 // A spin over a digit pattern shows a blank text blank, not as its lowest number, and
 // going back down to the lowest number gives the blank back.
 TEST_F(QtProgramTest, APatternSpinShowsABlankTextAsBlank) {

@@ -18,6 +18,8 @@
 #   #= exists FILE.KVD       the program left this file
 #   #= picture "Title"       a picture of the window was saved and is not blank
 #                            (checked only with --screenshots)
+#   #= record FILE L=V ...   a record of the file holds these values (by field label)
+#   #= no-record FILE L=V ...  no record of the file holds them all
 set -euo pipefail
 shotcheck=""
 if [ "${1:-}" = "--screenshots" ]; then
@@ -78,6 +80,8 @@ while IFS= read -r line; do
   case "$1" in
     fails) ;;
     exists) [ -e "$2" ] || { echo "FAIL $2 was not left in the data folder"; exit 1; } ;;
+    record) shift; "$prep" has "$@" ;;
+    no-record) shift; "$prep" lacks "$@" ;;
     picture)
       [ -n "$shotcheck" ] || continue
       # Named as the presenter names them: number, title and structure, each run of

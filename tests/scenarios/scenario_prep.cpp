@@ -9,6 +9,11 @@
 //   scenario_prep hold FILE SECONDS READY
 //                                     holds the file locked, as another station would,
 //                                     creates READY once it holds it, lets go after SECONDS
+//   scenario_prep has FILE LABEL=VALUE...
+//   scenario_prep lacks FILE LABEL=VALUE...
+//                                     checks afterwards that a record of FILE holds every
+//                                     value given (as text, trailing blanks aside; a date
+//                                     as YYYY-MM-DD), or that none does
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -122,10 +127,40 @@ int records(const rt::Layout& layout, const std::string& csv) {
   return 0;
 }
 
+// 0 when some record of the file holds every "LABEL=VALUE" given (`wanted`), or, when not
+// `wanted`, none does.
+int holds(const rt::Layout& layout, bool wanted, char** values, int count) {
+  std::vector<std::pair<const rt::Field*, std::string>> want;
+  std::string shown;
+  for (int i = 0; i < count; ++i) {
+    const std::string pair = values[i];
+    const size_t eq = pair.find('=');
+    const rt::Field* f = eq == std::string::npos ? nullptr : rt::findField(layout, pair.substr(0, eq));
+    if (!f) return fail("no field in " + pair);
+    std::string value = rt::fromUtf8(pair.substr(eq + 1));
+    int y = 0, mo = 0, d = 0;
+    if (f->date && std::sscanf(value.c_str(), "%d-%d-%d", &y, &mo, &d) == 3) value = std::to_string(rt::makeDate(mo, d, y));
+    want.emplace_back(f, value);
+    shown += " " + pair;
+  }
+  rt::DataFile f(layout);
+  bool found = false;
+  if (f.open()) {
+    f.setFileOrder();
+    while (!found && f.next())
+      found = std::all_of(want.begin(), want.end(), [&](const auto& w) { return f.rec.getText(*w.first) == w.second; });
+  }
+  if (found == wanted) return 0;
+  std::cout << "FAIL " << layout.label << (wanted ? " holds no record with" : " holds a record with") << shown << '\n';
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return fail("usage: plf NAME | create FILE | records FILE CSV | damage-keys FILE | hold FILE SECONDS READY");
+  if (argc < 3) return fail(
+        "usage: plf NAME | create FILE | records FILE CSV | damage-keys FILE | hold FILE SECONDS READY | "
+        "has FILE LABEL=VALUE... | lacks FILE LABEL=VALUE...");
   const std::string what = argv[1], arg = argv[2];
   if (what == "plf") return plf(arg);
   const rt::Layout* layout = layoutOf(arg);
@@ -135,5 +170,6 @@ int main(int argc, char** argv) {
   if (what == "records" && argc == 4) return records(*layout, argv[3]);
   if (what == "damage-keys") return sql(path, "UPDATE meta SET value = '0' WHERE name = 'keys'");
   if (what == "hold" && argc == 5) return sql(path, "BEGIN EXCLUSIVE", std::atoi(argv[3]), argv[4]);
+  if (what == "has" || what == "lacks") return holds(*layout, what == "has", argv + 3, argc - 3);
   return fail("unknown command " + what);
 }

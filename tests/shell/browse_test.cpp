@@ -426,9 +426,9 @@ expect no window "Browse Names"
 )",
                  [] {
                    addPeople(people());
-                   // The first page and the thumb's two keys, the page read again as the
-                   // window gains the focus, then three rows into the next page.
-                   log().closeAfter = 5 + 2 + 5 + 3;
+                   // The first page and the thumb's two keys (the window's first
+                   // activation reads nothing again), then three rows into the next page.
+                   log().closeAfter = 5 + 2 + 3;
                    runNames();
                  }),
             0)

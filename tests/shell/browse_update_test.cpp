@@ -444,4 +444,48 @@ TEST_F(BrowsePicker, InFileOrderAPickerStartsAtTheCurrentRecord) {
   }
 }
 
+// A picker may open at the top of its first order whatever its caller left, and show its
+// select button only when picking, as the default button.
+TEST_F(BrowsePicker, FromTheTopWithASelectButtonOnlyForPicking) {
+  shell::BrowseSetup setup = namesSetup();
+  setup.selectFromTop = true;
+  setup.selectOnlyWhenPicking = true;
+  const auto run = [&](int32_t request, const std::string& scenario, const std::vector<Person>& list) {
+    log() = Log{};
+    std::filesystem::remove("MAIL.KVD");
+    return play(scenario, [setup, request, list] {
+      addPeople(list);
+      shell::dataFile(rec::MAIL).rec.setString(rec::MAI_FIRSTNAME, "Hal");
+      rt::ProcedureRequest = request;
+      runNames(setup);
+    });
+  };
+  ASSERT_EQ(run(rt::RequestSelect, R"(
+expect ?List row 1 shows "Ann"
+expect ?List selected 1
+expect "Select" visible
+expect "Select" enabled
+key Down on ?List
+key Enter on ?List
+)",
+                people()),
+            0)
+      << transcript;
+  EXPECT_EQ(log().response, 1);
+  EXPECT_EQ(log().first, "Bob");
+
+  ASSERT_EQ(run(rt::RequestNone, R"(
+expect ?List row 1 shows "Ann"
+expect ?Select hidden
+expect ?Select disabled
+right-click ?List
+choose nothing
+press "Close"
+)",
+                people()),
+            0)
+      << transcript;
+  EXPECT_TRUE(said(R"(popup "&Add | &Open | &Delete | - | Cop&y | ~&Select")")) << transcript;
+}
+
 }  // namespace

@@ -77,21 +77,7 @@ class FormTest : public PatternTest {
   int run(const std::string& scenario, const rt::Layout& layout, int32_t request, int32_t pointer,
           std::function<void()> form, std::function<void()> between = {}) {
     int32_t response = 0;
-    const int rc = play(scenario, [&] {
-      shell::ProcedureFiles files{&layout};
-      files.open();
-      rt::DataFile& f = shell::dataFile(layout);
-      if (request == rt::RequestInsert) {
-        f.rec.clear();
-      } else {
-        f.watch();
-        EXPECT_TRUE(f.getByPointer(pointer));
-      }
-      if (between) between();
-      rt::ProcedureRequest = request;
-      form();
-      response = rt::ProcedureResponse;
-    });
+    const int rc = play(scenario, [&] { response = callFormAsList(layout, request, pointer, form, between); });
     EXPECT_EQ(rc, 0) << transcript;
     return response;
   }

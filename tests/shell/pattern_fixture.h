@@ -9,9 +9,31 @@
 
 #include "runtime/headless/scenario.h"
 #include "runtime/window/definition.h"
+#include "runtime/window/procedure_state.h"
+#include "shell/file_use.h"
 #include "tests/shell/program_fixture.h"
 
 namespace testing_shell {
+
+// Calls `form` as a list does, in a program thread: the file held open, the record read
+// under watch (or the buffer cleared for an insert), then `between` (another station at
+// work), then the form with `request`. Returns the form's response.
+inline int32_t callFormAsList(const rt::Layout& layout, int32_t request, int32_t pointer,
+                              const std::function<void()>& form, const std::function<void()>& between = {}) {
+  shell::ProcedureFiles files{&layout};
+  files.open();
+  rt::DataFile& f = shell::dataFile(layout);
+  if (request == rt::RequestInsert) {
+    f.rec.clear();
+  } else {
+    f.watch();
+    EXPECT_TRUE(f.getByPointer(pointer));
+  }
+  if (between) between();
+  rt::ProcedureRequest = request;
+  form();
+  return rt::ProcedureResponse;
+}
 
 class PatternTest : public ProgramTest {
  protected:

@@ -1,0 +1,117 @@
+// "Enter Check Information": one check, laid out like a check. A new check is numbered
+// and added as the form opens (the form pattern's numbering), dated today and payable in
+// U.S. funds; the user fills it from a client (the client picker or the draft clients)
+// and a payee, and types the amount, which the check pays exactly.
+#include "checks/checks.h"
+#include "checks/client_copy.h"
+#include "runtime/value/date.h"
+#include "shell/browse.h"
+#include "shell/file_use.h"
+#include "shell/form.h"
+#include "shell/procedures.h"
+#include "shell/records/checks.h"
+#include "shell/records/mail.h"
+
+namespace checks {
+namespace {
+
+// The buttons that call another procedure, by the procedure's name: each stays disabled
+// until that procedure is part of the program.
+struct Caller {
+  const char* button;
+  const char* procedure;
+};
+constexpr Caller kClientPickers[] = {{"?SelectClient", "VORNA008"}, {"?PostDraft", "VORNA020"}};
+
+class CheckForm : public shell::Form {
+ public:
+  CheckForm()
+      : Form({.procedure = "vorna$VORNA007",
+              .files = {&rec::CHECKS, &rec::MAIL, &rec::PAYEE},
+              .record = &rec::CHECKS,
+              .label = "P1$WINDOW",
+              .closeQuestion = shell::CloseQuestion::SaveChanges,
+              .showChanges = 0,
+              .duplicateKey = &rec::CHE_KEYCHECKID,
+              .duplicateKeyText = "CHE:KeyCheckID",
+              .numberKey = &rec::CHE_KEYCHECKID}) {}
+
+ protected:
+  // Before the copy that tells whether the user changed the check, so that none of this
+  // counts as a change: the MICR symbols, and the amount typed on a check that came in
+  // with an amount to pay but no amount entered (an imported one), which saving would
+  // otherwise set to zero.
+  void openStarts() override {
+    rt::Record& check = file().rec;
+    check.setString(rec::CHE_CKSIGN, "C");
+    check.setString(rec::CHE_ANSIGN, "A");
+    const rt::Decimal pays = check.getDecimal(rec::CHE_AMOUNT);
+    if (check.getDecimal(rec::CHE_MONTHLYAMOUNT).isZero() && !pays.isZero())
+      check.setDecimal(rec::CHE_MONTHLYAMOUNT, pays);
+  }
+
+  bool prime() override {
+    file().rec.setInt(rec::CHE_CHECKDATE, rt::today());
+    file().rec.setString(rec::CHE_FUNDS, "Payable In U.S. Funds");
+    return true;
+  }
+
+  void bindControls() override {
+    for (const Caller& c : kClientPickers) disableUnlessBuilt(c);
+  }
+
+  void formEvent(const rt::Event& e) override {
+    rt::Window& w = window();
+    if (e.kind == rt::EventKind::Selected && e.control == w.byEquate("?PayTo")) return lookUpPayee();
+    if (e.kind != rt::EventKind::Accepted) return;
+    if (e.control == w.byEquate("?MonthlyAmount")) return payTheAmount();
+    for (const Caller& c : kClientPickers)
+      if (e.control == w.byEquate(c.button)) return pickClient(c.procedure);
+  }
+
+ private:
+  void disableUnlessBuilt(const Caller& c) {
+    window().setDisabled(window().byEquate(c.button), !shell::findProcedure(c.procedure));
+  }
+
+  // The check pays exactly the amount entered; the amount paid cannot be typed itself.
+  void payTheAmount() {
+    rt::Record& check = file().rec;
+    check.setDecimal(rec::CHE_AMOUNT, check.getDecimal(rec::CHE_MONTHLYAMOUNT));
+    refresh();
+  }
+
+  // Only a client the picker handed back is copied: after a pick from an empty list the
+  // check keeps what it has, and it never mixes two clients' fields.
+  void pickClient(const char* picker) {
+    const shell::ProcedureFn fn = shell::findProcedure(picker);
+    if (!fn) return;
+    call(fn, rt::RequestSelect);
+    if (!shell::handedBack(rec::MAIL)) return;
+    copyClientIntoCheck(shell::dataFile(rec::MAIL).rec, file().rec);
+    refresh();
+  }
+
+  // The payee named on the check, found by name (case ignored) or else picked from the
+  // payee list; the check takes the picked payee's name and the address of the payee it
+  // took.
+  void lookUpPayee() {
+    rt::DataFile& payees = shell::dataFile(rec::PAYEE);
+    rt::Record& check = file().rec;
+    payees.rec.setString(rec::PAY_PAYTO, check.getString(rec::CHE_PAYTO));
+    if (!payees.get(rec::PAY_KEYPAYTO)) {
+      const int32_t answer = call(VORNA009, rt::RequestSelect);
+      if (answer != rt::ResponseCompleted || !shell::handedBack(rec::PAYEE)) return;
+      check.setString(rec::CHE_PAYTO, payees.rec.getString(rec::PAY_PAYTO));
+    }
+    check.setString(rec::CHE_CKADDRESS, payees.rec.getString(rec::PAY_ADDRESS));
+    check.setString(rec::CHE_CKCITYSTATEADDRESS, payees.rec.getString(rec::PAY_CITYSTATEZIP));
+    refresh();
+  }
+};
+
+}  // namespace
+
+void VORNA007() { CheckForm().run(); }
+
+}  // namespace checks

@@ -1,0 +1,13 @@
+// Globals of the check area that its procedures share across program threads.
+#pragma once
+
+#include "runtime/value/decimal.h"
+
+namespace checks {
+
+// The id of the check the posting list last had in its buffer, a whole number of at most
+// seven digits; 0 at start. The posting list is its only writer; the check prints may
+// name it in their filters.
+inline rt::Decimal CheckID;
+
+}  // namespace checks

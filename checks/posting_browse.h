@@ -1,0 +1,27 @@
+// The posting list of unprinted checks (VORNA006) as a class, so that its benchmark can
+// watch what it reads; the program runs it through VORNA006 only.
+#pragma once
+
+#include "runtime/value/decimal.h"
+#include "shell/browse.h"
+
+namespace checks {
+
+class PostingBrowse : public shell::Browse {
+ public:
+  PostingBrowse();
+
+ protected:
+  void windowOpened() override;
+  // Every full refresh and every return from the check form.
+  void listReloaded() override { addUpAmounts(); }
+  void otherEvent(const rt::Event& e) override;
+
+ private:
+  void addUpAmounts();
+  void callWithHighlighted(const char* procedure);
+
+  rt::Decimal total_;
+};
+
+}  // namespace checks

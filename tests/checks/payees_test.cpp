@@ -1,0 +1,161 @@
+// The payee list, as a picker and as the place where payees are kept, and its form.
+#include <gtest/gtest.h>
+
+#include "shell/browse.h"
+#include "tests/checks/checks_fixture.h"
+
+namespace testing_checks {
+namespace {
+
+class Payees : public ChecksTest {
+ protected:
+  void addPayees(std::initializer_list<const char*> names) {
+    for (const char* name : names) addPayee({{"PAY:PAYTO", name}});
+  }
+  // Runs the list as the check form does (the name to look for in the buffer) or as a
+  // maintenance list; what it handed back.
+  struct Picked {
+    int32_t response = 0;
+    bool handedBack = false;
+    std::string name;
+  };
+  Picked pick(const std::string& scenario, int32_t request, const std::string& name = "") {
+    Picked p;
+    const int rc = play(scenario, [&] {
+      shell::ProcedureFiles files{&rec::PAYEE};
+      files.open();
+      rt::Record& r = shell::dataFile(rec::PAYEE).rec;
+      r.clear();
+      r.setString(rec::PAY_PAYTO, name);
+      rt::ProcedureRequest = request;
+      checks::VORNA009();
+      p.response = rt::ProcedureResponse;
+      p.handedBack = shell::handedBack(rec::PAYEE);
+      p.name = r.getText(rec::PAY_PAYTO);
+    });
+    EXPECT_EQ(rc, 0) << transcript;
+    return p;
+  }
+};
+
+// A letter walks through the payees that start with it and comes round again.
+TEST_F(Payees, ALetterStepsThroughItsPayees) {
+  addPayees({"Carter", "Brown", "Avery", "Baker"});
+  const Picked p = pick(R"(
+expect status 1 "Browsing Records"
+expect ?List tip "Click On Selection And Press Select"
+expect ?List selected 1
+expect ?List row 1 shows "Avery"
+key b on ?List
+expect ?List selected 2
+key B on ?List
+expect ?List selected 3
+expect ?List row 3 shows "Brown"
+key b on ?List
+expect ?List selected 2
+expect ?List row 2 shows "Baker"
+press "Select"
+)",
+                        rt::RequestSelect);
+  EXPECT_EQ(p.response, rt::ResponseCompleted);
+  EXPECT_TRUE(p.handedBack);
+  EXPECT_EQ(p.name, "Baker");
+}
+
+// Close hands the highlighted payee back too, with answer 2, which callers do not take.
+TEST_F(Payees, CloseHandsBackWithTheCancelledAnswer) {
+  addPayees({"Avery", "Baker"});
+  const Picked p = pick(R"(
+expect ?List selected 2
+press "Close"
+)",
+                        rt::RequestSelect, "Baker");
+  EXPECT_EQ(p.response, rt::ResponseCancelled);
+  EXPECT_TRUE(p.handedBack);
+  EXPECT_EQ(p.name, "Baker");
+}
+
+// On an empty list Select still answers 1, but hands nothing back for a caller to take.
+TEST_F(Payees, AnEmptyListHandsNothingBack) {
+  const Picked p = pick(R"(
+expect ?List rows 0
+right-click ?List
+choose nothing
+press "Select"
+)",
+                        rt::RequestSelect, "Nobody");
+  EXPECT_TRUE(said(R"(popup "Add | ~Open | ~&Delete | - | ~&Select")")) << transcript;
+  EXPECT_EQ(p.response, rt::ResponseCompleted);
+  EXPECT_FALSE(p.handedBack);
+}
+
+// Without request 4 there is no Select: a double click opens the payee's form, where it
+// can be changed.
+TEST_F(Payees, WithoutTheSelectRequestADoubleClickOpensTheForm) {
+  addPayees({"Avery", "Baker"});
+  const Picked p = pick(R"(
+expect "Select" hidden
+choose row "Baker" in ?List
+double-click ?List
+expect active "Enter The Pay To Name For Check"
+expect ?Caption shows "Record will be Changed"
+expect "Pay To:" shows "Baker"
+type "Bakers Dozen" into "Pay To:"
+press "OK"
+expect active "Select The Pay To"
+expect ?List row 2 shows "Bakers Dozen"
+right-click ?List
+choose nothing
+press "Close"
+)",
+                        rt::RequestNone);
+  EXPECT_TRUE(said(R"(popup "Add | Open | &Delete | - | ~&Select")")) << transcript;
+  EXPECT_FALSE(p.handedBack);
+  EXPECT_EQ(column(rec::PAYEE, rec::PAY_KEYPAYTO, rec::PAY_PAYTO), (std::vector<std::string>{"Avery", "Bakers Dozen"}));
+}
+
+// Names need not be unique; a payee goes only after the user confirms.
+TEST_F(Payees, TwoPayeesMayShareANameAndDeleteAsks) {
+  addPayees({"Avery"});
+  pick(R"(
+press "Add"
+type "Avery" into "Pay To:"
+type "2 Pine St" into "Address:"
+press "OK"
+expect ?List rows 2
+expect ?List row 1 shows "Avery"
+expect ?List row 2 shows "Avery"
+key Delete on ?List
+expect message "Confirm Delete"
+answer Cancel
+expect ?List rows 2
+press "Delete"
+answer Ok
+expect ?List rows 1
+press "Close"
+)",
+       rt::RequestNone);
+  EXPECT_EQ(column(rec::PAYEE, rec::PAY_KEYPAYTO, rec::PAY_PAYTO).size(), 1u);
+}
+
+// Leaving a changed payee asks whether to save it.
+TEST_F(Payees, LeavingAChangedPayeeAsks) {
+  addPayees({"Avery"});
+  pick(R"(
+press "Open"
+type "Avery Inc" into "Pay To:"
+press "Cancel"
+expect message "Update Cancelled" "Do you want to save the changes to this record?"
+answer Cancel
+expect active "Enter The Pay To Name For Check"
+close
+answer Yes
+expect active "Select The Pay To"
+expect ?List row 1 shows "Avery Inc"
+press "Close"
+)",
+       rt::RequestNone);
+}
+
+}  // namespace
+}  // namespace testing_checks
