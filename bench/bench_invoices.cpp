@@ -55,35 +55,8 @@ constexpr int64_t kInvoices = 1000000;
 constexpr int64_t kItems = 100000;
 constexpr int kBalanceEvery = 1000;
 
-std::string randomName(std::mt19937_64& e, int shortest, int longest) {
-  std::string n(std::uniform_int_distribution<int>(shortest, longest)(e), 'a');
-  for (char& c : n) c = static_cast<char>('a' + e() % 26);
-  n[0] = static_cast<char>(n[0] - 'a' + 'A');
-  return n;
-}
-
-// Builds `layout`'s file in the current folder once, `count` records made by `fill`.
-template <typename Fill>
-void ensureFile(const rt::Layout& layout, int64_t count, Fill fill) {
-  rt::DataFile f(layout);
-  if (f.open() && f.records() == count) return;
-  f.close();
-  fs::remove(f.diskName());
-  f.create();
-  f.open();
-  std::fprintf(stderr, "building %lld %s records in %s ...\n", static_cast<long long>(count),
-               std::string(layout.label).c_str(), fs::current_path().c_str());
-  std::mt19937_64 engine(11);
-  for (int64_t i = 0; i < count; i += 50000) {
-    rt::beginTransaction(f, 2);
-    for (int64_t j = i; j < std::min(count, i + 50000); ++j) {
-      f.rec.clear();
-      fill(f.rec, j, engine);
-      f.add();
-    }
-    rt::commitTransaction();
-  }
-}
+using program_bench::ensureFile;
+using program_bench::randomName;
 
 void ensureFiles() {
   fs::create_directories(kRoot);
@@ -277,49 +250,17 @@ void BM_NextInvoiceNumber(benchmark::State& state) {
 
 // ---- The same work straight from SQLite ----
 
-size_t keyNumber(const rt::Layout& layout, const rt::Key& key) {
-  size_t k = 0;
-  while (layout.keys[k] != &key) ++k;
-  return k;
-}
+using program_bench::keyNumber;
 
-struct Sqlite {
-  explicit Sqlite(const rt::Layout& layout) {
-    ensureFiles();
-    sqlite3_open_v2((kRoot / (std::string(layout.label) + ".KVD")).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  }
-  ~Sqlite() {
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-  }
-  void prepare(const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
-  sqlite3* db = nullptr;
-  sqlite3_stmt* s = nullptr;
+// The invoices' files straight in SQLite.
+struct Sqlite : program_bench::Sqlite {
+  explicit Sqlite(const rt::Layout& layout) : program_bench::Sqlite((ensureFiles(), kRoot), layout) {}
 };
 
-// One page in a key's order from a key value: WHERE k >= ? ORDER BY k, id LIMIT rows.
 void keysetPage(benchmark::State& state, const rt::Layout& layout, const rt::Key& key, int rows,
                 const std::function<void(rt::Record&, int)>& at) {
-  Sqlite q(layout);
-  const std::string col = rt::schema::keyColumn(keyNumber(layout, key));
-  q.prepare("SELECT " + rt::schema::rowColumns(layout) + " FROM records WHERE " + col + " >= ?1 ORDER BY " + col +
-            ", id LIMIT ?2");
-  rt::Record r(layout);
-  int64_t read = 0;
-  int n = 0;
-  for (auto _ : state) {
-    r.clear();
-    at(r, n++);
-    const std::string from = rt::keys::encode(key, r.bytes());
-    sqlite3_bind_blob(q.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(q.s, 2, rows);
-    while (sqlite3_step(q.s) == SQLITE_ROW) {
-      program_bench::loadRow(q.s, r);
-      ++read;
-    }
-    sqlite3_reset(q.s);
-  }
-  readCounter(state, read);
+  ensureFiles();
+  program_bench::keysetPage(state, kRoot, layout, key, rows, at);
 }
 
 int listRows() {

@@ -1,7 +1,9 @@
 // What the benchmarks of the program's procedures share: a program on a silent headless
 // presenter whose top window is driven as a user drives it (an event, then until the
-// program rests), the records-read counter, a record read straight from a row of SQLite,
-// and a console reporter that prints each operation's time over its bare counterpart.
+// program rests), files of many random records built once, the records-read counter, a
+// record read straight from a row of SQLite and a keyset page as a list's bare
+// counterpart, and a console reporter that prints each operation's time over its bare
+// counterpart.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -11,14 +13,19 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "runtime/file/data_file.h"
+#include "runtime/file/key_codec.h"
 #include "runtime/file/schema.h"
+#include "runtime/file/transaction.h"
 #include "runtime/headless/headless_presenter.h"
 #include "runtime/value/record.h"
 #include "runtime/window/program.h"
@@ -75,6 +82,60 @@ class Driver {
   rt::Program program_;
 };
 
+// A name of random letters, a capital first.
+inline std::string randomName(std::mt19937_64& e, int shortest, int longest) {
+  std::string n(std::uniform_int_distribution<int>(shortest, longest)(e), 'a');
+  for (char& c : n) c = static_cast<char>('a' + e() % 26);
+  n[0] = static_cast<char>(n[0] - 'a' + 'A');
+  return n;
+}
+
+// Builds `layout`'s file in the current folder once, `count` records made by
+// `fill(record, number, engine)`, and keeps it while it holds that many.
+template <typename Fill>
+void ensureFile(const rt::Layout& layout, int64_t count, Fill fill) {
+  rt::DataFile f(layout);
+  if (f.open() && f.records() == count) return;
+  f.close();
+  std::filesystem::remove(f.diskName());
+  f.create();
+  f.open();
+  std::fprintf(stderr, "building %lld %s records in %s ...\n", static_cast<long long>(count),
+               std::string(layout.label).c_str(), std::filesystem::current_path().c_str());
+  std::mt19937_64 engine(11);
+  for (int64_t i = 0; i < count; i += 50000) {
+    rt::beginTransaction(f, 2);
+    for (int64_t j = i; j < std::min(count, i + 50000); ++j) {
+      f.rec.clear();
+      fill(f.rec, j, engine);
+      f.add();
+    }
+    rt::commitTransaction();
+  }
+}
+
+inline size_t keyNumber(const rt::Layout& layout, const rt::Key& key) {
+  size_t k = 0;
+  while (layout.keys[k] != &key) ++k;
+  return k;
+}
+
+// A data file of `folder` opened read-only straight in SQLite, with one statement.
+struct Sqlite {
+  Sqlite(const std::filesystem::path& folder, const rt::Layout& layout) {
+    sqlite3_open_v2((folder / (std::string(layout.label) + ".KVD")).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  }
+  ~Sqlite() {
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+  }
+  Sqlite(const Sqlite&) = delete;
+  Sqlite& operator=(const Sqlite&) = delete;
+  void prepare(const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
+  sqlite3* db = nullptr;
+  sqlite3_stmt* s = nullptr;
+};
+
 inline void readCounter(benchmark::State& state, int64_t read) {
   state.counters["records_read"] = benchmark::Counter(static_cast<double>(read), benchmark::Counter::kAvgIterations);
 }
@@ -90,6 +151,32 @@ inline void loadRow(sqlite3_stmt* s, rt::Record& r) {
     const char* t = static_cast<const char*>(sqlite3_column_blob(s, c));
     r.memos()[m].assign(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s, c)));
   }
+}
+
+// One page in a key's order from a key value, as a list's bare counterpart: WHERE k >= ?
+// ORDER BY k, id LIMIT rows; `at` sets the key fields to start from for the n-th page.
+inline void keysetPage(benchmark::State& state, const std::filesystem::path& folder, const rt::Layout& layout,
+                       const rt::Key& key, int rows, const std::function<void(rt::Record&, int)>& at) {
+  Sqlite q(folder, layout);
+  const std::string col = rt::schema::keyColumn(keyNumber(layout, key));
+  q.prepare("SELECT " + rt::schema::rowColumns(layout) + " FROM records WHERE " + col + " >= ?1 ORDER BY " + col +
+            ", id LIMIT ?2");
+  rt::Record r(layout);
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    r.clear();
+    at(r, n++);
+    const std::string from = rt::keys::encode(key, r.bytes());
+    sqlite3_bind_blob(q.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(q.s, 2, rows);
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+      loadRow(q.s, r);
+      ++read;
+    }
+    sqlite3_reset(q.s);
+  }
+  readCounter(state, read);
 }
 
 // Keeps every run's time; after the table, finish() prints the ratios it is given.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/lists.h"
 #include "cards/procedures.h"
 #include "cards/texts.h"
 #include "runtime/platform/platform.h"
@@ -11,9 +12,8 @@
 #include "shell/records/help.h"
 
 namespace cards {
-namespace {
 
-shell::BrowseSetup listSetup() {
+shell::BrowseSetup helpListSetup() {
   shell::BrowseSetup s;
   s.procedure = "vorna$VORNA125";
   s.label = "P1$QUICKWINDOW";
@@ -29,9 +29,11 @@ shell::BrowseSetup listSetup() {
   return s;
 }
 
+namespace {
+
 class HelpList : public shell::Browse {
  public:
-  HelpList() : Browse(listSetup()) { useResizer(); }
+  HelpList() : Browse(helpListSetup()) { useResizer(); }
 
  private:
   int firstFocus() override {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "cards/lists.h"
 #include "cards/procedures.h"
 #include "runtime/platform/platform.h"
 #include "runtime/value/codepage.h"
@@ -19,7 +20,9 @@ constexpr std::array<const char*, 15> kCategories{"General",  "Search",   "News"
                                                   "Home",     "Local",    "Business", "Finance",  "Sports",
                                                   "Hobbies",  "Shopping", "Travel",   "Politics", "Games"};
 
-shell::BrowseSetup listSetup() {
+}  // namespace
+
+shell::BrowseSetup webListSetup() {
   shell::BrowseSetup s;
   s.procedure = "vorna$VORNA147";
   s.label = "P1$QUICKWINDOW";
@@ -37,9 +40,11 @@ shell::BrowseSetup listSetup() {
   return s;
 }
 
+namespace {
+
 class WebList : public shell::Browse {
  public:
-  WebList() : Browse(listSetup()) { useResizer(); }
+  WebList() : Browse(webListSetup()) { useResizer(); }
 
  private:
   void otherEvent(const rt::Event& e) override {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/lists.h"
 #include "cards/procedures.h"
 #include "shell/browse.h"
 #include "shell/file_use.h"
@@ -12,9 +13,8 @@
 #include "shell/records/zip.h"
 
 namespace cards {
-namespace {
 
-shell::BrowseSetup lookupSetup() {
+shell::BrowseSetup zipLookupSetup() {
   using shell::Stops;
   shell::BrowseSetup s;
   s.procedure = "vorna$VORNA101";
@@ -34,9 +34,11 @@ shell::BrowseSetup lookupSetup() {
   return s;
 }
 
+namespace {
+
 class ZipLookup : public shell::Browse {
  public:
-  ZipLookup() : Browse(lookupSetup()) { useResizer(); }
+  ZipLookup() : Browse(zipLookupSetup()) { useResizer(); }
 
  private:
   void otherEvent(const rt::Event& e) override {

@@ -4,8 +4,8 @@
 // the calendar, looks the zip code up, and opens the windows that edit more of the same
 // record (notes, check data) and the reference lists. Windows it opens work on the same
 // MAIL buffer, so what they change is saved, or dropped, with the contact.
-#include <array>
 
+#include "contacts/contact_fields.h"
 #include "contacts/contacts.h"
 #include "contacts/dialing.h"
 #include "contacts/picked_sponsor.h"
@@ -14,7 +14,6 @@
 #include "runtime/value/decimal.h"
 #include "runtime/value/text.h"
 #include "runtime/window/program.h"
-#include "shell/date_picker.h"
 #include "shell/file_use.h"
 #include "shell/form.h"
 #include "shell/procedures.h"
@@ -25,10 +24,6 @@
 
 namespace contacts {
 namespace {
-
-constexpr std::array<const char*, 5> kPrimedTypes{"Home Phone", "Work Phone", "Fax", "Cell Phone", "Voice Mail"};
-constexpr std::array<const rt::Field*, 5> kTypeFields{&rec::MAI_PHONE1, &rec::MAI_PHONE2, &rec::MAI_PHONE3,
-                                                      &rec::MAI_PHONE4, &rec::MAI_PHONE5};
 
 // Buttons that start a procedure of another area, by name: disabled while the program
 // does not have it.
@@ -61,7 +56,7 @@ class ContactForm : public shell::Form {
 
   // A new contact's phone types, a copied contact's too; no change of the user's.
   bool prime() override {
-    for (size_t i = 0; i < kTypeFields.size(); ++i) mail().setString(*kTypeFields[i], kPrimedTypes[i]);
+    primePhoneTypes(mail());
     return true;
   }
   // The day it was entered, which counts as a change: leaving a new form asks.
@@ -72,12 +67,7 @@ class ContactForm : public shell::Form {
     if (inserting()) w.setStatus(1, "Adding a MAIL Record");
     else if (changing()) w.setStatus(1, "Changing a MAIL Record");
     nameLine_ = nameLine(mail());
-    // "More Notes" shows what the box holds; what it holds follows the notes alone.
-    rt::Binding moreNotes = rt::bindCheck(mail(), rec::MAI_CHECK1);
-    moreNotes.update = [](std::string_view) { return true; };
-    w.bind(control("?MoreNotes"), std::move(moreNotes));
-    w.bind(control("?AM"), rt::bindCheck(mail(), rec::MAI_AM));
-    w.bind(control("?PM"), rt::bindCheck(mail(), rec::MAI_PM));
+    bindContactChecks(w, mail());
     for (const Neighbour& n : kNeighbours) w.setDisabled(control(n.button), !shell::findProcedure(n.procedure));
   }
 
@@ -98,8 +88,8 @@ class ContactForm : public shell::Form {
     else if (equate == "?WebButton") rt::platform::openAddress(mail().getString(rec::MAI_WEBSITE));
     else if (equate == "?AddlNotesButton") call(VORNA005);
     else if (equate == "?SponsorButton") takeOverSponsor();
-    else if (equate == "?ContactCalendar") pickContactDate();
-    else if (equate == "?AppointmentCalendar") pickAppointmentDate();
+    else if (equate == "?ContactCalendar") pickDate(true);
+    else if (equate == "?AppointmentCalendar") pickDate(false);
     else if (equate == kZipPicker.button) pickZip();
     else for (const Neighbour& n : kNeighbours)
         if (equate == n.button)
@@ -110,7 +100,7 @@ class ContactForm : public shell::Form {
 
   // Whatever happened to the box, it shows again whether the additional notes hold text.
   void moreNotes() {
-    mail().setString(rec::MAI_CHECK1, rt::isBlank(mail().memo(rec::MAI_NOTES3)) ? "" : "X");
+    followNotes(mail());
     window().display(control("?MoreNotes"));
   }
 
@@ -130,21 +120,11 @@ class ContactForm : public shell::Form {
     refresh();
   }
 
-  // A cancelled calendar leaves the date as it was; a date is cleared by blanking it.
-  void pickContactDate() {
-    bool accepted = false;
-    const rt::DayNumber day = shell::PickDate("Contact Date", 0, false, true, accepted);
-    if (accepted) mail().setInt(rec::MAI_CONTDAY, day);
-    refresh();
-  }
-
-  void pickAppointmentDate() {
-    // The calendar opens on the appointment's own date, or on today when it has none.
-    int64_t held = rt::Decimal::read(mail().getString(rec::MAI_APPOINTMENTDATE)).toInt64().value_or(0);
-    if (held < 0 || held > INT32_MAX) held = 0;
-    bool accepted = false;
-    const rt::DayNumber day = shell::PickDate("Appointment Date", static_cast<rt::DayNumber>(held), false, false, accepted);
-    if (accepted) mail().setString(rec::MAI_APPOINTMENTDATE, std::to_string(day));
+  // A cancelled calendar leaves the date as it was; a date is cleared by blanking it. The
+  // appointment calendar opens on the appointment's own date, or on today when it has none.
+  void pickDate(bool contact) {
+    if (contact) pickContactDate(mail(), "Contact Date");
+    else pickAppointmentDate(mail(), "Appointment Date", false);
     refresh();
   }
 

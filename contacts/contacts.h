@@ -28,6 +28,25 @@ void VORNA005();
 // (shell::handedBack tells whether it did).
 void VORNA008();
 
+// "Contacts": the names with a follow-up date, marked coming, today or past.
+void VORNA037();
+// "Appointments": the names with an appointment date, marked the same way and as
+// morning or afternoon.
+void VORNA151();
+// The contact and appointment windows: add (request 1), change (2) or delete (3) the
+// name in the MAIL buffer, with the follow-up or the appointment tab in front; answer 1
+// when they did.
+void VORNA066();
+void VORNA067();
+// The name pickers: every name, to open in VORNA066 or VORNA067, or to add.
+void VORNA154();
+void VORNA153();
+// The clearing of the follow-ups and of the appointments dated before today.
+void VORNA155();
+void VORNA152();
+// The reports of the follow-up list and of the appointments list.
+void VORNA070();
+void VORNA071();
 // ---- The downline ----
 // "Browse the Levels File": the members of the downline by level, with their company id
 // and downline counts, the company-code search and the genealogy report.

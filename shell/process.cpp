@@ -82,6 +82,7 @@ bool Process::finish() {
 // The next record the view yields; false at the end, or after a read error (warning 35),
 // which ends the run as the end would.
 bool Process::readNext() {
+  if (setup_.watchReads) view_.watch();
   if (!view_.next()) {
     if (rt::errorCode() != rt::kRecordNotAvailable) ShowWarningWithText(35, labelWordOf(*setup_.file));
     return false;

@@ -41,6 +41,9 @@ struct ProcessSetup {
   // The records the run acts on, when not all: the others are read and count toward the
   // bar, but are neither written nor counted toward a batch.
   std::function<bool(const rt::Record&)> actsOn;
+  // Each record is read under watch, so that an act() writing through the file's update
+  // routine is refused when another station wrote the record after it was read.
+  bool watchReads = false;
   ProcessAction action = ProcessAction::Put;
   std::string title = "Processing Records";
   std::string upper;  // the process's own line above the bar

@@ -706,6 +706,84 @@ void glove(QPainter& p) {
   p.drawRect(QRectF(11, 25, 15, 5));
 }
 
+// ---- The follow-up and appointment lists' buttons ----
+
+// A printing press: a roller over a sheet coming out printed.
+void printingPress(QPainter& p) {
+  shape(p, QColor(0x6a, 0x6f, 0x7a), 1.2);
+  p.drawRoundedRect(QRectF(3, 14, 26, 10), 2, 2);
+  shape(p, QColor(0x2b, 0x2f, 0x38), 1.2);
+  p.drawEllipse(QPointF(10, 11), 5, 5);
+  p.drawEllipse(QPointF(22, 11), 5, 5);
+  shape(p, QColor(0xc8, 0xcc, 0xd4), 0.8);
+  p.drawEllipse(QPointF(10, 11), 1.6, 1.6);
+  p.drawEllipse(QPointF(22, 11), 1.6, 1.6);
+  shape(p, Qt::white, 1.2);
+  p.drawPolygon(QPolygonF({QPointF(7, 23), QPointF(25, 23), QPointF(28, 30), QPointF(4, 30)}));
+  stroke(p, QColor(0x20, 0x40, 0x90), 1);
+  for (qreal y : {25.5, 27.5}) p.drawLine(QPointF(8, y), QPointF(24, y));
+}
+
+// A spider's web: the contact's web site.
+void spiderWeb(QPainter& p) {
+  const QPointF c(16, 16);
+  stroke(p, QColor(0x40, 0x46, 0x58), 1);
+  for (int i = 0; i < 8; ++i) {
+    const qreal a = i * M_PI / 4;
+    p.drawLine(c, c + QPointF(14 * std::cos(a), 14 * std::sin(a)));
+  }
+  for (qreal r : {4.0, 8.0, 12.0}) {
+    QPolygonF ring;
+    for (int i = 0; i <= 8; ++i) {
+      const qreal a = i * M_PI / 4;
+      ring << c + QPointF(r * std::cos(a), r * std::sin(a));
+    }
+    p.drawPolyline(ring);
+  }
+  shape(p, QColor(0x20, 0x20, 0x20), 1);
+  p.drawEllipse(QPointF(23, 9), 2.2, 2.6);
+}
+
+// A pink eraser rubbing out a line: clearing old entries.
+void eraser(QPainter& p) {
+  stroke(p, QColor(0x30, 0x30, 0x90), 1.6);
+  p.drawLine(QPointF(3, 28), QPointF(14, 28));
+  stroke(p, QColor(0xb0, 0xb0, 0xc8), 1.2);
+  p.drawLine(QPointF(14, 28), QPointF(29, 28));
+  p.translate(16, 14);
+  p.rotate(-35);
+  shape(p, QColor(0xf2, 0x9a, 0xb0), 1.2);
+  p.drawRoundedRect(QRectF(-12, -6, 16, 12), 2, 2);
+  shape(p, QColor(0x3a, 0x6e, 0xc8), 1.2);
+  p.drawRoundedRect(QRectF(4, -6, 9, 12), 2, 2);
+}
+
+// A handset over a keypad: dial the contact.
+void keypadPhone(QPainter& p) {
+  const QColor dark(0x22, 0x3a, 0x5e);
+  shape(p, QColor(0xe8, 0xec, 0xf2), 1.2, dark);
+  p.drawRoundedRect(QRectF(6, 12, 20, 18), 3, 3);
+  p.setPen(Qt::NoPen);
+  p.setBrush(dark);
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k) p.drawRect(QRectF(10 + k * 4.5, 16 + r * 4, 3, 2.5));
+  QPainterPath handset;
+  handset.addRoundedRect(QRectF(5, 3, 22, 5), 2.5, 2.5);
+  handset.addRoundedRect(QRectF(3, 5, 7, 6), 2.5, 2.5);
+  handset.addRoundedRect(QRectF(22, 5, 7, 6), 2.5, 2.5);
+  shape(p, QColor(0x2e, 0x6c, 0xc0), 1.2, dark);
+  p.drawPath(handset.simplified());
+}
+
+// A window's close mark: a white cross on red.
+void closeMark(QPainter& p) {
+  shape(p, QColor(0xd0, 0x3a, 0x2e), 1.2, QColor(0x70, 0x14, 0x0c));
+  p.drawRoundedRect(QRectF(4, 4, 24, 24), 4, 4);
+  stroke(p, Qt::white, 3.5);
+  p.drawLine(QPointF(10, 10), QPointF(22, 22));
+  p.drawLine(QPointF(22, 10), QPointF(10, 22));
+}
+
 struct Drawing {
   const char* key;
   Draw draw;
@@ -731,6 +809,8 @@ const Drawing kDrawings[] = {
     {"tincalc", calculator}, {"files04", folders}, {"poker", playingCard}, {"note17", writing},
     {"blueb", blueBall}, {"globe5b", globe}, {"wrld", globe}, {"bonuscd", compactDisc},
     {"greenb", greenBall}, {"redb", redBall}, {"check", checkMark}, {"envelopes", envelopeStack}, {"downline", downline},
+    {"webpress", printingPress}, {"web", spiderWeb}, {"erase02", eraser}, {"phone07", keypadPhone},
+    {"close", closeMark},
     {"dial", rotaryDial}, {"email", mailLetter}, {"calendar", calendarPage}, {"bluedot", blueDot},
     {"tile24", quiltTile, 48}, {"tile35", weaveTile, 48},
     // The invoices': the list's tag mark and a picker's icon, the shipping calculator

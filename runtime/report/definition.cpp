@@ -73,6 +73,7 @@ ControlDef readControl(const json& j, const std::string& path, const std::string
   r.integer("lineWidth", c.lineWidth);
   r.boolean("stretched", c.stretched);
   r.str("value", c.trueValue);
+  r.boolean("anyText", c.anyText);
   r.boolean("hidden", c.hidden);
   r.finish();
   const bool needsUse = c.kind == ControlKind::Field || c.kind == ControlKind::Sum ||

@@ -69,6 +69,7 @@ struct ControlDef {
   int lineWidth = 0;                // thousandths; 0 the hairline default
   bool stretched = false;           // image: fill the box rather than keep the aspect
   std::string trueValue = "1";      // check: the value that ticks it
+  bool anyText = false;             // check: ticked by any value that is not blank instead
   bool hidden = false;
 };
 

@@ -234,7 +234,7 @@ void layoutCheck(const ControlDef& c, int x, int y, const Box& visible, const Ba
   page.items.emplace_back(b);
   std::string value = valueOf(c, ctx);
   value = std::string(trimLeft(trimRight(value)));
-  if (value == c.trueValue) {
+  if (c.anyText ? !value.empty() : value == c.trueValue) {
     const int in = side / 5;
     for (int k = 0; k < 2; ++k) {
       LineItem l{square.x + in, square.y + in, square.right() - in, square.bottom() - in, 12, ink, b.clip};

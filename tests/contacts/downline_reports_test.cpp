@@ -8,7 +8,7 @@
 #include "runtime/report/printing.h"
 #include "shell/procedures.h"
 #include "tests/contacts/downline_fixture.h"
-#include "tests/contacts/report_sink.h"
+#include "tests/contacts/report_pages.h"
 
 namespace testing_contacts {
 namespace {

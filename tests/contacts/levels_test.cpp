@@ -7,7 +7,7 @@
 #include "shell/records/tagfile.h"
 #include "shell/tagging.h"
 #include "tests/contacts/downline_fixture.h"
-#include "tests/contacts/report_sink.h"
+#include "tests/contacts/report_pages.h"
 
 namespace testing_contacts {
 namespace {

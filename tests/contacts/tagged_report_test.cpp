@@ -11,7 +11,7 @@
 #include "shell/records/tagfile.h"
 #include "shell/tagging.h"
 #include "tests/contacts/contacts_fixture.h"
-#include "tests/contacts/report_sink.h"
+#include "tests/contacts/report_pages.h"
 
 namespace testing_contacts {
 namespace {

@@ -18,6 +18,8 @@ const char* const kOwnIcons[] = {
     "$.ico",        "NOTE14.ICO",  "PC02.ICO",     "MAIL16B.ICO",  "PHONE10.ICO", "Tincalc.ico",
     "FILES04.ICO",  "poker.ico",   "NOTE17.ICO",   "Blueb.ico",    "globe5b.gif",  "Dial.ico",
     "Email.ico",    "Calendar.ico", "bluedot.gif",  "BonusCD",
+    "Greenb.ico",   "Redb.ico",    "webpress.gif", "web.gif",      "Erase02.ico", "Phone07.ico",
+    "close",
 };
 
 QImage image(const QIcon& i, QIcon::Mode mode = QIcon::Normal) {

@@ -49,6 +49,7 @@ inline const char* kDefinitions = R"json({
           {"kind": "field", "use": "NAME", "picture": "@s30", "at": [100, 400, 500, 200], "equate": "?Clipped"},
           {"kind": "text", "use": "MEMO", "at": [100, 700, 2000, 600]},
           {"kind": "check", "use": "PAID", "value": "Y", "text": "Paid", "at": [3000, 700]},
+          {"kind": "check", "use": "PAID", "anyText": true, "text": "Marked", "at": [3000, 1400]},
           {"kind": "image", "use": "LOGO", "at": [5000, 700, 500, 500], "equate": "?Logo"},
           {"kind": "line", "at": [0, 1900, 7400, 0]}
         ]},

@@ -262,22 +262,32 @@ TEST(Flow, MultiLineTextWrapsAtWordsAndDropsLinesBelowItsBox) {
   EXPECT_TRUE(lines.back()->clip.has_value());
 }
 
-TEST(Flow, CheckBoxTicksOnlyForItsValue) {
-  auto linesOn = [](const char* paid) {
+// "Paid" ticks for its one value; "Marked" for any text that is not blank, as the
+// windows' check boxes leave "X" and an import may leave anything.
+TEST(Flow, CheckBoxTicksForItsValueOrForAnyText) {
+  struct Case {
+    const char* paid;
+    bool paidTicked, markedTicked;
+  };
+  for (const Case& c : {Case{"Y", true, true}, Case{"N", false, true}, Case{"X", false, true},
+                        Case{"  ", false, false}, Case{"", false, false}}) {
     Printing run("P1$REPORT");
-    run.rec.values = {{"PAID", paid}};
+    run.rec.values = {{"PAID", c.paid}};
     run.report.print();
     run.report.finish();
     const Page page = pagesOf(run.queue).at(0);
-    int n = 0;
-    for (const auto& item : page.items)
-      if (const auto* l = std::get_if<LineItem>(&item); l && l->y1 != l->y2) ++n;
-    EXPECT_NE(page.findText("Paid"), nullptr);
-    return n;
-  };
-  EXPECT_EQ(linesOn("Y"), 2);
-  EXPECT_EQ(linesOn("N"), 0);
-  EXPECT_EQ(linesOn(""), 0);
+    // A tick is the two diagonals drawn inside the box beside its caption.
+    const auto ticked = [&](const char* caption) {
+      const TextRun* t = page.findText(caption);
+      EXPECT_NE(t, nullptr) << caption;
+      int n = 0;
+      for (const auto& item : page.items)
+        if (const auto* l = std::get_if<LineItem>(&item); l && l->y1 != l->y2 && t && std::abs(l->y1 - t->y) < 200) ++n;
+      return n == 2;
+    };
+    EXPECT_EQ(ticked("Paid"), c.paidTicked) << '"' << c.paid << '"';
+    EXPECT_EQ(ticked("Marked"), c.markedTicked) << '"' << c.paid << '"';
+  }
 }
 
 TEST(Flow, ImageSizedPerRecordAndLeftOutWithoutBytes) {

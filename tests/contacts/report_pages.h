@@ -1,5 +1,5 @@
-// Reports of the contact book on their display lists: a sink that keeps every page it is
-// sent, and the texts that stand at a place of a page.
+// The contact book's reports read back from their page files: a sink that keeps every
+// page sent to the printer, and the texts that stand at a place on a page.
 #pragma once
 
 #include <mutex>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/report/page.h"
+#include "runtime/report/page_queue.h"
 #include "runtime/report/printing.h"
 #include "runtime/value/text.h"
 
@@ -30,8 +31,7 @@ class KeepingSink : public rt::report::PageSink {
   std::vector<rt::report::Page> pages_;
 };
 
-// The texts of a page that stand at (x, y) or, with `anyY`, anywhere in column x, from the
-// top of the page down.
+// The texts of a page that stand at (x, y) or, with `anyY`, anywhere in column x.
 inline std::vector<std::string> at(const rt::report::Page& page, int x, int y, bool anyY = false) {
   std::vector<std::string> out;
   for (const auto* t : page.texts())

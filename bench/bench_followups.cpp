@@ -1,0 +1,403 @@
+// The follow-up and appointments lists, their clearing and their reports over a names
+// file of 1,000,000 names of which 1,000 have a follow-up date and 1,000 an appointment,
+// beside the same work done directly with SQLite.
+//
+// Each list, driven as a user drives it (an event, then until the program rests):
+// opening it, PgDn, PgUp on the first page, Home, End, a step-locator keystroke and the
+// refresh when the contact window closes. Beside them BM_ListPage_Sqlite: the bare keyset
+// query for one page from the first key the list's filter lets through.
+// The clearing processes over 1,000 past dates, unpaced, beside BM_ClearWrites_Sqlite:
+// the same records read through the key and written back one by one, each write a
+// statement of its own. The reports over the 1,000 names to page files: pages per second.
+//   records_read  records the list read through its view (the ones its filter refused
+//                 included), or the process read
+// The ratios are printed after the table.
+//   bench_followups [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-followups)
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QGuiApplication>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "bench/names_file.h"
+#include "bench/program_bench.h"
+#include "contacts/contacts.h"
+#include "contacts/dated_list.h"
+#include "runtime/file/key_codec.h"
+#include "runtime/file/schema.h"
+#include "runtime/file/transaction.h"
+#include "runtime/headless/scenario.h"
+#include "runtime/report/printing.h"
+#include "runtime/value/date.h"
+#include "runtime/window/definition.h"
+#include "runtime/window/window.h"
+#include "shell/records/mail.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kRoot = "/tmp/zr-bench-followups";
+constexpr int64_t kNames = 1000000;
+constexpr int kDated = 1000;
+constexpr int kEvery = static_cast<int>(kNames / kDated);
+const rt::DayNumber kToday = rt::makeDate(3, 15, 2024);
+
+// Follow-up i is the name at pointer 1 + i * 1000, appointment i at 501 + i * 1000. Half
+// of them past and half coming, or (for the clearing) all past.
+void date(bool allPast) {
+  rt::DataFile f(rec::MAIL);
+  f.open();
+  rt::beginTransaction(f, 2);
+  for (int i = 0; i < kDated; ++i) {
+    const rt::DayNumber day = allPast ? kToday - 2000 + i : kToday - kDated / 2 + i;
+    if (f.getByPointer(1 + i * kEvery)) {
+      f.rec.setInt(rec::MAI_CONTDAY, day);
+      f.rec.setString(rec::MAI_FOLLOWUP, "Call Back");
+      f.rec.setMemo(rec::MAI_CONTACTNOTES, "called twice");
+      f.put();
+    }
+    if (f.getByPointer(501 + i * kEvery)) {
+      f.rec.setString(rec::MAI_APPOINTMENTDATE, std::to_string(day));
+      f.rec.setString(rec::MAI_APPOINTMENTTIME, "0930");
+      f.rec.setString(rec::MAI_AM, "X");
+      f.rec.setString(rec::MAI_APPOINTMENTSUBJECT, "Plans");
+      f.put();
+    }
+  }
+  rt::commitTransaction();
+}
+
+void ensureFiles() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  fs::create_directories(kRoot);
+  fs::current_path(kRoot);
+  bench_names::ensureNamesFile(kNames);
+  date(false);
+}
+
+constexpr const char* kOpener = R"({
+  "procedure": "BFOLLOW",
+  "structures": {"OPENER": {"title": "Opener", "at": [0, 0, 100, 40],
+    "controls": [{"kind": "button", "equate": "?FollowUps", "text": "Follow-ups", "at": [4, 4, 40, 14]},
+                 {"kind": "button", "equate": "?Appointments", "text": "Appointments", "at": [50, 4, 40, 14]}]}}
+})";
+
+std::atomic<int64_t> gRead{0};
+
+// A list as the program has it, counting the records it read.
+class Counting : public shell::Browse {
+ public:
+  explicit Counting(const contacts::DatedListParts& p) : Browse(contacts::datedListSetup(p)) {}
+
+ protected:
+  void takeEvent(const rt::Event& e) override {
+    Browse::takeEvent(e);
+    gRead = recordsRead();
+  }
+  void listReloaded() override { gRead = recordsRead(); }
+};
+
+class Bench : public program_bench::Driver {
+ public:
+  Bench() : Driver(prepared(opener)) {}
+  void close() { press("?CloseButton"); }
+
+ private:
+  static std::function<void()> prepared(std::function<void()> main) {
+    ensureFiles();
+    std::ofstream(kRoot / "BFOLLOW_RSC.json") << kOpener;
+    rt::addDefinitionFolder(kRoot.string());
+    rt::setClockForTesting([] { return kToday; });
+    return main;
+  }
+  static void opener() {
+    rt::Window w("bench$BFOLLOW", "OPENER");
+    w.open();
+    while (w.accept()) {
+      if (w.kind() != rt::EventKind::Accepted) continue;
+      if (w.control() == w.byEquate("?FollowUps")) Counting(contacts::followUpListParts()).run();
+      else if (w.control() == w.byEquate("?Appointments")) Counting(contacts::appointmentListParts()).run();
+    }
+  }
+};
+
+Bench& bench() {
+  static Bench b;
+  return b;
+}
+
+using program_bench::readCounter;
+
+const char* opener(int64_t list) { return list == 0 ? "?FollowUps" : "?Appointments"; }
+
+// Argument: 0 the follow-up list, 1 the appointments list.
+void BM_ListOpen(benchmark::State& state) {
+  Bench& b = bench();
+  int64_t read = 0;
+  for (auto _ : state) {
+    b.press(opener(state.range(0)));
+    state.PauseTiming();
+    read += gRead;
+    b.close();
+    state.ResumeTiming();
+  }
+  readCounter(state, read);
+}
+
+// Runs `op` on the open list, `before` untimed ahead of each.
+template <typename Op, typename Before>
+void onList(benchmark::State& state, Before before, Op op) {
+  Bench& b = bench();
+  b.press(opener(state.range(0)));
+  int64_t read = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    before(b);
+    const int64_t start = gRead;
+    state.ResumeTiming();
+    op(b);
+    read += gRead - start;
+  }
+  readCounter(state, read);
+  b.close();
+}
+
+void BM_ListPageDown(benchmark::State& state) {
+  onList(state, [](Bench& b) { b.key(rt::key::Home); }, [](Bench& b) { b.key(rt::key::PgDn); });
+}
+void BM_ListPageUpOnFirstPage(benchmark::State& state) {
+  onList(state, [](Bench& b) { b.key(rt::key::Home); }, [](Bench& b) { b.key(rt::key::PgUp); });
+}
+void BM_ListHome(benchmark::State& state) {
+  onList(state, [](Bench& b) { b.key(rt::key::End); }, [](Bench& b) { b.key(rt::key::Home); });
+}
+void BM_ListEnd(benchmark::State& state) {
+  onList(state, [](Bench& b) { b.key(rt::key::Home); }, [](Bench& b) { b.key(rt::key::End); });
+}
+// A digit: the first date text that starts with it (a letter, on the follow-ups' blank
+// texts, goes to the last page).
+void BM_ListStepKeystroke(benchmark::State& state) {
+  const int c = state.range(0) == 0 ? 'x' : '8';
+  onList(state, [](Bench& b) { b.key(rt::key::Home); }, [c](Bench& b) { b.key(c); });
+}
+// The contact window opened on the highlighted name (untimed) and cancelled: the list is
+// read again where it stands.
+void BM_ListRefreshAfterWindow(benchmark::State& state) {
+  onList(state, [](Bench& b) { b.press("?Change"); }, [](Bench& b) { b.press("?Cancel"); });
+}
+
+// ---- Clearing and reports, unpaced, as the program's main thread ----
+
+bool runQuietly(const char* script, void (*procedure)()) {
+  std::ostringstream transcript;
+  return rt::runScenario(rt::parseScenario(script, "bench"), procedure, transcript) == 0;
+}
+
+// Argument: 0 the follow-ups, 1 the appointments.
+void BM_Clear(benchmark::State& state) {
+  ensureFiles();
+  fs::current_path(kRoot);
+  for (auto _ : state) {
+    state.PauseTiming();
+    date(true);
+    state.ResumeTiming();
+    if (!runQuietly("today 2024-03-15\nwait 600s\n", state.range(0) == 0 ? contacts::VORNA155 : contacts::VORNA152)) {
+      state.SkipWithError("the clearing did not run through");
+      break;
+    }
+  }
+  date(false);
+  readCounter(state, kDated * state.iterations());
+}
+
+// The same records read through their key from the first past date and written back one
+// by one: each write its own statement, all keys and the memos written as the file keeps
+// them.
+void BM_ClearWrites_Sqlite(benchmark::State& state) {
+  ensureFiles();
+  const bool appointments = state.range(0) == 1;
+  const rt::Key& key = appointments ? rec::MAI_APOINTDATE : rec::MAI_KEYCONTACT;
+  size_t k = 0;
+  while (rec::MAIL.keys[k] != &key) ++k;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2((kRoot / "MAIL.KVD").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_busy_timeout(db, 2000);
+  sqlite3_stmt *read = nullptr, *write = nullptr;
+  const std::string col = rt::schema::keyColumn(k);
+  sqlite3_prepare_v2(db, ("SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records WHERE " + col +
+                          " >= ?1 ORDER BY " + col + ", id LIMIT 1")
+                             .c_str(),
+                     -1, &read, nullptr);
+  std::string set = "ver = ver + 1, rec = ?1";
+  for (size_t m = 0; m < rec::MAIL.memos.size(); ++m) set += ", " + rt::schema::memoColumn(m) + " = ?" + std::to_string(2 + m);
+  const int firstKey = 2 + static_cast<int>(rec::MAIL.memos.size());
+  for (size_t j = 0; j < rec::MAIL.keys.size(); ++j)
+    set += ", " + rt::schema::keyColumn(j) + " = ?" + std::to_string(firstKey + static_cast<int>(j));
+  sqlite3_prepare_v2(db, ("UPDATE records SET " + set + " WHERE id = ?" + std::to_string(firstKey + rec::MAIL.keys.size())).c_str(),
+                     -1, &write, nullptr);
+  rt::Record r(rec::MAIL);
+  int64_t done = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    date(true);
+    state.ResumeTiming();
+    for (int i = 0; i < kDated; ++i) {
+      r.clear();
+      if (appointments) r.setString(rec::MAI_APPOINTMENTDATE, "1");
+      else r.setInt(rec::MAI_CONTDAY, 1);
+      const std::string from = rt::keys::encode(key, r.bytes());
+      sqlite3_bind_blob(read, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+      if (sqlite3_step(read) != SQLITE_ROW) break;
+      program_bench::loadRow(read, r);
+      const int64_t id = sqlite3_column_int64(read, rt::schema::kColId);
+      sqlite3_reset(read);
+      if (appointments) {
+        for (const rt::Field* f : {&rec::MAI_APPOITMENTTYPE, &rec::MAI_APPOINTMENTDATE, &rec::MAI_APPOINTMENTTIME,
+                                   &rec::MAI_APPOINTMENTSUBJECT, &rec::MAI_AM, &rec::MAI_PM})
+          r.setString(*f, "");
+        r.setMemo(rec::MAI_APPOINTMENTNOTES, "");
+      } else {
+        r.setString(rec::MAI_FOLLOWUP, "");
+        r.setString(rec::MAI_CONTDATE, "");
+        r.setInt(rec::MAI_CONTDAY, 0);
+        r.setMemo(rec::MAI_CONTACTNOTES, "");
+        r.setMemo(rec::MAI_CONTACTLETTER, "");
+      }
+      sqlite3_bind_blob(write, 1, r.bytes(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+      for (size_t m = 0; m < r.memos().size(); ++m)
+        sqlite3_bind_blob(write, 2 + static_cast<int>(m), r.memos()[m].data(), static_cast<int>(r.memos()[m].size()),
+                          SQLITE_TRANSIENT);
+      for (size_t j = 0; j < rec::MAIL.keys.size(); ++j) {
+        const auto value = rt::keys::stored(*rec::MAIL.keys[j], r.bytes());
+        if (value) sqlite3_bind_blob(write, firstKey + static_cast<int>(j), value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+        else sqlite3_bind_null(write, firstKey + static_cast<int>(j));
+      }
+      sqlite3_bind_int64(write, firstKey + static_cast<int>(rec::MAIL.keys.size()), id);
+      sqlite3_step(write);
+      sqlite3_reset(write);
+      ++done;
+    }
+  }
+  sqlite3_finalize(read);
+  sqlite3_finalize(write);
+  sqlite3_close(db);
+  date(false);
+  readCounter(state, done);
+}
+
+class CountingSink : public rt::report::PageSink {
+ public:
+  bool print(const rt::report::PrintJob& job) override {
+    pages += static_cast<int64_t>(job.pages.size());
+    return true;
+  }
+  std::atomic<int64_t> pages{0};
+};
+
+// Argument: 0 the follow-up report, 1 the appointment report.
+void BM_Report(benchmark::State& state) {
+  ensureFiles();
+  fs::current_path(kRoot);
+  auto sink = std::make_shared<CountingSink>();
+  rt::report::setPageSink(sink);
+  for (auto _ : state) {
+    if (!runQuietly("press \"Print Report\"\npress \"OK\"\nwait 600s\n",
+                    state.range(0) == 0 ? contacts::VORNA070 : contacts::VORNA071)) {
+      state.SkipWithError("the report did not run through");
+      break;
+    }
+  }
+  rt::report::setPageSink(nullptr);
+  const double pages = static_cast<double>(sink->pages) / static_cast<double>(state.iterations());
+  state.counters["pages"] = pages;
+  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// ---- The bare page ----
+
+// One page of the list's rows from the first key its filter lets through: a contact day
+// of 1 under a blank contact-date text, or the first appointment-date text above "0".
+void BM_ListPage_Sqlite(benchmark::State& state) {
+  static const int rows = [] {
+    Bench& b = bench();
+    b.press("?FollowUps");
+    const int r = b.rows();
+    b.close();
+    return r;
+  }();
+  const bool appointments = state.range(0) == 1;
+  const rt::Key& key = appointments ? rec::MAI_APOINTDATE : rec::MAI_KEYCONTACT;
+  size_t k = 0;
+  while (rec::MAIL.keys[k] != &key) ++k;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2((kRoot / "MAIL.KVD").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  const std::string col = rt::schema::keyColumn(k);
+  sqlite3_prepare_v2(db, ("SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records WHERE " + col + " >= ?1 ORDER BY " +
+                          col + ", id LIMIT ?2")
+                             .c_str(),
+                     -1, &s, nullptr);
+  rt::Record r(rec::MAIL);
+  r.clear();
+  if (appointments) r.setString(rec::MAI_APPOINTMENTDATE, "1");
+  else r.setInt(rec::MAI_CONTDAY, 1);
+  const std::string from = rt::keys::encode(key, r.bytes());
+  int64_t read = 0;
+  for (auto _ : state) {
+    sqlite3_bind_blob(s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, rows);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      program_bench::loadRow(s, r);
+      ++read;
+    }
+    sqlite3_reset(s);
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  readCounter(state, read);
+}
+
+void lists(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime(); }
+
+BENCHMARK(BM_ListOpen)->Apply(lists);
+BENCHMARK(BM_ListPageDown)->Apply(lists);
+BENCHMARK(BM_ListPageUpOnFirstPage)->Apply(lists);
+BENCHMARK(BM_ListHome)->Apply(lists);
+BENCHMARK(BM_ListEnd)->Apply(lists);
+BENCHMARK(BM_ListStepKeystroke)->Apply(lists);
+BENCHMARK(BM_ListRefreshAfterWindow)->Apply(lists);
+BENCHMARK(BM_ListPage_Sqlite)->Apply(lists);
+BENCHMARK(BM_Clear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ClearWrites_Sqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Report)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void ratios(program_bench::RatioReporter& r) {
+  for (const auto& [name, t] : r.times()) {
+    if (name.rfind("BM_List", 0) != 0 || name.rfind("BM_ListPage_Sqlite", 0) == 0) continue;
+    const std::string arg = name.find("/1/") != std::string::npos ? "/1" : "/0";
+    r.ratio(name, "BM_ListPage_Sqlite" + arg + "/real_time", name);
+  }
+  for (const char* arg : {"/0", "/1"})
+    r.ratio(std::string("BM_Clear") + arg + "/iterations:3/real_time",
+            std::string("BM_ClearWrites_Sqlite") + arg + "/iterations:3/real_time");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  contacts::registerProcedures();
+  benchmark::Initialize(&argc, argv);
+  program_bench::RatioReporter reporter(ratios);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,380 @@
+// The reference lists over large files, beside the same work done directly with SQLite.
+//
+// Driven as a user drives them (an event, then until the program rests):
+//   the zip look-up over 100,000 zip codes: opening at the first city, a page down, "ma"
+//   typed on "State" (two keystrokes, each locating), the change from "City" to "State"
+//   with the two reads of its thumb stops (the first and the last state), and a thumb drag
+//   on "State";
+//   the help list over 10,000 titles: opening, a page down, a locator keystroke;
+//   the web bookmarks over 100,000: the first page of "Games", a category that holds one
+//   bookmark in a thousand, chosen from "All".
+// BM_EventRoundTrip is an event the look-up takes and ignores: the hand-over to the
+// program's thread and back that every list operation includes. Beside them:
+//   BM_ZipPage_Sqlite, BM_HelpPage_Sqlite   the bare keyset query for one page in a key's order
+//   BM_ZipTabPage_Sqlite      a page of the state key and its first and last record
+//   BM_CategoryPage_Sqlite    the same rows walked in site-name order, each record's category
+//                             tested as the filter tests it, until a page of "Games" is found
+//   records_read  records the list read through its view (a filter's passes only: the
+//                 records it passes over are tested inside the file layer)
+// The ratios are printed after the table ("ma" over two keyset pages: each keystroke
+// locates once).
+//   bench_reference [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-reference)
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "bench/program_bench.h"
+#include "cards/lists.h"
+#include "cards/procedures.h"
+#include "runtime/value/text.h"
+#include "runtime/window/definition.h"
+#include "runtime/window/procedure_state.h"
+#include "runtime/window/window.h"
+#include "shell/records/help.h"
+#include "shell/records/web.h"
+#include "shell/records/zip.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using program_bench::ensureFile;
+using program_bench::randomName;
+using program_bench::readCounter;
+
+const fs::path kRoot = "/tmp/zr-bench-reference";
+constexpr int64_t kZips = 100000, kTitles = 10000, kBookmarks = 100000;
+constexpr int kGamesEvery = 1000;
+constexpr int kGamesTab = 16;  // "All", then the fifteen categories; "Games" is the last
+constexpr const char* kStates[] = {"AL", "AK", "AZ", "CA", "CO", "FL", "GA", "IL", "MA", "MD", "ME", "MI", "MN",
+                                   "NC", "NJ", "NY", "OH", "OR", "PA", "TX", "UT", "VA", "WA", "WI"};
+
+void ensureFiles() {
+  fs::create_directories(kRoot);
+  fs::current_path(kRoot);
+  ensureFile(rec::ZIP, kZips, [](rt::Record& r, int64_t j, std::mt19937_64& e) {
+    std::string zip = std::to_string(j % 99999);
+    zip.insert(0, 5 - zip.size(), '0');
+    r.setString(rec::ZIP_CITY, randomName(e, 4, 18));
+    r.setString(rec::ZIP_STATE, kStates[e() % std::size(kStates)]);
+    r.setString(rec::ZIP_ZIP, zip);
+  });
+  ensureFile(rec::HELP, kTitles, [](rt::Record& r, int64_t j, std::mt19937_64& e) {
+    r.setString(rec::HEL_HELP, randomName(e, 6, 20) + " " + std::to_string(j));
+    r.setMemo(rec::HEL_HELPINFO, "How to go about it, step by step.");
+  });
+  ensureFile(rec::WEB, kBookmarks, [](rt::Record& r, int64_t j, std::mt19937_64& e) {
+    const std::string name = randomName(e, 5, 25);
+    r.setString(rec::WEB_SITENAME, name);
+    r.setString(rec::WEB_URL, "www." + name + ".example");
+    r.setString(rec::WEB_GENERAL, j % kGamesEvery == kGamesEvery - 1 ? "Games" : "General");
+  });
+}
+
+constexpr const char* kOpener = R"({
+  "procedure": "BREFERENCE",
+  "structures": {"OPENER": {"title": "Opener", "at": [0, 0, 100, 40],
+    "controls": [{"kind": "button", "equate": "?Zip", "text": "Zip", "at": [4, 4, 40, 14]},
+                 {"kind": "button", "equate": "?Help", "text": "Help", "at": [50, 4, 40, 14]},
+                 {"kind": "button", "equate": "?Web", "text": "Web", "at": [4, 20, 40, 14]}]}}
+})";
+
+std::atomic<int64_t> gRead{0};
+
+// A reference list as the program has it, counting the records it reads.
+class Counting : public shell::Browse {
+ public:
+  explicit Counting(shell::BrowseSetup setup) : Browse(std::move(setup)) {}
+
+ protected:
+  void takeEvent(const rt::Event& e) override {
+    Browse::takeEvent(e);
+    gRead = recordsRead();
+  }
+  void listReloaded() override { gRead = recordsRead(); }
+};
+
+// The program: a window whose buttons open the three lists.
+class Bench : public program_bench::Driver {
+ public:
+  Bench() : Driver(prepared(opener)) {}
+  void close() { press("?Close"); }
+
+ private:
+  static std::function<void()> prepared(std::function<void()> main) {
+    ensureFiles();
+    std::ofstream(kRoot / "BREFERENCE_RSC.json") << kOpener;
+    rt::addDefinitionFolder(kRoot.string());
+    return main;
+  }
+  static void opener() {
+    rt::Window w("bench$BREFERENCE", "OPENER");
+    w.open();
+    while (w.accept()) {
+      if (w.kind() != rt::EventKind::Accepted) continue;
+      if (w.control() == w.byEquate("?Zip")) Counting(cards::zipLookupSetup()).run();
+      else if (w.control() == w.byEquate("?Help")) Counting(cards::helpListSetup()).run();
+      else if (w.control() == w.byEquate("?Web")) Counting(cards::webListSetup()).run();
+    }
+  }
+};
+
+Bench& bench() {
+  static Bench b;
+  return b;
+}
+
+// Runs `op` once per iteration on the list `opener` opens; counts the records read.
+template <typename Op>
+void onList(benchmark::State& state, const char* opener, Op op, int tab = 1) {
+  Bench& b = bench();
+  b.press(opener);
+  if (tab != 1) b.tab(tab);
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    const int64_t before = gRead;
+    op(b, n++);
+    read += gRead - before;
+  }
+  readCounter(state, read);
+  b.close();
+}
+
+void openList(benchmark::State& state, const char* opener) {
+  Bench& b = bench();
+  int64_t read = 0;
+  for (auto _ : state) {
+    b.press(opener);
+    state.PauseTiming();
+    read += gRead;  // each list counts from 0
+    b.close();
+    state.ResumeTiming();
+  }
+  readCounter(state, read);
+}
+
+void BM_ZipLookupOpen(benchmark::State& state) { openList(state, "?Zip"); }
+
+// An event the look-up takes and does nothing with (Accepted on its hidden OK button): the
+// hand-over to the program's thread and back that every list operation includes.
+void BM_EventRoundTrip(benchmark::State& state) {
+  onList(state, "?Zip", [](Bench& b, int) { b.press("?OK"); });
+}
+void BM_ZipPageDown(benchmark::State& state) {
+  onList(state, "?Zip", [](Bench& b, int) { b.key(rt::key::PgDn); });
+}
+
+// "ma" on "State", each keystroke locating; taken back untimed.
+void BM_ZipStateTyped(benchmark::State& state) {
+  Bench& b = bench();
+  b.press("?Zip");
+  b.tab(2);
+  int64_t read = 0;
+  for (auto _ : state) {
+    const int64_t before = gRead;
+    b.key('m');
+    b.key('a');
+    read += gRead - before;
+    state.PauseTiming();
+    b.key(rt::key::Backspace);
+    b.key(rt::key::Backspace);
+    state.ResumeTiming();
+  }
+  readCounter(state, read);
+  b.close();
+}
+
+// From "City" (chosen untimed) to "State": the page at the highlighted zip and the first
+// and last state for the thumb stops.
+void BM_ZipTabChange(benchmark::State& state) {
+  Bench& b = bench();
+  b.press("?Zip");
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.tab(1);
+    for (int k = 0; k < n % 5; ++k) b.key(rt::key::PgDn);  // from a different city each time
+    ++n;
+    const int64_t before = gRead;
+    state.ResumeTiming();
+    b.tab(2);
+    read += gRead - before;
+  }
+  readCounter(state, read);
+  b.close();
+}
+
+void BM_ZipThumbDrag(benchmark::State& state) {
+  onList(state, "?Zip", [](Bench& b, int n) { b.drag(2 + (n * 37) % 97); }, 2);
+}
+
+void BM_HelpListOpen(benchmark::State& state) { openList(state, "?Help"); }
+// Down through the titles, back to the top untimed before the list's end.
+void BM_HelpPageDown(benchmark::State& state) {
+  Bench& b = bench();
+  b.press("?Help");
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    if (++n % 500 == 0) {
+      state.PauseTiming();
+      b.key(rt::key::Home);
+      state.ResumeTiming();
+    }
+    const int64_t before = gRead;
+    b.key(rt::key::PgDn);
+    read += gRead - before;
+  }
+  readCounter(state, read);
+  b.close();
+}
+void BM_HelpLocatorKeystroke(benchmark::State& state) {
+  onList(state, "?Help", [](Bench& b, int n) { b.key(n % 2 == 0 ? 'a' + (n / 2) % 26 : rt::key::Backspace); });
+}
+
+// The first page of "Games", chosen from the top of "All" (chosen untimed).
+void BM_WebCategoryPage(benchmark::State& state) {
+  Bench& b = bench();
+  b.press("?Web");
+  int64_t read = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.tab(1);
+    b.key(rt::key::Home);
+    const int64_t before = gRead;
+    state.ResumeTiming();
+    b.tab(kGamesTab);
+    read += gRead - before;
+  }
+  readCounter(state, read);
+  b.close();
+}
+
+// ---- The same work straight from SQLite ----
+
+int rowsOf(const char* opener) {
+  Bench& b = bench();
+  b.press(opener);
+  const int r = b.rows();
+  b.close();
+  return r;
+}
+int zipRows() {
+  static const int rows = rowsOf("?Zip");
+  return rows;
+}
+
+std::string letters(int n) { return std::string(1, static_cast<char>('A' + n % 26)) + static_cast<char>('a' + (n / 26) % 26); }
+
+void BM_ZipPage_Sqlite(benchmark::State& state) {
+  ensureFiles();
+  program_bench::keysetPage(state, kRoot, rec::ZIP, rec::ZIP_KEYCITY, zipRows(),
+                            [](rt::Record& r, int n) { r.setString(rec::ZIP_CITY, letters(n)); });
+}
+
+// A page of the state key, then its first and its last record.
+void BM_ZipTabPage_Sqlite(benchmark::State& state) {
+  ensureFiles();
+  program_bench::Sqlite page(kRoot, rec::ZIP), first(kRoot, rec::ZIP), last(kRoot, rec::ZIP);
+  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::ZIP, rec::ZIP_KEYSTATE));
+  const std::string columns = rt::schema::rowColumns(rec::ZIP);
+  page.prepare("SELECT " + columns + " FROM records WHERE " + col + " >= ?1 ORDER BY " + col + ", id LIMIT ?2");
+  first.prepare("SELECT " + columns + " FROM records ORDER BY " + col + ", id LIMIT 1");
+  last.prepare("SELECT " + columns + " FROM records ORDER BY " + col + " DESC, id DESC LIMIT 1");
+  rt::Record r(rec::ZIP);
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    r.clear();
+    r.setString(rec::ZIP_STATE, kStates[n++ % std::size(kStates)]);
+    const std::string from = rt::keys::encode(rec::ZIP_KEYSTATE, r.bytes());
+    sqlite3_bind_blob(page.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(page.s, 2, zipRows());
+    for (sqlite3_stmt* s : {page.s, first.s, last.s}) {
+      while (sqlite3_step(s) == SQLITE_ROW) {
+        program_bench::loadRow(s, r);
+        ++read;
+      }
+      sqlite3_reset(s);
+    }
+  }
+  readCounter(state, read);
+}
+
+void BM_HelpPage_Sqlite(benchmark::State& state) {
+  static const int rows = rowsOf("?Help");
+  ensureFiles();
+  program_bench::keysetPage(state, kRoot, rec::HELP, rec::HEL_KEYHELP, rows,
+                            [](rt::Record& r, int n) { r.setString(rec::HEL_HELP, letters(n)); });
+}
+
+// The first page of "Games" in site-name order: every record from the start of the key
+// read and its category compared with the tab's, as the filter does.
+void BM_CategoryPage_Sqlite(benchmark::State& state) {
+  static const int rows = rowsOf("?Web");
+  ensureFiles();
+  program_bench::Sqlite q(kRoot, rec::WEB);
+  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::WEB, rec::WEB_KEYSITENAME));
+  q.prepare("SELECT " + rt::schema::rowColumns(rec::WEB) + " FROM records ORDER BY " + col + ", id");
+  rt::Record r(rec::WEB);
+  int64_t read = 0;
+  for (auto _ : state) {
+    int found = 0;
+    while (found < rows && sqlite3_step(q.s) == SQLITE_ROW) {
+      program_bench::loadRow(q.s, r);
+      ++read;
+      if (rt::compareClipped(r.getString(rec::WEB_GENERAL), "Games") == 0) ++found;
+    }
+    sqlite3_reset(q.s);
+  }
+  readCounter(state, read);
+}
+
+// The work happens in the program's thread: wall time is what the user waits.
+BENCHMARK(BM_EventRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipLookupOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipPageDown)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipStateTyped)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipTabChange)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipThumbDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipTabPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HelpListOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HelpPageDown)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HelpLocatorKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HelpPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WebCategoryPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CategoryPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each operation over its bare counterpart.
+void ratios(program_bench::RatioReporter& r) {
+  for (const char* zip : {"BM_ZipLookupOpen/real_time", "BM_ZipPageDown/real_time", "BM_ZipThumbDrag/real_time"})
+    r.ratio(zip, "BM_ZipPage_Sqlite/real_time");
+  // Two keystrokes locate twice: over two keyset pages.
+  const auto& t = r.times();
+  if (t.count("BM_ZipStateTyped/real_time") && t.count("BM_ZipPage_Sqlite/real_time"))
+    std::printf("  %-60s %6.2f\n", "BM_ZipStateTyped/real_time over two of BM_ZipPage_Sqlite/real_time",
+                t.at("BM_ZipStateTyped/real_time") / (2 * t.at("BM_ZipPage_Sqlite/real_time")));
+  r.ratio("BM_ZipTabChange/real_time", "BM_ZipTabPage_Sqlite/real_time");
+  for (const char* help : {"BM_HelpListOpen/real_time", "BM_HelpPageDown/real_time", "BM_HelpLocatorKeystroke/real_time"})
+    r.ratio(help, "BM_HelpPage_Sqlite/real_time");
+  r.ratio("BM_WebCategoryPage/real_time", "BM_CategoryPage_Sqlite/real_time");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cards::registerProcedures();
+  benchmark::Initialize(&argc, argv);
+  program_bench::RatioReporter reporter(ratios);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
