@@ -52,6 +52,8 @@ bool Browse::openView(rt::View& view, const rt::Key* key) {
   if (key) view.setKey(*key);
   else view.setFileOrder();
   view.setFilter(order().parts.filter);
+  // Only the tagged records show: while they are few, they alone are read.
+  view.restrictTo(showTagged_ ? FewTaggedPointers(setup_.tagTable) : nullptr);
   if (view.open()) return true;
   ShowWarningNoText(36);
   view.setFilter("");
@@ -201,6 +203,8 @@ bool Browse::forEachRecord(const std::function<void(const rt::Record&)>& each) {
 
 void Browse::refill(Refill mode) {
   rt::BusyCursor busy;
+  // The tagged records as they are now: others may have tagged or untagged meanwhile.
+  if (showTagged_) setUpView();
   int32_t remembered = 0;
   int dir = +1;
   if (mode == Refill::KeepPage && !rows_.empty()) {

@@ -77,9 +77,20 @@ void Browse::tagAll(bool on) {
   window().select(list_);
 }
 
+// The view narrowed to the tagged records while they are few, so that a search among many
+// records reads the tagged ones alone; false when it reads every record.
+bool Browse::narrowToTags() {
+  auto tagged = FewTaggedPointers(setup_.tagTable);
+  if (!tagged) return false;
+  view_.close();
+  view_.restrictTo(std::move(tagged));
+  return view_.open() || setUpView();
+}
+
 void Browse::nextTag(int dir) {
   if (setup_.tagTable == 0 || rows_.empty()) return;
   bool found = false;
+  const bool narrowed = !showTagged_ && narrowToTags();
   {
     rt::BusyCursor busy;
     startBeyond(rows_[static_cast<size_t>(std::clamp(selected_, 1, rowCount()) - 1)], dir);
@@ -90,6 +101,7 @@ void Browse::nextTag(int dir) {
     }
     file().send("QUICKSCAN=off");
   }
+  if (narrowed) setUpView();  // every record again
   if (failed_) return;
   if (!found) {
     copyRow();  // the search read through the buffer

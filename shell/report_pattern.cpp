@@ -161,6 +161,13 @@ void ReportPattern::run() {
     total_ = count.total;
     perRecord_ = count.perRecord;
     untagged_ = params_.tagTable != 0 && params_.allWhenUntagged && CountTags(params_.tagTable) == 0;
+    if (params_.tagTable != 0 && !untagged_) {
+      // A few tags among many records: only the tagged records are read, and the
+      // percentage counts over them.
+      auto tagged = FewTaggedPointers(params_.tagTable);
+      if (tagged && params_.total == ReportTotal::Records) total_ = static_cast<int64_t>(tagged->size());
+      scan_->view.restrictTo(std::move(tagged));
+    }
     read_ = 0;
     ProgressWindow& progress = scan_->progress;
     progress.showPercent(0);

@@ -287,3 +287,24 @@ void ClearTagsWindow(int16_t table) {
 }
 
 }  // namespace shell
+
+namespace shell {
+
+std::shared_ptr<const std::vector<int32_t>> FewTaggedPointers(int16_t table) {
+  if (table == 0) return nullptr;
+  const TagCount cached = cachedTagCount();
+  if (cached.table == table && cached.count > kFewTags) return nullptr;
+  TagFileUse use;
+  rt::DataFile& f = tags();
+  fillKey(table);
+  f.setKeyValues(rec::TF__PTRKEY);
+  f.send("QUICKSCAN=on");
+  auto pointers = std::make_shared<std::vector<int32_t>>();
+  while (nextOfTable(table) && pointers->size() <= static_cast<size_t>(kFewTags))
+    pointers->push_back(static_cast<int32_t>(f.rec.getInt(rec::TF__PTR)));
+  f.send("QUICKSCAN=off");
+  if (pointers->size() > static_cast<size_t>(kFewTags)) return nullptr;
+  return pointers;
+}
+
+}  // namespace shell

@@ -15,6 +15,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 #include <string_view>
 
 #include "runtime/file/data_file.h"
@@ -52,6 +54,15 @@ int32_t CountTags(int16_t table);
 // the cache holds the table with a count of 0 unless the clearing was cancelled, when the
 // cache is emptied so that the next count counts what is left.
 void ClearTagsWindow(int16_t table);
+
+// Lists and reports of tagged records read only those while they are few: a page then
+// costs what the tags hold, not what the file holds. Beyond this many tags a scan of the
+// file's key order that tests each record's tag reads fewer records per page.
+constexpr int32_t kFewTags = 4096;
+// The pointers of the table's tags, read from the tag file, when it holds at most
+// kFewTags of them (the cached count tells at once when it holds more); nullptr when it
+// holds more, or for table 0.
+std::shared_ptr<const std::vector<int32_t>> FewTaggedPointers(int16_t table);
 
 // Tag walks for consumers: read each tagged record of the table into `file`'s buffer,
 // skipping tags whose record no longer exists. The record's pointer, or 0 at the end.

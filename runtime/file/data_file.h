@@ -36,6 +36,7 @@ struct ScanPoint {
   int order = -1;  // key number in the layout; -1 for file order
   std::string key;
   int64_t pointer = 0;
+  int set = 0;  // a view's own set of record pointers that alone are read; 0: every record
 
   // Rows read ahead in one direction, served before the file is asked again. Any write,
   // watch or command through the file drops them.
@@ -46,12 +47,24 @@ struct ScanPoint {
     std::string image;
     std::vector<std::string> memos, blobs;
     bool accepted = true;
+    // A refused row whose whole block of keys is refused: the scan goes on from this key
+    // point instead of from the row.
+    std::string resume;
   };
   std::vector<Row> ahead;
   size_t aheadNext = 0;
   int aheadDir = 0;
   uint64_t aheadEpoch = 0;
 };
+
+// What a view's test says of a row it read: taken, or refused. A refusal may cover every
+// row whose key begins with the same `skip` components as this row's: the scan then steps
+// past all of them at once instead of reading them.
+struct Verdict {
+  bool accepted = true;
+  int skip = 0;
+};
+using RowTest = std::function<Verdict(const Record&)>;
 
 class DataFile {
  public:
@@ -141,9 +154,13 @@ class DataFile {
   std::string send(std::string_view command);
 
   // --- Used by views and transactions ---
-  // Reads the next record in `dir` (+1 or -1) from `scan` that `accept` takes (all when
+  // Reads the next record in `dir` (+1 or -1) from `scan` that `test` takes (all when
   // empty), loads it into the buffer and makes it current.
-  bool read(ScanPoint& scan, int dir, const std::function<bool(const Record&)>& accept);
+  bool read(ScanPoint& scan, int dir, const RowTest& test);
+  // A view's set of record pointers (numbered by the view), kept with the open file for
+  // scans whose `set` names it. False when it cannot be kept (the scan then reads all).
+  bool fillPointerSet(int set, const std::vector<int32_t>& pointers);
+  void dropPointerSet(int set);
   // The key number of a key of this layout; -1 when the key is not one of them.
   int keyNumber(const Key& key) const;
   bool setPosition(ScanPoint& scan, int order, std::string_view position);

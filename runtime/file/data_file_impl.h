@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct DataFile::Impl {
   bool readOnly = false;
   bool quickScan = false;
   std::vector<OrderSql> orders;  // [0] file order, [k + 1] key k
+  std::map<int, std::vector<OrderSql>> setOrders;  // the same over a view's pointer set
   int keyColumn = 0;             // where a key order's key column is read
 
   int64_t current = 0;  // the current record's pointer, 0 for none
@@ -55,7 +57,11 @@ struct DataFile::Impl {
   static constexpr int kBusyMs = 2000;
 
   void prepareOrders();
+  // The statements of every order over the rows of `from` ("records", or a pointer set
+  // joined to it).
+  std::vector<OrderSql> ordersOver(const std::string& from) const;
   const OrderSql& sqlOf(int order) const { return orders[static_cast<size_t>(order + 1)]; }
+  const OrderSql& sqlOf(const ScanPoint& scan) const;
 
   // Records an SQLite failure as the thread's error; always false.
   bool fail(int rc);
@@ -64,8 +70,7 @@ struct DataFile::Impl {
   static void load(const ScanPoint::Row& row, Record& into);
   // Fetches the rows that follow the scan point in `dir` into scan.ahead: at most
   // `wanted` rows the filter accepts. 1 when any row came, 0 at the end, -1 on error.
-  int fetch(ScanPoint& scan, int dir, size_t wanted,
-            const std::function<bool(const Record&)>& accept);
+  int fetch(ScanPoint& scan, int dir, size_t wanted, const RowTest& test);
   // Makes the row the current record, watched when watch() was called before the read.
   void makeCurrent(int64_t id, int64_t ver);
 

@@ -12,19 +12,23 @@
 namespace rt {
 
 void DataFile::Impl::prepareOrders() {
-  const std::string select = "SELECT " + schema::rowColumns(layout);
   keyColumn = schema::kColMemos + static_cast<int>(layout.memos.size() + layout.blobs.size());
-  orders.clear();
+  orders = ordersOver("records");
+}
+
+std::vector<OrderSql> DataFile::Impl::ordersOver(const std::string& from) const {
+  const std::string select = "SELECT " + schema::rowColumns(layout);
+  std::vector<OrderSql> out;
   OrderSql file;
-  file.first = {select + " FROM records ORDER BY id", select + " FROM records ORDER BY id DESC"};
-  file.beyond = {select + " FROM records WHERE id > ?1 ORDER BY id",
-                 select + " FROM records WHERE id < ?1 ORDER BY id DESC"};
-  file.from = {select + " FROM records WHERE id >= ?1 ORDER BY id",
-               select + " FROM records WHERE id <= ?1 ORDER BY id DESC"};
-  orders.push_back(file);
+  file.first = {select + " FROM " + from + " ORDER BY id", select + " FROM " + from + " ORDER BY id DESC"};
+  file.beyond = {select + " FROM " + from + " WHERE id > ?1 ORDER BY id",
+                 select + " FROM " + from + " WHERE id < ?1 ORDER BY id DESC"};
+  file.from = {select + " FROM " + from + " WHERE id >= ?1 ORDER BY id",
+               select + " FROM " + from + " WHERE id <= ?1 ORDER BY id DESC"};
+  out.push_back(file);
   for (size_t k = 0; k < layout.keys.size(); ++k) {
     const std::string col = schema::keyColumn(k);
-    const std::string sel = select + ", " + col + " FROM records";
+    const std::string sel = select + ", " + col + " FROM " + from;
     OrderSql o;
     const std::string notNull = layout.keys[k]->optional ? " WHERE " + col + " IS NOT NULL" : "";
     o.first = {sel + notNull + " ORDER BY " + col + ", id",
@@ -36,8 +40,9 @@ void DataFile::Impl::prepareOrders() {
     o.beyond = {sel + " WHERE " + col + " > ?1 ORDER BY " + col + ", id",
                 sel + " WHERE " + col + " < ?1 ORDER BY " + col + " DESC, id DESC"};
     o.exact = sel + " WHERE " + col + " = ?1 ORDER BY id LIMIT 1";
-    orders.push_back(o);
+    out.push_back(o);
   }
+  return out;
 }
 
 void DataFile::Impl::load(const sql::Stmt& s, Record& into) const {
@@ -71,70 +76,93 @@ void DataFile::Impl::load(const ScanPoint::Row& row, Record& into) {
   into.blobs() = row.blobs;
 }
 
-int DataFile::Impl::fetch(ScanPoint& scan, int dir, size_t wanted,
-                          const std::function<bool(const Record&)>& accept) {
+namespace {
+
+// The statements to run in turn from a scan point, with their bindings.
+struct Step {
+  const std::string* text;
+  bool bindKey;
+  bool bindPointer;
+};
+
+std::vector<Step> stepsFrom(const OrderSql& q, ScanPoint::At at, bool keyed, size_t w) {
+  if (at == ScanPoint::At::Start) return {{&q.first[w], false, false}};
+  if (!keyed) return {{at == ScanPoint::At::Point ? &q.from[w] : &q.beyond[w], false, true}};
+  return {{at == ScanPoint::At::Point ? &q.eqFrom[w] : &q.eqAfter[w], true, true}, {&q.beyond[w], true, false}};
+}
+
+}  // namespace
+
+int DataFile::Impl::fetch(ScanPoint& scan, int dir, size_t wanted, const RowTest& test) {
   scan.ahead.clear();
   scan.aheadNext = 0;
   scan.aheadDir = dir;
   scan.aheadEpoch = epoch;
   const size_t w = dir > 0 ? 0 : 1;
-  const OrderSql& q = sqlOf(scan.order);
+  const OrderSql& q = sqlOf(scan);
   const bool keyed = scan.order >= 0;
+  const Key* key = keyed ? layout.keys[static_cast<size_t>(scan.order)] : nullptr;
 
-  // The statements to run in turn from the scan point, with their bindings.
-  struct Step {
-    const std::string* text;
-    bool bindKey;
-    bool bindPointer;
-  };
-  std::vector<Step> steps;
-  if (scan.at == ScanPoint::At::Start) {
-    steps.push_back({&q.first[w], false, false});
-  } else if (!keyed) {
-    steps.push_back({scan.at == ScanPoint::At::Point ? &q.from[w] : &q.beyond[w], false, true});
-  } else {
-    steps.push_back({scan.at == ScanPoint::At::Point ? &q.eqFrom[w] : &q.eqAfter[w], true, true});
-    steps.push_back({&q.beyond[w], true, false});
-  }
+  // Where the statements start: the scan point, moved on by each step past a refused
+  // block of keys.
+  ScanPoint::At at = scan.at;
+  std::string from = scan.key;
+  int64_t pointer = scan.pointer;
   size_t accepted = 0;
-  for (const Step& step : steps) {
-    sql::Stmt& s = db.cached(*step.text);
-    if (!s) {
-      fail(db.extendedCode());
-      return -1;
-    }
-    sql::Use use(s);
-    if (step.bindKey) s.bindBlob(1, scan.key);
-    if (step.bindPointer) s.bindInt(keyed ? 2 : 1, scan.pointer);
-    int rc = SQLITE_DONE;
-    while (accepted < wanted && scan.ahead.size() < kMaxFetchRows &&
-           (rc = s.step()) == SQLITE_ROW) {
-      ScanPoint::Row row;
-      row.pointer = s.columnInt(schema::kColId);
-      row.version = s.columnInt(schema::kColVer);
-      if (keyed) row.key = std::string(s.columnBlob(keyColumn));
-      row.image = std::string(s.columnBlob(schema::kColRec));
-      int col = schema::kColMemos;
-      for (size_t m = 0; m < layout.memos.size(); ++m) row.memos.emplace_back(s.columnBlob(col++));
-      for (size_t b = 0; b < layout.blobs.size(); ++b) row.blobs.emplace_back(s.columnBlob(col++));
-      if (accept) {
-        load(row, scratch);
-        row.accepted = accept(scratch);
+  const auto full = [&] { return accepted >= wanted || scan.ahead.size() >= kMaxFetchRows; };
+  bool seek = true;
+  while (seek && !full()) {
+    seek = false;
+    for (const Step& step : stepsFrom(q, at, keyed, w)) {
+      sql::Stmt& s = db.cached(*step.text);
+      if (!s) {
+        fail(db.extendedCode());
+        return -1;
       }
-      accepted += row.accepted ? 1 : 0;
-      scan.ahead.push_back(std::move(row));
-    }
-    if (accepted >= wanted || scan.ahead.size() >= kMaxFetchRows) break;
-    if (rc != SQLITE_DONE) {
-      scan.ahead.clear();
-      fail(rc);
-      return -1;
+      sql::Use use(s);
+      if (step.bindKey) s.bindBlob(1, from);
+      if (step.bindPointer) s.bindInt(keyed ? 2 : 1, pointer);
+      int rc = SQLITE_DONE;
+      while (!seek && !full() && (rc = s.step()) == SQLITE_ROW) {
+        ScanPoint::Row row;
+        row.pointer = s.columnInt(schema::kColId);
+        row.version = s.columnInt(schema::kColVer);
+        if (keyed) row.key = std::string(s.columnBlob(keyColumn));
+        row.image = std::string(s.columnBlob(schema::kColRec));
+        int col = schema::kColMemos;
+        for (size_t m = 0; m < layout.memos.size(); ++m) row.memos.emplace_back(s.columnBlob(col++));
+        for (size_t b = 0; b < layout.blobs.size(); ++b) row.blobs.emplace_back(s.columnBlob(col++));
+        if (test) {
+          load(row, scratch);
+          const Verdict v = test(scratch);
+          row.accepted = v.accepted;
+          if (!v.accepted && v.skip > 0 && key) {
+            // Forward: on at the first key past the block; backward: before its first key.
+            const std::string block = keys::encodePrefix(*key, scratch.bytes(), static_cast<size_t>(v.skip));
+            row.resume = dir > 0 ? keys::successor(block) : block;
+            if (!row.resume.empty()) {
+              at = ScanPoint::At::Point;
+              from = row.resume;
+              pointer = 0;
+              seek = true;
+            }
+          }
+        }
+        accepted += row.accepted ? 1 : 0;
+        scan.ahead.push_back(std::move(row));
+      }
+      if (seek || full()) break;
+      if (rc != SQLITE_DONE) {
+        scan.ahead.clear();
+        fail(rc);
+        return -1;
+      }
     }
   }
   return scan.ahead.empty() ? 0 : 1;
 }
 
-bool DataFile::read(ScanPoint& scan, int dir, const std::function<bool(const Record&)>& accept) {
+bool DataFile::read(ScanPoint& scan, int dir, const RowTest& test) {
   Impl& d = *impl_;
   if (!isOpen()) {
     setError(kRecordNotAvailable);
@@ -144,7 +172,7 @@ bool DataFile::read(ScanPoint& scan, int dir, const std::function<bool(const Rec
     bool fresh = scan.aheadDir == dir && scan.aheadEpoch == d.epoch &&
                  scan.aheadNext < scan.ahead.size();
     if (!fresh) {
-      int got = d.fetch(scan, dir, d.quickScan ? Impl::kQuickScanRows : 1, accept);
+      int got = d.fetch(scan, dir, d.quickScan ? Impl::kQuickScanRows : 1, test);
       if (got < 0) return false;
       if (got == 0) {
         setError(kRecordNotAvailable);
@@ -156,6 +184,11 @@ bool DataFile::read(ScanPoint& scan, int dir, const std::function<bool(const Rec
     scan.at = ScanPoint::At::Read;
     scan.pointer = row.pointer;
     if (scan.order >= 0) scan.key = row.key;
+    if (!row.resume.empty()) {
+      scan.at = ScanPoint::At::Point;
+      scan.key = row.resume;
+      scan.pointer = 0;
+    }
     if (!row.accepted) continue;
     Impl::load(row, rec);
     d.makeCurrent(row.pointer, row.version);

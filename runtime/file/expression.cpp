@@ -504,6 +504,8 @@ std::unique_ptr<Expression> Expression::parse(std::string_view text, std::string
 
 bool Expression::test(const Record& rec) const { return truth(impl_->run(rec, nullptr)); }
 
+const std::vector<std::string>& Expression::names() const { return impl_->names; }
+
 bool Expression::test(const Record& rec, const Resolver& resolver) const {
   return truth(impl_->run(rec, &resolver));
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/value/decimal.h"
 #include "runtime/value/record.h"
@@ -51,6 +52,8 @@ class Expression {
   Value evaluate(const Record& rec, const Resolver* resolver = nullptr) const;
 
   const std::string& text() const;
+  // The names the expression reads (fields, memos, globals), as written.
+  const std::vector<std::string>& names() const;
   bool empty() const;
 
  private:

@@ -97,15 +97,26 @@ bool isBlankOrZero(const Field& f, const unsigned char* image) {
 
 }  // namespace
 
-std::string encode(const Key& key, const unsigned char* image) {
+std::string encodePrefix(const Key& key, const unsigned char* image, size_t components) {
   std::string out;
   for (const KeyComponent& c : key.parts()) {
+    if (components-- == 0) break;
     size_t start = out.size();
     encodeComponent(*c.field, image, out);
     if (c.descending)
       for (size_t i = start; i < out.size(); ++i) out[i] = static_cast<char>(~out[i]);
   }
   return out;
+}
+
+std::string encode(const Key& key, const unsigned char* image) {
+  return encodePrefix(key, image, key.parts().size());
+}
+
+std::string successor(std::string prefix) {
+  while (!prefix.empty() && static_cast<unsigned char>(prefix.back()) == 0xff) prefix.pop_back();
+  if (!prefix.empty()) prefix.back() = static_cast<char>(static_cast<unsigned char>(prefix.back()) + 1);
+  return prefix;
 }
 
 bool leavesOut(const Key& key, const unsigned char* image) {

@@ -15,6 +15,14 @@ namespace rt::keys {
 // components are all blank or zero (used to position at key values).
 std::string encode(const Key& key, const unsigned char* image);
 
+// The bytes of the key's first `components` components: every key of a record that has
+// the same values there (as the key compares them) begins with exactly these bytes.
+std::string encodePrefix(const Key& key, const unsigned char* image, size_t components);
+
+// The first byte string above every string that begins with `prefix`; empty when there
+// is none (a prefix of 0xFF bytes alone).
+std::string successor(std::string prefix);
+
 // True when an optional key leaves this record out: every component blank or zero.
 bool leavesOut(const Key& key, const unsigned char* image);
 

@@ -1,20 +1,32 @@
 #include "runtime/file/view.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "runtime/file/file_error.h"
 #include "runtime/value/text.h"
 
 namespace rt {
+namespace {
 
-View::View(DataFile& file) : file_(&file) {}
+std::atomic<int> gViews{0};
+
+}  // namespace
+
+View::View(DataFile& file) : file_(&file), id_(++gViews) {}
+
+View::~View() {
+  if (setInUse_) file_->dropPointerSet(id_);
+}
 
 void View::setKey(const Key& key) {
   order_ = file_->keyNumber(key);
-  scan_ = ScanPoint{ScanPoint::At::Start, order_, {}, 0};
+  setToStart();
 }
 
 void View::setFileOrder() {
   order_ = -1;
-  scan_ = ScanPoint{ScanPoint::At::Start, -1, {}, 0};
+  setToStart();
 }
 
 void View::setFilter(std::string_view expression) {
@@ -24,6 +36,31 @@ void View::setFilter(std::string_view expression) {
 
 void View::setRecordFilter(std::function<bool(const Record&)> accept) {
   recordFilter_ = std::move(accept);
+}
+
+void View::restrictTo(std::shared_ptr<const std::vector<int32_t>> pointers) { pointers_ = std::move(pointers); }
+
+// How many leading components of the key decide what the filter says: every name it
+// reads is a number or date among them (a text compares with its case, which the key
+// ignores, and a memo is no part of any key). 0 when the filter reads anything else.
+int View::skippable() const {
+  if (!filter_ || order_ < 0) return 0;
+  const Layout& layout = file_->layout();
+  const Key& key = *layout.keys[static_cast<size_t>(order_)];
+  int components = 0;
+  for (const std::string& name : filter_->names()) {
+    const Field* f = findField(layout, name);
+    if (!f) {
+      if (findMemo(layout, name)) return 0;
+      continue;  // no field of the record: the same for every record
+    }
+    if (f->type == FieldType::String) return 0;
+    const auto parts = key.parts();
+    const auto at = std::find_if(parts.begin(), parts.end(), [f](const KeyComponent& c) { return c.field == f; });
+    if (at == parts.end()) return 0;
+    components = std::max(components, static_cast<int>(at - parts.begin()) + 1);
+  }
+  return components;
 }
 
 bool View::open() {
@@ -40,13 +77,26 @@ bool View::open() {
       return false;
     }
   }
-  accept_ = nullptr;
+  skip_ = skippable();
+  test_ = nullptr;
   if (filter_ || recordFilter_) {
-    accept_ = [this](const Record& r) {
-      return (!filter_ || filter_->test(r)) && (!recordFilter_ || recordFilter_(r));
+    test_ = [this](const Record& r) {
+      if (filter_ && !filter_->test(r)) {
+        ++refused_;
+        blocks_ += skip_ > 0 ? 1 : 0;
+        return Verdict{false, skip_};
+      }
+      if (recordFilter_ && !recordFilter_(r)) {
+        ++refused_;
+        return Verdict{false, 0};
+      }
+      return Verdict{true, 0};
     };
   }
-  scan_ = ScanPoint{ScanPoint::At::Start, order_, {}, 0};
+  // A set that cannot be kept leaves the view reading every record.
+  if (setInUse_ && !pointers_) file_->dropPointerSet(id_);
+  setInUse_ = pointers_ && file_->fillPointerSet(id_, *pointers_);
+  setToStart();
   open_ = true;
   clearError();
   return true;
@@ -55,7 +105,7 @@ bool View::open() {
 void View::close() {
   open_ = false;
   filter_.reset();
-  accept_ = nullptr;
+  test_ = nullptr;
 }
 
 bool View::ready() {
@@ -64,18 +114,25 @@ bool View::ready() {
   return false;
 }
 
-void View::setToStart() { scan_ = ScanPoint{ScanPoint::At::Start, order_, {}, 0}; }
+void View::toSet(ScanPoint point) {
+  scan_ = std::move(point);
+  scan_.set = setInUse_ ? id_ : 0;
+}
 
-void View::setToKeyValues(int32_t pointer) { scan_ = file_->keyValuesPoint(order_, pointer); }
+void View::setToStart() { toSet(ScanPoint{ScanPoint::At::Start, order_, {}, 0}); }
+
+void View::setToKeyValues(int32_t pointer) { toSet(file_->keyValuesPoint(order_, pointer)); }
 
 bool View::reset(std::string_view position) {
   if (!ready()) return false;
-  return file_->setPosition(scan_, order_, position);
+  const bool ok = file_->setPosition(scan_, order_, position);
+  scan_.set = setInUse_ ? id_ : 0;
+  return ok;
 }
 
 bool View::read(int dir) {
   if (!ready()) return false;
-  return file_->read(scan_, dir, accept_);
+  return file_->read(scan_, dir, test_);
 }
 
 bool View::next() { return read(+1); }

@@ -2,12 +2,21 @@
 // delivers only the records its filter accepts. A view reads into the file's record
 // buffer and makes the record it read the file's current record, so watch, put and
 // delete through the view act on it.
+//
+// Lists that show few of many records read only those:
+// - a view restricted to a set of record pointers (the tagged records) reads those alone,
+//   in its key's order, page by page;
+// - a filter whose refusal depends only on leading components of the view's key (numbers
+//   and dates, "(Mai:ContDay > 0)" over a key that begins with the contact date) steps
+//   past every following record with the same leading components at once.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/file/data_file.h"
 #include "runtime/file/expression.h"
@@ -17,6 +26,9 @@ namespace rt {
 class View {
  public:
   explicit View(DataFile& file);
+  ~View();
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
 
   DataFile& file() { return *file_; }
 
@@ -27,6 +39,11 @@ class View {
   void setFilter(std::string_view expression);
   // A condition written in C++ (tagged records only, say), tested after the expression.
   void setRecordFilter(std::function<bool(const Record&)> accept);
+  // Only the records with these pointers are read (nullptr: every record). It narrows
+  // what is read, nothing more: a caller tests what it needs of each record as before.
+  // Taken over by the next open.
+  void restrictTo(std::shared_ptr<const std::vector<int32_t>> pointers);
+  bool restricted() const { return setInUse_; }
 
   // Errors: 37 the file is not open, 801 the filter does not parse.
   bool open();
@@ -50,18 +67,30 @@ class View {
   bool put() { return file_->put(); }
   bool erase() { return file_->erase(); }
 
+  // Records the view read and refused since it was made, and how many of those refusals
+  // stepped past a whole block of keys.
+  int64_t refused() const { return refused_; }
+  int64_t blocksSkipped() const { return blocks_; }
+
  private:
   bool read(int dir);
   bool ready();
+  void toSet(ScanPoint point);
+  int skippable() const;
 
   DataFile* file_;
+  int id_;
   int order_ = -1;
   std::string filterText_;
   std::unique_ptr<Expression> filter_;
   std::function<bool(const Record&)> recordFilter_;
-  std::function<bool(const Record&)> accept_;
+  std::shared_ptr<const std::vector<int32_t>> pointers_;
+  bool setInUse_ = false;
+  int skip_ = 0;  // key components a refusal of the filter covers; 0 none
+  RowTest test_;
   ScanPoint scan_;
   bool open_ = false;
+  int64_t refused_ = 0, blocks_ = 0;
 };
 
 }  // namespace rt

@@ -197,4 +197,37 @@ press "Close"
   EXPECT_EQ(tagged, (Strings{"Hill"}));
 }
 
+// A few tags among many names: Next Tag, Show Tagged and paging through the tagged
+// names read the tagged records, not the names between them.
+TEST_F(BrowseTags, AFewTagsAmongManyNamesAreReadAlone) {
+  std::vector<Person> many;
+  for (int i = 0; i < 300; ++i) many.push_back({"N" + std::to_string(1000 + i), "L" + std::to_string(i), 1, ""});
+  ASSERT_EQ(tags(R"(
+press "Next Tag"
+expect ?List row 1 shows "N1150"
+press "Show Tagged"
+expect ?List rows 3
+key PgDn on ?List
+key PgUp on ?List
+key End on ?List
+expect ?List row 3 shows "N1290"
+press "Show All"
+press "Close"
+)",
+                 many, {"L150", "L220", "L290"}),
+            0)
+      << transcript;
+  const auto reads = [](const std::string& prefix) {
+    for (const std::string& e : log().events)
+      if (e.rfind(prefix, 0) == 0) return std::stoll(e.substr(prefix.size()));
+    return -1LL;
+  };
+  const std::string all = events();
+  // Next Tag: the tag found, then a page of the list from there.
+  EXPECT_LE(reads("Accepted "), 20) << all;
+  EXPECT_TRUE(logged("PageDown 0") || logged("PageDown 1")) << all;
+  EXPECT_TRUE(logged("PageUp 0") || logged("PageUp 1")) << all;
+  for (const std::string& e : log().events) EXPECT_LE(std::stoll(e.substr(e.rfind(' ') + 1)), 40) << e;
+}
+
 }  // namespace

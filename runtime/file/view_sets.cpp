@@ -1,0 +1,58 @@
+// A view's set of record pointers: the records a view reads when only a few of many are
+// wanted (the tagged ones). The set is a temporary table of the file's own connection,
+// joined to the records so that SQLite hands them over in the view's key order; reading
+// a page then costs what the set holds, not what the file holds.
+#include "runtime/file/data_file_impl.h"
+#include "runtime/file/file_error.h"
+
+namespace rt {
+namespace {
+
+std::string setTable(int set) { return "temp.zr_set" + std::to_string(set); }
+
+}  // namespace
+
+const OrderSql& DataFile::Impl::sqlOf(const ScanPoint& scan) const {
+  if (scan.set != 0)
+    if (auto it = setOrders.find(scan.set); it != setOrders.end())
+      return it->second[static_cast<size_t>(scan.order + 1)];
+  return sqlOf(scan.order);
+}
+
+bool DataFile::fillPointerSet(int set, const std::vector<int32_t>& pointers) {
+  Impl& d = *impl_;
+  if (!isOpen() || set <= 0) return false;
+  const std::string table = setTable(set);
+  // The set drives the join: each of its pointers is looked up by rowid, and only those
+  // rows are sorted into the key's order.
+  if (!d.setOrders.count(set))
+    d.setOrders[set] = d.ordersOver(table + " AS s CROSS JOIN records ON records.id = s.ptr");
+  // Kept in memory where the connection allows it (not inside a transaction): it is small.
+  if (!d.db.inTransaction()) d.db.exec("PRAGMA temp_store = MEMORY");
+  if (d.db.exec("CREATE TABLE IF NOT EXISTS " + table + "(ptr INTEGER PRIMARY KEY); SAVEPOINT zr_set; DELETE FROM " +
+                table) != SQLITE_OK)
+    return d.fail(d.db.extendedCode());
+  bool ok = true;
+  {
+    sql::Stmt& s = d.db.cached("INSERT OR IGNORE INTO " + table + "(ptr) VALUES (?1)");
+    ok = static_cast<bool>(s);
+    for (size_t i = 0; ok && i < pointers.size(); ++i) {
+      sql::Use use(s);
+      s.bindInt(1, pointers[i]);
+      ok = s.step() == SQLITE_DONE;
+    }
+  }
+  const int rc = d.db.exec(ok ? "RELEASE zr_set" : "ROLLBACK TO zr_set; RELEASE zr_set");
+  ++d.epoch;  // rows read ahead came from another set
+  if (!ok || rc != SQLITE_OK) return d.fail(d.db.extendedCode());
+  clearError();
+  return true;
+}
+
+void DataFile::dropPointerSet(int set) {
+  Impl& d = *impl_;
+  d.setOrders.erase(set);
+  if (isOpen()) d.db.exec("DROP TABLE IF EXISTS " + setTable(set));
+}
+
+}  // namespace rt

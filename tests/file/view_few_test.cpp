@@ -1,0 +1,148 @@
+// Views that show few of many records: a filter on leading key components steps past
+// whole blocks of refused keys, and a view restricted to a set of pointers reads those
+// alone. A property test over random records: both give exactly the records, in exactly
+// the order, that reading row by row and testing each gives, in either direction, from
+// the start or from any point, reading ahead or not.
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "runtime/file/view.h"
+#include "tests/file/file_fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+using Pointers = std::vector<int32_t>;
+
+class FewOfMany : public InFolder {
+ protected:
+  void SetUp() override {
+    InFolder::SetUp();
+    ASSERT_TRUE(f.create());
+    ASSERT_TRUE(f.open());
+    std::mt19937 random(20240315);
+    const char* cities[] = {"Rome", "oslo", "OSLO", "Lima", ""};
+    for (int i = 1; i <= 200; ++i) {
+      // Codes bunch up (most records 0 or 5), as dates and levels do in a names file.
+      const int code = std::uniform_int_distribution<int>(0, 9)(random) < 6 ? 0 : std::uniform_int_distribution<int>(1, 6)(random);
+      setPerson(f.rec, "n" + std::to_string(random() % 50), cities[random() % 5], i, code);
+      f.rec.setDecimal(PEO_AMOUNT, rt::Decimal(static_cast<int64_t>(random() % 4)));
+      ASSERT_TRUE(f.add());
+    }
+  }
+  void TearDown() override {
+    f.close();
+    InFolder::TearDown();
+  }
+
+  // The pointers `read` delivers until it fails.
+  Pointers drain(rt::View& v, int dir, size_t most = 100000) {
+    Pointers out;
+    while (out.size() < most && (dir > 0 ? v.next() : v.previous())) out.push_back(f.pointer());
+    return out;
+  }
+  // Reads from the start in both directions, and `most` records each way from the key
+  // values of a few records.
+  std::vector<Pointers> walks(rt::View& v, size_t most = 7) {
+    std::vector<Pointers> out;
+    for (int dir : {+1, -1}) {
+      v.setToStart();
+      out.push_back(drain(v, dir));
+    }
+    for (int32_t at : {1, 77, 150, 199}) {
+      rt::DataFile other(PEOPLE);
+      EXPECT_TRUE(other.open());
+      EXPECT_TRUE(other.getByPointer(at));
+      for (int dir : {+1, -1}) {
+        std::copy_n(other.rec.bytes(), other.rec.size(), f.rec.bytes());
+        v.setToKeyValues(at);
+        out.push_back(drain(v, dir, most));
+      }
+    }
+    return out;
+  }
+
+  rt::DataFile f{PEOPLE};
+};
+
+TEST_F(FewOfMany, AFilterOnLeadingKeyComponentsSkipsBlocksAndReadsTheSameRecords) {
+  struct Case {
+    const rt::Key* key;
+    const char* filter;
+    bool skips;  // refused keys are stepped past as blocks
+    bool saves;  // ... of many records each: far fewer records are read
+  };
+  const Case cases[] = {
+      {&PEO_KEYCODE, "(Peo:Code > 0)", true, true},
+      {&PEO_KEYCODE, "(Peo:Code <> ' ')", true, true},
+      {&PEO_KEYCODE, "Peo:Code = 3 OR Peo:Code = 5", true, true},
+      {&PEO_KEYCODE, "(Peo:Amount > 1) AND (Peo:Code < 4)", true, true},
+      // The whole key: each block is one record.
+      {&PEO_KEYCITY, "(Peo:Number > 170)", true, false},
+      // A text compares with its case, which the key ignores; a field beyond the key.
+      {&PEO_KEYCITY, "(Peo:City = 'oslo')", false, false},
+      {&PEO_KEYCODE, "(Peo:Code > 0) AND (Peo:Number > 100)", false, false},
+  };
+  for (bool quick : {false, true}) {
+    f.send(quick ? "QUICKSCAN=on" : "QUICKSCAN=off");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.filter) + (quick ? " read ahead" : ""));
+      rt::View skipping(f);
+      skipping.setKey(*c.key);
+      skipping.setFilter(c.filter);
+      ASSERT_TRUE(skipping.open());
+      // The same test made row by row: a record filter cannot step past anything.
+      std::shared_ptr<rt::Expression> e = rt::Expression::parse(c.filter);
+      rt::View rowByRow(f);
+      rowByRow.setKey(*c.key);
+      rowByRow.setRecordFilter([e](const rt::Record& r) { return e->test(r); });
+      ASSERT_TRUE(rowByRow.open());
+      const auto expected = walks(rowByRow);
+      EXPECT_EQ(walks(skipping), expected);
+      EXPECT_FALSE(expected.front().empty());
+      EXPECT_EQ(skipping.blocksSkipped() > 0, c.skips);
+      if (c.saves) EXPECT_LT(skipping.refused() * 4, rowByRow.refused());
+    }
+  }
+}
+
+TEST_F(FewOfMany, ARestrictedViewReadsItsSetAloneInKeyOrder) {
+  std::mt19937 random(7);
+  for (bool quick : {false, true}) {
+    f.send(quick ? "QUICKSCAN=on" : "QUICKSCAN=off");
+    for (size_t size : {0u, 13u, 90u}) {
+      auto set = std::make_shared<Pointers>();
+      for (size_t i = 0; i < size; ++i) set->push_back(static_cast<int32_t>(random() % 210 + 1));  // some are no record
+      const std::set<int32_t> members(set->begin(), set->end());
+      for (const rt::Key* key : {&PEO_KEYNAME, &PEO_KEYCODE, &PEO_KEYCITY}) {
+        SCOPED_TRACE(std::to_string(size) + " pointers, " + std::string(key->label) + (quick ? ", read ahead" : ""));
+        rt::View narrowed(f);
+        narrowed.setKey(*key);
+        narrowed.setFilter("(Peo:Amount <> 2)");
+        narrowed.restrictTo(set);
+        ASSERT_TRUE(narrowed.open());
+        EXPECT_TRUE(narrowed.restricted());
+        rt::View rowByRow(f);
+        rowByRow.setKey(*key);
+        rowByRow.setFilter("(Peo:Amount <> 2)");
+        ASSERT_TRUE(rowByRow.open());
+        // Every record each way, then the members alone, as many as the narrowed view reads.
+        const auto everything = walks(rowByRow, 100000);
+        const auto got = walks(narrowed);
+        ASSERT_EQ(got.size(), everything.size());
+        for (size_t w = 0; w < got.size(); ++w) {
+          Pointers want;
+          for (int32_t p : everything[w])
+            if (members.count(p) && (w < 2 || want.size() < 7)) want.push_back(p);
+          EXPECT_EQ(got[w], want) << "walk " << w;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
