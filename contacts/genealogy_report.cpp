@@ -17,7 +17,8 @@ void VORNA086() {
                         .filter = "",
                         .total = shell::ReportTotal::Records,
                         .tagTable = rec::LevelsTagTable,
-                        .allWhenUntagged = true})
+                        .allWhenUntagged = true,
+                        .withLeftOut = true})
       .run();
 }
 

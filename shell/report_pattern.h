@@ -50,6 +50,9 @@ struct ReportParams {
   // with `allWhenUntagged`, every record when the table holds no tag.
   int16_t tagTable = 0;
   bool allWhenUntagged = false;
+  // With an optional key as the order: the records the key leaves out are read too, first,
+  // where the key's order would put them (blank and zero sort lowest).
+  bool withLeftOut = false;
   // Without the destination window the pages always go to the preview, and the plain
   // preview is shown over the progress window, which stays open behind it.
   bool askDestination = true;
@@ -112,6 +115,7 @@ class ReportPattern {
   bool readNext();
   void countRead();
   void openView();
+  void openLeftOut();
   void finishRun(ReportOutcome& outcome);
   void printingFailed();
   std::string lookup(const std::string& name);

@@ -55,10 +55,10 @@ class Levels : public DownlineTest {
 const char* const kPrintGenealogy = "press \"Print Genealogy\"\npress \"Print Report\"\npress \"OK\"\nwait 1s\n";
 
 // Only members are listed; the report of every record prints the clients too, under
-// level 0.
+// level 0, also one without sponsor name and entry date, whom the level key leaves out.
 TEST_F(Levels, AFileOfClientsListsNothingAndPrintsThemAllUnderLevelZero) {
-  member("Kim", "Client", "", "", 0);
-  member("Lee", "Client", "", "", 0, "", "2024-03-04");
+  member("Lee", "Client", "", "", 0);
+  member("Kim", "Client", "", "", 0, "", "");
   EXPECT_EQ(levels(std::string("expect ?List rows 0\nexpect \"Show Tagged\" visible\n") + kPrintGenealogy +
                    "press \"Close\"\n"),
             0)
