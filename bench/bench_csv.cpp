@@ -1,17 +1,23 @@
-// What the comma-separated export and import of 100,000 names cost, against inserting the
-// same rows straight into SQLite. The export and the import run as the program runs
+// What the comma-separated export and import of 100,000 names cost, against the same
+// work done straight with SQLite. The export and the import run as the program runs
 // them, in a program thread behind their progress window on the program's real clock,
-// the batches back to back. The direct insert
-// uses the same table, indexes and stored keys, once committed every 25 rows as the
-// import commits, and once in a single transaction. Ratios are printed at the end.
+// the batches back to back. The export is set beside a direct read of the same rows, the
+// import beside a direct insert of the same rows, with the same tables, indexes and
+// stored keys, in one transaction; the import also reports the longest time one of its
+// transactions held the file (lock_ms). What one commit costs is measured apart. Ratios
+// of the means of the runs are printed at the end.
 //
 //   bench_csv          (files under /tmp/zr-bench-csv; run in a Release build)
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -28,6 +34,7 @@
 #include "shell/export_run.h"
 #include "shell/file_use.h"
 #include "shell/import_run.h"
+#include "shell/progress_window.h"
 #include "shell/records/mail.h"
 
 namespace {
@@ -120,8 +127,9 @@ fs::path enterFreshFolder(const fs::path& dir) {
 // ---- The program on its real clock ----
 
 // Runs `body` as a program thread on the real clock, as the program runs; message boxes
-// are answered OK.
-void runOnRealClock(std::function<void()> body) {
+// are answered OK. The number of messages shown.
+int runOnRealClock(std::function<void()> body) {
+  int messages = 0;
   std::ostringstream transcript;
   rt::HeadlessPresenter presenter(transcript);
   rt::Program program(presenter, rt::Program::Options{false});
@@ -132,30 +140,53 @@ void runOnRealClock(std::function<void()> body) {
       program.answer(p.id(), rt::DialogAnswer{rt::button::Ok, std::nullopt});
       presenter.answered(p.id(), "Ok");
       answered = true;
+      ++messages;
     }
     if (!answered) break;
   }
   program.stop();
   program.wait();
+  return messages;
 }
 
 const fs::path kCsv = kRoot / "names.csv";
+
+// The names export of the current folder's names file into `csv`, as the program runs it.
+int exportNames(const fs::path& csv) {
+  return runOnRealClock([csv] {
+    shell::useFile(rec::MAIL);
+    shell::ExportRequest r;
+    r.table = &shell::mailExport();
+    for (const Column& c : kColumns) r.columns.push_back({c.name, c.picture});
+    r.header = true;
+    r.fileName = csv.string();
+    shell::runExport(r);
+    shell::releaseFile(rec::MAIL);
+  });
+}
+
+// The names import of `csv` (written by exportNames) into the current folder's names
+// file, as the program runs it.
+int importNames(const fs::path& csv, shell::ImportOutcome& outcome) {
+  return runOnRealClock([&] {
+    shell::useFile(rec::MAIL);
+    shell::ImportRequest r;
+    r.table = &shell::mailImport();
+    r.stripHeader = true;
+    r.fileSize = shell::OpenCsvFile(csv.string());
+    for (const Column& c : kColumns) r.columns.push_back({c.picture, {c.name}});
+    outcome = shell::runImport(r);
+    shell::CloseCsvInput();
+    shell::releaseFile(rec::MAIL);
+  });
+}
 
 void BM_Export100k(benchmark::State& state) {
   const fs::path source = sourceFolder();
   for (auto _ : state) {
     const fs::path old = fs::current_path();
     fs::current_path(source);
-    runOnRealClock([] {
-      shell::useFile(rec::MAIL);
-      shell::ExportRequest r;
-      r.table = &shell::mailExport();
-      for (const Column& c : kColumns) r.columns.push_back({c.name, c.picture});
-      r.header = true;
-      r.fileName = kCsv.string();
-      shell::runExport(r);
-      shell::releaseFile(rec::MAIL);
-    });
+    exportNames(kCsv);
     fs::current_path(old);
   }
   state.counters["MB"] = static_cast<double>(fs::file_size(kCsv)) / 1e6;
@@ -164,24 +195,125 @@ void BM_Export100k(benchmark::State& state) {
 void BM_Import100k(benchmark::State& state) {
   const fs::path dir = kRoot / "import";
   int64_t added = 0;
+  std::chrono::microseconds longest{0};
   for (auto _ : state) {
     state.PauseTiming();
     const fs::path old = enterFreshFolder(dir);
     state.ResumeTiming();
-    runOnRealClock([&] {
-      shell::useFile(rec::MAIL);
-      shell::ImportRequest r;
-      r.table = &shell::mailImport();
-      r.stripHeader = true;
-      r.fileSize = shell::OpenCsvFile(kCsv.string());
-      for (const Column& c : kColumns) r.columns.push_back({c.picture, {c.name}});
-      added = shell::runImport(r).added;
-      shell::CloseCsvInput();
-      shell::releaseFile(rec::MAIL);
-    });
+    shell::ImportOutcome outcome;
+    importNames(kCsv, outcome);
+    added = outcome.added;
+    longest = std::max(longest, outcome.longestHold);
     fs::current_path(old);
   }
   if (added != kNames) state.SkipWithError("names missing");
+  // The longest time one transaction of the import held the file (aim: under 25 ms).
+  state.counters["lock_ms"] = static_cast<double>(longest.count()) / 1000;
+}
+
+// ---- Two stations at once ----
+
+// Calls `take` with each record of a comma-separated file (the header first), its line
+// breaks included: a record goes on on the next line while a quote is open (its memo's
+// line break).
+void forEachRecord(const fs::path& csv, const std::function<void(const std::string&)>& take) {
+  std::ifstream in(csv, std::ios::binary);
+  std::string line, record;
+  while (std::getline(in, line)) {
+    record += line + '\n';
+    if (std::count(record.begin(), record.end(), '"') % 2 != 0) continue;
+    take(record);
+    record.clear();
+  }
+}
+
+// The header and the records of `from` from record `first` (1 after the header) on,
+// `count` of them, into `to`.
+void copyRecords(const fs::path& from, const fs::path& to, int first, int count) {
+  std::ofstream out(to, std::ios::binary);
+  int n = 0;
+  forEachRecord(from, [&](const std::string& record) {
+    if (n == 0 || (n >= first && n < first + count)) out << record;
+    ++n;
+  });
+}
+
+// Runs `work` in a process of its own (another station); its exit status is 0 when the
+// work showed no message and reported success.
+pid_t station(const std::function<bool()>& work) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(work() ? 0 : 1);
+  return pid;
+}
+
+bool stationSucceeded(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Two stations importing 50,000 names each into one folder at once: every name arrives,
+// and neither is stopped with a message.
+void BM_TwoStationsImport50kEach(benchmark::State& state) {
+  const fs::path dir = kRoot / "stations";
+  copyRecords(kCsv, kRoot / "half-a.csv", 1, kNames / 2);
+  copyRecords(kCsv, kRoot / "half-b.csv", 1 + kNames / 2, kNames / 2);
+  int64_t stored = 0;
+  bool clean = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path old = enterFreshFolder(dir);
+    state.ResumeTiming();
+    std::vector<pid_t> stations;
+    for (const char* half : {"half-a.csv", "half-b.csv"})
+      stations.push_back(station([&] {
+        shell::ImportOutcome outcome;
+        return importNames(kRoot / half, outcome) == 0 && outcome.added == kNames / 2;
+      }));
+    for (pid_t p : stations) clean = stationSucceeded(p) && clean;
+    state.PauseTiming();
+    {
+      rt::DataFile f(rec::MAIL);
+      stored = f.open() ? f.records() : 0;
+    }
+    fs::current_path(old);
+    state.ResumeTiming();
+  }
+  state.counters["names"] = static_cast<double>(stored);
+  if (!clean || stored != kNames) state.SkipWithError("a station was stopped or names are missing");
+}
+
+// An export of the 100,000 names while another station imports 50,000 more: the export
+// writes what the file held at some commit of the import, every name once, no message.
+void BM_ExportDuringImport(benchmark::State& state) {
+  const fs::path source = sourceFolder();
+  const fs::path dir = kRoot / "during";
+  copyRecords(kCsv, kRoot / "half-a.csv", 1, kNames / 2);
+  int64_t lines = 0;
+  bool clean = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(source / "MAIL.KVD", dir / "MAIL.KVD");
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    state.ResumeTiming();
+    const pid_t importing = station([&] {
+      shell::ImportOutcome outcome;
+      return importNames(kRoot / "half-a.csv", outcome) == 0 && outcome.added == kNames / 2;
+    });
+    const pid_t exporting = station([&] { return exportNames(dir / "during.csv") == 0; });
+    clean = stationSucceeded(importing) && clean;
+    clean = stationSucceeded(exporting) && clean;
+    state.PauseTiming();
+    lines = 0;
+    forEachRecord(dir / "during.csv", [&](const std::string&) { ++lines; });
+    fs::current_path(old);
+    state.ResumeTiming();
+  }
+  state.counters["exported"] = static_cast<double>(lines - 1);
+  if (!clean || lines - 1 < kNames || lines - 1 > kNames + kNames / 2) state.SkipWithError("a station was stopped");
 }
 
 // ---- The same rows straight into SQLite ----
@@ -202,13 +334,16 @@ std::vector<rt::Record>& importedRows() {
   return rows;
 }
 
-void insertDirect(benchmark::State& state, int commitEvery) {
+// The first `count` imported rows inserted straight into a fresh file with the same
+// tables, indexes and stored keys, committed every `commitEvery` rows.
+void insertDirect(benchmark::State& state, size_t count, size_t commitEvery) {
   std::vector<rt::Record>& rows = importedRows();
+  count = std::min(count, rows.size());
   const fs::path dir = kRoot / "direct";
   const rt::Layout& l = rec::MAIL;
   for (auto _ : state) {
     state.PauseTiming();
-    fs::current_path(enterFreshFolder(dir));  // the same tables and indexes
+    fs::current_path(enterFreshFolder(dir));
     sqlite3* db = nullptr;
     sqlite3_open_v2((dir / "MAIL.KVD").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
@@ -223,7 +358,7 @@ void insertDirect(benchmark::State& state, int commitEvery) {
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, ("INSERT INTO records(" + cols + ") VALUES(" + vals + ")").c_str(), -1, &insert, nullptr);
     state.ResumeTiming();
-    for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t r = 0; r < count; ++r) {
       if (r % commitEvery == 0) sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
       const rt::Record& rec = rows[r];
       int i = 1;
@@ -238,16 +373,48 @@ void insertDirect(benchmark::State& state, int commitEvery) {
       }
       sqlite3_step(insert);
       sqlite3_reset(insert);
-      if ((r + 1) % commitEvery == 0 || r + 1 == rows.size()) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      if ((r + 1) % commitEvery == 0 || r + 1 == count) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_finalize(insert);
     sqlite3_close(db);
   }
+  state.counters["rows"] = static_cast<double>(count);
 }
 
-// The same rows through the file layer's plain add, committed as the import commits: the
-// part of the import's cost that is the file layer's.
-void BM_AddThroughFileLayer_Every25(benchmark::State& state) {
+void BM_InsertDirect_OneTransaction(benchmark::State& s) { insertDirect(s, kNames, kNames); }
+
+// What one commit costs, whatever it holds: 100 transactions of 25 rows, the import's
+// batch, against one transaction of the same 2,500 rows.
+void BM_InsertDirect_2500_Every25(benchmark::State& s) { insertDirect(s, 2500, kCommitEvery); }
+void BM_InsertDirect_2500_OneTransaction(benchmark::State& s) { insertDirect(s, 2500, 2500); }
+
+// Every row of the source file read straight from SQLite in stored order, its record and
+// memos: the reading part of the export.
+void BM_ReadDirect(benchmark::State& state) {
+  const fs::path source = sourceFolder();
+  int64_t rows = 0, bytes = 0;
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((source / "MAIL.KVD").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::string cols = "rec";
+    for (size_t m = 0; m < rec::MAIL.memos.size(); ++m) cols += ", m" + std::to_string(m);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT " + cols + " FROM records ORDER BY id").c_str(), -1, &read, nullptr);
+    rows = 0;
+    while (sqlite3_step(read) == SQLITE_ROW) {
+      ++rows;
+      for (int c = 0; c <= static_cast<int>(rec::MAIL.memos.size()); ++c) bytes += sqlite3_column_bytes(read, c);
+    }
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+  }
+  benchmark::DoNotOptimize(bytes);
+  if (rows != kNames) state.SkipWithError("names missing");
+}
+
+// The same rows through the file layer's plain add in one transaction: the part of the
+// import's cost that is the file layer's.
+void BM_AddThroughFileLayer_OneTransaction(benchmark::State& state) {
   std::vector<rt::Record>& rows = importedRows();
   const fs::path dir = kRoot / "layer";
   for (auto _ : state) {
@@ -256,27 +423,39 @@ void BM_AddThroughFileLayer_Every25(benchmark::State& state) {
     rt::DataFile f(rec::MAIL);
     f.open();
     state.ResumeTiming();
-    for (size_t r = 0; r < rows.size(); r += kCommitEvery) {
-      f.stream();
-      for (size_t i = r; i < std::min(rows.size(), r + kCommitEvery); ++i) {
-        f.rec = rows[i];
-        f.add();
-      }
-      f.flush();
+    f.stream();
+    for (const rt::Record& r : rows) {
+      f.rec = r;
+      f.add();
     }
+    f.flush();
     f.close();
     fs::current_path(old);
   }
 }
 
-void BM_InsertDirect_Every25(benchmark::State& s) { insertDirect(s, kCommitEvery); }
-void BM_InsertDirect_OneTransaction(benchmark::State& s) { insertDirect(s, kNames); }
+// 100,000 empty batches behind the progress window: what running batch after batch costs
+// the export, which writes one name a batch.
+void BM_EmptyBatches100k(benchmark::State& state) {
+  for (auto _ : state) {
+    runOnRealClock([] {
+      shell::ProgressWindow p;
+      int n = 0;
+      p.run(nullptr, [&] { return ++n == kNames; });
+    });
+  }
+}
 
+BENCHMARK(BM_EmptyBatches100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Export100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadDirect)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Import100k)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_AddThroughFileLayer_Every25)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_InsertDirect_Every25)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_InsertDirect_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TwoStationsImport50kEach)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportDuringImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AddThroughFileLayer_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InsertDirect_2500_Every25)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InsertDirect_2500_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Prints, after the table, each case's mean time over its repetitions against the
 // direct work's mean.
@@ -293,12 +472,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nagainst the direct insert, means of the runs (aim: at most 2)\n");
-    for (const char* what : {"BM_Export100k", "BM_Import100k", "BM_AddThroughFileLayer_Every25"})
-      for (const char* direct : {"BM_InsertDirect_Every25", "BM_InsertDirect_OneTransaction"}) {
-        const double a = mean(what), b = mean(direct);
-        if (a > 0 && b > 0) std::printf("  %-30s / %-32s %.2f\n", what, direct, a / b);
-      }
+    std::printf("\nagainst the same work done directly, means of the runs (aim: at most 2)\n");
+    const std::pair<const char*, const char*> pairs[] = {
+        {"BM_Export100k", "BM_ReadDirect"},
+        {"BM_Import100k", "BM_InsertDirect_OneTransaction"},
+        {"BM_AddThroughFileLayer_OneTransaction", "BM_InsertDirect_OneTransaction"},
+    };
+    for (const auto& [what, direct] : pairs) {
+      const double a = mean(what), b = mean(direct);
+      if (a > 0 && b > 0) std::printf("  %-38s / %-31s %.2f\n", what, direct, a / b);
+    }
+    const double every = mean("BM_InsertDirect_2500_Every25"), once = mean("BM_InsertDirect_2500_OneTransaction");
+    if (every > 0 && once > 0) std::printf("  one commit costs %.1f ms\n", (every - once) / 99);
   }
 
  private:

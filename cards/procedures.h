@@ -28,5 +28,10 @@ void VORNA147();
 void VORNA148();
 // The information window with its two web links.
 void VORNA167();
+// Labels for the names tagged in the names list: the chooser of their kind, and the
+// mailing labels by last name and by zip code.
+void VORNA026();
+void VORNA031();
+void VORNA034();
 
 }  // namespace cards

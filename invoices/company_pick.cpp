@@ -1,7 +1,7 @@
 #include "invoices/company_pick.h"
 
 #include "invoices/invoices.h"
-#include "invoices/return_address.h"
+#include "shell/return_address.h"
 #include "shell/file_use.h"
 #include "shell/records/company.h"
 
@@ -37,7 +37,7 @@ void CompanyPick::windowOpened() {
 // The highlighted company becomes the return address before its record is read again:
 // the row the user saw is what counts.
 void CompanyPick::selectPressed() {
-  SetReturnAddress(file().rec);
+  shell::SetReturnAddress(file().rec);
   rereadHighlighted();
   call(next_);
   closeWith(rt::ResponseCompleted);
@@ -46,7 +46,7 @@ void CompanyPick::selectPressed() {
 void CompanyPick::otherEvent(const rt::Event& e) {
   if (e.control == 0) return;
   if (e.kind == rt::EventKind::Selected && e.control == select_ && selectMode()) {
-    SetReturnAddress(file().rec);
+    shell::SetReturnAddress(file().rec);
     window().display();
     return;
   }

@@ -1,6 +1,6 @@
 // The company pick: the distributor's companies in the file's own order, from which the
 // user picks the one whose address and sales-tax rate become the return address
-// (invoices/return_address.h), and then goes on to what the pick leads to. The same
+// (shell/return_address.h), and then goes on to what the pick leads to. The same
 // class serves every company pick; each gives its window and the procedure it runs
 // after a pick:
 //

@@ -8,7 +8,7 @@
 
 #include "invoices/invoice_amounts.h"
 #include "invoices/invoices.h"
-#include "invoices/return_address.h"
+#include "shell/return_address.h"
 #include "runtime/value/date.h"
 #include "shell/browse.h"
 #include "shell/calculator.h"
@@ -100,7 +100,7 @@ class InvoiceForm : public shell::Form {
       for (int n = 1; n <= kInvoiceLines && !line; ++n)
         if (control == price_[n - 1]) line = n;
       if (!line) return false;
-      refused = priceChanged(file().rec, line, SalesTaxRate);
+      refused = priceChanged(file().rec, line, shell::SalesTaxRate);
     }
     window().display();
     if (refused) refuse(*refused);

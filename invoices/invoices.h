@@ -10,6 +10,10 @@ void registerProcedures();
 void VORNA046();  // "Browse Invoice Records": the invoice list
 void VORNA047();  // the invoice form (insert, change, delete)
 void VORNA048();  // "Add Your Company Name": the company list
+void VORNA049();  // the invoices tagged in the invoice list, printed
+void VORNA050();  // the invoices not printed yet, printed
+void VORNA052();  // shipping labels of the tagged invoices
+void VORNA053();  // "Invoice Report": the tagged invoices, or all when none is tagged
 void VORNA051();  // "Browse the INVENTORY File": the inventory list
 void VORNA054();  // "Invoice Memo This Will Print On Invoice"
 void VORNA063();  // "Select Company Name For Return Address": the way into the invoices

@@ -151,7 +151,10 @@ bool isProgramDataFile(const std::string& path) {
   const fs::path p = fs::absolute(path, ec);
   std::string name = p.filename().string();
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const bool programName = name.ends_with(".KVD") || name.ends_with("-JOURNAL");
+  // A data file, or a file kept beside one under its name: its journal, its wait mark,
+  // its copies.
+  const bool programName =
+      name.ends_with(".KVD") || name.find(".KVD-") != std::string::npos || name.find(".KVD.") != std::string::npos;
   if (programName && fs::weakly_canonical(p.parent_path(), ec) == fs::weakly_canonical(fs::current_path(), ec))
     return true;
   // Under any other name or folder, by what the file is.
@@ -160,7 +163,7 @@ bool isProgramDataFile(const std::string& path) {
   for (const rt::Layout* layout : rec::allLayouts()) {
     struct stat own {};
     const std::string disk = rt::DataFile(*layout).diskName();
-    for (const std::string& file : {disk, disk + "-journal"})
+    for (const std::string& file : {disk, disk + "-journal", disk + "-wait"})
       if (::stat(file.c_str(), &own) == 0 && own.st_dev == target.st_dev && own.st_ino == target.st_ino) return true;
   }
   return false;

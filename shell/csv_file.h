@@ -63,9 +63,9 @@ std::string csvKindText(std::string_view picture, std::string_view textName);
 // A value read from a file as a field of one line takes it: each line break becomes one
 // blank, and each character the stored code page lacks "?".
 std::string csvOneLine(std::string_view value);
-// True when the path names one of the program's data files, or a name that only the
-// program's files have (".KVD", "-journal") in the data folder: an export must not
-// overwrite them.
+// True when the path names one of the program's data files or a file kept beside one,
+// or, in the data folder, a name that only such files have ("MAIL.KVD", "MAIL.KVD-journal",
+// "MAIL.KVD.copy"): an export must not overwrite them.
 bool isProgramDataFile(const std::string& path);
 
 // ---- Writer ----

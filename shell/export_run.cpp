@@ -16,6 +16,9 @@ namespace {
 constexpr int64_t kBatchBytes = 1000;
 constexpr const char* kHeaderPicture = "@s50";
 
+// What reading on found.
+enum class Read { Record, End, Locked };
+
 // One column of the line: the field or memo its entry names, and its picture.
 struct Column {
   const rt::Field* field = nullptr;
@@ -54,20 +57,37 @@ class ExportJob {
     view_.setFilter("");
     if (!view_.open()) ShowWarningNoText(36);
     view_.setToStart();
-    return !readNext();
+    return readOn() == Read::End;
   }
 
   // Writes the current record's line, then reads on, until a batch's worth of bytes was
   // read; true when the records ended or the user gave up writing.
   bool batch() {
     batchBytes_ = 0;
+    if (!current_) {
+      const Read r = readOn();
+      if (r != Read::Record) return r == Read::End ? completed() : false;
+    }
     while (batchBytes_ < kBatchBytes) {
-      if (!writeCurrent() || !readNext()) {
-        progress_->setLower("Process Completed");
-        return true;
-      }
+      if (!writeCurrent()) return completed();
+      const Read r = readOn();
+      if (r != Read::Record) return r == Read::End ? completed() : false;
     }
     return false;
+  }
+
+  bool completed() {
+    progress_->setLower("Process Completed");
+    return true;
+  }
+
+  // The next record into the buffer. While another station keeps the file from being
+  // read beyond the wait, the window says so and the next batch reads again.
+  Read readOn() {
+    const Read r = readNext();
+    current_ = r == Read::Record;
+    progress_->showWaiting(r == Read::Locked);
+    return r;
   }
 
   bool writeCurrent() {
@@ -80,12 +100,13 @@ class ExportJob {
     return WriteCsvLine() == 1;
   }
 
-  // The next record that passes the filter into the buffer; false when there is none.
-  bool readNext() {
+  // The next record that passes the filter into the buffer.
+  Read readNext() {
     while (true) {
       if (!view_.next()) {
+        if (rt::errorCode() == rt::kFileLocked) return Read::Locked;
         if (rt::errorCode() != rt::kRecordNotAvailable) ShowWarning(35, "", request_.table->fileText);
-        return false;
+        return Read::End;
       }
       const int64_t size = request_.table->layout->recordSize;
       read_ += size;
@@ -94,7 +115,7 @@ class ExportJob {
         percent_ = percentOf(read_, total_);
         progress_->showPercent(percent_);
       }
-      if (!request_.taggedOnly || IsTagged(request_.table->tagTable, file_.pointer())) return true;
+      if (!request_.taggedOnly || IsTagged(request_.table->tagTable, file_.pointer())) return Read::Record;
     }
   }
 
@@ -105,6 +126,7 @@ class ExportJob {
   ProgressWindow* progress_ = nullptr;
   int64_t total_ = 0, read_ = 0, batchBytes_ = 0;
   int percent_ = 0;
+  bool current_ = false;
 };
 
 }  // namespace

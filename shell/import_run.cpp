@@ -4,6 +4,7 @@
 
 #include "runtime/file/file_error.h"
 #include "runtime/value/decimal.h"
+#include "runtime/value/picture.h"
 #include "runtime/value/record.h"
 #include "runtime/value/text.h"
 #include "runtime/window/program.h"
@@ -17,14 +18,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLinesPerBatch = 25;
-// How long batches share one transaction. A commit costs the same whatever it holds: the
-// journal and the file are each written and synced, measured at 8 to 20 ms on the disks
-// this was tried on, while adding 25 lines costs about 1 ms. Committing every batch
-// spends nearly all the time in commits (100,000 names: 4,000 commits); batches that
-// share a transaction for 20 ms spend about half of it there, and another station that
-// waits to write waits for those 20 ms and one commit, a few tens of milliseconds.
+// How long batches share one transaction. A commit writes and syncs the journal and the
+// file whatever it holds: measured 18 ms for one batch of 25 names, 46 ms for the 150 or
+// so names of 20 ms of batches (the names' index pages lie all over the file). An import
+// of 100,000 names that commits every batch spends 120 s, nearly all of it in commits;
+// with 20 ms of batches per transaction it takes 41 s, and another station that waits to
+// write waits for those 20 ms and one commit. Longer transactions gain less and less
+// (50 ms: 31 s, 100 ms: 27 s) and make the other stations wait longer.
 constexpr auto kShareFor = std::chrono::milliseconds(20);
-constexpr const char* kWaiting = "Waiting for another station...";
 
 struct Target {
   const rt::Field* field = nullptr;
@@ -93,11 +94,9 @@ class ImportJob {
   // The transaction never stays open while the window waits for input: another program
   // thread may take its turn then, and would wait for the file in vain.
   bool batch() {
-    if (!begin()) {
-      if (!waiting_) progress_->setUpper(kWaiting), waiting_ = true;
-      return false;
-    }
-    if (waiting_) progress_->setUpper(""), waiting_ = false;
+    const bool began = begin();
+    progress_->showWaiting(!began);
+    if (!began) return false;
     bool more;
     do more = addBatch();
     while (more && progress_->backToBack() && Clock::now() - began_ < kShareFor);
@@ -176,18 +175,21 @@ class ImportJob {
     for (const Column& c : columns_) {
       if (NextCsvField() == 0) return;
       const bool cut = CsvFieldCut;
+      // A date that is none deformats to 0 like a blank one: only the text tells them apart.
+      const bool unreadable = !rt::isBlank(CsvLine) && csvKindOf(c.picture) == CsvKind::Formatted &&
+                              rt::deformatToText(rt::clip(c.picture), CsvLine) == "0";
       for (const Target& t : c.targets) {
         DeformatCsvField(c.picture);
-        put(r, t, CsvLine, cut);
+        put(r, t, CsvLine, cut, unreadable);
       }
     }
   }
 
   // The value into its target, counting what the target could not take as it was.
-  void put(rt::Record& r, const Target& t, const std::string& value, bool cut) {
+  void put(rt::Record& r, const Target& t, const std::string& value, bool cut, bool unreadable) {
     TargetChanges& changes = outcome_.changes[t.changes];
     if (t.field && t.field->type != rt::FieldType::String) {
-      if (!rt::isBlank(value) && !rt::Decimal::isNumeric(value)) ++changes.notNumbers;
+      if (unreadable || (!rt::isBlank(value) && !rt::Decimal::isNumeric(value))) ++changes.notNumbers;
       if (!r.setText(*t.field, value)) ++outcome_.refused;
       return;
     }
@@ -211,7 +213,7 @@ class ImportJob {
   ImportOutcome outcome_;
   int64_t read_ = 0, pending_ = 0;
   int percent_ = 0;
-  bool streamed_ = false, waiting_ = false;
+  bool streamed_ = false;
   Clock::time_point began_;
 };
 

@@ -36,7 +36,16 @@ ProgressWindow::ProgressWindow(const std::string& procedure)
       lower_(window_.byEquate("?ProgressPctText")),
       cancel_(window_.byEquate("?ProgressCancel")) {}
 
-void ProgressWindow::setUpper(const std::string& text) { window_.setText(upper_, text); }
+void ProgressWindow::setUpper(const std::string& text) {
+  upperText_ = text;
+  if (!waiting_) window_.setText(upper_, text);
+}
+
+void ProgressWindow::showWaiting(bool waiting) {
+  if (waiting == waiting_) return;
+  waiting_ = waiting;
+  window_.setText(upper_, waiting ? "Waiting for another station..." : upperText_);
+}
 void ProgressWindow::setLower(const std::string& text) { window_.setText(lower_, text); }
 void ProgressWindow::setPercent(int percent) { window_.setText(bar_, std::to_string(percent)); }
 void ProgressWindow::hideCancel(bool hidden) { window_.setHidden(cancel_, hidden); }

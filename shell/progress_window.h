@@ -64,6 +64,9 @@ class ProgressWindow {
   // Shows the percentage on the bar and as "N% Completed" below it, only when it changed.
   void showPercent(int percent);
   void hideCancel(bool hidden);
+  // While another station keeps the work from going on (its lock outlasted the wait),
+  // the upper text says so; the window's own upper text comes back when the work goes on.
+  void showWaiting(bool waiting);
   // The close box does not stop the work either (a count that must run to its end).
   void keepOpenOnClose(bool keep) { keepOpen_ = keep; }
 
@@ -79,6 +82,8 @@ class ProgressWindow {
   rt::Window window_;
   int bar_, upper_, lower_, cancel_;
   int shown_ = -1;
+  std::string upperText_;
+  bool waiting_ = false;
   bool keepOpen_ = false;
   bool backToBack_ = false;
 };

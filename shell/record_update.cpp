@@ -52,6 +52,21 @@ uint8_t UpdateRecord(const RecordRoutines& r, uint8_t showChanges) {
   return RecordChangedElsewhere;
 }
 
+bool changeStoredRecord(rt::DataFile& file, const std::function<bool(rt::Record&)>& change) {
+  const int32_t pointer = file.pointer();
+  // Another station would have to write the record again and again in the moment between
+  // a read and a write for this to give up.
+  constexpr int kTries = 5;
+  for (int tries = 0; tries < kTries; ++tries) {
+    file.watch();
+    if (!file.getByPointer(pointer)) return false;
+    if (!change(file.rec)) return true;
+    if (file.put()) return true;
+    if (rt::errorCode() != rt::kRecordChangedByAnotherStation) return false;
+  }
+  return false;
+}
+
 uint8_t DeleteRecord(const RecordRoutines& r) {
   rt::DataFile& file = dataFile(*r.file);
   // The position names the record itself, not its key value: records sharing the value

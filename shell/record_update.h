@@ -16,9 +16,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
+#include "runtime/file/data_file.h"
 #include "runtime/value/layout.h"
 
 namespace shell {
@@ -53,6 +55,14 @@ std::string labelWordOf(const rt::Layout& file);
 // The position of the record being written, taken just before the write. One per program
 // thread: a second thread's write must not move the first one's re-read.
 inline thread_local std::string SavedPosition;
+
+// Changes the current record of `file` as it is stored now and writes it: the record is
+// read again by its pointer under watch, `change` applied and the record written; when
+// another station writes it in between, its new version is changed instead. So a mark
+// that a print or process leaves on a record never undoes another station's change made
+// since the record was read. `change` returns false when the record needs none. False
+// when the record could not be read or written (the file's error says why).
+bool changeStoredRecord(rt::DataFile& file, const std::function<bool(rt::Record&)>& change);
 
 // The shared implementation behind the named routines.
 uint8_t UpdateRecord(const RecordRoutines& file, uint8_t showChanges);

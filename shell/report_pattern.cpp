@@ -11,6 +11,7 @@
 #include "shell/progress_window.h"
 #include "shell/record_update.h"
 #include "shell/report_destination.h"
+#include "shell/saved_error.h"
 #include "shell/tagging.h"
 #include "shell/warnings.h"
 
@@ -123,15 +124,34 @@ bool ReportPattern::opened() {
 }
 
 bool ReportPattern::batch() {
-  for (int k = 0; k < params_.perEvent; ++k) {
+  bool last = false;
+  for (int k = 0; k < params_.perEvent && !last; ++k) {
     prepare();
     printBands(*report_);
     writeBack();
-    if (!readNext()) {
-      response_ = rt::ResponseCompleted;
-      return true;
-    }
+    last = !readNext();
   }
+  if (!commitWrites()) ShowWarning(31, labelWordOf(*params_.main), "Put");
+  if (last) response_ = rt::ResponseCompleted;
+  return last;
+}
+
+bool ReportPattern::writeStored(const std::function<bool(rt::Record&)>& change) {
+  rt::DataFile& file = mainFile();
+  // A file that cannot have a transaction now writes each record on its own.
+  if (!writing_) writing_ = file.stream();
+  if (changeStoredRecord(file, change)) return true;
+  SaveFileError();
+  commitWrites();
+  return false;
+}
+
+// False when the batch's writes could not be committed (the error is saved).
+bool ReportPattern::commitWrites() {
+  if (!writing_) return true;
+  writing_ = false;
+  if (mainFile().flush()) return true;
+  SaveFileError();
   return false;
 }
 

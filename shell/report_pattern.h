@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +103,14 @@ class ReportPattern {
   virtual void ended(const ReportOutcome& outcome) { (void)outcome; }
 
   // ---- For the report ----
+  // A write-back: changes the main file's current record as it is stored now (see
+  // changeStoredRecord, shell/record_update.h). The writes of one batch share a
+  // transaction, committed when the batch ends, so that a commit is paid per batch rather
+  // than per record. False when the record could not be written: the error is saved for
+  // the warning the report shows, and the writes before it are committed first, so that
+  // the warning holds no other station up.
+  bool writeStored(const std::function<bool(rt::Record&)>& change);
+
   const ReportParams& params() const { return params_; }
   rt::DataFile& mainFile();
   rt::report::Report& report() { return *report_; }
@@ -117,6 +126,7 @@ class ReportPattern {
   void openView();
   void openLeftOut();
   void finishRun(ReportOutcome& outcome);
+  bool commitWrites();
   void printingFailed();
   std::string lookup(const std::string& name);
 
@@ -130,6 +140,7 @@ class ReportPattern {
   uint8_t destination_ = 1;
   int64_t read_ = 0, total_ = 0, perRecord_ = 1;
   bool untagged_ = false;
+  bool writing_ = false;  // the batch's write-backs share an open transaction
 };
 
 }  // namespace shell

@@ -673,6 +673,32 @@ void compactDisc(QPainter& p) {
   glyph(p, QRectF(6, 19.5, 20, 9), QStringLiteral("CD"), QColor(0x1f, 0x3d, 0x7a), 7.5, false);
 }
 
+// A sheet of address labels, two across, the top ones addressed.
+void labelSheet(QPainter& p) {
+  shape(p, Qt::white, 1.2);
+  p.drawRect(QRectF(4.5, 2.5, 23, 27));
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 2; ++col) {
+      const QRectF cell(7 + col * 10.5, 5 + row * 8, 8.5, 6);
+      shape(p, row == 0 ? QColor(0xff, 0xf4, 0xc8) : QColor(0xf2, 0xf6, 0xfc), 0.8, QColor(0x60, 0x70, 0x90));
+      p.drawRoundedRect(cell, 1.2, 1.2);
+      if (row != 0) continue;
+      stroke(p, QColor(0x1f, 0x3d, 0x7a), 0.9);
+      for (qreal y : {7.0, 9.0}) p.drawLine(QPointF(cell.left() + 1.5, y), QPointF(cell.right() - 1.5, y));
+    }
+}
+
+// A traffic light: red above amber above green, on a dark housing.
+void trafficLight(QPainter& p) {
+  shape(p, QColor(0x3a, 0x3c, 0x44), 1.2);
+  p.drawRoundedRect(QRectF(9.5, 1.5, 13, 29), 4, 4);
+  const QColor lamps[] = {QColor(0xe0, 0x30, 0x28), QColor(0xf2, 0xb0, 0x20), QColor(0x2e, 0xb8, 0x4a)};
+  for (int i = 0; i < 3; ++i) {
+    shape(p, lamps[i], 0.8, QColor(0x18, 0x18, 0x1c));
+    p.drawEllipse(QPointF(16, 7 + i * 9), 3.6, 3.6);
+  }
+}
+
 // ---- Cursors ----
 
 // An arrow standing out of the screen: a white face over its grey sides.
@@ -921,6 +947,8 @@ const Drawing kDrawings[] = {
     {"print", printer}, {"help", helpMark}, {"phone15", handset}, {"stone", stoneTile, 48},
     // The invoices': the list's tag mark and a picker's icon, the shipping calculator
     {"check", tick}, {"calc", calculator},
+    // The label chooser's
+    {"labels", labelSheet}, {"traffic", trafficLight},
     // Cursors
     {"3dsarro", arrow3d, 32, QPoint(1, 1)}, {"glove", glove, 32, QPoint(13, 1)},
 };

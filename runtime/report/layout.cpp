@@ -153,18 +153,21 @@ struct Placed {
 };
 
 Placed placeBox(const ControlDef& c, int x, int y, const BandContext& ctx, std::pair<int, int> byDefault) {
-  int w = c.at.w, h = c.at.h;
+  int left = c.at.x, top = c.at.y, w = c.at.w, h = c.at.h;
   if (ctx.overrides) {
     auto it = ctx.overrides->find(c.equate);
     if (!c.equate.empty() && it != ctx.overrides->end()) {
-      if (it->second.width) w = *it->second.width;
-      if (it->second.height) h = *it->second.height;
+      const ControlOverride& o = it->second;
+      if (o.x) left = *o.x;
+      if (o.y) top = *o.y;
+      if (o.width) w = *o.width;
+      if (o.height) h = *o.height;
     }
   }
   const bool sized = w > 0 && h > 0;
   if (w <= 0) w = byDefault.first;
   if (h <= 0) h = byDefault.second;
-  return {Box{x + c.at.x, y + c.at.y, std::max(0, w), std::max(0, h)}, sized};
+  return {Box{x + left, y + top, std::max(0, w), std::max(0, h)}, sized};
 }
 
 bool hiddenNow(const ControlDef& c, const BandContext& ctx) {

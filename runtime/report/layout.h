@@ -19,6 +19,7 @@ using ValueSource = std::function<std::string(const std::string& name)>;
 
 // Changes the procedure makes to a control while the report runs.
 struct ControlOverride {
+  std::optional<int> x, y;  // from the band's corner
   std::optional<int> width, height;
   std::optional<bool> hidden;
 };

@@ -30,6 +30,32 @@ const QFontMetricsF& measurer(const RunFont& font) {
   return *it->second;
 }
 
+LineMetrics unitMetrics(const RunFont& font) {
+  thread_local std::map<Key, LineMetrics> cache;
+  Key key{font.face, font.bold, font.italic};
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    const QFontMetricsF& f = measurer(font);
+    it = cache.emplace(key, LineMetrics{f.ascent(), f.descent(), 0, f.horizontalAdvance(QLatin1Char('0'))}).first;
+  }
+  return it->second;
+}
+
+// Widths at the measuring size, kept per thread. A page measures the same captions and
+// many of the same values again and again, and shaping a text is what laying out a page
+// costs most. Emptied when it grows large, so a long report's values do not pile up.
+double unitWidth(const RunFont& font, std::string_view utf8) {
+  thread_local std::map<std::pair<Key, std::string>, double, std::less<>> widths;
+  constexpr size_t kMost = 20000;
+  std::pair<Key, std::string> key{Key{font.face, font.bold, font.italic}, std::string(utf8)};
+  auto it = widths.find(key);
+  if (it != widths.end()) return it->second;
+  if (widths.size() >= kMost) widths.clear();
+  const double w = measurer(font).horizontalAdvance(runText(font, utf8));
+  widths.emplace(std::move(key), w);
+  return w;
+}
+
 }  // namespace
 
 LineMetrics lineMetrics(const RunFont& font) {
@@ -42,18 +68,18 @@ LineMetrics lineMetrics(const RunFont& font) {
     m.digit = kMicrPitch * k;
     return m;
   }
-  const QFontMetricsF& f = measurer(font);
   const double k = runScale(font);
-  m.ascent = f.ascent() * k;
-  m.descent = f.descent() * k;
+  const LineMetrics& unit = unitMetrics(font);
+  m.ascent = unit.ascent * k;
+  m.descent = unit.descent * k;
   m.height = m.ascent + m.descent;
-  m.digit = f.horizontalAdvance(QLatin1Char('0')) * k;
+  m.digit = unit.digit * k;
   return m;
 }
 
 double textWidth(const RunFont& font, std::string_view utf8) {
   if (isMicrFont(font)) return micrAdvance(utf8) * (font.size / kMicrStandardPoints);
-  return measurer(font).horizontalAdvance(runText(font, utf8)) * runScale(font);
+  return unitWidth(font, utf8) * runScale(font);
 }
 
 }  // namespace rt::report

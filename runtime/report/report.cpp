@@ -176,6 +176,11 @@ bool Report::close() {
   return ok;
 }
 
+void Report::setControlPosition(const std::string& equate, int x, int y) {
+  overrides_[equate].x = x;
+  overrides_[equate].y = y;
+}
+
 void Report::setControlSize(const std::string& equate, int width, int height) {
   overrides_[equate].width = width;
   overrides_[equate].height = height;

@@ -68,8 +68,10 @@ class Report {
   // failed), discards them otherwise; then removes the page folder and empties the queue.
   bool close();
 
-  // Changes made while printing: a control's size (an image sized per record) or
-  // visibility, and a detail band's least and greatest height.
+  // Changes made while printing: a control's place in its band (one definition serving
+  // two reports), size (an image sized per record) or visibility, and a detail band's
+  // least and greatest height.
+  void setControlPosition(const std::string& equate, int x, int y);
   void setControlSize(const std::string& equate, int width, int height);
   void setControlHidden(const std::string& equate, bool hidden);
   void setMinimumHeight(const std::string& detail, int height);

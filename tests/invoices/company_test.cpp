@@ -10,8 +10,8 @@
 namespace {
 
 using namespace testing_invoices;
-using invoices::ReturnAddress;
-using invoices::SalesTaxRate;
+using shell::ReturnAddress;
+using shell::SalesTaxRate;
 
 std::string clipped(const std::string& s) { return std::string(rt::clip(s)); }
 
@@ -76,7 +76,7 @@ press "Close"
 
 // With no company the pick still leads on: a blank address, "0" for phone and fax, no tax.
 TEST_F(CompanyPick, AnEmptyFileGivesABlankAddressAndStillLeadsOn) {
-  invoices::SalesTaxRate = rt::Decimal::read("0.07");
+  shell::SalesTaxRate = rt::Decimal::read("0.07");
   const int32_t response = runProcedure("VORNA063", R"(
 expect ?List rows 0
 expect "Delete" disabled

@@ -14,7 +14,7 @@
 
 #include "contacts/contacts.h"
 #include "invoices/invoices.h"
-#include "invoices/return_address.h"
+#include "shell/return_address.h"
 #include "runtime/file/data_file.h"
 #include "runtime/headless/scenario.h"
 #include "runtime/value/date.h"
@@ -32,12 +32,12 @@ class InvoicesTest : public testing_shell::ProgramTest {
     ProgramTest::SetUp();
     contacts::registerProcedures();
     invoices::registerProcedures();
-    invoices::ClearReturnAddress();
+    shell::ClearReturnAddress();
     rt::setClockForTesting([] { return rt::makeDate(3, 15, 2024); });
   }
   void TearDown() override {
     rt::setClockForTesting(nullptr);
-    invoices::ClearReturnAddress();
+    shell::ClearReturnAddress();
     ProgramTest::TearDown();
   }
 

@@ -307,6 +307,24 @@ TEST(Flow, ImageSizedPerRecordAndLeftOutWithoutBytes) {
   EXPECT_EQ(images[0]->bytes.size(), 11u);
 }
 
+// One definition serving two reports: the procedure moves a control within its band,
+// from the next band on; a field keeps its text and its own size.
+TEST(Flow, ControlMovedByTheProcedure) {
+  Printing run("P1$REPORT");
+  run.rec.values = {{"NAME", "Moved Name"}, {"GROUP", "0"}};
+  run.report.print();
+  run.report.setControlPosition("?Clipped", 250, 450);
+  run.report.print();
+  run.report.finish();
+  const Page page = pagesOf(run.queue).at(0);
+  std::vector<const TextRun*> clipped;  // the field cut to its 500 wide box
+  for (const TextRun* t : runsWith(page, "Moved Name"))
+    if (t->clip && t->clip->w == 500) clipped.push_back(t);
+  ASSERT_EQ(clipped.size(), 2u);
+  EXPECT_EQ(clipped[1]->x - clipped[0]->x, 150);
+  EXPECT_EQ(clipped[1]->y - clipped[0]->y, 2000 + 50) << "the next band, 50 lower in it";
+}
+
 TEST(Flow, MisuseIsRefused) {
   Report report(fixture::report("P1$REPORT"));
   EXPECT_THROW(report.print(), ReportError);

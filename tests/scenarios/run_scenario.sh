@@ -8,6 +8,8 @@
 #   #@ create FILE           an empty data file
 #   #@ records FILE CSV      records from a comma-separated file beside the scenario, its first
 #                            line naming the fields by label (see scenario_prep.cpp)
+#   #@ many FILE N           N records, numbered in their first text field
+#   #@ copy FILE             a copy of a file beside the scenario
 #   #@ damage-keys FILE      the file's keys need a rebuild
 #   #@ hold FILE SECONDS     another process holds the file locked while the scenario starts
 #   #@ no-programs           the desktop has no calculator, file manager or word processor
@@ -18,6 +20,12 @@
 #   #= exists FILE.KVD       the program left this file
 #   #= picture "Title"       a picture of the window was saved and is not blank
 #                            (checked only with --screenshots)
+#   #= records FILE CSV      the data file holds exactly the records of the CSV beside the
+#                            scenario (as "#@ records" adds them), every field equal
+#   #= utf8 FILE             the file is UTF-8 with the byte-order mark
+#   #= lines FILE N          the text file has N lines
+#   #= then SCENARIO FILE... runs SCENARIO (a path beside this one) the same way, in a
+#                            fresh data folder that holds copies of these FILEs of this one
 #   #= record FILE L=V ...   a record of the file holds these values (by field label)
 #   #= no-record FILE L=V ...  no record of the file holds them all
 set -euo pipefail
@@ -42,6 +50,9 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$data"
+# Files handed on by the scenario before this one ("#= then").
+for f in ${ZR_CARRY_FILES:-}; do cp "$ZR_CARRY_FROM/$f" .; done
+unset ZR_CARRY_FILES ZR_CARRY_FROM
 while IFS= read -r line; do
   eval "set -- ${line#\#@}"
   case "$1" in
@@ -53,6 +64,7 @@ while IFS= read -r line; do
       for _ in $(seq 100); do [ -f held.flag ] && break; sleep 0.05; done
       [ -f held.flag ] || { echo "the lock was not taken"; exit 1; } ;;
     records) "$prep" records "$2" "$(dirname "$scenario")/$3" ;;
+    copy) cp "$(dirname "$scenario")/$2" . ;;
     no-programs) rm -f "$programs"/*; path="$programs" ;;
     *) "$prep" "$@" ;;
   esac
@@ -90,6 +102,16 @@ while IFS= read -r line; do
       shots=("$data"/shots/[0-9][0-9][0-9]-"${safe:-window}"-*.png)
       [ -e "${shots[0]}" ] || { echo "FAIL no picture of the window \"$2\" was saved"; exit 1; }
       for shot in "${shots[@]}"; do "$shotcheck" "$shot"; done ;;
+    records) "$prep" check-records "$2" "$(dirname "$scenario")/$3" ;;
+    utf8) "$prep" utf8 "$2" ;;
+    lines)
+      n="$(wc -l < "$2")"
+      [ "$n" -eq "$3" ] || { echo "FAIL $2 has $n lines, not $3"; exit 1; } ;;
+    then)
+      next="$(dirname "$scenario")/$2"
+      shift 2
+      ZR_CARRY_FROM="$data" ZR_CARRY_FILES="$*" \
+        bash "$0" ${shotcheck:+--screenshots "$shotcheck"} "$zandrel" "$prep" "$plfwrite" "$next" ;;
     *) echo "unknown check: $1"; exit 1 ;;
   esac
 done < <(grep '^#=' "$scenario" || true)

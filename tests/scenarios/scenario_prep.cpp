@@ -6,6 +6,7 @@
 //                                     the fields and memos by label (MAI:FIRSTNAME, MAI:NOTES3);
 //                                     values are UTF-8, quoted as spreadsheets do; a date field
 //                                     takes a day number or YYYY-MM-DD
+//   scenario_prep many FILE N         adds N records, the first text field of each "Record N"
 //   scenario_prep hold FILE SECONDS READY
 //                                     holds the file locked, as another station would,
 //                                     creates READY once it holds it, lets go after SECONDS
@@ -14,6 +15,10 @@
 //                                     checks afterwards that a record of FILE holds every
 //                                     value given (as text, trailing blanks aside; a date
 //                                     as YYYY-MM-DD), or that none does
+//   scenario_prep check-records FILE CSV
+//                                     the file holds the records of CSV (as `records` would
+//                                     add them), in file order, every field and memo equal
+//   scenario_prep utf8 FILE           the file is UTF-8 with the byte-order mark
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -21,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -101,14 +107,15 @@ bool setValue(rt::Record& r, const std::string& label, const std::string& utf8) 
   return false;
 }
 
-int records(const rt::Layout& layout, const std::string& csv) {
+// The records of the CSV, as `records` adds them; an empty text when all could be read,
+// else what was wrong.
+std::string readRecords(const rt::Layout& layout, const std::string& csv, std::vector<rt::Record>& out) {
   std::ifstream in(csv);
-  if (!in) return fail("cannot read " + csv);
-  rt::DataFile f(layout);
-  if (!f.create() || !f.open()) return fail("cannot open " + f.diskName());
+  if (!in) return "cannot read " + csv;
   std::vector<std::string> labels;
   std::string line, more;
   int lineNo = 0;
+  rt::Record r(layout);
   while (std::getline(in, line)) {
     ++lineNo;
     while (quotesOpen(line) && std::getline(in, more)) line += "\n" + more, ++lineNo;
@@ -118,13 +125,74 @@ int records(const rt::Layout& layout, const std::string& csv) {
       labels = values;
       continue;
     }
-    f.rec.clear();
+    r.clear();
     for (size_t i = 0; i < values.size() && i < labels.size(); ++i)
-      if (!setValue(f.rec, labels[i], values[i]))
-        return fail(csv + " line " + std::to_string(lineNo) + ": " + labels[i] + " cannot take \"" + values[i] + "\"");
-    if (!f.add()) return fail(csv + " line " + std::to_string(lineNo) + ": the record was not added");
+      if (!setValue(r, labels[i], values[i]))
+        return csv + " line " + std::to_string(lineNo) + ": " + labels[i] + " cannot take \"" + values[i] + "\"";
+    out.push_back(r);
+  }
+  return "";
+}
+
+int records(const rt::Layout& layout, const std::string& csv) {
+  std::vector<rt::Record> rows;
+  if (const std::string why = readRecords(layout, csv, rows); !why.empty()) return fail(why);
+  rt::DataFile f(layout);
+  if (!f.create() || !f.open()) return fail("cannot open " + f.diskName());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    f.rec = rows[i];
+    if (!f.add()) return fail(csv + " record " + std::to_string(i + 1) + " was not added");
   }
   return 0;
+}
+
+int many(const rt::Layout& layout, int count) {
+  rt::DataFile f(layout);
+  if (!f.create() || !f.open() || !f.stream()) return fail("cannot open " + f.diskName());
+  const auto text = std::find_if(layout.fields.begin(), layout.fields.end(),
+                                 [](const rt::Field* x) { return x->type == rt::FieldType::String; });
+  if (text == layout.fields.end()) return fail(f.diskName() + " has no text field");
+  for (int i = 1; i <= count; ++i) {
+    f.rec.clear();
+    char name[32];
+    std::snprintf(name, sizeof name, "Record %05d", i);
+    f.rec.setString(**text, name);
+    if (!f.add()) return fail("record " + std::to_string(i) + " was not added");
+  }
+  return f.flush() ? 0 : fail("cannot write " + f.diskName());
+}
+
+// Each field and memo of each record, as text, where the file and the CSV differ.
+int checkRecords(const rt::Layout& layout, const std::string& csv) {
+  std::vector<rt::Record> want, got;
+  if (const std::string why = readRecords(layout, csv, want); !why.empty()) return fail(why);
+  rt::DataFile f(layout);
+  if (!f.open()) return fail("cannot open " + f.diskName());
+  f.setFileOrder();
+  while (f.next()) got.push_back(f.rec);
+  int wrong = 0;
+  if (got.size() != want.size())
+    ++wrong, std::cerr << f.diskName() << " holds " << got.size() << " records, not " << want.size() << "\n";
+  for (size_t i = 0; i < std::min(got.size(), want.size()); ++i) {
+    if (got[i].sameAs(want[i])) continue;
+    ++wrong;
+    for (const rt::Field* x : layout.fields)
+      if (got[i].getText(*x) != want[i].getText(*x))
+        std::cerr << "record " << i + 1 << " " << x->label << ": \"" << rt::toUtf8(got[i].getText(*x)) << "\", not \""
+                  << rt::toUtf8(want[i].getText(*x)) << "\"\n";
+    for (const rt::Memo* m : layout.memos)
+      if (got[i].memo(*m) != want[i].memo(*m))
+        std::cerr << "record " << i + 1 << " " << m->label << ": \"" << rt::toUtf8(got[i].memo(*m)) << "\", not \""
+                  << rt::toUtf8(want[i].memo(*m)) << "\"\n";
+  }
+  return wrong == 0 ? 0 : fail(f.diskName() + " does not hold the records of " + csv);
+}
+
+int utf8(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  if (!bytes.starts_with("\xEF\xBB\xBF")) return fail(path + " does not start with the UTF-8 byte-order mark");
+  return rt::isUtf8(bytes) ? 0 : fail(path + " is not UTF-8");
 }
 
 // 0 when some record of the file holds every "LABEL=VALUE" given (`wanted`), or, when not
@@ -158,16 +226,20 @@ int holds(const rt::Layout& layout, bool wanted, char** values, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return fail(
-        "usage: plf NAME | create FILE | records FILE CSV | damage-keys FILE | hold FILE SECONDS READY | "
-        "has FILE LABEL=VALUE... | lacks FILE LABEL=VALUE...");
+  if (argc < 3)
+    return fail("usage: plf NAME | create FILE | records FILE CSV | many FILE N | damage-keys FILE | "
+                "hold FILE SECONDS READY | has FILE LABEL=VALUE... | lacks FILE LABEL=VALUE... | "
+                "check-records FILE CSV | utf8 FILE");
   const std::string what = argv[1], arg = argv[2];
   if (what == "plf") return plf(arg);
+  if (what == "utf8") return utf8(arg);
   const rt::Layout* layout = layoutOf(arg);
   if (!layout) return fail("no data file " + arg);
   const std::string path = rt::DataFile(*layout).diskName();
   if (what == "create") return create(*layout);
   if (what == "records" && argc == 4) return records(*layout, argv[3]);
+  if (what == "check-records" && argc == 4) return checkRecords(*layout, argv[3]);
+  if (what == "many" && argc == 4) return many(*layout, std::atoi(argv[3]));
   if (what == "damage-keys") return sql(path, "UPDATE meta SET value = '0' WHERE name = 'keys'");
   if (what == "hold" && argc == 5) return sql(path, "BEGIN EXCLUSIVE", std::atoi(argv[3]), argv[4]);
   if (what == "has" || what == "lacks") return holds(*layout, what == "has", argv + 3, argc - 3);

@@ -9,6 +9,7 @@
 #include "csv_fixture.h"
 #include "runtime/headless/scenario.h"
 #include "runtime/value/date.h"
+#include "runtime/window/program.h"
 #include "shell/file_use.h"
 #include "shell/import_export.h"
 #include "shell/progress_window.h"
@@ -509,7 +510,7 @@ expect message "Attention!" "That file is one of the program's data files!  Plea
 answer Ok
 )S";
   play("choose row 1 in ?AllFields\npress \"Add ->\"\npress \"OK\"\nanswer file \"MAIL.KVD\"" + refused +
-           "answer file \"mail.kvd\"" + refused + "answer file \"MAIL.KVD-journal\"" + refused +
+           "answer file \"mail.kvd\"" + refused + "answer file \"MAIL.KVD-journal\"" + refused + "answer file \"CHECKS.KVD.before\"" + refused +
            "answer file \"linked.csv\"" + refused + "answer file \"names.csv\"\nwait 1s\n",
        shell::VORNA041);
   play("choose row 1 in ?AllFields\npress \"Add ->\"\npress \"OK\"\nanswer file \"./CHECKS.KVD\"" + refused +
@@ -519,6 +520,81 @@ answer Ok
   EXPECT_EQ(records(rec::CHECKS).size(), 1u);
   EXPECT_FALSE(std::filesystem::exists("MAIL.KVD-journal"));
   EXPECT_EQ(readFile("names.csv"), kMark + "\"Ann\"\r\n\"Bo\"\r\n");
+}
+
+// Another station holding the names file, as a program thread of its own: from its
+// window's first timer event (or at once) until "Cancel" is pressed in its window
+// "Other Station". Program threads take turns, so the work waits its 2 seconds in vain
+// before the other station can let go.
+void holdNames(bool atOnce) {
+  rt::startThread([atOnce] {
+    rt::DataFile f(rec::MAIL);
+    ASSERT_TRUE(f.open());
+    shell::ProgressWindow p;
+    p.setTitle("Other Station");
+    auto hold = [&] { EXPECT_TRUE(f.lock(1)); };
+    if (atOnce) hold();
+    int ticks = 0;
+    p.run(nullptr, [&] {
+      if (!atOnce && ++ticks == 1) hold();
+      return false;
+    });
+    f.unlock();
+  });
+}
+
+// An import that cannot begin its batch within the wait keeps its window open and says
+// why; once the other station lets go it goes on, and Cancel works while it waits.
+TEST_F(ImportExportTest, ImportWaitsForAnotherStation) {
+  writeFile("two.csv", "\"Ann\"\r\n\"Bo\"\r\n");
+  rt::DataFile(rec::MAIL).create();
+  const std::string start = "answer file \"two.csv\"\n" + assign({{1, "MAI:FirstName"}}) + "press \"OK\"\nwait 1\n" +
+                            "expect ?ProgressUserString shows \"Waiting for another station...\" in window \"Importing Records\"\n";
+  play(start + R"S(
+press "Cancel" in window "Importing Records"
+expect no window "Importing Records"
+)S",
+       [] {
+         holdNames(true);
+         shell::VORNA042();
+       });
+  EXPECT_TRUE(records(rec::MAIL).empty());
+
+  play(start + R"S(
+press "Cancel" in window "Other Station"
+wait 1
+expect no window "Importing Records"
+)S",
+       [] {
+         holdNames(true);
+         shell::VORNA042();
+       });
+  EXPECT_EQ(records(rec::MAIL).size(), 2u);
+}
+
+// The same for a read of the export: it waits with its window open, then writes every
+// record. The first two records are read ahead before the other station takes the file.
+TEST_F(ImportExportTest, ExportWaitsForAnotherStation) {
+  names();
+  play(R"S(
+activate "Choose Fields for Export..."
+choose row 1 in ?AllFields
+press "Add ->"
+press "OK"
+answer file "waited.csv"
+wait 1
+expect ?ProgressUserString shows "" in window "Exporting Records"
+wait 1
+expect ?ProgressUserString shows "Waiting for another station..." in window "Exporting Records"
+press "Cancel" in window "Other Station"
+wait 1
+expect no window "Exporting Records"
+)S",
+       [] {
+         holdNames(false);
+         shell::VORNA041();
+       });
+  EXPECT_EQ(readFile("waited.csv"), kMark + "\"Ann\"\r\n\"Bo\"\r\n");
 }
 
 // A file of the shape that address samples and spreadsheets have: a header row, CR LF,
@@ -605,23 +681,24 @@ expect no message
       if (fields[c]) EXPECT_EQ(got[i].getText(*fields[c]), lines[i][c].substr(0, columns[c].width)) << i << " " << c;
 }
 
-// Texts read as numbers that were none, characters the code page lacks, values and
-// lines longer than they can be: each counted where it landed, in one message.
+// Texts read as numbers that were none (a date that is none among them), characters the
+// code page lacks, values and lines longer than they can be: each counted where it
+// landed, in one message.
 TEST_F(ImportExportTest, EveryChangedValueIsCountedByField) {
   const std::string longNote(5000, 'n');
   writeFile("changed.csv",
-            "\"Ann\",\"CK000001\",12abc,\"Ma\xC5\x82gorzata \xE6\x97\xA5\",\"" + longNote + "\",7\r\n"
-            "\"Bo\",5,,\"\xC3\xB8\",\"short\",\r\n"
+            "\"Ann\",\"CK000001\",12abc,\"Ma\xC5\x82gorzata \xE6\x97\xA5\",\"" + longNote + "\",7,\"12/31/1999\"\r\n"
+            "\"Bo\",5,,\"\xC3\xB8\",\"short\",,\"soon\"\r\n"
             "\"Cy\",\"\",\" 3 \",\"" + std::string(16100, 'x') + "\"\r\n");
   rt::DataFile(rec::MAIL).create();
   play(R"S(
 answer file "changed.csv"
 )S" + assign({{1, "MAI:FirstName"}, {2, "MAI:Amount"}, {3, "MAI:Level"}, {4, "MAI:LastName"}, {5, "MAI:Notes3"},
-              {6, "MAI:L1"}}) +
-           R"S(
+              {6, "MAI:L1"}, {7, "MAI:Date"}}) +
+           picture(7, "@d1") + R"S(
 press "OK"
 wait 1s
-expect message "Values Changed by the Import" "2 values were longer than their fields and were cut: MAI:LastName 1, MAI:Notes3 1.\n2 texts were read as numbers but were not numbers: MAI:Amount 1, MAI:Level 1.\n2 characters cannot be stored and became \"?\": MAI:LastName 2.\n1 line was longer than 16000 characters and was cut."
+expect message "Values Changed by the Import" "2 values were longer than their fields and were cut: MAI:LastName 1, MAI:Notes3 1.\n3 texts were read as numbers but were not numbers: MAI:Amount 1, MAI:Date 1, MAI:Level 1.\n2 characters cannot be stored and became \"?\": MAI:LastName 2.\n1 line was longer than 16000 characters and was cut."
 answer Ok
 )S",
        shell::VORNA042);
@@ -632,6 +709,8 @@ answer Ok
   EXPECT_EQ(got[0].getText(rec::MAI_LASTNAME), "Ma?gorzata ?");
   EXPECT_EQ(got[0].memo(rec::MAI_NOTES3), longNote.substr(0, 1000));
   EXPECT_EQ(got[0].getText(rec::MAI_L1), "7");
+  EXPECT_EQ(got[0].getInt(rec::MAI_DATE), kEve);
+  EXPECT_EQ(got[1].getInt(rec::MAI_DATE), 0);
   EXPECT_EQ(got[1].getText(rec::MAI_LASTNAME), "\xF8");
   EXPECT_EQ(got[2].getText(rec::MAI_LEVEL), "3");
   EXPECT_EQ(got[2].getText(rec::MAI_LASTNAME), std::string(15, 'x'));

@@ -10,10 +10,19 @@
 #include <cstdlib>
 #include <vector>
 
+#include <chrono>
+#include <sstream>
+
 #include "runtime/file/data_file.h"
 #include "runtime/file/file_error.h"
 #include "runtime/file/transaction.h"
+#include "runtime/headless/headless_presenter.h"
 #include "runtime/value/record.h"
+#include "runtime/window/program.h"
+#include "shell/csv_file.h"
+#include "shell/export_run.h"
+#include "shell/file_use.h"
+#include "shell/import_run.h"
 #include "shell/records/records.h"
 
 extern char** environ;
@@ -35,6 +44,48 @@ std::string env(const char* name) {
 }
 
 std::string why() { return std::to_string(rt::errorCode()) + " " + rt::errorText(); }
+
+// The names import of `csv` or the names export into it, as the program runs them, on
+// the real clock. What went wrong: the messages shown, and lines not added.
+std::string importOrExport(const std::string& role, const std::string& csv) {
+  std::string wrong;
+  std::ostringstream transcript;
+  rt::HeadlessPresenter presenter(transcript);
+  rt::Program program(presenter, rt::Program::Options{false});
+  program.start([&] {
+    shell::useFile(rec::MAIL);
+    if (role == "import") {
+      shell::ImportRequest r;
+      r.table = &shell::mailImport();
+      r.columns = {{"@s15", {"MAI:FirstName"}}};
+      r.fileSize = shell::OpenCsvFile(csv);
+      int64_t lines = 0;
+      while (shell::NextCsvLine() > 0) ++lines;
+      const shell::ImportOutcome outcome = shell::runImport(r);
+      if (outcome.added != lines) wrong += std::to_string(outcome.added) + " of " + std::to_string(lines) + " added. ";
+      shell::CloseCsvInput();
+    } else {
+      shell::ExportRequest r;
+      r.table = &shell::mailExport();
+      r.columns = {{"MAI:FirstName", "@s15"}};
+      r.fileName = csv;
+      shell::runExport(r);
+    }
+    shell::releaseFile(rec::MAIL);
+  });
+  while (program.waitIdle(std::chrono::seconds(300)) && !program.ended()) {
+    const auto pending = presenter.pending();
+    if (pending.empty()) break;
+    for (const auto& p : pending) {
+      wrong += p.message.caption + ": " + p.message.text + ". ";
+      program.answer(p.id(), rt::DialogAnswer{rt::button::Ok, std::nullopt});
+      presenter.answered(p.id(), "Ok");
+    }
+  }
+  program.stop();
+  program.wait();
+  return wrong;
+}
 
 }  // namespace
 
@@ -68,6 +119,12 @@ TEST(OtherStation, Run) {
     ASSERT_TRUE(f.add()) << why();
     standThenWait();
     ASSERT_TRUE(rt::commitTransaction()) << why();
+    return;
+  }
+  if (role == "import" || role == "export") {
+    f.close();
+    standThenWait();  // the stations start together
+    EXPECT_EQ(importOrExport(role, env(kValue)), "");
     return;
   }
   if (role == "read") {

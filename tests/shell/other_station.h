@@ -9,7 +9,10 @@
 // deletes it; "hold" opens a transaction on the file, tells ready(), and keeps it until
 // go(); "read" does the same with a read left unfinished, so that others can begin a
 // write but not commit it; "add" adds a record with `value` in `field` in a transaction
-// that it commits on go().
+// that it commits on go(). "import" and "export" run the names import of the file
+// `value` (its one column into the first name) or the names export into it (the first
+// names), as the program runs them, on the real clock: ready() once it is set, and on
+// go(); it fails when the import did not add every line or a message was shown.
 #pragma once
 
 #include <string>

@@ -8,6 +8,7 @@
 
 #include "runtime/file/file_error.h"
 #include "runtime/file/transaction.h"
+#include "runtime/value/text.h"
 #include "shell/file_use.h"
 #include "shell/record_update.h"
 #include "shell/records/records.h"
@@ -288,6 +289,51 @@ TEST_F(RecordUpdate, RecordGoneMeanwhileIsNeitherDeletedNorWritten) {
   EXPECT_EQ(shown[1].text,
             "An error (Record Not Available (33)) was experienced when attempting to update a record from the file.  "
             "Probable Cause: MAIL.");
+}
+
+// A mark written onto a record as it is stored now: another station's change made since
+// this one read the record stays; a record that needs no change is not written; one
+// that is gone is reported.
+TEST_F(RecordUpdate, MarkGoesOntoTheStoredVersion) {
+  int32_t p[3] = {};
+  bool marked = false, unchanged = false, gone = true;
+  int32_t goneError = 0;
+  run([&] {
+    ProcedureFiles files{&rec::ORDERS};
+    files.open();
+    rt::DataFile& f = dataFile(rec::ORDERS);
+    for (int32_t& q : p) q = addWithKey(rec::ORDERS, "Ann");
+    const auto mark = [](rt::Record& r) {
+      if (r.getString(rec::ORD_PRINTED) == "Y") return false;
+      r.setString(rec::ORD_PRINTED, "Y");
+      return true;
+    };
+    ASSERT_TRUE(f.getByPointer(p[0]));
+    EXPECT_EQ(OtherStation("change", rec::ORDERS, p[0], "ORD:PAID", "25.00").finish(), 0);
+    marked = changeStoredRecord(f, mark);
+
+    // Already marked: nothing is written, so another station's later write is not refused.
+    ASSERT_TRUE(f.getByPointer(p[1]));
+    f.rec.setString(rec::ORD_PRINTED, "Y");
+    ASSERT_TRUE(f.put());
+    EXPECT_EQ(OtherStation("change", rec::ORDERS, p[1], "ORD:PAID", "7").finish(), 0);
+    unchanged = changeStoredRecord(f, [&](rt::Record& r) { return mark(r); }) &&
+                rt::clip(f.rec.getString(rec::ORD_PAID)) == "7";
+
+    ASSERT_TRUE(f.getByPointer(p[2]));
+    EXPECT_EQ(OtherStation("delete", rec::ORDERS, p[2]).finish(), 0);
+    gone = changeStoredRecord(f, mark);
+    goneError = rt::errorCode();
+  });
+  EXPECT_TRUE(marked);
+  auto first = stored(rec::ORDERS, p[0]);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->rec.getString(rec::ORD_PRINTED), "Y");
+  EXPECT_EQ(rt::clip(first->rec.getString(rec::ORD_PAID)), "25.00") << "the other station's payment stays";
+  EXPECT_TRUE(unchanged);
+  EXPECT_FALSE(gone);
+  EXPECT_EQ(goneError, rt::kRecordNotAvailable);
+  EXPECT_TRUE(shown.empty()) << "the caller decides what to show";
 }
 
 }  // namespace

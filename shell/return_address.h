@@ -5,12 +5,13 @@
 // whole program: its threads run one at a time, so no lock guards them.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "runtime/value/decimal.h"
 #include "runtime/value/record.h"
 
-namespace invoices {
+namespace shell {
 
 struct ReturnAddressLines {
   std::string ReturnAddressName;          // STRING(30)
@@ -30,4 +31,8 @@ void SetReturnAddress(const rt::Record& company);
 // Blank texts and a rate of 0, as at the program's start.
 void ClearReturnAddress();
 
-}  // namespace invoices
+// The member a report binds by its name ("ReturnAddressName", ..., "SalesTaxRate" in
+// plain form); nullopt for any other name.
+std::optional<std::string> returnAddressValue(const std::string& name);
+
+}  // namespace shell

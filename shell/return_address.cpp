@@ -1,8 +1,8 @@
-#include "invoices/return_address.h"
+#include "shell/return_address.h"
 
 #include "shell/records/company.h"
 
-namespace invoices {
+namespace shell {
 namespace {
 
 constexpr size_t kLine = 30, kNumber = 20;
@@ -36,4 +36,14 @@ void ClearReturnAddress() {
   SalesTaxRate = rt::Decimal();
 }
 
-}  // namespace invoices
+std::optional<std::string> returnAddressValue(const std::string& name) {
+  if (name == "ReturnAddressName") return ReturnAddress.ReturnAddressName;
+  if (name == "ReturnAddressStreet") return ReturnAddress.ReturnAddressStreet;
+  if (name == "ReturnAddressCityStateZip") return ReturnAddress.ReturnAddressCityStateZip;
+  if (name == "ReturnAddressPhone") return ReturnAddress.ReturnAddressPhone;
+  if (name == "ReturnAddressFax") return ReturnAddress.ReturnAddressFax;
+  if (name == "SalesTaxRate") return SalesTaxRate.plain();
+  return std::nullopt;
+}
+
+}  // namespace shell
