@@ -287,49 +287,7 @@ void BM_TaggedReport(benchmark::State& state) {
 // writes back until it ends.
 void BM_TaggedWalk_Sqlite(benchmark::State& state) {
   ensureTaggedNames();
-  sqlite3 *mail = nullptr, *tags = nullptr;
-  sqlite3_open_v2("MAIL.KVD", &mail, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_open_v2("TagFile_.KVD", &tags, SQLITE_OPEN_READONLY, nullptr);
-  size_t k = 0;
-  while (rec::MAIL.keys[k] != &rec::MAI_KEYLASTNAME) ++k;
-  const std::string col = rt::schema::keyColumn(k);
-  sqlite3_stmt *walk = nullptr, *tagged = nullptr;
-  sqlite3_prepare_v2(mail, ("SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records ORDER BY " + col + ", id").c_str(),
-                     -1, &walk, nullptr);
-  sqlite3_prepare_v2(tags, ("SELECT id FROM records WHERE " + rt::schema::keyColumn(0) + " = ?1").c_str(), -1, &tagged,
-                     nullptr);
-  rt::Record tag(rec::TagFile_), r(rec::MAIL);
-  int64_t read = 0, hits = 0;
-  const bool held = state.range(0) == 1;
-  for (auto _ : state) {
-    if (held) {
-      sqlite3_exec(mail, "BEGIN", nullptr, nullptr, nullptr);
-      sqlite3_exec(tags, "BEGIN", nullptr, nullptr, nullptr);
-    }
-    while (sqlite3_step(walk) == SQLITE_ROW) {
-      ++read;
-      const auto* image = static_cast<const unsigned char*>(sqlite3_column_blob(walk, rt::schema::kColRec));
-      std::copy_n(image, std::min<size_t>(r.size(), static_cast<size_t>(sqlite3_column_bytes(walk, 2))), r.bytes());
-      tag.clear();
-      tag.setInt(rec::TF__TBL, rec::NamesTagTable);
-      tag.setInt(rec::TF__PTR, sqlite3_column_int64(walk, 0));
-      const std::string key = rt::keys::encode(rec::TF__PTRKEY, tag.bytes());
-      sqlite3_bind_blob(tagged, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-      hits += sqlite3_step(tagged) == SQLITE_ROW;
-      sqlite3_reset(tagged);
-    }
-    sqlite3_reset(walk);
-    if (held) {
-      sqlite3_exec(mail, "COMMIT", nullptr, nullptr, nullptr);
-      sqlite3_exec(tags, "COMMIT", nullptr, nullptr, nullptr);
-    }
-  }
-  sqlite3_finalize(walk);
-  sqlite3_finalize(tagged);
-  sqlite3_close(mail);
-  sqlite3_close(tags);
-  state.counters["records_read"] = benchmark::Counter(static_cast<double>(read), benchmark::Counter::kAvgIterations);
-  state.counters["tagged"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+  program_bench::taggedWalk(state, rec::MAIL, rec::MAI_KEYLASTNAME, rec::NamesTagTable, state.range(0) == 1);
 }
 
 void tabs(benchmark::internal::Benchmark* b) {

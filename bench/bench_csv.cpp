@@ -22,6 +22,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/file/data_file.h"
@@ -134,6 +135,8 @@ int runOnRealClock(std::function<void()> body) {
   rt::HeadlessPresenter presenter(transcript);
   rt::Program program(presenter, rt::Program::Options{false});
   program.start(std::move(body));
+  // Resting with nothing to answer: a batch window's last hundredth, or stuck for good.
+  int quiet = 0;
   while (program.waitIdle(std::chrono::seconds(600)) && !program.ended()) {
     bool answered = false;
     for (const auto& p : presenter.pending()) {
@@ -142,7 +145,9 @@ int runOnRealClock(std::function<void()> body) {
       answered = true;
       ++messages;
     }
-    if (!answered) break;
+    if (answered) quiet = 0;
+    else if (++quiet > 100) break;
+    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   program.stop();
   program.wait();

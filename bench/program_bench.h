@@ -26,6 +26,7 @@
 #include "runtime/file/key_codec.h"
 #include "runtime/file/schema.h"
 #include "runtime/file/transaction.h"
+#include "shell/records/tagfile.h"
 #include "runtime/headless/headless_presenter.h"
 #include "runtime/value/record.h"
 #include "runtime/window/program.h"
@@ -177,6 +178,54 @@ inline void keysetPage(benchmark::State& state, const std::filesystem::path& fol
     sqlite3_reset(q.s);
   }
   readCounter(state, read);
+}
+
+// A report's scan straight from SQLite: every record of `layout`'s file in the current
+// folder in `order`, each looked up in the tag file's pointer key for `table`. `held`
+// false: each read a statement of its own, as the program reads files that other
+// stations write meanwhile; true: the whole walk in one read transaction on each file,
+// which on a shared drive would hold every other station's writes back until it ends.
+inline void taggedWalk(benchmark::State& state, const rt::Layout& layout, const rt::Key& order, int16_t table,
+                       bool held) {
+  sqlite3 *data = nullptr, *tags = nullptr;
+  sqlite3_open_v2((std::string(layout.label) + ".KVD").c_str(), &data, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_open_v2("TagFile_.KVD", &tags, SQLITE_OPEN_READONLY, nullptr);
+  const std::string col = rt::schema::keyColumn(keyNumber(layout, order));
+  sqlite3_stmt *walk = nullptr, *tagged = nullptr;
+  sqlite3_prepare_v2(data, ("SELECT " + rt::schema::rowColumns(layout) + " FROM records ORDER BY " + col + ", id").c_str(),
+                     -1, &walk, nullptr);
+  sqlite3_prepare_v2(tags, ("SELECT id FROM records WHERE " + rt::schema::keyColumn(0) + " = ?1").c_str(), -1, &tagged,
+                     nullptr);
+  rt::Record tag(rec::TagFile_), r(layout);
+  int64_t read = 0, hits = 0;
+  for (auto _ : state) {
+    if (held) {
+      sqlite3_exec(data, "BEGIN", nullptr, nullptr, nullptr);
+      sqlite3_exec(tags, "BEGIN", nullptr, nullptr, nullptr);
+    }
+    while (sqlite3_step(walk) == SQLITE_ROW) {
+      ++read;
+      loadRow(walk, r);
+      tag.clear();
+      tag.setInt(rec::TF__TBL, table);
+      tag.setInt(rec::TF__PTR, sqlite3_column_int64(walk, rt::schema::kColId));
+      const std::string key = rt::keys::encode(rec::TF__PTRKEY, tag.bytes());
+      sqlite3_bind_blob(tagged, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      hits += sqlite3_step(tagged) == SQLITE_ROW;
+      sqlite3_reset(tagged);
+    }
+    sqlite3_reset(walk);
+    if (held) {
+      sqlite3_exec(data, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_exec(tags, "COMMIT", nullptr, nullptr, nullptr);
+    }
+  }
+  sqlite3_finalize(walk);
+  sqlite3_finalize(tagged);
+  sqlite3_close(data);
+  sqlite3_close(tags);
+  readCounter(state, read);
+  state.counters["tagged"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
 
 // Keeps every run's time; after the table, finish() prints the ratios it is given.

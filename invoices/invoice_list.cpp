@@ -11,8 +11,8 @@
 namespace invoices {
 namespace {
 
-// The prints, by name: they belong to another part of the invoices and stay disabled
-// until they are there.
+// The prints, by name through the table of procedures; one the program lacks stays
+// disabled.
 struct PrintButton {
   const char* equate;
   const char* procedure;

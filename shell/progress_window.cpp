@@ -1,6 +1,7 @@
 #include "shell/progress_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "runtime/window/program.h"
@@ -74,7 +75,7 @@ ProgressWindow::Outcome ProgressWindow::run(const std::function<bool()>& opened,
         else goOn();
         break;
       case rt::EventKind::Timer:
-        if (batch()) outcome = Outcome::Completed, done = true;
+        if (batch()) outcome = Outcome::Completed, done = true, showLastState();
         else goOn();
         break;
       case rt::EventKind::Accepted:
@@ -90,6 +91,20 @@ ProgressWindow::Outcome ProgressWindow::run(const std::function<bool()>& opened,
   }
   window_.close();
   return outcome;
+}
+
+// Back to back, the last batch's percentage would reach the presenter together with the
+// close and never be drawn: the window stays a hundredth of a second longer, so that the
+// user sees where the work ended ("100% Completed"). Input meanwhile changes nothing.
+void ProgressWindow::showLastState() {
+  if (!backToBack_) return;
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::milliseconds(10);
+  window_.setTimer(1);
+  while (window_.accept()) {
+    if (window_.kind() == rt::EventKind::CloseWindow) break;
+    if (window_.kind() == rt::EventKind::Timer && Clock::now() >= until) break;
+  }
 }
 
 }  // namespace shell

@@ -79,6 +79,8 @@ class ProgressWindow {
   bool backToBack() const { return backToBack_; }
 
  private:
+  void showLastState();
+
   rt::Window window_;
   int bar_, upper_, lower_, cancel_;
   int shown_ = -1;

@@ -3,6 +3,9 @@
 // name, and the chooser closing after the print it started.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "runtime/report/printing.h"
 #include "shell/procedures.h"
 #include "shell/records/mail.h"
@@ -117,6 +120,22 @@ TEST_F(MailingLabels, ByZipCode) {
   EXPECT_EQ(textsAt(pages[0], 250 + 344, 500 + 479), std::vector<std::string>{"1 Young Road"});
   EXPECT_EQ(textsAt(pages[0], 250 + 344, 500 + 677), std::vector<std::string>{"Austin,TX 73301"});
   EXPECT_TRUE(textsAt(pages[0], 250 + 344, 500 + 302).empty());
+}
+
+// A full sheet as the user sees it, drawn to PNG and PDF (kept in ZR_KEEP_RENDERS when set).
+TEST_F(MailingLabels, SheetDrawn) {
+  std::vector<Name> names;
+  for (int i = 0; i < 30; ++i)
+    names.push_back({"Margaret" + std::to_string(i), "Whitfield-Ashworth", "Bloomingtonvill", "IN",
+                     "47401-" + std::to_string(1000 + i)});
+  const std::vector<int32_t> p = addNames(names);
+  const char* keep = std::getenv("ZR_KEEP_RENDERS");
+  const std::filesystem::path out = keep ? std::filesystem::path(keep) : folder_ / "out";
+  std::filesystem::create_directories(out);
+  rt::report::setPageSink(std::make_shared<rt::report::FolderSink>(out.string()));
+  EXPECT_EQ(print("VORNA031", p), rt::ResponseCompleted);
+  for (const char* f : {"job1-page1.png", "job1.pdf"}) EXPECT_GT(std::filesystem::file_size(out / f), 1000u) << f;
+  EXPECT_FALSE(std::filesystem::exists(out / "job1-page2.png"));
 }
 
 struct LineCase {

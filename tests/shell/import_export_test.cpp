@@ -678,7 +678,9 @@ expect no message
                                &rec::MAI_HOMEPHONE, &rec::MAI_WORKPHONE, &rec::MAI_EMAIL1,      &rec::MAI_WEBSITE};
   for (size_t i = 0; i < lines.size(); ++i)
     for (size_t c = 0; c < columns.size(); ++c)
-      if (fields[c]) EXPECT_EQ(got[i].getText(*fields[c]), lines[i][c].substr(0, columns[c].width)) << i << " " << c;
+      if (fields[c]) {
+        EXPECT_EQ(got[i].getText(*fields[c]), lines[i][c].substr(0, columns[c].width)) << i << " " << c;
+      }
 }
 
 // Texts read as numbers that were none (a date that is none among them), characters the

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "runtime/file/data_file.h"
 #include "runtime/file/file_error.h"
@@ -73,9 +74,16 @@ std::string importOrExport(const std::string& role, const std::string& csv) {
     }
     shell::releaseFile(rec::MAIL);
   });
+  // Resting with nothing to answer: a batch window's last hundredth, or stuck for good.
+  int quiet = 0;
   while (program.waitIdle(std::chrono::seconds(300)) && !program.ended()) {
     const auto pending = presenter.pending();
-    if (pending.empty()) break;
+    if (pending.empty()) {
+      if (++quiet > 100) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    quiet = 0;
     for (const auto& p : pending) {
       wrong += p.message.caption + ": " + p.message.text + ". ";
       program.answer(p.id(), rt::DialogAnswer{rt::button::Ok, std::nullopt});

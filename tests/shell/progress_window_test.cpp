@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "runtime/headless/headless_presenter.h"
 #include "runtime/window/program.h"
@@ -17,11 +18,12 @@ struct BatchRun {
   shell::ProgressWindow::Outcome outcome = shell::ProgressWindow::Outcome::Ended;
   int batches = 0;
   bool backToBack = false;
+  std::chrono::steady_clock::duration afterLast{};  // from the last batch to the close
 };
 
 // Runs a progress window on the real clock whose timer would fire only after ten
-// minutes; `batch` is called with the number of the batch. The program must end without
-// ever resting: a batch that waited for the timer would leave it idle.
+// minutes; `batch` is called with the number of the batch. The program must end at once:
+// a batch that waited for the timer would keep it from ending for ten minutes.
 BatchRun runOnRealClock(const std::function<bool(shell::ProgressWindow&, int)>& batch) {
   BatchRun r;
   std::ostringstream transcript;
@@ -35,9 +37,17 @@ BatchRun runOnRealClock(const std::function<bool(shell::ProgressWindow&, int)>& 
           r.backToBack = p.backToBack();
           return false;
         },
-        [&] { return batch(p, ++r.batches); });
+        [&] {
+          const bool last = batch(p, ++r.batches);
+          if (last) r.afterLast = -std::chrono::steady_clock::now().time_since_epoch();
+          return last;
+        });
+    r.afterLast += std::chrono::steady_clock::now().time_since_epoch();
   });
-  EXPECT_TRUE(program.waitIdle(std::chrono::seconds(60)));
+  // Only the hundredth after the last batch may pass idle; ten minutes never.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!program.ended() && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_TRUE(program.ended()) << "the batches waited for the timer";
   program.stop();
   program.wait();
@@ -50,6 +60,9 @@ TEST(ProgressWindow, BatchesRunBackToBackOnTheRealClock) {
   EXPECT_TRUE(r.backToBack);
   EXPECT_EQ(r.batches, 300);
   EXPECT_EQ(r.outcome, shell::ProgressWindow::Outcome::Completed);
+  // The last percentage is drawn before the window goes: it stays a hundredth longer,
+  // even though its own timer would fire only after ten minutes.
+  EXPECT_GE(r.afterLast, std::chrono::milliseconds(10));
 }
 
 // Cancel pressed while the fifth batch runs stops the run before a sixth begins.

@@ -1,0 +1,327 @@
+// The invoice prints and mailing labels over large files, each run as the user runs it
+// ("Print Report", the progress window's batches on a clock that does not wait, the
+// printer taking the pages and throwing them away), beside the same reads and writes done
+// directly with SQLite:
+//
+//   BM_UnprintedInvoices  "Print Unprinted Invoices" over 100,000 invoices of which 10,000
+//                         are unprinted: every invoice read in first-name order and
+//                         tested, 10,000 pages, each printed invoice marked (read again
+//                         under watch and written, 25 writes to a transaction)
+//   BM_UnprintedWalk_Sqlite  the same walk, test, re-read and watched write in SQLite
+//   BM_InvoiceReport      "Invoice Report" over 100,000 invoices, none tagged: every
+//                         invoice in file order, about 4,350 pages
+//   BM_FileOrderWalk_Sqlite  every invoice read in file order
+//   BM_MailingLabels      the labels by last name, 30,000 names tagged among 1,000,000:
+//                         every name read and its tag looked up, 1,000 pages
+//   BM_TaggedWalk_Sqlite  the same walk and tag look-ups, statement by statement
+//
+// Each report runs with argument 0 on its stored definition, and with 1 on one whose
+// bands are empty (same area and band sizes): what the scan, the tag tests and the
+// write-backs cost apart from laying out and drawing the pages.
+//   records_read  records the report read; pages, pages/s; page_MB the page files' size
+// A batch of 25 records per hundredth of a second (the paced program) is 2,500 records a
+// second; the reports' pages per second must stay above what such batches fill.
+// The ratios are printed after the table. Run by hand in a Release build:
+//   bench_invoice_prints [--benchmark_filter=...]   (files are built once under
+//   /tmp/zr-bench-invoice-prints; the unprinted marks are put back before each run)
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QGuiApplication>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "bench/names_file.h"
+#include "bench/program_bench.h"
+#include "cards/procedures.h"
+#include "invoices/invoices.h"
+#include "runtime/file/key_codec.h"
+#include "runtime/file/schema.h"
+#include "runtime/headless/scenario.h"
+#include "runtime/report/printing.h"
+#include "runtime/value/date.h"
+#include "runtime/value/text.h"
+#include "runtime/window/definition.h"
+#include "runtime/window/procedure_state.h"
+#include "shell/records/mail.h"
+#include "shell/records/orders.h"
+#include "shell/records/tagfile.h"
+#include "shell/return_address.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kRoot = "/tmp/zr-bench-invoice-prints";
+constexpr int64_t kInvoices = 100000;
+constexpr int kUnprintedEvery = 10;  // 10,000 of 100,000
+constexpr int64_t kNames = 1000000;
+constexpr int kTagEvery = 33;        // 30,000 of 1,000,000 tagged
+constexpr int64_t kTagged = 30000;
+
+void inFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::current_path(folder);
+}
+
+// The three reports with their bands emptied, in a folder of their own beside copies of
+// every other window the runs open.
+constexpr const char* kBareBands[][2] = {
+    {"VORNA049", R"({"procedure": "VORNA049", "structures": {"P1$REPORT": {"type": "report",
+      "at": [500, 1500, 7500, 8750], "details": [{"name": "detail", "at": [0, 0, 7490, 8063]}]}}})"},
+    {"VORNA053", R"({"procedure": "VORNA053", "structures": {"P1$REPORT": {"type": "report",
+      "at": [500, 1500, 7500, 8750], "details": [{"name": "detail", "at": [0, 0, 7490, 375]}]}}})"},
+    {"VORNA031", R"({"procedure": "VORNA031", "structures": {"P1$REPORT": {"type": "report",
+      "at": [250, 500, 8500, 10000], "details": [{"name": "detail", "at": [0, 0, 2625, 1000]}]}}})"},
+};
+
+// Switches the program's window folder to the stored one (bare false) or to the copy
+// with the bare reports.
+void useDefinitions(bool bare) {
+  static const std::string stored = rt::definitionFolder();
+  const fs::path copy = kRoot / "bare-windows";
+  static bool made = false;
+  if (bare && !made) {
+    fs::remove_all(copy);
+    fs::create_directories(copy);
+    for (const auto& f : fs::directory_iterator(stored)) fs::copy_file(f.path(), copy / f.path().filename());
+    for (const auto& [name, json] : kBareBands)
+      std::ofstream(copy / (std::string(name) + "_RSC.json"), std::ios::trunc) << json;
+    made = true;
+  }
+  rt::setDefinitionFolder(bare ? copy.string() : stored);
+}
+
+// Counts the pages and the bytes of their files, then throws them away.
+class CountingSink : public rt::report::PageSink {
+ public:
+  bool print(const rt::report::PrintJob& job) override {
+    pages += static_cast<int64_t>(job.pages.size());
+    for (const std::string& p : job.pages) bytes += static_cast<int64_t>(fs::file_size(p));
+    return true;
+  }
+  std::atomic<int64_t> pages{0}, bytes{0};
+};
+
+// Runs `procedure` to the printer `state.iterations()` times; `before` (untimed) readies
+// each run.
+void runReport(benchmark::State& state, void (*procedure)(), int64_t read, const std::function<void()>& before = {}) {
+  useDefinitions(state.range(0) == 1);
+  auto sink = std::make_shared<CountingSink>();
+  rt::report::setPageSink(sink);
+  const rt::Scenario scenario = rt::parseScenario("press \"Print Report\"\npress \"OK\"\nwait 3600s\n", "report");
+  for (auto _ : state) {
+    if (before) {
+      state.PauseTiming();
+      before();
+      state.ResumeTiming();
+    }
+    std::ostringstream transcript;
+    int32_t response = 0;
+    const auto run = [&] {
+      procedure();
+      response = rt::ProcedureResponse;
+    };
+    if (rt::runScenario(scenario, run, transcript) != 0 || response != rt::ResponseCompleted) {
+      state.SkipWithError("the report did not run through");
+      break;
+    }
+  }
+  rt::report::setPageSink(nullptr);
+  useDefinitions(false);
+  const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  const double pages = static_cast<double>(sink->pages) / n;
+  state.counters["pages"] = pages;
+  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["page_MB"] = static_cast<double>(sink->bytes) / n / 1e6;
+  state.counters["records_read"] = static_cast<double>(read);
+}
+
+// ---- Invoices ----
+
+// The invoice file as built, kept beside it: each run of the unprinted prints starts from it.
+const fs::path kPristine = kRoot / "orders" / "ORDERS.pristine";
+
+void ensureInvoices() {
+  inFolder(kRoot / "orders");
+  const int32_t first = rt::makeDate(1, 1, 2020);
+  program_bench::ensureFile(rec::ORDERS, kInvoices, [first](rt::Record& r, int64_t j, std::mt19937_64& e) {
+    r.setString(rec::ORD_FIRSTNAME, program_bench::randomName(e, 3, 10));
+    r.setString(rec::ORD_LASTNAME, program_bench::randomName(e, 4, 11));
+    r.setString(rec::ORD_COMPANY, program_bench::randomName(e, 12, 12));
+    r.setInt(rec::ORD_ORDERDATE, first + static_cast<int32_t>(e() % 1800));
+    r.setInt(rec::ORD_INVOICENUMBER, j + 1);
+    r.setString(rec::ORD_PRINTED, j % kUnprintedEvery == 0 ? "" : "Y");
+    r.setString(rec::ORD_ITEMNO1, "A100");
+    r.setString(rec::ORD_DISC1, "Daily Multivitamin");
+    r.setInt(rec::ORD_Q1, 2);
+    r.setDecimal(rec::ORD_P1, rt::Decimal::read("19.95"));
+    r.setDecimal(rec::ORD_T1, rt::Decimal::read("39.90"));
+    r.setDecimal(rec::ORD_SUBTOTAL, rt::Decimal::read("39.90"));
+    r.setDecimal(rec::ORD_TAX, rt::Decimal::read("2.59"));
+    r.setDecimal(rec::ORD_TOTAL, rt::Decimal::read("42.49"));
+    r.setString(rec::ORD_BALANCE, "42.49");
+  });
+  if (!fs::exists(kPristine)) fs::copy_file("ORDERS.KVD", kPristine);
+}
+
+// Every invoice unprinted again as built (the file closed by everyone).
+void restoreInvoices() {
+  for (const char* side : {"ORDERS.KVD-wal", "ORDERS.KVD-shm", "ORDERS.KVD-journal"}) fs::remove(side);
+  fs::copy_file(kPristine, "ORDERS.KVD", fs::copy_options::overwrite_existing);
+}
+
+void BM_UnprintedInvoices(benchmark::State& state) {
+  ensureInvoices();
+  runReport(state, invoices::VORNA050, kInvoices, restoreInvoices);
+}
+
+// The walk in first-name order, each invoice's mark tested; an unprinted one read again
+// by its id and written back with its mark and a new change counter when nobody changed
+// it meanwhile, 25 writes to a transaction.
+void BM_UnprintedWalk_Sqlite(benchmark::State& state) {
+  ensureInvoices();
+  int64_t read = 0, marked = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    restoreInvoices();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2("ORDERS.KVD", &db, SQLITE_OPEN_READWRITE, nullptr);
+    const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::ORDERS, rec::ORD_KEYFIRSTNAME));
+    sqlite3_stmt *walk = nullptr, *again = nullptr, *put = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT " + rt::schema::rowColumns(rec::ORDERS) + " FROM records ORDER BY " + col + ", id").c_str(),
+                       -1, &walk, nullptr);
+    sqlite3_prepare_v2(db, ("SELECT " + rt::schema::rowColumns(rec::ORDERS) + " FROM records WHERE id = ?1").c_str(), -1,
+                       &again, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE records SET rec = ?1, ver = ver + 1 WHERE id = ?2 AND ver = ?3", -1, &put, nullptr);
+    rt::Record r(rec::ORDERS);
+    state.ResumeTiming();
+    int inBatch = 0;
+    while (sqlite3_step(walk) == SQLITE_ROW) {
+      ++read;
+      program_bench::loadRow(walk, r);
+      if (!rt::isBlank(r.getString(rec::ORD_PRINTED))) continue;
+      if (inBatch++ == 0) sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      sqlite3_bind_int64(again, 1, sqlite3_column_int64(walk, rt::schema::kColId));
+      if (sqlite3_step(again) == SQLITE_ROW) {
+        program_bench::loadRow(again, r);
+        r.setString(rec::ORD_PRINTED, "Y");
+        sqlite3_bind_blob(put, 1, r.bytes(), static_cast<int>(r.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(put, 2, sqlite3_column_int64(again, rt::schema::kColId));
+        sqlite3_bind_int64(put, 3, sqlite3_column_int64(again, rt::schema::kColVer));
+        marked += sqlite3_step(put) == SQLITE_DONE && sqlite3_changes(db) == 1;
+        sqlite3_reset(put);
+      }
+      sqlite3_reset(again);
+      if (inBatch == 25) {
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        inBatch = 0;
+      }
+    }
+    if (inBatch > 0) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    state.PauseTiming();
+    sqlite3_finalize(walk);
+    sqlite3_finalize(again);
+    sqlite3_finalize(put);
+    sqlite3_close(db);
+    state.ResumeTiming();
+  }
+  program_bench::readCounter(state, read);
+  state.counters["marked"] = benchmark::Counter(static_cast<double>(marked), benchmark::Counter::kAvgIterations);
+}
+
+void BM_InvoiceReport(benchmark::State& state) {
+  ensureInvoices();
+  runReport(state, invoices::VORNA053, kInvoices);
+}
+
+void BM_FileOrderWalk_Sqlite(benchmark::State& state) {
+  ensureInvoices();
+  program_bench::Sqlite q(".", rec::ORDERS);
+  q.prepare("SELECT " + rt::schema::rowColumns(rec::ORDERS) + " FROM records ORDER BY id");
+  rt::Record r(rec::ORDERS);
+  int64_t read = 0;
+  for (auto _ : state) {
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+      program_bench::loadRow(q.s, r);
+      ++read;
+    }
+    sqlite3_reset(q.s);
+  }
+  program_bench::readCounter(state, read);
+}
+
+// ---- Mailing labels ----
+
+// The tags written straight into the tag file, as the names list leaves them, in one
+// transaction: tagging 30,000 names one by one would take minutes.
+void ensureTaggedNames() {
+  inFolder(kRoot / "names");
+  bench_names::ensureNamesFile(kNames);
+  rt::DataFile tags(rec::TagFile_);
+  if (tags.open() && tags.records() == kTagged) return;
+  tags.close();
+  for (const char* f : {"TagFile_.KVD", "TagFile_.KVD-journal", "TagFile_.KVD-wal", "TagFile_.KVD-shm"}) fs::remove(f);
+  tags.create();
+  tags.open();
+  tags.stream();
+  for (int64_t i = 0; i < kTagged; ++i) {
+    tags.rec.clear();
+    tags.rec.setInt(rec::TF__TBL, rec::NamesTagTable);
+    tags.rec.setInt(rec::TF__PTR, 1 + i * kTagEvery);
+    tags.rec.setString(rec::TF__VAL, "x");
+    tags.add();
+  }
+  tags.flush();
+}
+
+void BM_MailingLabels(benchmark::State& state) {
+  ensureTaggedNames();
+  runReport(state, cards::VORNA031, kNames);
+}
+
+void BM_TaggedWalk_Sqlite(benchmark::State& state) {
+  ensureTaggedNames();
+  program_bench::taggedWalk(state, rec::MAIL, rec::MAI_KEYLASTNAME, rec::NamesTagTable, false);
+}
+
+// The work happens in the program's thread: wall time is what the user waits.
+void reports(benchmark::internal::Benchmark* b) {
+  b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+}
+void walks(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime(); }
+BENCHMARK(BM_UnprintedInvoices)->Apply(reports);
+BENCHMARK(BM_UnprintedWalk_Sqlite)->Apply(walks);
+BENCHMARK(BM_InvoiceReport)->Apply(reports);
+BENCHMARK(BM_FileOrderWalk_Sqlite)->Apply(walks);
+BENCHMARK(BM_MailingLabels)->Apply(reports);
+BENCHMARK(BM_TaggedWalk_Sqlite)->Apply(walks);
+
+// Each report, with its pages and with bare bands, over its walk.
+void ratios(program_bench::RatioReporter& r) {
+  const std::pair<const char*, const char*> pairs[] = {{"BM_UnprintedInvoices", "BM_UnprintedWalk_Sqlite"},
+                                                       {"BM_InvoiceReport", "BM_FileOrderWalk_Sqlite"},
+                                                       {"BM_MailingLabels", "BM_TaggedWalk_Sqlite"}};
+  for (const auto& [report, walk] : pairs)
+    for (const char* arg : {"/0", "/1"})
+      r.ratio(std::string(report) + arg + "/iterations:2/real_time", std::string(walk) + "/iterations:2/real_time");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  invoices::registerProcedures();
+  cards::registerProcedures();
+  shell::ReturnAddress = {rt::padTo("Acme Supply", 30), rt::padTo("12 Main Street", 30),
+                          rt::padTo("Springfield, IL 62701", 30), rt::padTo("2175551234", 20),
+                          rt::padTo("2175559876", 20)};
+  benchmark::Initialize(&argc, argv);
+  program_bench::RatioReporter reporter(ratios);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
