@@ -5,6 +5,7 @@
 // the table is cleared each time the list opens. Typing a level on the list, or entering
 // it under "Enter Level:", goes to the first member of that level or the next one present.
 #include "contacts/contacts.h"
+#include "contacts/downline_lists.h"
 #include "runtime/window/event.h"
 #include "shell/browse.h"
 #include "shell/procedures.h"
@@ -13,9 +14,8 @@
 #include "shell/tagging.h"
 
 namespace contacts {
-namespace {
 
-shell::BrowseSetup levelsSetup() {
+shell::BrowseSetup levelsBrowseSetup() {
   shell::BrowseSetup s;
   s.procedure = "vorna$VORNA085";
   s.label = "P1$QUICKWINDOW";
@@ -39,6 +39,8 @@ shell::BrowseSetup levelsSetup() {
   return s;
 }
 
+namespace {
+
 // The procedures the buttons start, by name. "Help" is every window's help button, which
 // the procedure frame runs.
 struct CallButton {
@@ -49,7 +51,7 @@ constexpr CallButton kCalls[] = {{"?PhoneButton", "VORNA004"}, {"?PrintButton", 
 
 class LevelsBrowse : public shell::Browse {
  public:
-  LevelsBrowse() : Browse(levelsSetup()) {}
+  LevelsBrowse() : Browse(levelsBrowseSetup()) {}
 
  private:
   // The tags of an earlier visit are gone before the list is first filled.

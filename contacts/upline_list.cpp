@@ -2,12 +2,12 @@
 // name and entry date. Typing a level on the list goes to the first marked member of that
 // level or above; "Print Report" prints the marked members. The list changes nothing.
 #include "contacts/contacts.h"
+#include "contacts/downline_lists.h"
 #include "shell/browse.h"
 #include "shell/procedures.h"
 #include "shell/records/mail.h"
 
 namespace contacts {
-namespace {
 
 shell::BrowseSetup uplineListSetup() {
   shell::BrowseSetup s;
@@ -22,6 +22,8 @@ shell::BrowseSetup uplineListSetup() {
   s.popup = std::vector<std::string>{};
   return s;
 }
+
+namespace {
 
 class UplineList : public shell::Browse {
  public:
