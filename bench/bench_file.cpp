@@ -403,7 +403,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    // With --benchmark_repetitions the ratio compares the means, not single runs or the
+    // spread of the runs.
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate ? r.aggregate_name != "mean" : r.repetitions > 1) continue;
+      times_[r.run_name.str()] = r.GetAdjustedRealTime();
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();

@@ -1,11 +1,59 @@
 #include "shell/open_data_file.h"
 
+#include <cstring>
+#include <filesystem>
+
 #include "runtime/file/file_error.h"
+#include "runtime/value/picture.h"
 #include "runtime/window/program.h"
 #include "shell/file_use.h"
 #include "shell/warnings.h"
 
 namespace shell {
+
+namespace {
+
+std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+std::string count(int64_t n) {
+  std::string text = rt::formatNumber(rt::Picture::parse("@n15"), rt::Decimal(n));
+  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+// What the open found besides its error, said after the warning: the damage that makes
+// the file ask for a repair, and the copies kept before a journal left beside it was
+// played back (or why none could be kept).
+std::string findingsNote(const rt::DataFile& file) {
+  const rt::OpenFindings& found = file.openFindings();
+  std::string note;
+  auto add = [&](const std::string& sentence) { note += (note.empty() ? "" : "  ") + sentence; };
+  if (!found.damage.empty())
+    add("The file is damaged (" + found.damage + "); the repair keeps every record that can still be read.");
+  if (!found.journalCopies.empty()) {
+    std::string copies;
+    for (const std::string& c : found.journalCopies) copies += (copies.empty() ? "" : " and ") + fileNameOf(c);
+    add("Before a journal left beside " + file.diskName() + " was played back, copies were kept as " + copies + ".");
+  } else if (found.journalCopiesRefused != 0) {
+    add("A journal left beside " + file.diskName() + " was played back without copies: " +
+        std::strerror(found.journalCopiesRefused) + " (" + std::to_string(found.journalCopiesRefused) + ").");
+  }
+  return note;
+}
+
+// After a repair that had to save the records into a fresh file: what it kept and lost.
+void reportRepair(const rt::DataFile& file) {
+  const rt::RepairReport& r = file.lastRepair();
+  if (!r.salvaged) return;
+  std::string text = file.name() + " has been repaired: " + count(r.kept) + " records were kept";
+  text += r.unreadable == 0 ? "; no record was lost." : " and " + count(r.unreadable) + " could not be read.";
+  if (r.partlyRead != 0)
+    text += "  " + count(r.partlyRead) + " of the kept records lost a note or picture that could not be read.";
+  text += "  The damaged file is kept as " + fileNameOf(r.damagedCopy) + ".";
+  const bool lost = r.unreadable != 0 || r.partlyRead != 0;
+  rt::message(text, "File Repaired", lost ? rt::MessageIcon::Exclamation : rt::MessageIcon::Information);
+}
+
+}  // namespace
 
 void OpenDataFile(rt::DataFile& file, uint8_t accessMode, bool createWhenMissing, bool shared) {
   installFileEndings();
@@ -22,6 +70,7 @@ void OpenDataFile(rt::DataFile& file, uint8_t accessMode, bool createWhenMissing
     return;
   }
 
+  const std::string note = findingsNote(file);
   switch (rt::errorCode()) {
     case rt::kFileNotFound:
       if (!createWhenMissing || !file.create()) ShowWarningWithText(4, name);  // ends the program
@@ -29,11 +78,12 @@ void OpenDataFile(rt::DataFile& file, uint8_t accessMode, bool createWhenMissing
       noteOpened(file);
       return;
     case rt::kInvalidRecordDeclaration:
-      ShowWarningWithText(1, name);  // ends the program
+      ShowWarningWithNote(1, name, note);  // ends the program
       return;
     case rt::kKeyFileMustBeRebuilt:
-      ShowWarningWithText(2, name);  // No ends the program
-      if (!file.build()) ShowWarningWithText(3, name);  // ends the program
+      ShowWarningWithNote(2, name, note);                        // No ends the program
+      if (!file.build()) ShowWarningWithNote(3, name, note);  // ends the program
+      reportRepair(file);
       if (file.open(mode)) {
         noteOpened(file);
         return;
@@ -42,7 +92,7 @@ void OpenDataFile(rt::DataFile& file, uint8_t accessMode, bool createWhenMissing
     default:
       break;
   }
-  if (ShowWarningWithText(30, name) != 0) rt::halt(0, "Disk Error");
+  if (ShowWarningWithNote(30, name, note) != 0) rt::halt(0, "Disk Error");
 }
 
 }  // namespace shell

@@ -89,16 +89,29 @@ std::optional<WarningBox> buildWarning(int32_t number, const std::string& text1,
   return box;
 }
 
-int32_t ShowWarning(int32_t number, const std::string& text1, const std::string& text2) {
+namespace {
+
+int32_t show(int32_t number, const std::string& text1, const std::string& text2, const std::string& note) {
   const ErrorDescription e = takeErrorDescription();
-  const auto box = buildWarning(number, text1, text2, e);
+  auto box = buildWarning(number, text1, text2, e);
   if (!box) throw std::out_of_range("there is no standard warning " + std::to_string(number));
+  if (!note.empty()) box->message += "  " + note;
   const int chosen = rt::message(box->message, box->caption, box->icon, box->buttons, box->defaultButton);
   if (!box->halt.empty() && (chosen & box->haltOn)) rt::halt(0, box->halt);
   return chosen;
 }
 
+}  // namespace
+
+int32_t ShowWarning(int32_t number, const std::string& text1, const std::string& text2) {
+  return show(number, text1, text2, "");
+}
+
 int32_t ShowWarningWithText(int32_t number, const std::string& text) { return ShowWarning(number, "", text); }
+
+int32_t ShowWarningWithNote(int32_t number, const std::string& text, const std::string& note) {
+  return show(number, "", text, note);
+}
 
 int32_t ShowWarningNoText(int32_t number) { return ShowWarning(number, "", ""); }
 

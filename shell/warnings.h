@@ -16,6 +16,9 @@ int32_t ShowWarning(int32_t number, const std::string& text1, const std::string&
 // Text1 empty, `text` as Text2.
 int32_t ShowWarningWithText(int32_t number, const std::string& text);
 int32_t ShowWarningNoText(int32_t number);
+// As ShowWarningWithText, with a note of the program's own after the warning's message
+// (what it kept of a damaged file, say); an empty note adds nothing.
+int32_t ShowWarningWithNote(int32_t number, const std::string& text, const std::string& note);
 
 // The error text E of a warning and the code behind it.
 struct ErrorDescription {

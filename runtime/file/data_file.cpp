@@ -3,27 +3,30 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 
+#include "runtime/file/damage.h"
 #include "runtime/file/data_file_impl.h"
 #include "runtime/file/file_error.h"
+#include "runtime/file/journal_copies.h"
+#include "runtime/file/salvage.h"
 #include "runtime/file/schema.h"
 
 namespace rt {
 
-namespace {
-
-constexpr int kOpenFlags = SQLITE_OPEN_NOMUTEX;
-
 void setErrnoError(int err) { setFileSystemError(std::to_string(err), std::strerror(err)); }
 
-// Error 90 carries SQLite's code and text, and the system's errno when there is one. A
-// file that cannot be opened at all is reported by the system's reason alone.
 void setSqliteError(int rc, const std::string& message, int sysErrno) {
   if (sql::primary(rc) == SQLITE_CANTOPEN && sysErrno != 0) return setErrnoError(sysErrno);
   std::string text = message.empty() ? sqlite3_errstr(rc) : message;
   if (sysErrno != 0) text += " (errno " + std::to_string(sysErrno) + ": " + std::strerror(sysErrno) + ")";
   setFileSystemError(std::to_string(rc), text);
 }
+
+namespace {
+
+constexpr int kOpenFlags = SQLITE_OPEN_NOMUTEX;
 
 // Checks that the disk file is there and is a plain file: 2 or 90 otherwise.
 bool diskFileThere(const std::string& path) {
@@ -69,28 +72,78 @@ bool DataFile::Impl::fail(int rc) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: setError(kFileLocked); break;
     default:
-      if (rc == SQLITE_CORRUPT_INDEX) setError(kKeyFileMustBeRebuilt);
-      else setSqliteError(rc, db.isOpen() ? db.message() : std::string(), db.systemErrno());
+      if (damage::isDamage(rc) && db.isOpen() && !path.empty()) {
+        const damage::Seen seen{rc, db.message()};
+        damage::mark(path, rc, seen.text);
+        setFileSystemError(std::to_string(rc), damage::damagedText(path, seen));
+      } else if (rc == SQLITE_CORRUPT_INDEX) {
+        setError(kKeyFileMustBeRebuilt);
+      } else {
+        setSqliteError(rc, db.isOpen() ? db.message() : std::string(), db.systemErrno());
+      }
   }
   return false;
 }
+
+bool DataFile::Impl::refuseWrite() {
+  if (path.empty() || !damage::markedInThisRun(path)) return false;
+  const std::optional<damage::Seen> seen = damage::seen(path);
+  if (!seen) return false;
+  setFileSystemError(std::to_string(seen->rc), damage::damagedText(path, *seen));
+  return true;
+}
+
+namespace {
+
+// The file's name as the damage marks know it, whatever the current folder is later.
+std::string absoluteName(const std::string& name) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(name, ec);
+  return ec ? name : p.lexically_normal().string();
+}
+
+// Why an open's checks failed, as the thread's error. A file whose pages are damaged is
+// repaired as keys are (46), by a build that keeps what can still be read; a file that is
+// no database at all (a foreign file, random bytes) is not one of ours to repair.
+void setOpenCheckError(DataFile::Impl& d, schema::Check check, int rc) {
+  if (check == schema::Check::NotThisLayout) return setError(kInvalidRecordDeclaration);
+  if (check == schema::Check::KeysDamaged) return setError(kKeyFileMustBeRebuilt);
+  if (damage::isDamage(rc) && sql::primary(rc) != SQLITE_NOTADB) {
+    const std::string text = d.db.extendedCode() == rc ? d.db.message() : sqlite3_errstr(rc);
+    damage::mark(d.path, rc, text);
+    d.opened.damage = text + " (" + std::to_string(rc) + ")";
+    return setError(kKeyFileMustBeRebuilt);
+  }
+  if (sql::primary(rc) == SQLITE_BUSY || sql::primary(rc) == SQLITE_LOCKED) return setError(kFileLocked);
+  setSqliteError(rc, d.db.message(), d.db.systemErrno());
+}
+
+}  // namespace
 
 bool DataFile::open(uint8_t mode) {
   if (isOpen()) {
     setError(kFileAlreadyOpen);
     return false;
   }
-  const std::string path = diskName();
-  if (!diskFileThere(path)) return false;
   Impl& d = *impl_;
+  d.opened = OpenFindings{};
+  const std::string name = diskName();
+  if (!diskFileThere(name)) return false;
   d.readOnly = (mode & 0x0f) == 0;
-  int rc = d.db.open(path, kOpenFlags | (d.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE));
+  d.path = absoluteName(name);
+  int rc = d.db.open(name, kOpenFlags | (d.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE));
   if (rc != SQLITE_OK) {
-    d.fail(rc);
+    setSqliteError(rc, d.db.message(), d.db.systemErrno());
     d.db.close();
     return false;
   }
   d.db.setBusyTimeout(Impl::kBusyMs);
+  const files::JournalCopies journal = files::copyHotJournal(d.db, name);
+  d.opened.journalCopies = journal.copies;
+  d.opened.journalCopiesRefused = journal.refused;
+  // Sampling the ends of each key is all a normal open costs. A file that a run saw
+  // damaged, or that a journal has just been played back into, is checked whole.
+  const bool checkWhole = journal.hotJournal || damage::seen(d.path).has_value();
   // Room for the upper levels of every key index; allocated only as pages are read.
   d.db.exec("PRAGMA cache_size = -8192");
   // One read transaction makes the checks see one state of the file; it also rolls back
@@ -98,16 +151,17 @@ bool DataFile::open(uint8_t mode) {
   rc = d.db.exec("BEGIN");
   schema::Check check = schema::Check::Failed;
   if (rc == SQLITE_OK) check = schema::verify(d.db, *layout_, &rc);
+  if (check == schema::Check::Ok && checkWhole && (rc = schema::quickCheck(d.db)) != SQLITE_OK)
+    check = schema::Check::Failed;
   if (check != schema::Check::Ok) {
     // The error's text is taken before the rollback, which would replace it.
-    if (check == schema::Check::NotThisLayout) setError(kInvalidRecordDeclaration);
-    else if (check == schema::Check::KeysDamaged) setError(kKeyFileMustBeRebuilt);
-    else d.fail(rc);
+    setOpenCheckError(d, check, rc);
     d.db.exec("ROLLBACK");
     d.db.close();
     return false;
   }
   d.db.exec("ROLLBACK");
+  if (checkWhole) damage::clear(d.path);
   d.prepareOrders();
   ++d.epoch;
   d.current = 0;
@@ -164,20 +218,25 @@ bool DataFile::create() {
 bool DataFile::build() {
   Impl& d = *impl_;
   ++d.epoch;
+  d.repair = RepairReport{};
+  if (isOpen() && d.holders != 0) {
+    setError(kLogoutAlreadyActive);
+    return false;
+  }
+  const std::string name = diskName();
+  if (!diskFileThere(name)) return false;
+  const std::string path = absoluteName(name);
   sql::Db own;
   sql::Db* db = &d.db;
   if (!isOpen()) {
-    if (!diskFileThere(diskName())) return false;
-    int rc = own.open(diskName(), kOpenFlags | SQLITE_OPEN_READWRITE);
+    int rc = own.open(name, kOpenFlags | SQLITE_OPEN_READWRITE);
     if (rc != SQLITE_OK) {
       setSqliteError(rc, own.message(), own.systemErrno());
       return false;
     }
     own.setBusyTimeout(Impl::kBusyMs);
+    files::copyHotJournal(own, name);
     db = &own;
-  } else if (d.holders != 0) {
-    setError(kLogoutAlreadyActive);
-    return false;
   }
   auto failWith = [&](int rc) {
     if (sql::primary(rc) == SQLITE_BUSY) setError(kFileLocked);
@@ -185,30 +244,53 @@ bool DataFile::build() {
     db->exec("ROLLBACK");
     return false;
   };
+  // Rebuilding keys mends a file whose records are sound; one whose records are damaged
+  // has them saved into a fresh file instead.
+  bool damaged = damage::seen(path).has_value();
   int rc = db->exec("BEGIN EXCLUSIVE");
-  if (rc != SQLITE_OK) return failWith(rc);
-  schema::Check check = schema::verify(*db, *layout_, &rc);
+  if (rc != SQLITE_OK && !damage::isDamage(rc)) return failWith(rc);
+  schema::Check check = schema::Check::Failed;
+  if (rc == SQLITE_OK) check = schema::verify(*db, *layout_, &rc);
   if (check == schema::Check::NotThisLayout) {
     db->exec("ROLLBACK");
     setError(kInvalidRecordDeclaration);
     return false;
   }
-  if (check == schema::Check::Failed && rc != SQLITE_OK) return failWith(rc);
-  db->clearCache();
-  int failedKey = -1;
-  rc = schema::rebuildKeys(*db, *layout_, &failedKey);
-  if (rc == SQLITE_OK) rc = db->exec("COMMIT");
-  if (rc != SQLITE_OK) {
+  if (!damaged && check == schema::Check::Failed) {
+    if (!damage::isDamage(rc)) return failWith(rc);
+    damaged = true;
+  }
+  if (!damaged && (rc = schema::quickCheck(*db)) != SQLITE_OK) {
+    if (!damage::isDamage(rc)) return failWith(rc);
+    damaged = true;
+  }
+  if (!damaged) {
+    db->clearCache();
+    int failedKey = -1;
+    rc = schema::rebuildKeys(*db, *layout_, &failedKey);
+    if (rc == SQLITE_OK) rc = db->exec("COMMIT");
+    if (rc == SQLITE_OK) {
+      clearError();
+      return true;
+    }
     if (failedKey >= 0) {
       db->exec("ROLLBACK");
       setDuplicateKeyError(layout_->keys[static_cast<size_t>(failedKey)]->label);
       return false;
     }
-    return failWith(rc);
+    if (!damage::isDamage(rc)) return failWith(rc);
   }
+  db->exec("ROLLBACK");
+  db->clearCache();
+  own.close();
+  if (!files::salvage(path, *layout_, Impl::kBusyMs, d.repair)) return false;
+  ++d.epoch;
   clearError();
   return true;
 }
+
+const OpenFindings& DataFile::openFindings() const { return impl_->opened; }
+const RepairReport& DataFile::lastRepair() const { return impl_->repair; }
 
 void DataFile::close() {
   Impl& d = *impl_;
@@ -224,6 +306,7 @@ void DataFile::close() {
 }
 
 bool DataFile::Impl::hold(Holder why, const char* begin, int waitMs) {
+  if (refuseWrite()) return false;
   if (holders != 0) {
     holders |= why;
     return true;

@@ -36,6 +36,9 @@ struct ScanPoint {
   int order = -1;  // key number in the layout; -1 for file order
   std::string key;
   int64_t pointer = 0;
+  // Set to a position: while the record at `pointer` is there, the scan resumes where it
+  // stands now, wherever its key has gone; its key is looked up by the next read.
+  bool locate = false;
   int set = 0;  // a view's own set of record pointers that alone are read; 0: every record
 
   // Rows read ahead in one direction, served before the file is asked again. Any write,
@@ -57,6 +60,28 @@ struct ScanPoint {
   uint64_t aheadEpoch = 0;
 };
 
+// What an open found besides its result, for the warning that follows a failure.
+struct OpenFindings {
+  // Copies of the file and of a journal left beside it, kept before the journal was
+  // played back (the file's first); the errno when they could not be made.
+  std::vector<std::string> journalCopies;
+  int journalCopiesRefused = 0;
+  // SQLite's text and code for the damage behind an open that failed with 46
+  // ("database disk image is malformed (11)"); empty when only the keys are wrong.
+  std::string damage;
+};
+
+// What a build did: rebuilt the keys, or, for a file whose records themselves are
+// damaged, saved every record that could be read into a fresh file in its place.
+struct RepairReport {
+  bool salvaged = false;
+  int64_t kept = 0;
+  // Records the file knew of (in its table or by a key) that could not be read or kept.
+  int64_t unreadable = 0;
+  // Kept records whose memo or blob could not be read and is kept empty.
+  int64_t partlyRead = 0;
+  std::string damagedCopy;  // the damaged file, kept beside the fresh one
+};
 // What a view's test says of a row it read: taken, or refused. A refusal may cover every
 // row whose key begins with the same `skip` components as this row's: the scan then steps
 // past all of them at once instead of reading them.
@@ -83,14 +108,21 @@ class DataFile {
   Record rec;
 
   // --- Opening ---
-  // Errors: 2 missing, 32 locked by another station, 46 keys must be rebuilt, 47 written
-  // with another layout, 52 already open here, 90 anything else (not a data file).
+  // Errors: 2 missing, 32 locked by another station, 46 keys must be rebuilt (or the file
+  // is damaged: openFindings() says so), 47 written with another layout, 52 already open
+  // here, 90 anything else (not a data file). A journal that is to be played back is
+  // copied aside first; a file seen damaged before, or just played back, is checked whole.
   bool open(uint8_t mode = kReadWriteDenyNone);
   // Creates the file empty. An existing file of this layout is kept as it is (another
   // station may just have created it); an existing file of anything else is refused.
   bool create();
-  // Rebuilds every key from the records (after 46). Works on a closed file too.
+  // Rebuilds every key from the records (after 46). Works on a closed file too. When the
+  // records themselves are damaged (seen so in this run or an earlier one, or the file
+  // fails SQLite's check, or the keys cannot be rebuilt), saves every record that can
+  // still be read into a fresh file in its place (lastRepair() tells what was kept).
   bool build();
+  const OpenFindings& openFindings() const;
+  const RepairReport& lastRepair() const;
   void close();
   bool isOpen() const;
 
@@ -124,6 +156,8 @@ class DataFile {
   bool reget(std::string_view position);
 
   // --- Writing ---
+  // Once damage has been seen on the file in this run, every write (and lock, stream and
+  // transaction) fails at once with 90 and the text that the file must be repaired.
   // Adds the buffer as a new record, which becomes the current one. 40 names the key.
   bool add();
   // Rewrites the current record from the buffer; 89 when it was read under watch and

@@ -27,6 +27,9 @@ struct DataFile::Impl {
 
   const Layout& layout;
   sql::Db db;
+  std::string path;  // the disk file's absolute name while open
+  OpenFindings opened;
+  RepairReport repair;
   bool readOnly = false;
   bool quickScan = false;
   std::vector<OrderSql> orders;  // [0] file order, [k + 1] key k
@@ -63,14 +66,21 @@ struct DataFile::Impl {
   const OrderSql& sqlOf(int order) const { return orders[static_cast<size_t>(order + 1)]; }
   const OrderSql& sqlOf(const ScanPoint& scan) const;
 
-  // Records an SQLite failure as the thread's error; always false.
+  // Records an SQLite failure as the thread's error; always false. Damage marks the file.
   bool fail(int rc);
+  // True (with error 90 set) when the file was seen damaged: it takes no more writes.
+  bool refuseWrite();
   // Loads the row the statement stands on into `into`.
   void load(const sql::Stmt& s, Record& into) const;
   static void load(const ScanPoint::Row& row, Record& into);
+  // Loads a row read ahead that is served now: its memos and blobs move into the buffer.
+  static void take(ScanPoint::Row& row, Record& into);
   // Fetches the rows that follow the scan point in `dir` into scan.ahead: at most
   // `wanted` rows the filter accepts. 1 when any row came, 0 at the end, -1 on error.
   int fetch(ScanPoint& scan, int dir, size_t wanted, const RowTest& test);
+  int fetchRows(ScanPoint& scan, int dir, size_t wanted, const RowTest& test);
+  // Takes a positioned scan's key from its record as it stands now (when it is there).
+  int locate(ScanPoint& scan);
   // Makes the row the current record, watched when watch() was called before the read.
   void makeCurrent(int64_t id, int64_t ver);
 
@@ -88,5 +98,11 @@ struct DataFile::Impl {
 
 // Called when a file closes: a thread transaction over it ends with it.
 void transactionFileClosing(DataFile& file);
+
+// Error 90 with SQLite's code and text, and the system's errno when there is one; a file
+// that cannot be opened at all is reported by the system's reason alone.
+void setSqliteError(int rc, const std::string& message, int sysErrno);
+// Error 90 with the system's errno and its text.
+void setErrnoError(int err);
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 // so a read touches only the rows it returns and never holds a statement open between
 // operations; direct reads by key, pointer and position.
 #include <algorithm>
+#include <array>
 
 #include "runtime/file/data_file_impl.h"
 #include "runtime/file/file_error.h"
@@ -76,6 +77,37 @@ void DataFile::Impl::load(const ScanPoint::Row& row, Record& into) {
   into.blobs() = row.blobs;
 }
 
+void DataFile::Impl::take(ScanPoint::Row& row, Record& into) {
+  unsigned char* bytes = into.bytes();
+  size_t n = std::min(row.image.size(), into.size());
+  std::copy_n(row.image.data(), n, bytes);
+  std::fill(bytes + n, bytes + into.size(), 0);
+  into.memos().swap(row.memos);
+  into.blobs().swap(row.blobs);
+}
+
+int DataFile::Impl::locate(ScanPoint& scan) {
+  const std::string col = schema::keyColumn(static_cast<size_t>(scan.order));
+  sql::Stmt& s = db.cached("SELECT " + col + " FROM records WHERE id = ?1 AND " + col + " IS NOT NULL");
+  if (!s) return db.extendedCode();
+  sql::Use use(s);
+  s.bindInt(1, scan.pointer);
+  const int rc = s.step();
+  if (rc == SQLITE_ROW) scan.key = std::string(s.columnBlob(0));
+  else if (rc != SQLITE_DONE) return rc;
+  scan.locate = false;
+  return SQLITE_OK;
+}
+
+int DataFile::Impl::fetch(ScanPoint& scan, int dir, size_t wanted, const RowTest& test) {
+  // The statements of one fetch share one read of the file: one lock, one look at the
+  // file's state, where each statement on its own would take its own.
+  const bool own = !db.inTransaction() && db.exec("BEGIN") == SQLITE_OK;
+  const int got = fetchRows(scan, dir, wanted, test);
+  if (own && db.inTransaction()) db.exec("COMMIT");
+  return got;
+}
+
 namespace {
 
 // The statements to run in turn from a scan point, with their bindings.
@@ -85,16 +117,26 @@ struct Step {
   bool bindPointer;
 };
 
-std::vector<Step> stepsFrom(const OrderSql& q, ScanPoint::At at, bool keyed, size_t w) {
-  if (at == ScanPoint::At::Start) return {{&q.first[w], false, false}};
-  if (!keyed) return {{at == ScanPoint::At::Point ? &q.from[w] : &q.beyond[w], false, true}};
-  return {{at == ScanPoint::At::Point ? &q.eqFrom[w] : &q.eqAfter[w], true, true}, {&q.beyond[w], true, false}};
+struct Steps {
+  std::array<Step, 2> step{};
+  size_t count = 0;
+};
+
+Steps stepsFrom(const OrderSql& q, ScanPoint::At at, bool keyed, size_t w) {
+  if (at == ScanPoint::At::Start) return {{{{&q.first[w], false, false}}}, 1};
+  if (!keyed) return {{{{at == ScanPoint::At::Point ? &q.from[w] : &q.beyond[w], false, true}}}, 1};
+  return {{{{at == ScanPoint::At::Point ? &q.eqFrom[w] : &q.eqAfter[w], true, true}, {&q.beyond[w], true, false}}}, 2};
 }
 
 }  // namespace
 
-int DataFile::Impl::fetch(ScanPoint& scan, int dir, size_t wanted, const RowTest& test) {
-  scan.ahead.clear();
+int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const RowTest& test) {
+  if (scan.locate) {
+    if (int rc = locate(scan); rc != SQLITE_OK) {
+      fail(rc);
+      return -1;
+    }
+  }
   scan.aheadNext = 0;
   scan.aheadDir = dir;
   scan.aheadEpoch = epoch;
@@ -108,14 +150,20 @@ int DataFile::Impl::fetch(ScanPoint& scan, int dir, size_t wanted, const RowTest
   ScanPoint::At at = scan.at;
   std::string from = scan.key;
   int64_t pointer = scan.pointer;
-  size_t accepted = 0;
-  const auto full = [&] { return accepted >= wanted || scan.ahead.size() >= kMaxFetchRows; };
+  // Rows are read into the storage of the rows read before, so that a page read again
+  // and again allocates nothing.
+  auto assign = [](std::string& to, std::string_view v) { to.assign(v.data(), v.size()); };
+  size_t rows = 0, accepted = 0;
+  const auto full = [&] { return accepted >= wanted || rows >= kMaxFetchRows; };
   bool seek = true;
   while (seek && !full()) {
     seek = false;
-    for (const Step& step : stepsFrom(q, at, keyed, w)) {
+    const Steps steps = stepsFrom(q, at, keyed, w);
+    for (size_t i = 0; i < steps.count; ++i) {
+      const Step& step = steps.step[i];
       sql::Stmt& s = db.cached(*step.text);
       if (!s) {
+        scan.ahead.clear();
         fail(db.extendedCode());
         return -1;
       }
@@ -124,14 +172,19 @@ int DataFile::Impl::fetch(ScanPoint& scan, int dir, size_t wanted, const RowTest
       if (step.bindPointer) s.bindInt(keyed ? 2 : 1, pointer);
       int rc = SQLITE_DONE;
       while (!seek && !full() && (rc = s.step()) == SQLITE_ROW) {
-        ScanPoint::Row row;
+        if (rows == scan.ahead.size()) scan.ahead.emplace_back();
+        ScanPoint::Row& row = scan.ahead[rows++];
         row.pointer = s.columnInt(schema::kColId);
         row.version = s.columnInt(schema::kColVer);
-        if (keyed) row.key = std::string(s.columnBlob(keyColumn));
-        row.image = std::string(s.columnBlob(schema::kColRec));
+        if (keyed) assign(row.key, s.columnBlob(keyColumn));
+        assign(row.image, s.columnBlob(schema::kColRec));
         int col = schema::kColMemos;
-        for (size_t m = 0; m < layout.memos.size(); ++m) row.memos.emplace_back(s.columnBlob(col++));
-        for (size_t b = 0; b < layout.blobs.size(); ++b) row.blobs.emplace_back(s.columnBlob(col++));
+        row.memos.resize(layout.memos.size());
+        for (std::string& m : row.memos) assign(m, s.columnBlob(col++));
+        row.blobs.resize(layout.blobs.size());
+        for (std::string& b : row.blobs) assign(b, s.columnBlob(col++));
+        row.accepted = true;
+        row.resume.clear();
         if (test) {
           load(row, scratch);
           const Verdict v = test(scratch);
@@ -149,7 +202,6 @@ int DataFile::Impl::fetch(ScanPoint& scan, int dir, size_t wanted, const RowTest
           }
         }
         accepted += row.accepted ? 1 : 0;
-        scan.ahead.push_back(std::move(row));
       }
       if (seek || full()) break;
       if (rc != SQLITE_DONE) {
@@ -159,7 +211,8 @@ int DataFile::Impl::fetch(ScanPoint& scan, int dir, size_t wanted, const RowTest
       }
     }
   }
-  return scan.ahead.empty() ? 0 : 1;
+  scan.ahead.resize(rows);
+  return rows == 0 ? 0 : 1;
 }
 
 bool DataFile::read(ScanPoint& scan, int dir, const RowTest& test) {
@@ -183,14 +236,14 @@ bool DataFile::read(ScanPoint& scan, int dir, const RowTest& test) {
     // The scan moves past every row it steps over, accepted or not.
     scan.at = ScanPoint::At::Read;
     scan.pointer = row.pointer;
-    if (scan.order >= 0) scan.key = row.key;
+    if (scan.order >= 0) scan.key.swap(row.key);
     if (!row.resume.empty()) {
       scan.at = ScanPoint::At::Point;
       scan.key = row.resume;
       scan.pointer = 0;
     }
     if (!row.accepted) continue;
-    Impl::load(row, rec);
+    Impl::take(row, rec);
     d.makeCurrent(row.pointer, row.version);
     clearError();
     return true;
@@ -279,26 +332,18 @@ std::string DataFile::position(const Key& key) const { return positionIn(keyNumb
 std::string DataFile::position() const { return positionIn(pos::kFileOrder); }
 
 bool DataFile::setPosition(ScanPoint& scan, int order, std::string_view text) {
-  Impl& d = *impl_;
   auto p = pos::parse(text);
   if (!isOpen() || !p || p->order != order ||
       (order >= 0 && static_cast<size_t>(order) >= layout_->keys.size())) {
     setError(kRecordNotAvailable);
     return false;
   }
-  scan = ScanPoint{ScanPoint::At::Point, order, p->key, p->pointer};
-  if (order >= 0 && p->pointer > 0) {
-    // While the record is there, it is where the scan resumes, wherever its key now is.
-    std::string col = schema::keyColumn(static_cast<size_t>(order));
-    sql::Stmt& s = d.db.cached("SELECT " + col + " FROM records WHERE id = ?1 AND " + col +
-                               " IS NOT NULL");
-    if (!s) return d.fail(d.db.extendedCode());
-    sql::Use use(s);
-    s.bindInt(1, p->pointer);
-    int rc = s.step();
-    if (rc == SQLITE_ROW) scan.key = std::string(s.columnBlob(0));
-    else if (rc != SQLITE_DONE) return d.fail(rc);
-  }
+  // The rows read ahead are gone with the old point; their storage is kept for the next.
+  ScanPoint point{ScanPoint::At::Point, order, p->key, p->pointer};
+  point.locate = order >= 0 && p->pointer > 0;
+  point.ahead = std::move(scan.ahead);
+  point.aheadDir = 0;
+  scan = std::move(point);
   clearError();
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include "runtime/file/data_file_impl.h"
 #include "runtime/file/file_error.h"
+#include "runtime/file/journal_copies.h"
 #include "runtime/file/key_codec.h"
 #include "runtime/file/schema.h"
 
@@ -100,6 +101,7 @@ static bool failWrite(DataFile& f, DataFile::Impl& d, int rc) {
 bool DataFile::add() {
   Impl& d = *impl_;
   if (!isOpen()) return d.fail(SQLITE_MISUSE);
+  if (d.refuseWrite()) return false;
   sql::Stmt& s = d.db.cached(insertSql(layout()));
   if (!s) return d.fail(d.db.extendedCode());
   int rc;
@@ -123,6 +125,7 @@ bool DataFile::put() {
     setError(kRecordNotAvailable);
     return false;
   }
+  if (d.refuseWrite()) return false;
   const bool watched = d.watchedId == d.current;
   sql::Stmt& s = d.db.cached(updateSql(layout(), watched));
   if (!s) return d.fail(d.db.extendedCode());
@@ -165,6 +168,7 @@ bool DataFile::erase() {
     setError(kRecordNotAvailable);
     return false;
   }
+  if (d.refuseWrite()) return false;
   sql::Stmt& s = d.db.cached("DELETE FROM records WHERE id = ?1");
   if (!s) return d.fail(d.db.extendedCode());
   int rc;
@@ -237,6 +241,7 @@ bool DataFile::flush() {
 bool DataFile::empty() {
   Impl& d = *impl_;
   if (!isOpen()) return d.fail(SQLITE_MISUSE);
+  if (d.refuseWrite()) return false;
   // Under this station's own lock or transaction the delete joins it; otherwise it takes
   // the lock for itself, so no other station sees a half-emptied file.
   const bool own = d.holders == 0;
@@ -298,6 +303,7 @@ std::string DataFile::send(std::string_view command) {
     if (probe.open(diskName(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX) != SQLITE_OK)
       return "0";
     probe.setBusyTimeout(seconds * 1000);
+    files::copyHotJournal(probe, diskName());
     int rc = probe.exec("SELECT count(*) FROM sqlite_schema");
     return rc == SQLITE_OK ? "1" : "0";
   }

@@ -160,6 +160,14 @@ Check verify(sql::Db& db, const Layout& layout, int* rc) {
   return Check::Ok;
 }
 
+int quickCheck(sql::Db& db) {
+  int rc;
+  sql::Stmt s = db.prepare("PRAGMA quick_check(1)", &rc);
+  if (!s) return rc;
+  if ((rc = s.step()) != SQLITE_ROW) return rc;
+  return s.columnBlob(0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+}
+
 int rebuildKeys(sql::Db& db, const Layout& layout, int* failedKey) {
   *failedKey = -1;
   int rc;

@@ -39,6 +39,14 @@ enum class Check { Ok, NotThisLayout, KeysDamaged, Failed };
 // SQLite result code is in *rc.
 Check verify(sql::Db& db, const Layout& layout, int* rc);
 
+// SQLite's check of the whole file's structure (every page of every tree), without the
+// slower comparison of each index entry with its row. SQLITE_OK when sound; SQLITE_CORRUPT
+// when it lists faults; or the error that stopped it. It reads every page: on a names file
+// of 1,000,000 records (2.4 GB, 19 keys) it took 9 seconds with the file in the system's
+// cache and 43 seconds from the disk, so an open runs it only after damage was seen or a
+// journal was played back.
+int quickCheck(sql::Db& db);
+
 // Drops every index, recomputes every stored key from the records and creates the
 // indexes again (inside a transaction). On a duplicate in a unique key, *failedKey is
 // that key's number.

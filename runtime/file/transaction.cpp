@@ -38,6 +38,8 @@ bool beginTransaction(DataFile& file, int waitSeconds) {
     setError(kUnableToLogTransaction);
     return false;
   }
+  // A file seen damaged says so (90), as its writes do.
+  if (d.refuseWrite()) return false;
   if (!d.hold(DataFile::Impl::kLogout, "BEGIN IMMEDIATE", (waitSeconds < 0 ? 0 : waitSeconds) * 1000)) {
     if (errorCode() != kFileLocked) setError(kUnableToLogTransaction);
     return false;

@@ -8,13 +8,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <random>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "runtime/file/transaction.h"
 #include "runtime/value/text.h"
-#include "tests/file/file_fixture.h"
+#include "tests/file/damaged_file.h"
 
 using namespace fixture;
 
@@ -24,10 +26,6 @@ constexpr const char* kRole = "ZR_STATION_ROLE";
 constexpr const char* kArg = "ZR_STATION_ARG";
 constexpr const char* kToParent = "ZR_STATION_TO_PARENT";
 constexpr const char* kFromParent = "ZR_STATION_FROM_PARENT";
-
-std::string why() {
-  return std::to_string(rt::errorCode()) + " " + rt::errorText() + " " + rt::fileErrorText();
-}
 
 // ---- The other station ----
 
@@ -66,6 +64,11 @@ TEST(StationChild, Run) {
   const std::string r = role;
   const int arg = envInt(kArg);
   rt::DataFile f(PEOPLE);
+  if (r == "repair") {
+    ASSERT_TRUE(f.build()) << why();
+    ASSERT_TRUE(f.lastRepair().salvaged);
+    return;
+  }
   ASSERT_TRUE(f.open()) << why();
   if (r == "change") {
     ASSERT_TRUE(f.getByPointer(arg)) << why();
@@ -285,6 +288,10 @@ TEST_F(Stations, AStationKilledInATransactionLeavesTheFileAsItWas) {
   EXPECT_GT(std::filesystem::file_size("PEOPLE.KVD"), sizeBefore) << "the crash came too early";
   EXPECT_TRUE(std::filesystem::exists("PEOPLE.KVD-journal"));
   ASSERT_TRUE(f.open()) << why();
+  // The journal was copied aside with the file before it was played back.
+  ASSERT_EQ(f.openFindings().journalCopies.size(), 2u);
+  EXPECT_EQ(f.openFindings().journalCopies[0].rfind("PEOPLE.KVD.before-recovery-", 0), 0u);
+  EXPECT_EQ(f.openFindings().journalCopies[1].rfind("PEOPLE.KVD-journal.before-recovery-", 0), 0u);
   EXPECT_EQ(f.records(), 100);
   ASSERT_TRUE(f.getByPointer(victim));
   EXPECT_EQ(nameOf(f.rec), "kept9");
@@ -309,6 +316,95 @@ TEST_F(Stations, AStationKilledInATransactionLeavesTheFileAsItWas) {
   sqlite3_finalize(s);
   sqlite3_close(db);
   ASSERT_TRUE(f.open());
+  EXPECT_TRUE(f.openFindings().journalCopies.empty());  // no journal, no copies
+}
+
+class RepairAmongStations : public InFolder {};
+
+// A repair needs the file to itself: while another station holds it, the repair waits,
+// then gives up with 32 and leaves the file and the other station's lock as they were.
+TEST_F(RepairAmongStations, AnotherStationsLockMakesTheRepairWaitAndSaySo) {
+  makePeople(2000);
+  damageMiddle("PEOPLE.KVD");
+  const std::string before = bytesOf("PEOPLE.KVD");
+  Station other("hold", 0);
+  ASSERT_TRUE(other.ready());
+  const auto start = std::chrono::steady_clock::now();
+  rt::DataFile f(PEOPLE);
+  EXPECT_FALSE(f.build());
+  EXPECT_EQ(rt::errorCode(), 32) << why();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
+  other.go();
+  EXPECT_EQ(other.finish(), 0);  // its transaction ended as it chose
+  EXPECT_TRUE(bytesOf("PEOPLE.KVD") == before);
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    EXPECT_EQ(e.path().filename().string().find(".KVD."), std::string::npos) << e.path();
+}
+
+// A station killed at any moment of a repair leaves the old damaged file (its journal
+// brings it back at the next open, which offers the repair again) or the complete fresh
+// one, never a file half written.
+
+TEST_F(RepairAmongStations, AStationKilledInItLeavesTheOldFileOrTheFreshOne) {
+  makePeople(50000);
+  damageMiddle("PEOPLE.KVD");
+  {
+    // The run that meets the damage notes it beside the file.
+    rt::DataFile f(PEOPLE);
+    ASSERT_TRUE(f.open());
+    f.setFileOrder();
+    while (f.next()) {
+    }
+    ASSERT_EQ(rt::errorCode(), 90);
+  }
+  ASSERT_TRUE(std::filesystem::exists("PEOPLE.KVD-damaged"));
+  const std::string damaged = bytesOf("PEOPLE.KVD");
+  const std::string note = bytesOf("PEOPLE.KVD-damaged");
+  auto restore = [&] {
+    for (const auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove(e.path());
+    std::ofstream("PEOPLE.KVD", std::ios::binary) << damaged;
+    std::ofstream("PEOPLE.KVD-damaged", std::ios::binary) << note;
+  };
+
+  // A repair left to finish: how long it takes and what it keeps.
+  const auto start = std::chrono::steady_clock::now();
+  {
+    Station whole("repair", 0);
+    ASSERT_EQ(whole.finish(), 0);
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  int64_t kept = 0;
+  {
+    rt::DataFile f(PEOPLE);
+    ASSERT_TRUE(f.open()) << why();
+    kept = f.records();
+  }
+
+  // Round i kills the repair at a random moment of the i-th tenth of its time.
+  std::mt19937 random(7);
+  int old = 0, fresh = 0;
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    restore();
+    {
+      Station repairing("repair", 0);
+      const double at = (round + std::uniform_real_distribution<double>(0.0, 1.0)(random)) / 10;
+      std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(took * at));
+      repairing.kill9();
+      repairing.finish();
+    }
+    rt::DataFile f(PEOPLE);
+    if (f.open()) {
+      ++fresh;
+      EXPECT_EQ(f.records(), kept);
+    } else {
+      ++old;
+      EXPECT_EQ(rt::errorCode(), 46) << why();
+      EXPECT_NE(f.openFindings().damage, "");
+      EXPECT_TRUE(bytesOf("PEOPLE.KVD") == damaged);
+    }
+  }
+  std::printf("killed repairs: %d left the old file, %d the fresh one\n", old, fresh);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // answered through the headless presenter.
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <thread>
 
 #include "program_fixture.h"
@@ -23,6 +27,11 @@ void sql(const std::string& path, const std::string& statement) {
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 void makeFile(const rt::Layout& layout) {
@@ -92,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file that cannot be opened is reported with what is really wrong with it: SQLite's own
-// text and code, or the system's errno, never a text that a rollback left behind.
+// text and code, or the system's errno, never a text that a rollback left behind. A file
+// cut short is damaged, not foreign: it is offered the repair (answered No here).
 TEST_F(OpenDataFileTest, EveryOpenFailureNamesItsRealCause) {
   struct Case {
     const char* what;
@@ -118,7 +128,7 @@ TEST_F(OpenDataFileTest, EveryOpenFailureNamesItsRealCause) {
          someNames();
          std::filesystem::resize_file("MAIL.KVD", std::filesystem::file_size("MAIL.KVD") / 2);
        },
-       "File Access Error", "database disk image is malformed (11)"},
+       "Invalid Key", "database disk image is malformed (11)"},
       {"random bytes",
        [] {
          std::string bytes(8192, 0);
@@ -150,7 +160,7 @@ TEST_F(OpenDataFileTest, EveryOpenFailureNamesItsRealCause) {
     shown.clear();
     {
       fixture::AsAUser user;
-      run([] { useFile(rec::MAIL); });
+      run([] { useFile(rec::MAIL); }, {rt::button::No});
     }
     std::filesystem::permissions(".", std::filesystem::perms::owner_all);
     std::filesystem::current_path("..");
@@ -221,6 +231,139 @@ TEST_F(OpenDataFileTest, DamagedKeysAnsweredNoEndTheProgram) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].caption, "Halt");
   EXPECT_EQ(shown[1].text, "Invalid Key!");
+}
+
+// A names file of `n` names, added in one transaction.
+void addNames(int from, int to) {
+  rt::DataFile f(rec::MAIL);
+  ASSERT_TRUE(f.create());
+  ASSERT_TRUE(f.open());
+  ASSERT_TRUE(rt::beginTransaction(f));
+  for (int i = from; i <= to; ++i) {
+    f.rec.clear();
+    f.rec.setString(rec::MAI_LASTNAME, "Name" + std::to_string(1000 + i));
+    f.rec.setString(rec::MAI_FIRSTNAME, "First" + std::to_string(i));
+    ASSERT_TRUE(f.add());
+  }
+  ASSERT_TRUE(rt::commitTransaction());
+}
+
+// The names a file still holds, by pointer: each read on its own, straight from SQLite.
+std::map<int, std::string> namesHeld(const std::string& path, int upTo) {
+  std::map<int, std::string> held;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  // A damaged file's header may count pages that are not there; read what is.
+  sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rec FROM records WHERE id = ?1", -1, &s, nullptr);
+  for (int id = 1; id <= upTo; ++id) {
+    sqlite3_bind_int(s, 1, id);
+    if (sqlite3_step(s) == SQLITE_ROW) {
+      rt::Record r(rec::MAIL);
+      std::memcpy(r.bytes(), sqlite3_column_blob(s, 0), std::min<size_t>(r.size(), sqlite3_column_bytes(s, 0)));
+      held[id] = r.getText(rec::MAI_LASTNAME);
+    }
+    sqlite3_reset(s);
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return held;
+}
+
+// A names file of 400 names with the journal of an older copy of it (of 200 names) beside
+// it, as a folder restored from a backup while a station was writing may hold.
+void leaveJournalOfAnOlderCopy() {
+  addNames(1, 200);
+  std::filesystem::copy_file("MAIL.KVD", "older.KVD");
+  addNames(201, 400);
+  // The older copy's transaction spills into its file and is left unfinished.
+  sqlite3* older = nullptr;
+  ASSERT_EQ(sqlite3_open("older.KVD", &older), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(older, "PRAGMA cache_size = 2; BEGIN; UPDATE records SET ver = ver + 1 WHERE id % 3 = 0",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::filesystem::copy_file("older.KVD-journal", "MAIL.KVD-journal");
+  sqlite3_exec(older, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(older);
+  std::filesystem::remove("older.KVD");
+}
+
+std::vector<std::string> filesStartingWith(const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    if (e.path().filename().string().rfind(prefix, 0) == 0) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A journal that belongs to another copy of the file (an older one, from a backup) lies
+// beside a sound file. The file and the journal are copied aside before the journal is
+// played back; the played-back file fails its check, the warning says where the copies
+// are, and the repair keeps every name the file still holds.
+TEST_F(OpenDataFileTest, AJournalOfAnotherCopyIsCopiedAsideAndTheRepairKeepsWhatIsLeft) {
+  leaveJournalOfAnOlderCopy();
+  const std::string sound = readAll("MAIL.KVD");
+  const std::string journal = readAll("MAIL.KVD-journal");
+
+  bool open = false;
+  rt::RepairReport r;
+  run(
+      [&] {
+        useFile(rec::MAIL);
+        open = dataFile(rec::MAIL).isOpen();
+        r = dataFile(rec::MAIL).lastRepair();
+      },
+      {rt::button::Yes});
+  EXPECT_TRUE(open);
+
+  const auto fileCopies = filesStartingWith("MAIL.KVD.before-recovery-");
+  const auto journalCopies = filesStartingWith("MAIL.KVD-journal.before-recovery-");
+  ASSERT_EQ(fileCopies.size(), 1u);
+  ASSERT_EQ(journalCopies.size(), 1u);
+  EXPECT_EQ(readAll(fileCopies[0]), sound);
+  EXPECT_EQ(readAll(journalCopies[0]), journal);
+
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].caption, "Invalid Key");
+  EXPECT_EQ(shown[0].text.rfind("MAIL key file is invalid.  Do you want to rebuild the key?  The file is damaged (", 0), 0u)
+      << shown[0].text;
+  EXPECT_NE(shown[0].text.find("copies were kept as " + fileCopies[0] + " and " + journalCopies[0] + "."),
+            std::string::npos)
+      << shown[0].text;
+
+  const auto damaged = filesStartingWith("MAIL.KVD.damaged-");
+  ASSERT_EQ(damaged.size(), 1u);
+  const std::map<int, std::string> held = namesHeld(damaged[0], 400);
+  const std::map<int, std::string> kept = namesHeld("MAIL.KVD", 400);
+  EXPECT_EQ(kept, held);
+  EXPECT_GT(kept.size(), 0u);
+  EXPECT_LT(kept.size(), 400u);
+  EXPECT_EQ(r.kept, static_cast<int64_t>(kept.size()));
+  EXPECT_EQ(shown[1].caption, "File Repaired");
+  EXPECT_EQ(shown[1].text, "MAIL has been repaired: " + std::to_string(r.kept) + " records were kept and " +
+                               std::to_string(r.unreadable) + " could not be read.  The damaged file is kept as " +
+                               damaged[0] + ".")
+      << shown[1].text;
+  EXPECT_GT(r.unreadable, 0);
+}
+
+// A folder the program cannot write to keeps no copies; the file opens as it would
+// without them, and the warning says that no copies could be kept.
+TEST_F(OpenDataFileTest, AJournalInAFolderThatCannotBeWrittenIsPlayedBackWithoutCopies) {
+  leaveJournalOfAnOlderCopy();
+  std::filesystem::permissions(".", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  {
+    fixture::AsAUser user;
+    run([] { useFile(rec::MAIL); }, {rt::button::No});
+  }
+  std::filesystem::permissions(".", std::filesystem::perms::owner_all);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown[0].text.find("  A journal left beside MAIL.KVD was played back without copies: Permission denied (13)."),
+            std::string::npos)
+      << shown[0].text;
+  EXPECT_TRUE(filesStartingWith("MAIL.KVD.").empty());
+  EXPECT_TRUE(filesStartingWith("MAIL.KVD-journal.").empty());
 }
 
 TEST_F(OpenDataFileTest, AFileLockedByAnotherStationIsTriedOnceMore) {

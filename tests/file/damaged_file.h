@@ -1,0 +1,88 @@
+// A file of people with pages damaged in its middle, as a power cut or a bad disk leaves
+// one, for the tests of damage and repair.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/file/transaction.h"
+#include "tests/file/file_fixture.h"
+
+namespace fixture {
+
+inline std::string why() {
+  return std::to_string(rt::errorCode()) + " " + rt::errorText() + " " + rt::fileErrorText();
+}
+
+inline std::string bytesOf(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Person i of a test file: what a record must still hold after a repair.
+inline std::string personName(int i) { return "Person" + std::to_string(100000 + i); }
+inline std::string personNote(int i) { return i % 10 == 0 ? "note of " + std::to_string(i) : ""; }
+
+// A file of `n` people, pointers 1..n, every tenth with a note.
+inline void makePeople(int n) {
+  rt::DataFile f(PEOPLE);
+  ASSERT_TRUE(f.create()) << why();
+  ASSERT_TRUE(f.open()) << why();
+  ASSERT_TRUE(rt::beginTransaction(f, 2));
+  for (int i = 1; i <= n; ++i) {
+    setPerson(f.rec, personName(i), "City" + std::to_string(i % 50), i, i % 7);
+    f.rec.setMemo(PEO_NOTES, personNote(i));
+    ASSERT_TRUE(f.add()) << why();
+  }
+  ASSERT_TRUE(rt::commitTransaction());
+}
+
+// The leaf pages of the records' table (page number and how many records each holds).
+inline std::vector<std::pair<int64_t, int>> recordLeaves(const std::string& path) {
+  std::vector<std::pair<int64_t, int>> pages;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT pageno, ncell FROM dbstat WHERE name = 'records' AND pagetype = 'leaf' ORDER BY pageno",
+                     -1, &s, nullptr);
+  while (sqlite3_step(s) == SQLITE_ROW) pages.emplace_back(sqlite3_column_int64(s, 0), sqlite3_column_int(s, 1));
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return pages;
+}
+
+// Overwrites whole pages with random bytes.
+inline void scramblePages(const std::string& path, const std::vector<int64_t>& pages) {
+  std::mt19937 random(2024);
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  for (int64_t page : pages) {
+    std::string bytes(4096, 0);
+    for (char& c : bytes) c = static_cast<char>(random());
+    file.seekp((page - 1) * 4096);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+}
+
+// Damages three leaf pages in the middle of the table; the number of records on them.
+inline int damageMiddle(const std::string& path) {
+  const auto leaves = recordLeaves(path);
+  EXPECT_GT(leaves.size(), 20u);
+  int lost = 0;
+  std::vector<int64_t> pages;
+  for (size_t at : {leaves.size() * 2 / 5, leaves.size() / 2, leaves.size() * 3 / 5}) {
+    pages.push_back(leaves[at].first);
+    lost += leaves[at].second;
+  }
+  scramblePages(path, pages);
+  return lost;
+}
+
+}  // namespace fixture
