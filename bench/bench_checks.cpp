@@ -1,13 +1,21 @@
 // What the check area costs, beside the same work done directly with SQLite.
 //
-// The posting list of unprinted checks over 100,000 checks, half of them printed, driven
+// The three lists of checks (argument 0 the posting list of unprinted checks, 1 the
+// register of printed ones, 2 the monthly drafts) over 100,000 checks, half of them
+// printed and half of them drafts with drafts left, each driven
 // as a user drives it (an event to the list, then until the program rests): opening it
 // (its first page, and the sum of every listed check, which its first display works
-// out), a page down or up, a locator keystroke, a drag of the thumb to an end, and a
-// refresh (the page read again and the sum worked out again, as when the window is active
-// again). Each has a twin that reads the same rows from SQLite straight: a keyset query
-// in the key's order that skips printed checks by their mark, and a plain scan that
-// decodes the amounts of the unprinted ones.
+// out; the register and the drafts also set up their thumb stops), a page down or up, a
+// locator keystroke, a drag of the thumb to an end, and a refresh (the page read again and
+// the sum and stops worked out again, as when the window is active again). Each has a twin
+// that reads the same rows from SQLite straight: a keyset query in the key's order that
+// skips the checks the list does not show, and a plain scan that decodes the amounts of
+// the ones it sums.
+//
+// The drafts printed as checks: 1,000 tagged drafts numbered, dated, counted down and
+// printed into a PDF file (pages/s, and the time of one batch of the progress
+// window, s_per_25), and their write-backs alone beside the same single-row
+// transactions in SQLite.
 //
 // Counters per operation: records_read, the records the list read through its view (the
 // printed checks its filter passed over come on top); list_ms, the time the list's own
@@ -15,6 +23,7 @@
 // program and back, which every window pays alike); rows, the rows the twin stepped over.
 //
 //   bench_checks [--benchmark_filter=...]   (the file is built once under /tmp/zr-bench-checks)
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -23,19 +32,33 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <memory>
 #include <random>
+#include <sstream>
+#include <cstring>
 #include <string>
 
+#include "checks/check_lists.h"
+#include "checks/check_globals.h"
+#include "checks/check_writeback.h"
+#include "checks/checks.h"
 #include "checks/posting_browse.h"
 #include "runtime/file/data_file.h"
 #include "runtime/file/key_codec.h"
+#include "runtime/file/schema.h"
 #include "runtime/file/transaction.h"
+#include "runtime/headless/scenario.h"
+#include "runtime/report/printing.h"
+#include "runtime/report/render.h"
+#include "runtime/value/date.h"
 #include "runtime/headless/headless_presenter.h"
 #include "runtime/window/definition.h"
 #include "runtime/window/program.h"
 #include "runtime/window/window.h"
 #include "shell/records/checks.h"
 #include "shell/records/plf.h"
+#include "shell/records/tagfile.h"
+#include "shell/tagging.h"
 
 namespace {
 
@@ -60,12 +83,19 @@ std::string word(std::mt19937_64& engine, int shortest, int longest) {
   return w;
 }
 
-// CHECKS.KVD with 100,000 checks, every second one printed, and an empty branding file.
+// Which list a benchmark drives: its argument.
+enum Which { kPosting, kRegister, kDrafts };
+
+// Drafts left on a draft: enough for every run of the draft print.
+constexpr const char* kDraftsLeft = "999999";
+
+// CHECKS.KVD with 100,000 checks, every second one printed, every other pair of them
+// drafts, and an empty branding file.
 void ensureFiles() {
   rt::DataFile plf(rec::PLF);
   plf.create();
   rt::DataFile f(rec::CHECKS);
-  if (f.open() && f.records() == kChecks) return;
+  if (f.open() && f.records() == kChecks && f.getByPointer(1) && f.rec.getString(rec::CHE_X2) == kDraftsLeft) return;
   f.close();
   fs::remove("CHECKS.KVD");
   f.create();
@@ -89,6 +119,7 @@ void ensureFiles() {
       r.setDecimal(rec::CHE_AMOUNT, amount);
       r.setDecimal(rec::CHE_MONTHLYAMOUNT, amount);
       r.setString(rec::CHE_DONE, j % 2 ? "Y" : "");
+      r.setString(rec::CHE_X2, j % 4 < 2 ? kDraftsLeft : "");
       f.add();
     }
     rt::commitTransaction();
@@ -114,22 +145,33 @@ class Timed {
 };
 thread_local int Timed::depth_ = 0;
 
-class WatchedPostingList : public checks::PostingBrowse {
+template <typename List>
+class Watched : public List {
  protected:
   void windowOpened() override {
     Timed t;
-    PostingBrowse::windowOpened();
+    List::windowOpened();
   }
   void beforeRefresh() override {
     Timed t;
-    PostingBrowse::beforeRefresh();
+    List::beforeRefresh();
   }
   void takeEvent(const rt::Event& e) override {
     Timed t;
-    PostingBrowse::takeEvent(e);
-    gRead = recordsRead();
+    List::takeEvent(e);
+    gRead = this->recordsRead();
   }
 };
+
+Which gWhich = kPosting;
+
+void runList() {
+  switch (gWhich) {
+    case kPosting: return Watched<checks::PostingBrowse>().run();
+    case kRegister: return Watched<checks::CheckRegister>().run();
+    case kDrafts: return Watched<checks::MonthlyDrafts>().run();
+  }
+}
 
 class Program {
  public:
@@ -159,7 +201,10 @@ class Program {
     rest();
   }
   void rest() { program_.waitIdle(std::chrono::seconds(120)); }
-  void open() { send(rt::Event{rt::EventKind::Accepted, opener_}); }
+  void open(Which which) {
+    gWhich = which;
+    send(rt::Event{rt::EventKind::Accepted, opener_});
+  }
   void close() { send(rt::Event{rt::EventKind::Accepted, control("?Close")}); }
   void key(int code) {
     rt::Event e{rt::EventKind::Key, control("?List")};
@@ -173,7 +218,7 @@ class Program {
     opener_ = w.byEquate("?Open");
     w.open();
     while (w.accept())
-      if (w.kind() == rt::EventKind::Accepted && w.control() == opener_) WatchedPostingList().run();
+      if (w.kind() == rt::EventKind::Accepted && w.control() == opener_) runList();
   }
 
   std::ostream null_;
@@ -182,16 +227,33 @@ class Program {
   int opener_ = 1;
 };
 
+// The lists' program, started when first needed; the draft print runs a program of its
+// own, which cannot run beside it.
+std::unique_ptr<Program> gProgram;
 Program& program() {
-  static Program p;
-  return p;
+  if (!gProgram) gProgram = std::make_unique<Program>();
+  return *gProgram;
 }
 
 // ---- The same rows straight from SQLite ----
 
+// Whether the list shows the check: by its printed mark, or its drafts left read as a
+// number above zero.
+bool shown(Which which, const unsigned char* rec) {
+  switch (which) {
+    case kPosting: return rec[rec::CHE_DONE.offset] != 'Y';
+    case kRegister: return rec[rec::CHE_DONE.offset] == 'Y';
+    case kDrafts: {
+      const std::string_view left(reinterpret_cast<const char*>(rec + rec::CHE_X2.offset), rec::CHE_X2.size);
+      return rt::Decimal::read(left) > rt::Decimal();
+    }
+  }
+  return false;
+}
+
 class Direct {
  public:
-  Direct() {
+  explicit Direct(Which which) : which_(which) {
     sqlite3_open_v2((kRoot / "CHECKS.KVD").c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(db_, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);  // as the file layer sets it
     const std::string k = "k" + std::to_string(keyNumber());
@@ -213,13 +275,14 @@ class Direct {
   void pageBefore(const std::string& key, int64_t id, int page) { run(before_, key, id, page); }
   void pageFrom(const std::string& key, int page) { run(from_, key, -1, page); }
   void lastPage(int page) { run(last_, "", -1, page); }
-  // The exact sum of the unprinted checks' amounts, in cents.
+  // The exact sum of the listed checks' amounts, in cents (the register has none).
   int64_t total() {
     int64_t cents = 0;
+    if (which_ == kRegister) return cents;
     while (sqlite3_step(all_) == SQLITE_ROW) {
       ++rows_;
       const auto* rec = static_cast<const unsigned char*>(sqlite3_column_blob(all_, 0));
-      if (rec[rec::CHE_DONE.offset] == 'Y') continue;
+      if (!shown(which_, rec)) continue;
       cents += *rt::unpack(rec + rec::CHE_AMOUNT.offset, 7, 2).scaledTo(2);
     }
     sqlite3_reset(all_);
@@ -245,7 +308,7 @@ class Direct {
     while (found < page && sqlite3_step(s) == SQLITE_ROW) {
       ++rows_;
       const auto* rec = static_cast<const unsigned char*>(sqlite3_column_blob(s, 1));
-      if (rec[rec::CHE_DONE.offset] == 'Y') continue;
+      if (!shown(which_, rec)) continue;
       image_.assign(reinterpret_cast<const char*>(rec), static_cast<size_t>(sqlite3_column_bytes(s, 1)));
       const std::string k(static_cast<const char*>(sqlite3_column_blob(s, 2)), static_cast<size_t>(sqlite3_column_bytes(s, 2)));
       if (found++ == 0) firstKey = k, firstId = sqlite3_column_int64(s, 0);
@@ -256,21 +319,24 @@ class Direct {
     sqlite3_clear_bindings(s);
   }
 
+  Which which_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt *after_ = nullptr, *before_ = nullptr, *from_ = nullptr, *last_ = nullptr, *all_ = nullptr;
   std::string image_;
 };
 
-// The page size the list shows, learned once from the program.
-int pageSize() {
-  static const int page = [] {
+Which listOf(const benchmark::State& state) { return static_cast<Which>(state.range(0)); }
+
+// The page size each list shows, learned once from the program.
+int pageSize(Which which) {
+  static int pages[3] = {0, 0, 0};
+  if (pages[which] == 0) {
     Program& p = program();
-    p.open();
-    const int rows = p.rowsShown();
+    p.open(which);
+    pages[which] = p.rowsShown();
     p.close();
-    return rows;
-  }();
-  return page;
+  }
+  return pages[which];
 }
 
 std::string keyOfName(const std::string& name) {
@@ -306,7 +372,7 @@ void BM_Open(benchmark::State& state) {
   int64_t read = 0, ns = 0;
   for (auto _ : state) {
     const int64_t n0 = gListNs;
-    p.open();
+    p.open(listOf(state));
     state.PauseTiming();
     read += gRead;  // each list counts from 0
     ns += gListNs - n0;
@@ -318,7 +384,7 @@ void BM_Open(benchmark::State& state) {
 
 void BM_PageDownAndUp(benchmark::State& state) {
   Program& p = program();
-  p.open();
+  p.open(listOf(state));
   int n = 0;
   measure(state, [&] { p.key(n++ % 2 == 0 ? rt::key::PgDn : rt::key::PgUp); });
   p.close();
@@ -327,7 +393,7 @@ void BM_PageDownAndUp(benchmark::State& state) {
 // A letter, then Backspace: each keystroke locates again.
 void BM_LocatorKeystroke(benchmark::State& state) {
   Program& p = program();
-  p.open();
+  p.open(listOf(state));
   int n = 0;
   measure(state, [&] { p.key(n++ % 2 == 0 ? 'a' + (n / 2) % 26 : rt::key::Backspace); });
   p.close();
@@ -336,7 +402,7 @@ void BM_LocatorKeystroke(benchmark::State& state) {
 // Without thumb stops a drag shows the last page (bottom) or the first (top).
 void BM_ThumbDrag(benchmark::State& state) {
   Program& p = program();
-  p.open();
+  p.open(listOf(state));
   int n = 0;
   measure(state, [&] {
     rt::Event e{rt::EventKind::ScrollDrag, p.control("?List")};
@@ -349,7 +415,7 @@ void BM_ThumbDrag(benchmark::State& state) {
 // The window active again: the page read again where it stands and the sum worked out.
 void BM_Refresh(benchmark::State& state) {
   Program& p = program();
-  p.open();
+  p.open(listOf(state));
   measure(state, [&] { p.send(rt::Event{rt::EventKind::GainFocus, 0}); });
   p.close();
 }
@@ -358,10 +424,10 @@ void BM_Refresh(benchmark::State& state) {
 
 // The list opens its file each time it opens: so does its twin.
 void BM_DirectOpen(benchmark::State& state) {
-  const int page = pageSize();
+  const int page = pageSize(listOf(state));
   int64_t rows = 0;
   for (auto _ : state) {
-    Direct d;
+    Direct d(listOf(state));
     d.pageFrom(std::string(), page);
     benchmark::DoNotOptimize(d.total());
     rows += d.rows_;
@@ -370,8 +436,8 @@ void BM_DirectOpen(benchmark::State& state) {
 }
 
 void BM_DirectPageDownAndUp(benchmark::State& state) {
-  const int page = pageSize();
-  Direct d;
+  const int page = pageSize(listOf(state));
+  Direct d(listOf(state));
   d.pageFrom(std::string(), page);
   int n = 0;
   for (auto _ : state) {
@@ -382,8 +448,8 @@ void BM_DirectPageDownAndUp(benchmark::State& state) {
 }
 
 void BM_DirectLocatorKeystroke(benchmark::State& state) {
-  const int page = pageSize();
-  Direct d;
+  const int page = pageSize(listOf(state));
+  Direct d(listOf(state));
   int n = 0;
   for (auto _ : state) {
     const std::string typed = n++ % 2 == 0 ? std::string(1, static_cast<char>('a' + (n / 2) % 26)) : std::string();
@@ -393,8 +459,8 @@ void BM_DirectLocatorKeystroke(benchmark::State& state) {
 }
 
 void BM_DirectThumbDrag(benchmark::State& state) {
-  const int page = pageSize();
-  Direct d;
+  const int page = pageSize(listOf(state));
+  Direct d(listOf(state));
   int n = 0;
   for (auto _ : state) {
     if (n++ % 2 == 0) d.lastPage(page);
@@ -404,8 +470,8 @@ void BM_DirectThumbDrag(benchmark::State& state) {
 }
 
 void BM_DirectRefresh(benchmark::State& state) {
-  const int page = pageSize();
-  Direct d;
+  const int page = pageSize(listOf(state));
+  Direct d(listOf(state));
   for (auto _ : state) {
     d.pageFrom(std::string(), page);
     benchmark::DoNotOptimize(d.total());
@@ -413,18 +479,181 @@ void BM_DirectRefresh(benchmark::State& state) {
   reportRows(state, d);
 }
 
+// ---- The drafts printed as checks ----
+
+constexpr int32_t kPrintedDrafts = 1000;
+const fs::path kDraftsFolder = kRoot / "drafts";
+
+// Its own folder: 1,000 drafts with their MICR fields, every one tagged in the drafts'
+// table. The folder stays the current one until the benchmark ends.
+class InDraftsFolder {
+ public:
+  InDraftsFolder() : before_(fs::current_path()) {
+    gProgram.reset();
+    fs::create_directories(kDraftsFolder);
+    fs::current_path(kDraftsFolder);
+    rt::DataFile f(rec::CHECKS), tags(rec::TagFile_);
+    if (f.open() && f.records() == kPrintedDrafts && tags.open() && tags.records() == kPrintedDrafts) return;
+    f.close();
+    tags.close();
+    for (const char* file : {"CHECKS.KVD", "TagFile_.KVD", "PAYEE.KVD"}) fs::remove(file);
+    f.create();
+    f.open();
+    std::mt19937_64 engine(5);
+    rt::beginTransaction(f, 2);
+    for (int32_t j = 0; j < kPrintedDrafts; ++j) {
+      rt::Record& r = f.rec;
+      r.clear();
+      r.setNumber(rec::CHE_CHECKID, rt::Decimal(j + 1));
+      r.setString(rec::CHE_FIRSTNAME, word(engine, 3, 10));
+      r.setString(rec::CHE_LASTNAME, word(engine, 4, 11));
+      r.setString(rec::CHE_CHECKNAME, word(engine, 8, 20));
+      r.setString(rec::CHE_ADDRESS, word(engine, 8, 20));
+      r.setString(rec::CHE_CITY, word(engine, 7, 7));
+      r.setString(rec::CHE_PAYTO, "Vita Labs");
+      r.setString(rec::CHE_CKSIGN, "C");
+      r.setString(rec::CHE_ANSIGN, "A");
+      r.setString(rec::CHE_TRANSIT, "123456789");
+      r.setString(rec::CHE_ACCOUNTNUMBER, std::to_string(100000 + j));
+      r.setDecimal(rec::CHE_AMOUNT, rt::Decimal::fromUnits(static_cast<int64_t>(engine() % 9999999), 2));
+      r.setString(rec::CHE_X2, kDraftsLeft);
+      f.add();
+    }
+    rt::commitTransaction();
+    f.close();
+    std::ostringstream quiet;
+    rt::runScenario(rt::parseScenario("", "tags"),
+                    [] {
+                      for (int32_t p = 1; p <= kPrintedDrafts; ++p) shell::SetTag_(rec::DraftsTagTable, p, "x");
+                    },
+                    quiet);
+  }
+  ~InDraftsFolder() { fs::current_path(before_); }
+
+ private:
+  fs::path before_;
+};
+
+// Writes every job it is sent into one PDF file, as printing into a file does.
+class PdfSink : public rt::report::PageSink {
+ public:
+  bool print(const rt::report::PrintJob& job) override {
+    pages += static_cast<int64_t>(job.pages.size());
+    return rt::report::writePdf(job.pages, "drafts.pdf", job.title);
+  }
+  std::atomic<int64_t> pages{0};
+};
+
+// From "Enter Starting Check Number:" to the PDF file: every draft numbered, dated,
+// counted down, written back and printed on a page of its own.
+void BM_DraftPrint(benchmark::State& state) {
+  InDraftsFolder folder;
+  auto sink = std::make_shared<PdfSink>();
+  rt::report::setPageSink(sink);
+  const rt::Scenario scenario = rt::parseScenario(
+      "type \"1\" into ?StartNumber\npress \"Continue\"\npress \"Print Report\"\npress \"OK\"\nwait 600s\n", "drafts");
+  for (auto _ : state) {
+    std::ostringstream transcript;
+    if (rt::runScenario(scenario, checks::VORNA094, transcript) != 0 || !fs::exists("drafts.pdf")) {
+      state.SkipWithError(("the draft print did not run through: " + transcript.str()).c_str());
+      break;
+    }
+    state.PauseTiming();
+    fs::remove("drafts.pdf");
+    state.ResumeTiming();
+  }
+  rt::report::setPageSink(nullptr);
+  const double pages = static_cast<double>(sink->pages) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["pages"] = pages;
+  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+  // Seconds per batch of 25 drafts, the progress window's batch.
+  state.counters["s_per_25"] = benchmark::Counter(pages / 25.0, benchmark::Counter::kIsIterationInvariantRate |
+                                                                     benchmark::Counter::kInvert);
+  state.counters["records_read"] = kPrintedDrafts;
+}
+
+// The write-backs alone: number, date and drafts left of each draft in a transaction of
+// its own, read as stored first.
+void BM_DraftWriteBacks(benchmark::State& state) {
+  InDraftsFolder folder;
+  rt::DataFile f(rec::CHECKS);
+  f.open();
+  int64_t number = 1;
+  for (auto _ : state)
+    for (int32_t p = 1; p <= kPrintedDrafts; ++p)
+      if (checks::numberDraft(f, p, std::to_string(number++), rt::today()) != checks::WriteBack::Marked) {
+        state.SkipWithError("a write-back failed");
+        return;
+      }
+  state.counters["records_read"] = kPrintedDrafts;
+}
+
+// The same in SQLite straight: per draft a transaction that reads the row, sets the three
+// fields in its image and writes it with the two keys they change.
+void BM_DraftWriteBacks_Sqlite(benchmark::State& state) {
+  InDraftsFolder folder;
+  rt::DataFile layout(rec::CHECKS);
+  const std::string number = rt::schema::keyColumn(static_cast<size_t>(layout.keyNumber(rec::CHE_KEYCHECKNUMBER)));
+  const std::string date = rt::schema::keyColumn(static_cast<size_t>(layout.keyNumber(rec::CHE_KEYCHECKDATE)));
+  sqlite3* db = nullptr;
+  sqlite3_open_v2("CHECKS.KVD", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  sqlite3_stmt *get = nullptr, *put = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rec FROM records WHERE id = ?1", -1, &get, nullptr);
+  const std::string update = "UPDATE records SET rec = ?1, " + number + " = ?2, " + date + " = ?3 WHERE id = ?4";
+  sqlite3_prepare_v2(db, update.c_str(), -1, &put, nullptr);
+  rt::Record r(rec::CHECKS);
+  int64_t next = 1;
+  for (auto _ : state) {
+    for (int32_t p = 1; p <= kPrintedDrafts; ++p) {
+      sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      sqlite3_bind_int64(get, 1, p);
+      if (sqlite3_step(get) == SQLITE_ROW)
+        std::memcpy(r.bytes(), sqlite3_column_blob(get, 0),
+                    std::min(r.size(), static_cast<size_t>(sqlite3_column_bytes(get, 0))));
+      sqlite3_reset(get);
+      r.setString(rec::CHE_CHECKNUMBER, std::to_string(next++));
+      r.setInt(rec::CHE_CHECKDATE, rt::today());
+      r.setString(rec::CHE_X2, (rt::Decimal::read(r.getString(rec::CHE_X2)) - rt::Decimal(1)).plain());
+      const std::string numberKey = rt::keys::encode(rec::CHE_KEYCHECKNUMBER, r.bytes());
+      const std::string dateKey = rt::keys::encode(rec::CHE_KEYCHECKDATE, r.bytes());
+      sqlite3_bind_blob(put, 1, r.bytes(), static_cast<int>(r.size()), SQLITE_STATIC);
+      sqlite3_bind_blob(put, 2, numberKey.data(), static_cast<int>(numberKey.size()), SQLITE_STATIC);
+      sqlite3_bind_blob(put, 3, dateKey.data(), static_cast<int>(dateKey.size()), SQLITE_STATIC);
+      sqlite3_bind_int64(put, 4, p);
+      sqlite3_step(put);
+      sqlite3_reset(put);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+  }
+  sqlite3_finalize(get);
+  sqlite3_finalize(put);
+  sqlite3_close(db);
+  state.counters["rows"] = kPrintedDrafts;
+}
+
 // The work happens in the program's thread: wall time is what the user waits.
-BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DirectOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PageDownAndUp)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DirectPageDownAndUp)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LocatorKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DirectLocatorKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ThumbDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DirectThumbDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Refresh)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DirectRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Open)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DirectOpen)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PageDownAndUp)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DirectPageDownAndUp)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LocatorKeystroke)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DirectLocatorKeystroke)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThumbDrag)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DirectThumbDrag)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Refresh)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DirectRefresh)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DraftPrint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_DraftWriteBacks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_DraftWriteBacks_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);  // the PDF file is drawn with the program's fonts
+  checks::registerProcedures();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -2,6 +2,7 @@
 // and added as the form opens (the form pattern's numbering), dated today and payable in
 // U.S. funds; the user fills it from a client (the client picker or the draft clients)
 // and a payee, and types the amount, which the check pays exactly.
+#include "checks/check_entry.h"
 #include "checks/checks.h"
 #include "checks/client_copy.h"
 #include "runtime/value/date.h"
@@ -37,18 +38,7 @@ class CheckForm : public shell::Form {
               .numberKey = &rec::CHE_KEYCHECKID}) {}
 
  protected:
-  // Before the copy that tells whether the user changed the check, so that none of this
-  // counts as a change: the MICR symbols, and the amount typed on a check that came in
-  // with an amount to pay but no amount entered (an imported one), which saving would
-  // otherwise set to zero.
-  void openStarts() override {
-    rt::Record& check = file().rec;
-    check.setString(rec::CHE_CKSIGN, "C");
-    check.setString(rec::CHE_ANSIGN, "A");
-    const rt::Decimal pays = check.getDecimal(rec::CHE_AMOUNT);
-    if (check.getDecimal(rec::CHE_MONTHLYAMOUNT).isZero() && !pays.isZero())
-      check.setDecimal(rec::CHE_MONTHLYAMOUNT, pays);
-  }
+  void openStarts() override { startEditing(file().rec); }
 
   bool prime() override {
     file().rec.setInt(rec::CHE_CHECKDATE, rt::today());
@@ -74,10 +64,8 @@ class CheckForm : public shell::Form {
     window().setDisabled(window().byEquate(c.button), !shell::findProcedure(c.procedure));
   }
 
-  // The check pays exactly the amount entered; the amount paid cannot be typed itself.
   void payTheAmount() {
-    rt::Record& check = file().rec;
-    check.setDecimal(rec::CHE_AMOUNT, check.getDecimal(rec::CHE_MONTHLYAMOUNT));
+    payAmountEntered(file().rec);
     refresh();
   }
 

@@ -92,10 +92,7 @@ void PostingBrowse::otherEvent(const rt::Event& e) {
 // The sum of every listed check, tagged or not, exactly: a sum too large for the amount
 // field still shows as it is.
 void PostingBrowse::addUpAmounts() {
-  rt::BusyCursor busy;
-  rt::Decimal sum;
-  forEachRecord([&sum](const rt::Record& check) { sum += check.getDecimal(rec::CHE_AMOUNT); });
-  total_ = sum;
+  total_ = sumOf(rec::CHE_AMOUNT);
 }
 
 // The called procedure finds the highlighted check in the buffer (the prints take its

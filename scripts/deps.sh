@@ -4,12 +4,13 @@
 # JPEG readers; the Liberation fonts stand in for Arial and Times New Roman at the same
 # widths, so windows keep their layout. The desktop tests check the desktop entry with
 # desktop-file-validate and run the program on a virtual screen (Xvfb) under a small
-# window manager (jwm), looking at its windows with xprop and xwininfo (x11-utils).
+# window manager (jwm), looking at its windows with xprop and xwininfo (x11-utils). The
+# check prints' tests read the MICR line back from their PDF pages with pdftoppm (poppler-utils).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
           nlohmann-json3-dev qt6-base-dev fonts-liberation fonts-dejavu-core
-          xvfb xauth jwm x11-utils desktop-file-utils)
+          xvfb xauth jwm x11-utils desktop-file-utils poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

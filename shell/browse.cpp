@@ -295,7 +295,7 @@ void Browse::listKey(int key) {
   if (key == k::Insert) return press(button_.insert);
   if (rows_.empty()) return;  // only Insert acts on an empty list
   if (key == k::Delete) return press(button_.remove);
-  if (key == (k::Ctrl | k::Enter)) return press(button_.change);
+  if (key == (k::Ctrl | k::Enter) || (key == k::Enter && setup_.enterChanges)) return press(button_.change);
   if (key == k::MouseLeft2) {
     if (selectMode() && setup_.doubleClickSelects && button_.select) return press(button_.select);
     return press(button_.change);

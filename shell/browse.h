@@ -108,6 +108,7 @@ struct BrowseSetup {
   // select mode it is the default button.
   bool selectOnlyWhenPicking = false;
   bool refreshAfterTag = true;     // Tag and Untag leave a forced refresh pending
+  bool enterChanges = false;       // Enter on the list presses the change button, as Ctrl+Enter
   // A forced refresh (regaining the focus, Tag, Untag) and a resize rebuild the list at
   // the highlighted record, which becomes the first row unless the page must be filled
   // from the end; otherwise they read the rows again where they stand.
@@ -166,8 +167,14 @@ class Browse : public Procedure {
   // it in the buffer; the highlighted row is back in the buffer afterwards. False when a
   // read failed (the browse then closes) or the view would not open.
   bool forEachRecord(const std::function<void(const rt::Record&)>& each);
+  // The exact sum of a numeric field over every record the list can show (a list's
+  // total), under the busy cursor.
+  rt::Decimal sumOf(const rt::Field& field);
   void prepareStops();
   void postNewSelection();
+  // Takes the answer of the search form the list called: a negative one (records tagged
+  // or untagged) shows the tagged records, any other reads the list again where it stood.
+  void searchAnswered(int32_t answer);
   // Presses a button of the window (posts Accepted to it) when it is there and enabled.
   void press(int control);
   // Chooses the highlighted record (re-read) and closes with 1; on an empty list closes

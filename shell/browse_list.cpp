@@ -201,6 +201,13 @@ bool Browse::forEachRecord(const std::function<void(const rt::Record&)>& each) {
   return opened && !failed_;
 }
 
+rt::Decimal Browse::sumOf(const rt::Field& field) {
+  rt::BusyCursor busy;
+  rt::Decimal sum;
+  forEachRecord([&](const rt::Record& r) { sum += r.getDecimal(field); });
+  return sum;
+}
+
 void Browse::refill(Refill mode) {
   rt::BusyCursor busy;
   // The tagged records as they are now: others may have tagged or untagged meanwhile.

@@ -120,15 +120,7 @@ void Browse::searchForTags(ProcedureFn form) {
   rt::ProcedureResponse = 0;
   restoreRequest();
   setResponse(rt::ResponseCancelled);
-  if (answer < 0) {
-    if (!showTagged_) return press(button_.showTagged);
-    forceRefresh();
-    return refresh();
-  }
-  refillKeepingPage();
-  prepareStops();
-  postNewSelection();
-  refresh();
+  searchAnswered(answer);
 }
 
 void Browse::toggleShowTagged() {
@@ -137,6 +129,23 @@ void Browse::toggleShowTagged() {
   if (rereadHighlighted()) resetAtRecord();
   else resetAtKeyValues();
   window().select(list_);
+}
+
+// A search form tags or untags what it finds and answers minus their number: the list
+// then shows the tagged records. Any other answer leaves the tags as they were; the list
+// is read again where it stood, since the form may have changed records.
+void Browse::searchAnswered(int32_t answer) {
+  if (answer < 0) {
+    if (!showTagged_) return press(button_.showTagged);
+    forceRefresh();
+    refresh();
+    return;
+  }
+  refillKeepingPage();
+  prepareStops();
+  listReloaded();
+  postNewSelection();
+  refresh();
 }
 
 }  // namespace shell

@@ -55,6 +55,10 @@ bool Process::opened() {
     view_.setFilter("");
     view_.open();
   }
+  if (setup_.snapshot) {
+    while (view_.next()) taken_.push_back(file().pointer());
+    if (rt::errorCode() != rt::kRecordNotAvailable) ShowWarningWithText(35, labelWordOf(*setup_.file));
+  }
   return !readNext();
 }
 
@@ -63,9 +67,12 @@ bool Process::batch() {
   while (inBatch_ < setup_.batchSize) {
     if (!setup_.actsOn || setup_.actsOn(file().rec)) {
       inBatch_ += weight_;
-      if (!act()) {
-        const char* name = setup_.action == ProcessAction::Put ? "Put" : "Delete";
-        if (ShowWarning(31, "Process:View", name) != 0) return finish();
+      const bool done = act();
+      if (stopped_) return true;
+      if (!done) {
+        // The records before this one keep their changes; the run did not get through.
+        ShowWarning(31, "Process:View", setup_.action == ProcessAction::Put ? "Put" : "Delete");
+        return true;
       }
     }
     if (!readNext()) return finish();
@@ -81,12 +88,28 @@ bool Process::finish() {
 
 // The next record the view yields; false at the end, or after a read error (warning 35),
 // which ends the run as the end would.
-bool Process::readNext() {
+bool Process::readView() {
   if (setup_.watchReads) view_.watch();
-  if (!view_.next()) {
-    if (rt::errorCode() != rt::kRecordNotAvailable) ShowWarningWithText(35, labelWordOf(*setup_.file));
-    return false;
+  if (view_.next()) return true;
+  if (rt::errorCode() != rt::kRecordNotAvailable) ShowWarningWithText(35, labelWordOf(*setup_.file));
+  return false;
+}
+
+// The next record of the snapshot that is still there, read again as it now stands.
+bool Process::readTaken() {
+  while (nextTaken_ < taken_.size()) {
+    file().watch();
+    if (file().getByPointer(taken_[nextTaken_++])) return true;
+    if (rt::errorCode() != rt::kRecordNotAvailable) {
+      ShowWarningWithText(35, labelWordOf(*setup_.file));
+      return false;
+    }
   }
+  return false;
+}
+
+bool Process::readNext() {
+  if (!(setup_.snapshot ? readTaken() : readView())) return false;
   processed_ += weight_;
   if (percent_ < 100) {
     percent_ = percentOf(processed_, total_);

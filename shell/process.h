@@ -2,7 +2,8 @@
 // "Progress..." window. A view reads the file in a key's order (or the file's own) through
 // a filter; the run acts on the records a batch at a time and writes each back through the
 // view; the bar shows how far the run has come. Cancel stops between batches and keeps
-// what was done. A failed write shows warning 31 and ends the run as completed.
+// what was done. A failed write shows warning 31 and ends the run, without claiming it
+// completed.
 //
 //   class ResetNumbers : public shell::Process {
 //    public:
@@ -13,8 +14,8 @@
 //   };
 //   void VORNA078() { ResetNumbers().run(); }
 //
-// The response is 1 when the run went through every record (or ended at a failed write),
-// 2 when it was cancelled or found no record.
+// The response is 1 when the run went through every record, 2 when it was cancelled,
+// found no record, or stopped at a failed write.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +51,10 @@ struct ProcessSetup {
   ProcessTotal total = ProcessTotal::Records;
   int64_t fixedTotal = 100;
   int64_t batchSize = 25;  // per batch, in the units of `total` (1000 for bytes)
+  // The records to act on are taken, in order, before the first write, and each is read
+  // again (under watch) when its turn comes: a change that moves a record further on in
+  // the order does not bring it round a second time. A record gone meanwhile is skipped.
+  bool snapshot = false;
   // The stored definition holding the progress window; by default the shared one.
   std::string procedure = "PROGRESS";
 };
@@ -72,6 +77,10 @@ class Process {
   // that writes through its file's update routine does so here.
   virtual bool act();
 
+  // Called from act(): the run ends before the current record, neither completed nor
+  // with warning 31 (the process has said why).
+  void stop() { stopped_ = true; }
+
   rt::DataFile& file() { return *file_; }
   rt::View& view() { return view_; }
   ProgressWindow& progress() { return *progress_; }
@@ -82,6 +91,8 @@ class Process {
   bool opened();
   bool batch();
   bool readNext();
+  bool readView();
+  bool readTaken();
   bool finish();
 
   ProcessSetup setup_;
@@ -92,6 +103,9 @@ class Process {
   int32_t request_ = 0, response_ = 2;
   int64_t total_ = 0, processed_ = 0, inBatch_ = 0, weight_ = 1;
   int percent_ = 0, shown_ = 0;
+  bool stopped_ = false;
+  std::vector<int32_t> taken_;  // the snapshot's records
+  size_t nextTaken_ = 0;
 };
 
 }  // namespace shell

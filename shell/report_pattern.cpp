@@ -94,12 +94,21 @@ void ReportPattern::openView() {
   if (params_.order) view.setKey(*params_.order);
   else view.setFileOrder();
   view.setFilter(params_.filter);
+  view.setResolver(resolver());
   if (!view.open()) {
     ShowWarningNoText(36);
     view.setFilter("");
     view.open();
   }
   openLeftOut();
+}
+
+// The report's own values are names its filter may use.
+rt::Expression::Resolver ReportPattern::resolver() {
+  return [this](std::string_view name) -> std::optional<rt::Expression::Value> {
+    if (auto v = value(std::string(name))) return rt::Expression::Value::ofText(*v);
+    return std::nullopt;
+  };
 }
 
 // The records the order's optional key leaves out, when the report asks for them: a view
@@ -111,6 +120,7 @@ void ReportPattern::openLeftOut() {
   rt::View& view = scan_->leftOut;
   view.setFileOrder();
   view.setFilter(params_.filter);
+  view.setResolver(resolver());
   view.restrictTo(std::move(pointers));
   if (!view.open()) view.close();
 }
@@ -225,6 +235,7 @@ void ReportPattern::run() {
     progress.run([&] { return opened(); }, lastBatch);
     main.send("QUICKSCAN=off");
     outcome.completed = response_ == rt::ResponseCompleted;
+    scanEnded(outcome.completed);
     if (outcome.completed && params_.askDestination) finishRun(outcome);
     outcome.printed = report_->printOnClose() && !queue_.empty();
   }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "runtime/file/data_file.h"
+#include "runtime/file/expression.h"
 #include "runtime/report/report.h"
 #include "shell/progress_window.h"
 
@@ -92,13 +93,16 @@ class ReportPattern {
   virtual void writeBack() {}
   // Once, after the report opened on the first record (band heights, say).
   virtual void reportOpened(rt::report::Report& report) { (void)report; }
-  // Names the bands show that are not fields, memos or blobs of the files: the report's
-  // locals and globals, in the form the report engine reads (numbers plain, dates as day
-  // numbers). nullopt: look in the files.
+  // Names the bands and the filter use that are not fields, memos or blobs of the files:
+  // the report's locals and globals, in the form the report engine reads (numbers plain,
+  // dates as day numbers). nullopt: look in the files.
   virtual std::optional<std::string> value(const std::string& name) {
     (void)name;
     return std::nullopt;
   }
+  // Once the records have been read (all of them, or up to a Cancel), before the pages
+  // are shown or printed; not when the destination was cancelled.
+  virtual void scanEnded(bool completed) { (void)completed; }
   // At the very end, before the response is left.
   virtual void ended(const ReportOutcome& outcome) { (void)outcome; }
 
@@ -125,6 +129,7 @@ class ReportPattern {
   void countRead();
   void openView();
   void openLeftOut();
+  rt::Expression::Resolver resolver();
   void finishRun(ReportOutcome& outcome);
   bool commitWrites();
   void printingFailed();

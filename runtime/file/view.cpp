@@ -38,6 +38,8 @@ void View::setRecordFilter(std::function<bool(const Record&)> accept) {
   recordFilter_ = std::move(accept);
 }
 
+void View::setResolver(Expression::Resolver resolver) { resolver_ = std::move(resolver); }
+
 void View::restrictTo(std::shared_ptr<const std::vector<int32_t>> pointers) { pointers_ = std::move(pointers); }
 
 // How many leading components of the key decide what the filter says: every name it
@@ -81,7 +83,7 @@ bool View::open() {
   test_ = nullptr;
   if (filter_ || recordFilter_) {
     test_ = [this](const Record& r) {
-      if (filter_ && !filter_->test(r)) {
+      if (filter_ && !(resolver_ ? filter_->test(r, resolver_) : filter_->test(r))) {
         ++refused_;
         blocks_ += skip_ > 0 ? 1 : 0;
         return Verdict{false, skip_};

@@ -39,6 +39,9 @@ class View {
   void setFilter(std::string_view expression);
   // A condition written in C++ (tagged records only, say), tested after the expression.
   void setRecordFilter(std::function<bool(const Record&)> accept);
+  // The names of the filter that are not the record's own (a report's saved values, the
+  // program's globals).
+  void setResolver(Expression::Resolver resolver);
   // Only the records with these pointers are read (nullptr: every record). It narrows
   // what is read, nothing more: a caller tests what it needs of each record as before.
   // Taken over by the next open.
@@ -84,6 +87,7 @@ class View {
   std::string filterText_;
   std::unique_ptr<Expression> filter_;
   std::function<bool(const Record&)> recordFilter_;
+  Expression::Resolver resolver_;
   std::shared_ptr<const std::vector<int32_t>> pointers_;
   bool setInUse_ = false;
   int skip_ = 0;  // key components a refusal of the filter covers; 0 none

@@ -290,11 +290,12 @@ bool ListControl::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     // Typed characters and the keys that act on a row go to the program too (its locator,
-    // Insert, Delete, Ctrl+Enter): the list never searches by itself. Tab, Esc, the
-    // function keys and Left and Right keep their meaning for the window and the columns.
+    // Insert, Delete, Enter, Ctrl+Enter): the list never searches by itself; Enter still
+    // presses the window's default button when it has one. Tab, Esc, the function keys and
+    // Left and Right keep their meaning for the window and the columns.
     static constexpr std::array<int, 5> kForRows{key::Space, key::Backspace, key::Insert, key::Delete, key::Enter};
     const bool character = key::isCharacter(code);
-    const bool forRows = std::find(kForRows.begin(), kForRows.end(), bare) != kForRows.end() && code != key::Enter;
+    const bool forRows = std::find(kForRows.begin(), kForRows.end(), bare) != kForRows.end();
     if (!character && !forRows) {
       // A character the code page lacks types nothing; Qt would search the rows with it.
       const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <qdrawutil.h>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +29,8 @@
 #include "runtime/qt/page_view.h"
 #include "runtime/qt/resources.h"
 #include "runtime/qt/window_widget.h"
+#include "runtime/report/micr.h"
+#include "runtime/value/fonts.h"
 
 namespace rt::qt {
 namespace {
@@ -69,6 +72,45 @@ bool isNumericPicture(const std::string& picture) {
 
 QColor rgb(Colour c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
+// No desktop has the MICR faces: a control set in one draws the program's own E-13B
+// outlines at its size. applyStyle() leaves the size in points on the widget.
+double micrPoints(const QWidget* w) { return w->property("micrPoints").toDouble(); }
+
+// The characters centred in `box`, in the widget's text colour.
+void paintMicr(QWidget* w, QPainter& p, const QRect& box, const QString& text, QPalette::ColorRole ink) {
+  namespace rr = rt::report;
+  const double points = micrPoints(w), dpi = w->logicalDpiY();
+  const double k = dpi / 1000.0 * points / rr::kMicrStandardPoints;
+  const double glyph = rr::kMicrHeight * k, baseline = rr::kMicrBaseline * k;
+  const double top = box.top() + (box.height() - glyph) / 2.0 - (baseline - glyph);
+  const QColor colour = w->palette().color(w->isEnabled() ? QPalette::Active : QPalette::Disabled, ink);
+  p.save();
+  p.setClipRect(box);
+  rr::drawMicr(p, QRectF(box.left(), top, box.width(), box.bottom() + 1 - top), text.toStdString(), dpi, points, colour);
+  p.restore();
+}
+
+// An entry in a MICR face shows the MICR characters; while it has the focus it shows its
+// plain text, so that the user sees where the cursor stands.
+class Entry : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (micrPoints(this) <= 0 || hasFocus()) {
+      QLineEdit::paintEvent(e);
+      return;
+    }
+    QPainter p(this);
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &p, this);
+    const QRect box = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).marginsRemoved(textMargins());
+    paintMicr(this, p, box.adjusted(2, 0, -2, 0), text(), QPalette::Text);
+  }
+};
+
 // A prompt or string. It wraps only when its box holds two lines of its own font, and a
 // line too long for its box shows its beginning whatever its alignment, so a name is
 // never cut to its last words or to its first line.
@@ -87,6 +129,11 @@ class TextLabel : public QLabel {
   }
   void paintEvent(QPaintEvent* e) override {
     const QRect box = contentsRect();
+    if (micrPoints(this) > 0) {
+      QPainter p(this);
+      paintMicr(this, p, box, text(), foregroundRole());
+      return;
+    }
     if (wordWrap() || (alignment() & Qt::AlignLeft) || fontMetrics().horizontalAdvance(text()) <= box.width()) {
       QLabel::paintEvent(e);
       return;
@@ -245,7 +292,7 @@ QWidget* WindowWidget::makeWidget(Control& c, int number, QWidget* parent) {
       return l;
     }
     case ControlKind::Entry: {
-      auto* e = new QLineEdit(parent);
+      auto* e = new Entry(parent);
       if (isNumericPicture(d.picture) || hasFlag(d, "right")) e->setAlignment(Qt::AlignRight);
       if (hasFlag(d, "password")) e->setEchoMode(QLineEdit::Password);
       connect(e, &QLineEdit::textEdited, this, [this, number] { edited(number); });
@@ -672,6 +719,7 @@ void WindowWidget::applyStyle(Control& c) {
   if (p.font != FontDef{}) {
     FontDef f = resolveFont(p.font, props_.font);
     w->setFont(toQFont(f));
+    w->setProperty("micrPoints", rt::isMicrFace(f.name) ? f.size : 0);
   }
   QPalette pal = w->palette();
   const Colour ink = p.font.colour;

@@ -75,11 +75,13 @@ ControlDef readControl(const json& j, const std::string& path, const std::string
   r.str("value", c.trueValue);
   r.boolean("anyText", c.anyText);
   r.boolean("hidden", c.hidden);
+  r.boolean("micr", c.micr);
   r.finish();
   const bool needsUse = c.kind == ControlKind::Field || c.kind == ControlKind::Sum ||
                         c.kind == ControlKind::Image || c.kind == ControlKind::Check;
   if (needsUse && c.use.empty()) r.fail("needs \"use\", the name of the value it shows");
   if (c.lineWidth < 0) r.fail("has a negative \"lineWidth\"");
+  if (c.micr && c.kind != ControlKind::Field) r.fail("marks a MICR line on a control that is not a field");
   return c;
 }
 
@@ -145,6 +147,90 @@ std::shared_ptr<const ReportDef> readReport(const json& j, const std::string& la
   return def;
 }
 
+json parseJson(const std::string& text, const std::string& sourceName) {
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw ReportDefinitionError(sourceName + ": not valid JSON: " + e.what());
+  }
+}
+
+json* bandNamed(json& report, const std::string& name) {
+  for (const char* page : {"header", "footer", "form"})
+    if (name == page && report.contains(page)) return &report[page];
+  if (report.contains("details") && report["details"].is_array())
+    for (json& band : report["details"])
+      if (band.value("name", std::string("detail")) == name) return &band;
+  return nullptr;
+}
+
+// Every band of a report structure, page bands and groups included.
+std::vector<json*> allBands(json& report) {
+  std::vector<json*> out;
+  for (const char* page : {"header", "footer", "form"})
+    if (report.contains(page)) out.push_back(&report[page]);
+  if (report.contains("groups") && report["groups"].is_array())
+    for (json& g : report["groups"])
+      for (const char* b : {"header", "footer"})
+        if (g.contains(b)) out.push_back(&g[b]);
+  if (report.contains("details") && report["details"].is_array())
+    for (json& band : report["details"]) out.push_back(&band);
+  return out;
+}
+
+// A report structure written as its differences from another procedure's, made whole.
+json wholeReport(const json& own, const std::string& label, const std::string& source, const DefinitionSource& bases,
+                 int depth) {
+  const std::string baseName = own.value("base", std::string());
+  const std::string where = source + ": " + label;
+  if (!bases) throw ReportDefinitionError(where + ": its base \"" + baseName + "\" cannot be read here");
+  if (depth > 4) throw ReportDefinitionError(where + ": its bases go round in a circle");
+  const json baseDoc = parseJson(bases(baseName), baseName);
+  const json* found = nullptr;
+  if (baseDoc.is_object() && baseDoc.contains("structures") && baseDoc["structures"].contains(label))
+    found = &baseDoc["structures"][label];
+  if (!found || !found->is_object() || found->value("type", std::string()) != "report")
+    throw ReportDefinitionError(where + ": its base \"" + baseName + "\" has no report \"" + label + "\"");
+  json whole = found->contains("base") ? wholeReport(*found, label, baseName, bases, depth + 1) : *found;
+  for (auto it = own.begin(); it != own.end(); ++it)
+    if (it.key() != "base" && it.key() != "bands" && it.key() != "changes" && it.key() != "remove" &&
+        it.key() != "add")
+      whole[it.key()] = it.value();
+  if (own.contains("bands"))
+    for (auto it = own["bands"].begin(); it != own["bands"].end(); ++it) {
+      json* band = bandNamed(whole, it.key());
+      if (!band) throw ReportDefinitionError(where + ": has no band \"" + it.key() + "\" to change");
+      band->merge_patch(it.value());
+    }
+  // A change merged into the control named by its equate; null removes the control.
+  auto change = [&](const std::string& equate, const json& patch) {
+    for (json* band : allBands(whole)) {
+      if (!band->contains("controls")) continue;
+      json& controls = (*band)["controls"];
+      for (size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].value("equate", std::string()) != equate) continue;
+        if (patch.is_null()) controls.erase(i);
+        else controls[i].merge_patch(patch);
+        return;
+      }
+    }
+    throw ReportDefinitionError(where + ": its base has no control \"" + equate + "\"");
+  };
+  if (own.contains("changes"))
+    for (auto it = own["changes"].begin(); it != own["changes"].end(); ++it) change(it.key(), it.value());
+  if (own.contains("remove"))
+    for (const json& equate : own["remove"]) change(equate.get<std::string>(), nullptr);
+  if (own.contains("add"))
+    for (json control : own["add"]) {
+      const std::string name = control.value("band", std::string("detail"));
+      json* band = bandNamed(whole, name);
+      if (!band) throw ReportDefinitionError(where + ": has no band \"" + name + "\" to add to");
+      control.erase("band");
+      (*band)["controls"].push_back(std::move(control));
+    }
+  return whole;
+}
+
 std::mutex gCacheMutex;
 std::map<std::string, std::map<std::string, std::shared_ptr<const ReportDef>>> gCache;  // path -> label -> def
 
@@ -157,13 +243,9 @@ const BandDef* ReportDef::detail(const std::string& name) const {
 }
 
 std::map<std::string, std::shared_ptr<const ReportDef>> parseReportDefinitions(const std::string& jsonText,
-                                                                              const std::string& sourceName) {
-  json doc;
-  try {
-    doc = json::parse(jsonText);
-  } catch (const json::parse_error& e) {
-    throw ReportDefinitionError(sourceName + ": not valid JSON: " + e.what());
-  }
+                                                                              const std::string& sourceName,
+                                                                              const DefinitionSource& bases) {
+  const json doc = parseJson(jsonText, sourceName);
   std::map<std::string, std::shared_ptr<const ReportDef>> out;
   if (!doc.is_object()) throw ReportDefinitionError(sourceName + ": is not an object");
   auto structures = doc.find("structures");
@@ -172,7 +254,8 @@ std::map<std::string, std::shared_ptr<const ReportDef>> parseReportDefinitions(c
   for (auto it = structures->begin(); it != structures->end(); ++it) {
     const json& s = it.value();
     if (s.is_object() && s.value("type", std::string()) == "report")
-      out[it.key()] = readReport(s, it.key(), sourceName);
+      out[it.key()] = s.contains("base") ? readReport(wholeReport(s, it.key(), sourceName, bases, 0), it.key(), sourceName)
+                                         : readReport(s, it.key(), sourceName);
   }
   return out;
 }
@@ -185,11 +268,15 @@ std::shared_ptr<const ReportDef> findReportDefinition(const std::string& folder,
   std::lock_guard lock(gCacheMutex);
   auto it = gCache.find(path);
   if (it == gCache.end()) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ReportDefinitionError(path + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    it = gCache.emplace(path, parseReportDefinitions(text.str(), path)).first;
+    auto read = [&folder](const std::string& proc) {
+      const std::string file = folder + "/" + proc + "_RSC.json";
+      std::ifstream in(file, std::ios::binary);
+      if (!in) throw ReportDefinitionError(file + ": cannot be read");
+      std::ostringstream text;
+      text << in.rdbuf();
+      return text.str();
+    };
+    it = gCache.emplace(path, parseReportDefinitions(read(proc), path, read)).first;
   }
   auto s = it->second.find(label);
   if (s == it->second.end()) throw ReportDefinitionError(path + ": has no report \"" + label + "\"");

@@ -4,6 +4,7 @@
 // from the paper's top left corner, a control from its band's top left corner.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,6 +72,10 @@ struct ControlDef {
   std::string trueValue = "1";      // check: the value that ticks it
   bool anyText = false;             // check: ticked by any value that is not blank instead
   bool hidden = false;
+  // A MICR line placed by the bank standard: the value is printed as it is (no picture,
+  // trailing blanks kept) with its last character in the first position, 5/16 in from
+  // the paper's right edge; x, width and background are not used, y is.
+  bool micr = false;
 };
 
 struct BandDef {
@@ -106,9 +111,24 @@ class ReportDefinitionError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The text of another procedure's definition file ("VORNA013"), for report structures
+// stored as their differences from that procedure's structure of the same label:
+//
+//   "P1$REPORT": {"type": "report", "base": "VORNA013",
+//     "at": [254, 125, 8250, 11000],                       replaces the base's entry
+//     "bands": {"detail": {"at": [10, 10, 8250, 3583]}},   a band's own entries
+//     "changes": {"?Phone": {"at": [1219, 813, 875, 146], "font": {"size": 8}},
+//                 "?Signature": null},                     a control changed or removed
+//     "remove": ["?CutNotice", ...],                       controls removed
+//     "add": [{"band": "detail", "kind": "string", ...}]}  controls added to a band
+//
+// Controls are named by their equates, unique in the base. A change merges into the
+// control (a key set to null drops it: back to its default).
+using DefinitionSource = std::function<std::string(const std::string& procedure)>;
+
 // Every report structure of a definition file's text (the window structures are skipped).
 std::map<std::string, std::shared_ptr<const ReportDef>> parseReportDefinitions(
-    const std::string& jsonText, const std::string& sourceName);
+    const std::string& jsonText, const std::string& sourceName, const DefinitionSource& bases = {});
 
 // The report structure `label` of procedure "module$PROC" (or "PROC"), read from
 // <folder>/PROC_RSC.json (the folder of the window definitions) once and kept.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/report/metrics.h"
+#include "runtime/report/micr.h"
 #include "runtime/value/codepage.h"
 #include "runtime/value/fonts.h"
 #include "runtime/value/picture.h"
@@ -187,7 +188,21 @@ void fillBackground(const ControlDef& c, const Box& box, const Box& visible, Pag
   page.items.emplace_back(b);
 }
 
+// A MICR line at the standard's places: its cells counted from the paper's right edge.
+void layoutMicr(const ControlDef& c, int y, const Box& visible, const BandContext& ctx, Page& page) {
+  const RunFont font = runFont(c.font, *ctx.reportFont);
+  TextRun run;
+  run.font = font;
+  run.colour = runColour(c.font);
+  run.text = display(valueOf(c, ctx), font);
+  run.x = micrLineLeft(ctx.paperWidth, font, run.text);
+  run.y = y + c.at.y;
+  if (trimRight(run.text).empty()) return;
+  addRun(page, std::move(run), visible, lineMetrics(font));
+}
+
 void layoutText(const ControlDef& c, int x, int y, const Box& visible, const BandContext& ctx, Page& page) {
+  if (c.micr) return layoutMicr(c, y, visible, ctx, page);
   const RunFont font = runFont(c.font, *ctx.reportFont);
   const LineMetrics m = lineMetrics(font);
   const std::string text = controlText(c, ctx, font);

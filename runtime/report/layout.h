@@ -28,6 +28,7 @@ struct BandContext {
   const ValueSource* values = nullptr;
   const FontDef* reportFont = nullptr;
   int pageNumber = 0;
+  int paperWidth = 8500;  // where positioned MICR lines are measured from
   // Totals of the sum fields this band shows, by bound name.
   const std::map<std::string, Decimal>* sums = nullptr;
   const std::map<std::string, ControlOverride>* overrides = nullptr;

@@ -46,6 +46,7 @@ BandContext Report::context(const std::map<std::string, Decimal>* sums,
   ctx.values = &values_;
   ctx.reportFont = &def_->font;
   ctx.pageNumber = pageNumber_;
+  ctx.paperWidth = def_->paper.width;
   ctx.sums = sums;
   ctx.overrides = &overrides_;
   ctx.remembered = remembered;

@@ -189,7 +189,8 @@ bool Window::takeInput(Event& e) {
             return true;
           }
         }
-        return false;
+        // Without a default button a list may answer Enter itself (open the record).
+        if (e.control == 0 || kindOf(e.control) != ControlKind::List) return false;
       }
       if (e.control != 0 && kindOf(e.control) == ControlKind::List) {
         for (auto [k, kind] : kListKeys)

@@ -63,12 +63,12 @@ press "Close"
   EXPECT_TRUE(said(R"(popup "&Add | ~&Open | ~&Delete")")) << transcript;
 }
 
-// Buttons whose procedures belong to issues not built yet stay off.
-TEST_F(PostingBrowse, PrintAndHelpWaitForTheirProcedures) {
+// The print buttons start the style windows; Help waits for its procedure.
+TEST_F(PostingBrowse, PrintButtonsOnHelpWaitsForItsProcedure) {
   addCheck({{"CHE:FIRSTNAME", "Ann"}});
   post(R"(
-expect "Print Taged Checks" disabled
-expect "Print All Checks" disabled
+expect "Print Taged Checks" enabled
+expect "Print All Checks" enabled
 expect "Help" disabled
 press "Close"
 )");

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Both, ClearMany,
                          [](const auto& info) { return std::string(info.param.procedure); });
 
 // Another station changes the 26th appointment after the first batch read it: the write
-// is refused (warning 15, then 31), the run ends there as completed, the 25 before it stay
+// is refused (warning 15, then 31), the run ends there, not completed, the 25 before it stay
 // cleared and the other station's change is kept.
 TEST_F(ClearOldDates, AnAppointmentChangedElsewhereStopsTheRunThere) {
   const std::vector<int32_t> p = dated(30, kToday - 100, true);
@@ -204,7 +204,7 @@ answer Ok
 expect no window "Processing Records"
 )",
                 options),
-            rt::ResponseCompleted);
+            rt::ResponseCancelled);
   for (int i = 0; i < 25; ++i) EXPECT_EQ(storedText(p[i], rec::MAI_APPOINTMENTSUBJECT), "") << i;
   EXPECT_EQ(storedText(p[25], rec::MAI_APPOINTMENTSUBJECT), "Theirs");
   EXPECT_EQ(storedText(p[25], rec::MAI_APPOINTMENTDATE), std::to_string(kToday - 75));

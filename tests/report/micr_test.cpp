@@ -17,33 +17,41 @@ namespace {
 
 constexpr const char* kInked = "0123456789ABCD";
 
-TEST(Micr, CharactersAreOneHundredSeventeenThousandthsHighAndFitTheirPitch) {
-  for (const char* c = kInked; *c; ++c) {
-    const QRectF box = micrGlyph(*c).boundingRect();
-    SCOPED_TRACE(std::string(1, *c));
-    if (*c == 'D') {  // the dash symbol stands inside the character height
+// The standard's widths of ink, in thousandths; every character stands on the baseline,
+// right-aligned in its cell, and all but the dash are 0.117 in high.
+TEST(Micr, CharactersHaveTheStandardsWidthsHeightAndRightEdge) {
+  const struct {
+    char c;
+    double width;
+  } table[] = {{'0', 91}, {'1', 52}, {'2', 52}, {'3', 65}, {'4', 78}, {'5', 65}, {'6', 78},
+               {'7', 65}, {'8', 91}, {'9', 78}, {'A', 91}, {'B', 91}, {'C', 91}, {'D', 91}};
+  for (const auto& row : table) {
+    const QRectF box = micrGlyph(row.c).boundingRect();
+    SCOPED_TRACE(std::string(1, row.c));
+    EXPECT_NEAR(box.width(), row.width, 1e-6);
+    EXPECT_EQ(micrInkWidth(row.c), row.width);
+    EXPECT_NEAR(box.right(), kMicrPitch, 1e-6) << "the ink ends at the cell's right edge";
+    if (row.c == 'D') {  // the dash symbol stands inside the character height
       EXPECT_LT(box.height(), kMicrHeight);
-      EXPECT_GE(box.top(), -kMicrHeight);
-      EXPECT_LE(box.bottom(), 0);
+      EXPECT_GT(box.top(), -kMicrHeight);
+      EXPECT_LT(box.bottom(), 0);
     } else {
-      EXPECT_NEAR(box.height(), kMicrHeight, 1e-9);
-      EXPECT_NEAR(box.bottom(), 0, 1e-9) << "standing on the baseline";
+      EXPECT_NEAR(box.height(), kMicrHeight, 1e-6);
+      EXPECT_NEAR(box.bottom(), 0, 1e-6) << "standing on the baseline";
     }
-    EXPECT_GT(box.left(), 0);
-    EXPECT_LT(box.right(), kMicrPitch);
-    EXPECT_NEAR(box.width(), micrInkWidth(*c), 1e-9);
-    // Widths are whole units of the grid.
-    EXPECT_NEAR(std::fmod(box.width(), kMicrGrid), 0, 1e-9);
+    // Outer corners are rounded: the box's corner itself carries no ink.
+    EXPECT_FALSE(micrGlyph(row.c).contains(QPointF(box.right() - 0.2, box.bottom() - 0.2)));
   }
 }
 
+// Sampled a module apart, no two characters share their ink.
 TEST(Micr, CharactersHaveDistinctShapes) {
   std::set<std::string> shapes;
   for (const char* c = kInked; *c; ++c) {
-    QImage image(13, 9, QImage::Format_Grayscale8);
+    QImage image(20, 18, QImage::Format_Grayscale8);
     image.fill(255);
     QPainter p(&image);
-    p.scale(0.1, 0.1);
+    p.scale(1 / kMicrModule, 1 / kMicrModule);
     p.translate(0, 117);
     p.fillPath(micrGlyph(*c), Qt::black);
     p.end();
@@ -68,6 +76,10 @@ TEST(Micr, ReportFontsMeasureAtTheStandardPitch) {
   EXPECT_EQ(lineMetrics(standard).height, kMicrLineHeight);
   const RunFont screen{"micr 010 bt", 9};  // half the standard size
   EXPECT_EQ(textWidth(screen, "00"), kMicrPitch);
+  // A positioned line of 46 cells on letter paper: its last cell ends 5/16 in (to the
+  // thousandth) from the right edge, whatever the text holds.
+  EXPECT_EQ(micrLineLeft(8500, standard, std::string(46, ' ')), 8500 - 312 - 46 * 125);
+  EXPECT_EQ(micrLineLeft(8500, standard, "C1001C"), 8500 - 312 - 6 * 125);
 }
 
 TEST(Micr, ScreenDrawingPutsInkInsideItsRect) {

@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CancelCase{ProcessTotal::Bytes, 1000, " 56% Completed", 33}));
 
 // Giving every item the same number breaks the unique key at the second record: the
-// failure is reported and the run ends as completed, keeping the first change.
+// failure is reported and the run ends there, keeping the first change, without saying
+// that the process completed.
 TEST_F(ProcessTest, FailedWriteShowsWarning31AndEndsTheRun) {
   {
     rt::DataFile f(rec::INVENTOR);
@@ -153,8 +154,8 @@ answer Ok
 expect no window "Processing Records"
 )S",
                            [] { SameItem().run(); });
-  EXPECT_EQ(response, rt::ResponseCompleted);
-  EXPECT_TRUE(said("\"Process Completed\"")) << transcript;
+  EXPECT_EQ(response, rt::ResponseCancelled);
+  EXPECT_FALSE(said("\"Process Completed\"")) << transcript;
   rt::DataFile f(rec::INVENTOR);
   ASSERT_TRUE(f.open());
   std::vector<std::string> items;

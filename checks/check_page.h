@@ -1,0 +1,47 @@
+// What every print of checks on a page does for each check, whichever checks it takes
+// and whatever it writes back: it leaves out a check whose account number the MICR line
+// cannot hold, builds the texts the page shows beside the check's fields (the MICR line,
+// the city line, the payee's address on the client copy), and says once at the end which
+// checks it left out or printed without writing them back.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "checks/check_lines.h"
+#include "shell/report_pattern.h"
+
+namespace checks {
+
+class CheckPage : public shell::ReportPattern {
+ public:
+  // `notWrittenBack`: what the closing message says of the checks that printed but could
+  // not be written back, before their names.
+  CheckPage(shell::ReportParams params, std::string notWrittenBack);
+
+ protected:
+  // The tag test, then the MICR line's room for the account number.
+  bool accept() override;
+  // The check in the buffer, as it prints: its texts, its place in the file, its name.
+  void buildTexts();
+  std::optional<std::string> value(const std::string& name) override;
+  void scanEnded(bool completed) override;
+
+  // The check printed, and its write-back failed or found it gone.
+  void notWrittenBack() { notWritten_.push_back(name_); }
+  int32_t pointer() const { return pointer_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string notWrittenBack_;
+  std::string micr_, cityStateZip_, name_;
+  PayeeAddress payee_;
+  int32_t pointer_ = 0;
+  std::vector<std::string> notWritten_, tooLong_;
+};
+
+// "Smith 1001": how a message names a check.
+std::string nameOf(const rt::Record& check);
+
+}  // namespace checks

@@ -1,0 +1,174 @@
+// Numbering the blank checks: the reset to "0", the numbering after the last check number
+// used (as a number read from its text), what a cancel, a failed write, a number too long
+// for the field and a second run leave, and the window that asks for the number.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "checks/check_globals.h"
+#include "tests/checks/checks_fixture.h"
+#include "tests/shell/other_station.h"
+
+namespace testing_checks {
+namespace {
+
+class BlankNumbering : public ChecksTest {
+ protected:
+  void SetUp() override {
+    ChecksTest::SetUp();
+    checks::LastCheckNumber.clear();
+    rt::DataFile blank(rec::BLANK);
+    ASSERT_TRUE(blank.create());
+  }
+  static std::vector<int32_t> blanks(int count, const std::string& number = "0") {
+    std::vector<int32_t> p;
+    for (int i = 0; i < count; ++i)
+      p.push_back(add(rec::BLANK, {{"CHE1:FIRSTNAME", "Ann"}, {"CHE1:CHECKNUMBER", number}}));
+    return p;
+  }
+  static std::string number(int32_t pointer) { return stored(rec::BLANK, pointer)->rec.getText(rec::CHE1_CHECKNUMBER); }
+  static std::vector<std::string> numbers(const std::vector<int32_t>& pointers) {
+    std::vector<std::string> out;
+    for (int32_t p : pointers) out.push_back(number(p));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  int32_t numberFrom(const std::string& last, const std::string& scenario = "wait 1\n") {
+    checks::LastCheckNumber = last;
+    return runProcedure(scenario, checks::VORNA076);
+  }
+};
+
+TEST_F(BlankNumbering, TheResetGivesEveryBlankCheckZero) {
+  const auto p = {add(rec::BLANK, {{"CHE1:CHECKNUMBER", "1007"}}), add(rec::BLANK, {{"CHE1:CHECKNUMBER", "12"}}),
+                  add(rec::BLANK, {{"CHE1:CHECKNUMBER", "0"}})};
+  EXPECT_EQ(runProcedure("wait 1\n", checks::VORNA078), rt::ResponseCompleted);
+  EXPECT_TRUE(said("\"Process Completed\"")) << transcript;
+  EXPECT_EQ(numbers(p), (std::vector<std::string>{"0", "0", "0"}));
+}
+
+TEST_F(BlankNumbering, AnEmptyFileClosesAtOnce) {
+  for (auto procedure : {checks::VORNA076, checks::VORNA078}) {
+    EXPECT_EQ(runProcedure("expect no window \"Processing Records\"\n", procedure), rt::ResponseCancelled);
+    EXPECT_TRUE(said("\"0% Completed\"")) << transcript;
+    EXPECT_FALSE(said("Process Completed")) << transcript;
+  }
+}
+
+TEST_F(BlankNumbering, ThreeChecksGetTheNextThreeNumbers) {
+  const auto p = blanks(3);
+  EXPECT_EQ(numberFrom("1000"), rt::ResponseCompleted);
+  EXPECT_EQ(numbers(p), (std::vector<std::string>{"1001", "1002", "1003"}));
+  EXPECT_EQ(checks::LastCheckNumber, "1003");
+  for (const char* shown : {"\" 33% Completed\"", "\" 66% Completed\"", "\"100% Completed\"", "\"Process Completed\""})
+    EXPECT_TRUE(said(shown)) << shown << transcript;
+}
+
+// The last number is read as a number from its text: leading zeros go, reading stops at
+// the first character that is not part of a number.
+TEST_F(BlankNumbering, TheLastNumberIsReadAsANumber) {
+  const struct {
+    const char* last;
+    const char* first;
+  } cases[] = {{"", "1"}, {"0099", "100"}, {"12A", "13"}, {"A12", "1"}, {"  41", "42"}, {"-5", "-4"}, {"7.5", "8.5"}};
+  for (const auto& c : cases) {
+    const auto p = blanks(1);
+    EXPECT_EQ(numberFrom(c.last), rt::ResponseCompleted) << c.last;
+    EXPECT_EQ(number(p[0]), c.first) << '"' << c.last << '"';
+    EXPECT_EQ(checks::LastCheckNumber, c.first) << '"' << c.last << '"';
+    rt::DataFile blank(rec::BLANK);
+    ASSERT_TRUE(blank.open() && blank.getByPointer(p[0]) && blank.erase());
+  }
+}
+
+// After ten nines the next number has eleven digits: cut to ten it would repeat numbers,
+// so the run stops before that check and says so.
+TEST_F(BlankNumbering, ANumberTooLongForTheFieldStopsTheRun) {
+  const auto p = blanks(2);
+  EXPECT_EQ(numberFrom("9999999998", "wait 1\nexpect message \"Set Check Numbers\"\nanswer Ok\n"),
+            rt::ResponseCancelled);
+  EXPECT_EQ(numbers(p), (std::vector<std::string>{"0", "9999999999"}));
+  EXPECT_EQ(checks::LastCheckNumber, "9999999999");
+  EXPECT_FALSE(said("Process Completed")) << transcript;
+}
+
+TEST_F(BlankNumbering, ACancelAfterTheFirstBatchKeepsItsNumbers) {
+  const auto p = blanks(30);
+  EXPECT_EQ(numberFrom("100", "wait 1\npress \"Cancel\"\nexpect no window \"Processing Records\"\n"),
+            rt::ResponseCancelled);
+  int numbered = 0;
+  for (const auto& n : numbers(p)) numbered += n != "0";
+  EXPECT_EQ(numbered, 25);
+  EXPECT_EQ(checks::LastCheckNumber, "125");
+}
+
+// Numbers taken in descending text order move checks ahead of the run's place: 999 taken
+// first becomes 1001, which sorts after 998; each check is still numbered once.
+TEST_F(BlankNumbering, ASecondRunNumbersEachCheckOnce) {
+  const std::vector<int32_t> p{add(rec::BLANK, {{"CHE1:CHECKNUMBER", "998"}}), add(rec::BLANK, {{"CHE1:CHECKNUMBER", "999"}}),
+                               add(rec::BLANK, {{"CHE1:CHECKNUMBER", "1000"}})};
+  EXPECT_EQ(numberFrom("1000"), rt::ResponseCompleted);
+  EXPECT_EQ(numbers(p), (std::vector<std::string>{"1001", "1002", "1003"}));
+  EXPECT_EQ(checks::LastCheckNumber, "1003");
+  // Descending text order: 999, 998, 1000.
+  EXPECT_EQ(number(p[1]), "1001");
+  EXPECT_EQ(number(p[0]), "1002");
+  EXPECT_EQ(number(p[2]), "1003");
+}
+
+// Another station holds the file: the write fails, warning 31 follows its own warning,
+// and the run ends without claiming it completed; the last number stays the last given.
+TEST_F(BlankNumbering, AFailedWriteEndsTheRunWithWarning31) {
+  const auto p = blanks(2);
+  std::unique_ptr<testing_shell::OtherStation> holder;
+  auto rested = [&](int line) {
+    if (line == 1) {
+      holder = std::make_unique<testing_shell::OtherStation>("hold", rec::BLANK);
+      ASSERT_TRUE(holder->ready());
+    }
+  };
+  checks::LastCheckNumber = "500";
+  const int rc = play("wait 1\nexpect message \"Transaction Framing Error\"\nanswer Ok\nexpect message \"Process PUT Error\"\nanswer Ok\n",
+                      [&] {
+                        checks::VORNA076();
+                        EXPECT_EQ(rt::ProcedureResponse, rt::ResponseCancelled);
+                      },
+                      rested);
+  holder->go();
+  EXPECT_EQ(holder->finish(), 0);
+  EXPECT_EQ(rc, 0) << transcript;
+  EXPECT_FALSE(said("Process Completed")) << transcript;
+  EXPECT_EQ(numbers(p), (std::vector<std::string>{"0", "0"}));
+  EXPECT_EQ(checks::LastCheckNumber, "500");
+}
+
+TEST_F(BlankNumbering, TheWindowNumbersOnOkOnly) {
+  const auto p = blanks(2);
+  checks::LastCheckNumber = "70";
+  // Closed by its close box: nothing numbered, the typed number kept for next time.
+  EXPECT_EQ(runProcedure(R"(
+expect window "Enter Last Check Number Used"
+expect ?LastCheckNumber shows "70"
+expect ?LastCheckNumber focused
+type "2000" into ?LastCheckNumber
+close
+)",
+                         checks::VORNA077),
+            rt::ResponseCancelled);
+  EXPECT_EQ(checks::LastCheckNumber, "2000");
+  EXPECT_EQ(numbers(p), (std::vector<std::string>{"0", "0"}));
+  EXPECT_EQ(runProcedure(R"(
+expect ?LastCheckNumber shows "2000"
+press "OK"
+wait 1
+expect no window "Enter Last Check Number Used"
+)",
+                         checks::VORNA077),
+            rt::ResponseCancelled);
+  EXPECT_EQ(numbers(p), (std::vector<std::string>{"2001", "2002"}));
+  EXPECT_EQ(checks::LastCheckNumber, "2002");
+}
+
+}  // namespace
+}  // namespace testing_checks
