@@ -67,6 +67,13 @@ class Driver {
     e.key = code;
     send(e);
   }
+  // Types `text` into the entry and accepts it.
+  void type(const std::string& equate, const std::string& text) {
+    rt::Event e{rt::EventKind::Edit, control(equate)};
+    e.text = text;
+    e.seq = presenter_.windows().back().controls.at(e.control).seq;
+    send(e);
+  }
   void drag(int to, const std::string& list = "?List") {
     rt::Event e{rt::EventKind::ScrollDrag, control(list)};
     e.x = to;

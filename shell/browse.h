@@ -154,6 +154,8 @@ class Browse : public Procedure {
   bool showingTagged() const { return showTagged_; }
   int rowCount() const { return static_cast<int>(rows_.size()); }
   int highlighted() const { return selected_; }
+  // The record pointer of the highlighted row; 0 while the list is empty.
+  int32_t highlightedPointer() const;
   // Reads the highlighted record again, watched for other stations' changes, into the
   // buffer; false when the list is empty or the record is gone.
   bool rereadHighlighted();
@@ -179,6 +181,10 @@ class Browse : public Procedure {
   // Chooses the highlighted record (re-read) and closes with 1; on an empty list closes
   // with 1 and a cleared buffer.
   void select();
+  // Calls a search form with request 8 on the highlighted record (re-read). When it tagged
+  // or untagged records (a negative answer) the list shows the tagged ones; otherwise the
+  // page is read again where it stands. The browse's own response stays 2.
+  void searchForTags(ProcedureFn form);
 
   // ---- The frame's hooks ----
   void windowOpened() override;

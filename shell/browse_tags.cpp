@@ -124,6 +124,15 @@ void Browse::nextTag(int dir) {
   window().select(list_);
 }
 
+void Browse::searchForTags(ProcedureFn form) {
+  rereadHighlighted();
+  const int32_t answer = call(form, rt::RequestSearch, false);
+  rt::ProcedureResponse = 0;
+  restoreRequest();
+  setResponse(rt::ResponseCancelled);
+  searchAnswered(answer);
+}
+
 void Browse::toggleShowTagged() {
   showTagged_ = !showTagged_;
   if (button_.showTagged) window().setText(button_.showTagged, showTagged_ ? "Sho&w All" : "Sho&w Tagged");

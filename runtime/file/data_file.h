@@ -201,6 +201,9 @@ class DataFile {
   // scans whose `set` names it. False when it cannot be kept (the scan then reads all).
   bool fillPointerSet(int set, const std::vector<int32_t>& pointers);
   void dropPointerSet(int set);
+  // The pointers of the records an optional key leaves out (none for another key), in
+  // file order; SQLite finds them without handing the records over.
+  std::vector<int32_t> leftOutBy(const Key& key);
   // The key number of a key of this layout; -1 when the key is not one of them.
   int keyNumber(const Key& key) const;
   bool setPosition(ScanPoint& scan, int order, std::string_view position);
