@@ -239,15 +239,6 @@ void BM_KeysetPage_Sqlite(benchmark::State& state) {
 
 // ---- The report of tagged contacts ----
 
-class CountingSink : public rt::report::PageSink {
- public:
-  bool print(const rt::report::PrintJob& job) override {
-    pages += static_cast<int64_t>(job.pages.size());
-    return true;
-  }
-  std::atomic<int64_t> pages{0};
-};
-
 void ensureTaggedNames() {
   inFolder(kRoot / "report");
   bench_names::ensureNamesFile(kReportNames);
@@ -263,9 +254,10 @@ void ensureTaggedNames() {
 
 void BM_TaggedReport(benchmark::State& state) {
   ensureTaggedNames();
-  auto sink = std::make_shared<CountingSink>();
+  auto sink = std::make_shared<program_bench::CountingSink>();
   rt::report::setPageSink(sink);
   const rt::Scenario scenario = rt::parseScenario("press \"Print Report\"\npress \"OK\"\nwait 600s\n", "report");
+  const int64_t start = rt::rowsReadFrom("MAIL");
   for (auto _ : state) {
     std::ostringstream transcript;
     if (rt::runScenario(scenario, contacts::VORNA002, transcript) != 0) {
@@ -277,7 +269,7 @@ void BM_TaggedReport(benchmark::State& state) {
   const double pages = static_cast<double>(sink->pages) / static_cast<double>(state.iterations());
   state.counters["pages"] = pages;
   state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["records_read"] = static_cast<double>(kReportNames);  // the scan reads every record
+  readCounter(state, rt::rowsReadFrom("MAIL") - start);
 }
 
 // The same scan straight from SQLite: every record in last-name order, each looked up in

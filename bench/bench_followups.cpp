@@ -292,20 +292,11 @@ void BM_ClearWrites_Sqlite(benchmark::State& state) {
   readCounter(state, done);
 }
 
-class CountingSink : public rt::report::PageSink {
- public:
-  bool print(const rt::report::PrintJob& job) override {
-    pages += static_cast<int64_t>(job.pages.size());
-    return true;
-  }
-  std::atomic<int64_t> pages{0};
-};
-
 // Argument: 0 the follow-up report, 1 the appointment report.
 void BM_Report(benchmark::State& state) {
   ensureFiles();
   fs::current_path(kRoot);
-  auto sink = std::make_shared<CountingSink>();
+  auto sink = std::make_shared<program_bench::CountingSink>();
   rt::report::setPageSink(sink);
   for (auto _ : state) {
     if (!runQuietly("press \"Print Report\"\npress \"OK\"\nwait 600s\n",

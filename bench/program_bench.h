@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include "runtime/file/transaction.h"
 #include "shell/records/tagfile.h"
 #include "runtime/headless/headless_presenter.h"
+#include "runtime/report/printing.h"
 #include "runtime/value/record.h"
 #include "runtime/window/program.h"
 
@@ -65,11 +67,20 @@ class Driver {
     e.key = code;
     send(e);
   }
+  // Types `text` into the entry and accepts it.
+  void type(const std::string& equate, const std::string& text) {
+    rt::Event e{rt::EventKind::Edit, control(equate)};
+    e.text = text;
+    e.seq = presenter_.windows().back().controls.at(e.control).seq;
+    send(e);
+  }
   void drag(int to, const std::string& list = "?List") {
     rt::Event e{rt::EventKind::ScrollDrag, control(list)};
     e.x = to;
     send(e);
   }
+  // The sequence number an edit of the top window's control is based on.
+  uint64_t seq(const std::string& equate) { return presenter_.windows().back().controls.at(control(equate)).seq; }
   // The rows the list shows.
   int rows(const std::string& list = "?List") {
     return static_cast<int>(presenter_.windows().back().lists.at(control(list)).rows.size());
@@ -179,6 +190,16 @@ inline void keysetPage(benchmark::State& state, const std::filesystem::path& fol
   }
   readCounter(state, read);
 }
+
+// A printer that counts the pages it is given and throws them away.
+class CountingSink : public rt::report::PageSink {
+ public:
+  bool print(const rt::report::PrintJob& job) override {
+    pages += static_cast<int64_t>(job.pages.size());
+    return true;
+  }
+  std::atomic<int64_t> pages{0};
+};
 
 // A report's scan straight from SQLite: every record of `layout`'s file in the current
 // folder in `order`, each looked up in the tag file's pointer key for `table`. `held`

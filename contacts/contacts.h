@@ -47,5 +47,26 @@ void VORNA152();
 // The reports of the follow-up list and of the appointments list.
 void VORNA070();
 void VORNA071();
+// ---- The downline ----
+// "Browse the Levels File": the members of the downline by level, with their company id
+// and downline counts, the company-code search and the genealogy report.
+void VORNA085();
+// "Genealogy": the members tagged in tag table 22, or every record when none is.
+void VORNA086();
+// "Close Panel->": the downline panel; the names list starts it in a thread of its own or
+// within its own thread.
+void VORNA160();
+// The sponsor picker: "Select" leaves the highlighted member in the picked-sponsor
+// globals (contacts/picked_sponsor.h); it always answers 2.
+void VORNA161();
+// "Clear View Above": takes every up-line mark off the names file.
+void VORNA162();
+// The up-line list: the members the up-line searches marked.
+void VORNA163();
+// "Report For Upline": the marked members printed.
+void VORNA164();
+// The company-code search, called with request 8: tags or untags the matching members in
+// tag table 22 and answers minus their number, or 2.
+void VORNA165();
 
 }  // namespace contacts

@@ -21,9 +21,9 @@ std::string cut(std::string_view text, size_t most) { return std::string(rt::cli
 
 }  // namespace
 
-std::string nameLine(const rt::Record& mail) {
+std::string nameLine(const rt::Record& mail, size_t width) {
   const std::string first(rt::clip(mail.getString(rec::MAI_FIRSTNAME)));
-  return rt::padTo(first + " " + mail.getString(rec::MAI_LASTNAME), 40);
+  return rt::padTo(first + " " + mail.getString(rec::MAI_LASTNAME), width);
 }
 
 bool dialButton(const rt::Window& window, int control, const rt::Record& mail, const std::string& nameLine) {

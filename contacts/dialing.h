@@ -10,8 +10,8 @@
 namespace contacts {
 
 // The name a dial request gives the call: the first name without trailing blanks, one
-// blank, the last name, in 40 characters. Made when a window opens on the contact.
-std::string nameLine(const rt::Record& mail);
+// blank, the last name, in `width` characters. Made when a window opens on the contact.
+std::string nameLine(const rt::Record& mail, size_t width = 40);
 
 // When `control` is one of the window's dial buttons ("?DialHome", "?DialWork",
 // "?DialFax", "?DialCell", "?DialBeeper"), dials that row's number as the buffer holds it

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "contacts/contacts.h"
+#include "contacts/highlighted_member.h"
+#include "contacts/upline.h"
 #include "runtime/file/file_error.h"
 #include "runtime/platform/platform.h"
 #include "runtime/value/text.h"
@@ -41,6 +43,14 @@ class NamesHub : public shell::Browse {
       if (b.procedure && !shell::findProcedure(b.procedure))
         if (const int n = w.byEquate(b.equate)) w.setDisabled(n, true);
   }
+
+  // The downline panel's "Search Upline" starts from the member highlighted here, in
+  // whichever thread the panel runs.
+  void beforeRefresh() override {
+    Browse::beforeRefresh();
+    publishHighlightedMember(highlightedPointer());
+  }
+  void afterWindowClosed() override { publishHighlightedMember(0); }
 
   void otherEvent(const rt::Event& e) override {
     if (e.kind != rt::EventKind::Accepted || e.control == 0) return;
@@ -98,11 +108,7 @@ class NamesHub : public shell::Browse {
 
   void search() {
     const shell::ProcedureFn form = shell::findProcedure("VORNA023");
-    const int32_t answer = call(form ? form : VORNA023, rt::RequestSearch, false);
-    rt::ProcedureResponse = 0;
-    restoreRequest();
-    setResponse(rt::ResponseCancelled);
-    searchAnswered(answer);
+    searchForTags(form ? form : VORNA023);
   }
 
   // ---------------------------------------------------------------- Post New Distributor
@@ -115,28 +121,17 @@ class NamesHub : public shell::Browse {
     if (!rereadHighlighted()) return;
     rt::DataFile& f = file();
     const int32_t distributor = f.pointer();
-    for (size_t level = 1; level <= std::size(kLevelCounts); ++level) {
-      f.rec.setString(rec::MAI_IDNUMBER, f.rec.getString(rec::MAI_SPONSORID));
-      if (rt::isBlank(f.rec.getString(rec::MAI_IDNUMBER))) break;
-      if (!f.get(rec::MAI_KEYIDNUMBER)) {
-        if (rt::errorCode() != rt::kRecordNotAvailable) shell::ShowWarningWithText(35, f.name());
-        break;
-      }
+    walkUpline(f, static_cast<int>(std::size(kLevelCounts)), [&](int level) {
       const rt::Field& count = *kLevelCounts[level - 1];
-      if (!f.rec.setNumber(count, f.rec.getNumber(count) + rt::Decimal(1))) {
-        countFull(level);
-        break;
-      }
-      if (!f.put()) {
-        shell::ShowWarning(31, "Process:View", "Put");
-        break;
-      }
-    }
+      if (f.rec.setNumber(count, f.rec.getNumber(count) + rt::Decimal(1))) return writeBack(f);
+      countFull(level);
+      return false;
+    });
     f.getByPointer(distributor);
     refresh();
   }
 
-  void countFull(size_t level) {
+  void countFull(int level) {
     const rt::Record& r = file().rec;
     const std::string name = std::string(rt::clip(r.getString(rec::MAI_FIRSTNAME))) + " " +
                              std::string(rt::clip(r.getString(rec::MAI_LASTNAME)));

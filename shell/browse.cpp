@@ -406,6 +406,11 @@ void Browse::closing() {
 
 bool handedBack(const rt::Layout& file) { return tHandedBack == &file; }
 
+int32_t Browse::highlightedPointer() const {
+  if (rows_.empty()) return 0;
+  return rows_[static_cast<size_t>(std::clamp(selected_, 1, rowCount()) - 1)].pointer;
+}
+
 bool Browse::rereadHighlighted() {
   if (rows_.empty()) return false;
   if (windowOpen()) selected_ = window().selectedRow(list_);

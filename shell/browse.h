@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -153,6 +154,8 @@ class Browse : public Procedure {
   bool showingTagged() const { return showTagged_; }
   int rowCount() const { return static_cast<int>(rows_.size()); }
   int highlighted() const { return selected_; }
+  // The record pointer of the highlighted row; 0 while the list is empty.
+  int32_t highlightedPointer() const;
   // Reads the highlighted record again, watched for other stations' changes, into the
   // buffer; false when the list is empty or the record is gone.
   bool rereadHighlighted();
@@ -178,6 +181,10 @@ class Browse : public Procedure {
   // Chooses the highlighted record (re-read) and closes with 1; on an empty list closes
   // with 1 and a cleared buffer.
   void select();
+  // Calls a search form with request 8 on the highlighted record (re-read). When it tagged
+  // or untagged records (a negative answer) the list shows the tagged ones; otherwise the
+  // page is read again where it stands. The browse's own response stays 2.
+  void searchForTags(ProcedureFn form);
 
   // ---- The frame's hooks ----
   void windowOpened() override;
@@ -220,6 +227,7 @@ class Browse : public Procedure {
   bool openView(rt::View& view, const rt::Key* key);
   bool read(int dir);
   bool read(rt::View& view, int dir);
+  void knowTags();
   bool tagged() const;
   bool passes(bool isTagged);
   Row makeRow(bool isTagged);
@@ -269,6 +277,10 @@ class Browse : public Procedure {
   int order_ = 0;     // 1-based; 0 before the first refresh
   std::vector<OrderState> orders_;
   bool showTagged_ = false;
+  // The table's tagged pointers in ascending order while they are few (nullptr: many):
+  // a page then tells its tags without asking the tag file row by row. Read again with
+  // every rebuilt page, so that it holds what others tagged meanwhile.
+  std::shared_ptr<const std::vector<int32_t>> knownTags_;
   int thumb_ = 0;
   bool selectionPosted_ = false;
   bool failed_ = false;  // a read error closes the browse

@@ -42,8 +42,12 @@ const SortOrder& Browse::order() const {
 
 int Browse::pageSize() { return std::max(1, window().listRows(list_)); }
 
-// The view closed and opened again in the order's key with its filter.
-bool Browse::setUpView() { return openView(view_, order().key); }
+// The view closed and opened again in the order's key with its filter, and the tags as
+// they are now.
+bool Browse::setUpView() {
+  knowTags();
+  return openView(view_, order().key);
+}
 
 // A view of the file with the order's filter, along `key` (nullptr: in file order). A
 // filter that does not take shows its warning and the view goes on without it.
@@ -53,7 +57,7 @@ bool Browse::openView(rt::View& view, const rt::Key* key) {
   else view.setFileOrder();
   view.setFilter(order().parts.filter);
   // Only the tagged records show: while they are few, they alone are read.
-  view.restrictTo(showTagged_ ? FewTaggedPointers(setup_.tagTable) : nullptr);
+  view.restrictTo(showTagged_ ? knownTags_ : nullptr);
   if (view.open()) return true;
   ShowWarningNoText(36);
   view.setFilter("");
@@ -77,7 +81,13 @@ bool Browse::read(rt::View& view, int dir) {
   return false;
 }
 
-bool Browse::tagged() const { return setup_.tagTable != 0 && IsTagged(setup_.tagTable, file().pointer()); }
+void Browse::knowTags() { knownTags_ = FewTaggedPointers(setup_.tagTable); }
+
+bool Browse::tagged() const {
+  if (setup_.tagTable == 0) return false;
+  if (knownTags_) return std::binary_search(knownTags_->begin(), knownTags_->end(), file().pointer());
+  return IsTagged(setup_.tagTable, file().pointer());
+}
 
 bool Browse::passes(bool isTagged) { return (!showTagged_ || isTagged) && acceptRecord(file().rec); }
 
@@ -210,8 +220,9 @@ rt::Decimal Browse::sumOf(const rt::Field& field) {
 
 void Browse::refill(Refill mode) {
   rt::BusyCursor busy;
-  // The tagged records as they are now: others may have tagged or untagged meanwhile.
+  // The tags as they are now: others may have tagged or untagged meanwhile.
   if (showTagged_) setUpView();
+  else knowTags();
   int32_t remembered = 0;
   int dir = +1;
   if (mode == Refill::KeepPage && !rows_.empty()) {

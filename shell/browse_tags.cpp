@@ -13,7 +13,9 @@ namespace shell {
 namespace {
 
 // Records tagged in one transaction of the tag file before the other windows get a turn.
-constexpr int kTagBatch = 50;
+// Each transaction ends with a write to the disk, which costs far more than tagging a
+// record: few and large batches, yet short enough to keep the other windows live.
+constexpr int kTagBatch = 1000;
 
 }  // namespace
 
@@ -27,6 +29,14 @@ void Browse::tagOne(bool on) {
   const int32_t pointer = file().pointer();
   if (on) SetTag_(setup_.tagTable, pointer, tagValue());
   else ClrTag_(setup_.tagTable, pointer);
+  if (knownTags_) {
+    auto known = std::make_shared<std::vector<int32_t>>(*knownTags_);
+    const auto at = std::lower_bound(known->begin(), known->end(), pointer);
+    const bool had = at != known->end() && *at == pointer;
+    if (on && !had) known->insert(at, pointer);
+    if (!on && had) known->erase(at);
+    knownTags_ = std::move(known);
+  }
   Row& row = rows_[static_cast<size_t>(selected_ - 1)];
   row.tagged = on;
   for (size_t i = 0; i < setup_.columns.size() && i < row.shown.cells.size(); ++i)
@@ -80,10 +90,10 @@ void Browse::tagAll(bool on) {
 // The view narrowed to the tagged records while they are few, so that a search among many
 // records reads the tagged ones alone; false when it reads every record.
 bool Browse::narrowToTags() {
-  auto tagged = FewTaggedPointers(setup_.tagTable);
-  if (!tagged) return false;
+  knowTags();
+  if (!knownTags_) return false;
   view_.close();
-  view_.restrictTo(std::move(tagged));
+  view_.restrictTo(knownTags_);
   return view_.open() || setUpView();
 }
 
@@ -112,6 +122,15 @@ void Browse::nextTag(int dir) {
   // would otherwise land on the same record again and again.
   resetAtRecord();
   window().select(list_);
+}
+
+void Browse::searchForTags(ProcedureFn form) {
+  rereadHighlighted();
+  const int32_t answer = call(form, rt::RequestSearch, false);
+  rt::ProcedureResponse = 0;
+  restoreRequest();
+  setResponse(rt::ResponseCancelled);
+  searchAnswered(answer);
 }
 
 void Browse::toggleShowTagged() {

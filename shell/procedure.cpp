@@ -42,7 +42,10 @@ void helpKey(const std::string& helpId) {
   }
 }
 
-void Procedure::useResizer() { resizer_.emplace(); }
+void Procedure::useResizer(bool minimumAtOpen) {
+  resizer_.emplace();
+  minimumAtOpen_ = minimumAtOpen;
+}
 
 void Procedure::run() {
   static std::once_flag helpInstalled;
@@ -79,6 +82,7 @@ void Procedure::openRoutine() {
   if ((helpButton_ = window_->byEquate(kHelpButton)))
     window_->setDisabled(helpButton_, findProcedure(kHelpList) == nullptr);
   if (resizer_) ResizerInit(*resizer_, *window_, kResizeByType);
+  if (resizer_ && minimumAtOpen_) window_->setMinimumSize(window_->position(0).w, window_->position(0).h);
   windowOpened();
 }
 

@@ -85,7 +85,8 @@ class Procedure {
   const ProcedureFiles& files() const { return files_; }
   // Called before run(): the window's controls follow its size through the resizer (set
   // up when the window opens, applied on each resize before the procedure hears of it).
-  void useResizer();
+  // With `minimumAtOpen` the user cannot make the window smaller than it opened.
+  void useResizer(bool minimumAtOpen = false);
 
  private:
   void openRoutine();
@@ -95,6 +96,7 @@ class Procedure {
   ProcedureFiles files_;
   std::optional<rt::Window> window_;
   std::optional<ResizerData> resizer_;
+  bool minimumAtOpen_ = false;
   int helpButton_ = 0;
   int32_t request_ = 0, savedRequest_ = 0, response_ = 2;
   bool firstDone_ = false, forcedRefresh_ = false, closed_ = false, activated_ = false;

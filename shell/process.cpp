@@ -65,12 +65,15 @@ bool Process::opened() {
 bool Process::batch() {
   inBatch_ = 0;
   while (inBatch_ < setup_.batchSize) {
-    const bool done = act();
-    if (stopped_) return true;
-    if (!done) {
-      // The records before this one keep their changes; the run did not get through.
-      ShowWarning(31, "Process:View", setup_.action == ProcessAction::Put ? "Put" : "Delete");
-      return true;
+    if (!setup_.actsOn || setup_.actsOn(file().rec)) {
+      inBatch_ += weight_;
+      const bool done = act();
+      if (stopped_) return true;
+      if (!done) {
+        // The records before this one keep their changes; the run did not get through.
+        ShowWarning(31, "Process:View", setup_.action == ProcessAction::Put ? "Put" : "Delete");
+        return true;
+      }
     }
     if (!readNext()) return finish();
   }
@@ -108,7 +111,6 @@ bool Process::readTaken() {
 bool Process::readNext() {
   if (!(setup_.snapshot ? readTaken() : readView())) return false;
   processed_ += weight_;
-  inBatch_ += weight_;
   if (percent_ < 100) {
     percent_ = percentOf(processed_, total_);
     if (percent_ != shown_) {

@@ -39,6 +39,9 @@ struct ProcessSetup {
   const rt::Key* order = nullptr;        // nullptr: the file's own order
   std::string filter;                    // the view's filter expression; blank: none
   std::function<bool(const rt::Record&)> recordFilter;  // a further test in code, or none
+  // The records the run acts on, when not all: the others are read and count toward the
+  // bar, but are neither written nor counted toward a batch.
+  std::function<bool(const rt::Record&)> actsOn;
   // Each record is read under watch, so that an act() writing through the file's update
   // routine is refused when another station wrote the record after it was read.
   bool watchReads = false;

@@ -7,7 +7,9 @@
 #include "runtime/value/codepage.h"
 #include "runtime/value/text.h"
 #include "runtime/window/program.h"
+#include "shell/file_use.h"
 #include "shell/progress_window.h"
+#include "shell/records/tagfile.h"
 #include "shell/tagging.h"
 
 namespace shell {
@@ -242,7 +244,7 @@ void QbeSearch::show(ProgressWindow& p) const {
 // Runs the walk behind the progress window, a batch of records at a time, until
 // it ends or `onMatch` stops it at a match (true). Cancel ends it as if no record were
 // left. True when it stopped at a match.
-bool QbeSearch::walk(const std::function<bool()>& onMatch) {
+bool QbeSearch::walk(const std::function<bool()>& onMatch, const std::function<void()>& batchEnded) {
   if (ended_) return false;
   std::optional<ProgressWindow> window;
   if (progress_.empty()) window.emplace();
@@ -254,6 +256,7 @@ bool QbeSearch::walk(const std::function<bool()>& onMatch) {
   const auto batch = [&] {
     for (int i = 0; i < kBatch && !ended_ && !stopped; ++i)
       if (step()) stopped = onMatch();
+    if (batchEnded) batchEnded();
     show(p);
     return stopped || ended_;
   };
@@ -261,14 +264,27 @@ bool QbeSearch::walk(const std::function<bool()>& onMatch) {
   return stopped;
 }
 
+// The tags of one batch of records go into one transaction of the tag file: a commit
+// writes to the disk, which costs far more than a tag. It ends before the other windows
+// get their turn, so that their tags never wait on it.
 int32_t QbeSearch::markMatches() {
   const bool tag = action_ == kQbeSelect;
-  walk([&] {
-    const int32_t pointer = file_.pointer();
-    if (tag) SetTag_(table_, pointer, tagValue_ ? tagValue_() : std::string());
-    else ClrTag_(table_, pointer);
-    return false;
-  });
+  useFile(rec::TagFile_);
+  rt::DataFile& tags = dataFile(rec::TagFile_);
+  bool streaming = false;
+  walk(
+      [&] {
+        if (!streaming) streaming = tags.stream();
+        const int32_t pointer = file_.pointer();
+        if (tag) SetTag_(table_, pointer, tagValue_ ? tagValue_() : std::string());
+        else ClrTag_(table_, pointer);
+        return false;
+      },
+      [&] {
+        if (streaming) tags.flush();
+        streaming = false;
+      });
+  releaseFile(rec::TagFile_);
   if (found_ == 0) endOfMatches();
   return found_;
 }

@@ -125,7 +125,7 @@ class QbeSearch {
   void position();
   bool readNext();
   bool step();
-  bool walk(const std::function<bool()>& onMatch);
+  bool walk(const std::function<bool()>& onMatch, const std::function<void()>& batchEnded = {});
   void show(ProgressWindow& p) const;
   void endOfMatches();
 

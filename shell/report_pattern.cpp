@@ -19,9 +19,10 @@ namespace shell {
 
 // What lives from the opening of the files to the close step.
 struct ReportPattern::Scan {
-  explicit Scan(const ReportParams& p) : files(p.files), view(dataFile(*p.main)) {}
+  explicit Scan(const ReportParams& p) : files(p.files), view(dataFile(*p.main)), leftOut(dataFile(*p.main)) {}
   ProcedureFiles files;
   rt::View view;
+  rt::View leftOut;  // read before `view` while open: the records its key leaves out
   ProgressWindow progress;
 };
 
@@ -72,7 +73,12 @@ void ReportPattern::countRead() {
 // A read error other than the end of the records is shown and ends them.
 bool ReportPattern::readNext() {
   while (true) {
-    if (!scan_->view.next()) {
+    rt::View& view = scan_->leftOut.isOpen() ? scan_->leftOut : scan_->view;
+    if (!view.next()) {
+      if (&view == &scan_->leftOut && rt::errorCode() == rt::kRecordNotAvailable) {
+        view.close();
+        continue;
+      }
       if (rt::errorCode() != rt::kRecordNotAvailable) ShowWarningWithText(35, labelWordOf(*params_.main));
       return false;
     }
@@ -88,14 +94,35 @@ void ReportPattern::openView() {
   if (params_.order) view.setKey(*params_.order);
   else view.setFileOrder();
   view.setFilter(params_.filter);
-  view.setResolver([this](std::string_view name) -> std::optional<rt::Expression::Value> {
+  view.setResolver(resolver());
+  if (!view.open()) {
+    ShowWarningNoText(36);
+    view.setFilter("");
+    view.open();
+  }
+  openLeftOut();
+}
+
+// The report's own values are names its filter may use.
+rt::Expression::Resolver ReportPattern::resolver() {
+  return [this](std::string_view name) -> std::optional<rt::Expression::Value> {
     if (auto v = value(std::string(name))) return rt::Expression::Value::ofText(*v);
     return std::nullopt;
-  });
-  if (view.open()) return;
-  ShowWarningNoText(36);
-  view.setFilter("");
-  view.open();
+  };
+}
+
+// The records the order's optional key leaves out, when the report asks for them: a view
+// in file order over just their pointers. None: nothing to read first.
+void ReportPattern::openLeftOut() {
+  if (!params_.withLeftOut || !params_.order || !params_.order->optional) return;
+  auto pointers = std::make_shared<const std::vector<int32_t>>(mainFile().leftOutBy(*params_.order));
+  if (pointers->empty()) return;
+  rt::View& view = scan_->leftOut;
+  view.setFileOrder();
+  view.setFilter(params_.filter);
+  view.setResolver(resolver());
+  view.restrictTo(std::move(pointers));
+  if (!view.open()) view.close();
 }
 
 bool ReportPattern::opened() {
@@ -216,6 +243,7 @@ void ReportPattern::run() {
   queue_.clear();
   if (outcome.printFailed) printingFailed();
   if (scan_) {
+    scan_->leftOut.close();
     scan_->view.close();
     scan_->files.close();
     scan_.reset();

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "runtime/file/data_file.h"
+#include "runtime/file/expression.h"
 #include "runtime/report/report.h"
 #include "shell/progress_window.h"
 
@@ -51,6 +52,9 @@ struct ReportParams {
   // with `allWhenUntagged`, every record when the table holds no tag.
   int16_t tagTable = 0;
   bool allWhenUntagged = false;
+  // With an optional key as the order: the records the key leaves out are read too, first,
+  // where the key's order would put them (blank and zero sort lowest).
+  bool withLeftOut = false;
   // Without the destination window the pages always go to the preview, and the plain
   // preview is shown over the progress window, which stays open behind it.
   bool askDestination = true;
@@ -124,6 +128,8 @@ class ReportPattern {
   bool readNext();
   void countRead();
   void openView();
+  void openLeftOut();
+  rt::Expression::Resolver resolver();
   void finishRun(ReportOutcome& outcome);
   bool commitWrites();
   void printingFailed();

@@ -166,8 +166,8 @@ void SearchForm::showing(bool on) {
     for (const QbeField& f : search_->fields()) w.setReadOnly(f.control, on);
   if (searchType_) {
     w.setText(searchType_, on ? "&Edit This" : "&Search Type");
-    // "&Edit This" is there to press even where "&Search Type" is not.
-    w.setHidden(searchType_, !on && !setup_.searchTypeShown);
+    // "&Edit This" is there to press even where "&Search Type" is not, when it is offered.
+    w.setHidden(searchType_, on ? setup_.edit.does == EditThis::None : !setup_.searchTypeShown);
   }
   w.setText(begin_, on ? "&Find Next" : "&Begin Search");
   w.display();
@@ -189,6 +189,8 @@ void SearchForm::editThis() {
       return;
     case EditThis::Switch:
       switchToUpdate();
+      return;
+    case EditThis::None:
       return;
     case EditThis::Call:
       break;

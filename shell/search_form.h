@@ -46,6 +46,7 @@ enum class EditThis {
   Respond,  // the form ends with `response`, the match in the buffer
   Switch,   // the same window becomes an update form on the match: the search buttons
             // hide, "OK" shows as the default button and `save` completes it
+  None,     // not offered: the matches are only looked at
 };
 
 struct EditSetup {

@@ -304,6 +304,7 @@ std::shared_ptr<const std::vector<int32_t>> FewTaggedPointers(int16_t table) {
     pointers->push_back(static_cast<int32_t>(f.rec.getInt(rec::TF__PTR)));
   f.send("QUICKSCAN=off");
   if (pointers->size() > static_cast<size_t>(kFewTags)) return nullptr;
+  std::sort(pointers->begin(), pointers->end());
   return pointers;
 }
 

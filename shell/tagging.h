@@ -59,8 +59,8 @@ void ClearTagsWindow(int16_t table);
 // costs what the tags hold, not what the file holds. Beyond this many tags a scan of the
 // file's key order that tests each record's tag reads fewer records per page.
 constexpr int32_t kFewTags = 4096;
-// The pointers of the table's tags, read from the tag file, when it holds at most
-// kFewTags of them (the cached count tells at once when it holds more); nullptr when it
+// The pointers of the table's tags in ascending order, read from the tag file, when it
+// holds at most kFewTags of them (the cached count tells at once when it holds more); nullptr when it
 // holds more, or for table 0.
 std::shared_ptr<const std::vector<int32_t>> FewTaggedPointers(int16_t table);
 

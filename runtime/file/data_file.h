@@ -7,6 +7,7 @@
 // under watch() fails with 89 when anyone else wrote that record since it was read.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,6 +91,11 @@ struct Verdict {
   int skip = 0;
 };
 using RowTest = std::function<Verdict(const Record&)>;
+
+// Rows this process read from files of this name (a layout's label), rows a view's filter
+// refused included: what a list, a search or a report costs, whatever reads it.
+int64_t rowsReadFrom(std::string_view label);
+std::atomic<int64_t>& readCounter(std::string_view label);
 
 class DataFile {
  public:
@@ -195,6 +201,9 @@ class DataFile {
   // scans whose `set` names it. False when it cannot be kept (the scan then reads all).
   bool fillPointerSet(int set, const std::vector<int32_t>& pointers);
   void dropPointerSet(int set);
+  // The pointers of the records an optional key leaves out (none for another key), in
+  // file order; SQLite finds them without handing the records over.
+  std::vector<int32_t> leftOutBy(const Key& key);
   // The key number of a key of this layout; -1 when the key is not one of them.
   int keyNumber(const Key& key) const;
   bool setPosition(ScanPoint& scan, int order, std::string_view position);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
@@ -23,7 +24,7 @@ struct OrderSql {
 };
 
 struct DataFile::Impl {
-  explicit Impl(const Layout& l) : layout(l), scratch(l) {}
+  explicit Impl(const Layout& l) : layout(l), reads(readCounter(l.label)), scratch(l) {}
 
   const Layout& layout;
   sql::Db db;
@@ -35,6 +36,7 @@ struct DataFile::Impl {
   std::vector<OrderSql> orders;  // [0] file order, [k + 1] key k
   std::map<int, std::vector<OrderSql>> setOrders;  // the same over a view's pointer set
   int keyColumn = 0;             // where a key order's key column is read
+  std::atomic<int64_t>& reads;   // rows read from files of this name, by every station's thread here
 
   int64_t current = 0;  // the current record's pointer, 0 for none
   bool watchNext = false;

@@ -3,6 +3,8 @@
 // operations; direct reads by key, pointer and position.
 #include <algorithm>
 #include <array>
+#include <map>
+#include <mutex>
 
 #include "runtime/file/data_file_impl.h"
 #include "runtime/file/file_error.h"
@@ -11,6 +13,17 @@
 #include "runtime/file/schema.h"
 
 namespace rt {
+
+std::atomic<int64_t>& readCounter(std::string_view label) {
+  static std::mutex guard;
+  static std::map<std::string, std::atomic<int64_t>, std::less<>> counters;
+  std::lock_guard<std::mutex> lock(guard);
+  auto it = counters.find(label);
+  if (it == counters.end()) it = counters.try_emplace(std::string(label), 0).first;
+  return it->second;
+}
+
+int64_t rowsReadFrom(std::string_view label) { return readCounter(label).load(std::memory_order_relaxed); }
 
 void DataFile::Impl::prepareOrders() {
   keyColumn = schema::kColMemos + static_cast<int>(layout.memos.size() + layout.blobs.size());
@@ -202,6 +215,7 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
           }
         }
         accepted += row.accepted ? 1 : 0;
+        reads.fetch_add(1, std::memory_order_relaxed);
       }
       if (seek || full()) break;
       if (rc != SQLITE_DONE) {
@@ -276,6 +290,7 @@ namespace {
 bool takeRow(DataFile::Impl& d, sql::Stmt& s, Record& rec) {
   const int rc = s.step();
   if (rc == SQLITE_ROW) {
+    d.reads.fetch_add(1, std::memory_order_relaxed);
     d.load(s, rec);
     d.makeCurrent(s.columnInt(schema::kColId), s.columnInt(schema::kColVer));
     clearError();

@@ -4,6 +4,7 @@
 // a page then costs what the set holds, not what the file holds.
 #include "runtime/file/data_file_impl.h"
 #include "runtime/file/file_error.h"
+#include "runtime/file/schema.h"
 
 namespace rt {
 namespace {
@@ -47,6 +48,24 @@ bool DataFile::fillPointerSet(int set, const std::vector<int32_t>& pointers) {
   if (!ok || rc != SQLITE_OK) return d.fail(d.db.extendedCode());
   clearError();
   return true;
+}
+
+std::vector<int32_t> DataFile::leftOutBy(const Key& key) {
+  Impl& d = *impl_;
+  std::vector<int32_t> out;
+  const int k = keyNumber(key);
+  if (!isOpen() || k < 0 || !key.optional) return out;
+  sql::Stmt& s = d.db.cached("SELECT id FROM records WHERE " + schema::keyColumn(static_cast<size_t>(k)) +
+                             " IS NULL ORDER BY id");
+  if (!s) {
+    d.fail(d.db.extendedCode());
+    return out;
+  }
+  sql::Use use(s);
+  int rc;
+  while ((rc = s.step()) == SQLITE_ROW) out.push_back(static_cast<int32_t>(s.columnInt(0)));
+  if (rc != SQLITE_DONE) d.fail(rc);
+  return out;
 }
 
 void DataFile::dropPointerSet(int set) {

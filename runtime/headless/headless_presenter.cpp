@@ -236,6 +236,8 @@ void HeadlessPresenter::setWindow(WindowId id, const WindowProps& props) {
   if (props.icon != old.icon) line("icon " + who + " " + quoted(props.icon));
   if (props.cursor != old.cursor) line("cursor " + who + " " + quoted(props.cursor));
   if (props.blocked != old.blocked) line((props.blocked ? "block " : "unblock ") + who);
+  if (props.minimum != old.minimum)
+    line("minimum " + who + " " + std::to_string(props.minimum.w) + "x" + std::to_string(props.minimum.h));
   old = props;
   reactivate();
 }

@@ -832,9 +832,10 @@ void Driver::run(const ScenarioLine& line) {
   } else if (verb == "resize") {
     Shown w = targetWindow();
     requireFree(w);
+    // As a window manager does, the window gets no smaller than the program allows.
     Event e{EventKind::Sized};
-    e.x = std::atoi(word(1).c_str());
-    e.y = std::atoi(word(2).c_str());
+    e.x = std::max(std::atoi(word(1).c_str()), w.props.minimum.w);
+    e.y = std::max(std::atoi(word(2).c_str()), w.props.minimum.h);
     deliver(w, e);
   } else {
     throw Failure{"unknown action " + quoted(word(0))};

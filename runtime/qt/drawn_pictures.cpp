@@ -810,6 +810,109 @@ void closeMark(QPainter& p) {
   p.drawLine(QPointF(22, 10), QPointF(10, 22));
 }
 
+// ---- The downline panel and its lists ----
+
+// A family tree on a monitor: the downline on screen.
+void treeScreen(QPainter& p, const QRectF& r) {
+  p.fillRect(r, QColor(0xf4, 0xf8, 0xff));
+  const QPointF top(r.center().x(), r.top() + 2.5);
+  const qreal mid = r.top() + r.height() * 0.5, low = r.bottom() - 2;
+  stroke(p, QColor(0x30, 0x50, 0x30), 0.8);
+  for (qreal dx : {-5.0, 5.0}) {
+    p.drawLine(top, QPointF(top.x() + dx, mid));
+    for (qreal ex : {-2.5, 2.5}) p.drawLine(QPointF(top.x() + dx, mid), QPointF(top.x() + dx + ex, low));
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xe0, 0x9a, 0x1a));
+  p.drawEllipse(top, 1.8, 1.8);
+  p.setBrush(QColor(0x2e, 0x9c, 0x2c));
+  for (qreal dx : {-5.0, 5.0}) {
+    p.drawEllipse(QPointF(top.x() + dx, mid), 1.5, 1.5);
+    for (qreal ex : {-2.5, 2.5}) p.drawEllipse(QPointF(top.x() + dx + ex, low), 1.2, 1.2);
+  }
+}
+void pcWithTree(QPainter& p) { personalComputer(p, treeScreen); }
+
+// A person with a gold star on his chest: the sponsor.
+void sponsorBadge(QPainter& p) {
+  shape(p, QColor(0x3a, 0x6e, 0xc8), 1.2, QColor(0x12, 0x2c, 0x60));
+  p.drawPath([] {
+    QPainterPath body;
+    body.moveTo(5, 30);
+    body.cubicTo(5, 18, 27, 18, 27, 30);
+    body.closeSubpath();
+    return body;
+  }());
+  shape(p, QColor(0xf2, 0xc8, 0xa0), 1.2, QColor(0x70, 0x48, 0x28));
+  p.drawEllipse(QPointF(16, 10), 6.5, 6.5);
+  QPolygonF star;
+  for (int i = 0; i < 10; ++i) {
+    const qreal a = (i * 36 - 90) * M_PI / 180, r = i % 2 ? 2.0 : 4.6;
+    star << QPointF(21 + std::cos(a) * r, 25 + std::sin(a) * r);
+  }
+  shape(p, QColor(0xf5, 0xc5, 0x18), 0.8, QColor(0x80, 0x60, 0x00));
+  p.drawPolygon(star);
+}
+
+// A list of rows, one highlighted: a list to look through.
+void listRows(QPainter& p) {
+  shape(p, Qt::white, 1.3, QColor(0x30, 0x40, 0x60));
+  p.drawRect(QRectF(3.5, 3.5, 25, 25));
+  p.fillRect(QRectF(4.5, 4.5, 23, 4), QColor(0x90, 0xa8, 0xc8));
+  p.fillRect(QRectF(4.5, 14.5, 23, 4), QColor(0x30, 0x68, 0xc8));
+  stroke(p, QColor(0x60, 0x68, 0x78), 1.2);
+  for (qreal y : {12.0, 22.0, 25.5}) p.drawLine(QPointF(7, y), QPointF(25, y));
+  stroke(p, Qt::white, 1.2);
+  p.drawLine(QPointF(7, 16.5), QPointF(25, 16.5));
+}
+
+// A broom sweeping a sheet clean: marks taken off.
+void broom(QPainter& p) {
+  shape(p, Qt::white, 1.2, QColor(0x50, 0x58, 0x68));
+  p.drawRect(QRectF(3.5, 3.5, 18, 23));
+  stroke(p, QColor(0xb0, 0xb8, 0xc4), 1.2);
+  for (qreal y : {9.0, 13.0, 17.0}) p.drawLine(QPointF(6, y), QPointF(18, y));
+  stroke(p, QColor(0x8a, 0x5a, 0x2a), 2.4);
+  p.drawLine(QPointF(29, 3), QPointF(19, 21));
+  shape(p, QColor(0xe8, 0xc0, 0x50), 1, QColor(0x80, 0x60, 0x10));
+  p.drawPolygon(QPolygonF({QPointF(17, 19), QPointF(22, 22), QPointF(19, 30), QPointF(10, 27)}));
+}
+
+// A question mark on a blue disc: help.
+void helpMark(QPainter& p) {
+  shape(p, QColor(0x2a, 0x6c, 0xd0), 1.3, QColor(0x10, 0x30, 0x70));
+  p.drawEllipse(QPointF(16, 16), 13.5, 13.5);
+  glyph(p, QRectF(2, 2, 28, 28), QStringLiteral("?"), Qt::white, 22, false);
+}
+
+// A cordless handset with its keypad and aerial.
+void handset(QPainter& p) {
+  stroke(p, QColor(0x30, 0x30, 0x38), 1.6);
+  p.drawLine(QPointF(21, 6), QPointF(21, 1.5));
+  shape(p, QColor(0x38, 0x9a, 0x6a), 1.2, QColor(0x10, 0x40, 0x28));
+  p.drawRoundedRect(QRectF(9, 5, 14, 26), 3, 3);
+  shape(p, QColor(0xc8, 0xe8, 0xd0), 0.8, QColor(0x10, 0x40, 0x28));
+  p.drawRect(QRectF(11.5, 8, 9, 5));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xf0, 0xf0, 0xf0));
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 3; ++col) p.drawRoundedRect(QRectF(11.5 + col * 3.2, 15.5 + row * 3.4, 2.4, 2.2), 0.5, 0.5);
+}
+
+// Grey field stones set in mortar: the panel's wallpaper.
+void stoneTile(QPainter& p) {
+  p.fillRect(QRectF(0, 0, 48, 48), QColor(0x9c, 0x98, 0x90));
+  const QRectF stones[] = {{1, 1, 21, 14},  {24, 1, 23, 10}, {24, 13, 11, 12}, {37, 13, 10, 16},
+                           {1, 17, 13, 14}, {16, 17, 6, 14}, {24, 27, 11, 20}, {37, 31, 10, 16},
+                           {1, 33, 21, 14}};
+  p.setPen(QPen(QColor(0x80, 0x7c, 0x74), 0.8));
+  for (size_t i = 0; i < std::size(stones); ++i) {
+    const int g = 0xc0 + static_cast<int>(i * 7 % 24);
+    p.setBrush(QColor(g, g - 4, g - 12));
+    p.drawRoundedRect(stones[i], 3, 3);
+  }
+}
+
 struct Drawing {
   const char* key;
   Draw draw;
@@ -839,6 +942,9 @@ const Drawing kDrawings[] = {
     {"close", closeMark},
     {"dial", rotaryDial}, {"email", mailLetter}, {"calendar", calendarPage}, {"bluedot", blueDot},
     {"tile24", quiltTile, 48}, {"tile35", weaveTile, 48},
+    // The downline panel's, its lists' and the genealogy's
+    {"zilla", pcWithTree}, {"sponsor", sponsorBadge}, {"browse", listRows}, {"clear", broom},
+    {"print", printer}, {"help", helpMark}, {"phone15", handset}, {"stone", stoneTile, 48},
     // The invoices': the list's tag mark and a picker's icon, the shipping calculator
     {"check", tick}, {"calc", calculator},
     // The label chooser's

@@ -48,7 +48,7 @@ FontDef resolveFont(const FontDef& own, const FontDef& inherited) {
 QFont toQFont(const FontDef& f) {
   QFont q(substituteFamily(f.name));
   q.setPointSize(f.size > 0 ? f.size : 8);
-  q.setBold(f.bold);
+  q.setBold(f.bold || isHeavyFace(f.name));
   q.setItalic(f.italic);
   q.setUnderline(f.underline);
   q.setStyleStrategy(QFont::PreferAntialias);

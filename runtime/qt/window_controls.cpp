@@ -53,6 +53,20 @@ QString withoutMnemonics(const QString& s) {
   return out;
 }
 
+// `caption` on as few lines as fit `room` pixels across, when it does not fit on one and
+// `height` holds the lines; else as it is.
+QString wrappedCaption(const QString& caption, const QFont& font, int room, int height) {
+  const QFontMetrics fm(font);
+  const auto width = [&](const QString& s) { return fm.horizontalAdvance(withoutMnemonics(s)); };
+  if (width(caption) <= room) return caption;
+  QStringList lines;
+  for (const QString& word : caption.split(' ', Qt::SkipEmptyParts)) {
+    if (!lines.isEmpty() && width(lines.back() + ' ' + word) <= room) lines.back() += ' ' + word;
+    else lines.push_back(word);
+  }
+  return lines.size() > 1 && lines.size() * fm.lineSpacing() <= height ? lines.join('\n') : caption;
+}
+
 bool isNumericPicture(const std::string& picture) {
   return picture.size() > 1 && picture[0] == '@' && (picture[1] == 'n' || picture[1] == 'N');
 }
@@ -479,13 +493,22 @@ void WindowWidget::placeControl(int number) {
   if (c.def.kind == ControlKind::Button) fitIcon(c);
 }
 
-// A button with a picture and no caption shows the picture as large as the button allows.
+// A button with a picture and no caption shows the picture as large as the button allows;
+// a caption too wide for its room beside the picture is broken between words onto the
+// lines the button's height holds, rather than cut off.
 void WindowWidget::fitIcon(Control& c) {
   auto* b = qobject_cast<QAbstractButton*>(c.widget.data());
-  if (!b || !b->text().isEmpty() || c.props.at.w <= 0 || c.props.at.h <= 0) return;
+  if (!b || c.props.at.w <= 0 || c.props.at.h <= 0) return;
   const QRect r = units_.rect(c.props.at);
-  const int side = std::min(r.width(), r.height()) - 6;
-  if (side > 8) b->setIconSize(QSize(side, side));
+  if (b->text().isEmpty()) {
+    const int side = std::min(r.width(), r.height()) - 6;
+    if (side > 8) b->setIconSize(QSize(side, side));
+    return;
+  }
+  if (!qobject_cast<QPushButton*>(b)) return;
+  const QString caption = b->text().replace('\n', ' ');
+  const int room = r.width() - 10 - (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+  b->setText(wrappedCaption(caption, b->font(), room, r.height() - 4));
 }
 
 int WindowWidget::currentTab(int sheet) const {

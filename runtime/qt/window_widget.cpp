@@ -120,7 +120,7 @@ void WindowWidget::layoutWindow() {
     if (at.w <= 0) size.setWidth(all.right() + units_.x(7));
     if (at.h <= 0) size.setHeight(all.bottom() + units_.y(7));
   }
-  if (def_->resizable) client_->setMinimumSize(size);
+  if (def_->resizable) client_->setMinimumSize(allowedMinimum(size));
   else client_->setFixedSize(size);
   adjustSize();
   resize(sizeHint().expandedTo(minimumSizeHint()));
@@ -164,11 +164,19 @@ void WindowWidget::apply(const WindowProps& p) {
   if (wall || !painted_) client_->setWallpaper(picture(p.wallpaper), p.tiled);
   applyStatus();
   if (moved && isVisible()) layoutWindow();
+  else if (def_->resizable && p.minimum.w > 0 && isVisible()) client_->setMinimumSize(allowedMinimum(QSize()));
   if (p.maximized != isMaximized() && isVisible()) {
     if (p.maximized) showMaximized();
     else showNormal();
   }
   --applying_;
+}
+
+// A resizable window gets no smaller than the program allows, or else than it opened.
+QSize WindowWidget::allowedMinimum(QSize opened) const {
+  const Rect& m = props_.minimum;
+  if (m.w <= 0 || m.h <= 0) return opened;
+  return QSize(units_.x(m.w), units_.y(m.h));
 }
 
 void WindowWidget::applyStatus() {

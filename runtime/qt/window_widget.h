@@ -95,6 +95,7 @@ class WindowWidget : public QWidget {
   bool effectivelyDisabled(int number) const;
   void applyStyle(Control& c);
   void layoutWindow();
+  QSize allowedMinimum(QSize opened) const;
   void applyStatus();
   int currentTab(int sheet) const;
 

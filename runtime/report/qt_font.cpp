@@ -7,7 +7,7 @@ namespace rt::report {
 QFont measuringFont(const RunFont& font) {
   QFont f(QString::fromStdString(rt::substituteFontFamily(font.face)));
   f.setPixelSize(kMeasuringPixels);
-  f.setBold(font.bold);
+  f.setBold(font.bold || rt::isHeavyFace(font.face));
   f.setItalic(font.italic);
   f.setUnderline(font.underline);
   f.setHintingPreference(QFont::PreferNoHinting);

@@ -18,9 +18,10 @@ std::string folded(std::string_view s) {
 struct Substitute {
   const char* face;  // lower case
   const char* family;
+  bool heavy = false;  // the face is bold in itself, whatever the definition asks
 };
 
-constexpr std::array<Substitute, 13> kSubstitutes{{
+constexpr std::array<Substitute, 14> kSubstitutes{{
     {"arial", "Liberation Sans"},
     {"helvetica", "Liberation Sans"},
     {"ms sans serif", "Liberation Sans"},
@@ -33,6 +34,8 @@ constexpr std::array<Substitute, 13> kSubstitutes{{
     {"aldine721 lt bt", "Liberation Serif"},
     {"courier new", "Liberation Mono"},
     {"courier", "Liberation Mono"},
+    // An extra-bold condensed display face: no metric twin, so a narrow bold sans.
+    {"americana xbdcn bt", "Liberation Sans Narrow", true},
     // Symbol bytes are turned into Unicode first; this family has those characters.
     {"symbol", "DejaVu Sans"},
 }};
@@ -95,6 +98,13 @@ std::string substituteFontFamily(std::string_view face) {
   for (const auto& s : kSubstitutes)
     if (key == s.face) return s.family;
   return std::string(face);
+}
+
+bool isHeavyFace(std::string_view face) {
+  const std::string key = folded(face);
+  for (const auto& s : kSubstitutes)
+    if (key == s.face) return s.heavy;
+  return false;
 }
 
 bool isMicrFace(std::string_view face) {

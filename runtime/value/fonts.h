@@ -12,6 +12,8 @@ namespace rt {
 // faces the definitions were drawn with (so widths, fitting and clipping hold), the face
 // itself otherwise. Case and surrounding blanks are ignored when matching.
 std::string substituteFontFamily(std::string_view face);
+// True for a face that is bold in itself, so that its stand-in is drawn bold.
+bool isHeavyFace(std::string_view face);
 
 // True for the faces that print the magnetic-ink line ("MICR 012 BT", "MICR 010 BT", ...).
 // No font package carries these glyphs; they are drawn from built-in outlines.

@@ -70,6 +70,8 @@ struct WindowProps {
   bool tiled = false;
   bool blocked = false;    // a later window of the same thread is open over it (modal)
   bool maximized = false;
+  // The smallest size the user may give the window (dialog units); 0 by 0: no limit of its own.
+  Rect minimum;
   std::vector<std::string> status;  // texts of the status bar's zones
   std::vector<int> alertKeys;
   bool operator==(const WindowProps&) const = default;

@@ -539,6 +539,11 @@ void Window::setMaximized(bool on) {
   sendWindow();
 }
 
+void Window::setMinimumSize(int width, int height) {
+  props_.minimum = Rect{0, 0, width, height};
+  sendWindow();
+}
+
 void Window::setBlocked(bool on) {
   if (props_.blocked == on) return;
   props_.blocked = on;

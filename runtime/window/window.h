@@ -155,6 +155,8 @@ class Window {
   void setWallpaper(const std::string& picture, bool tiled);
   void setStatus(size_t zone, const std::string& text);  // zones from 1
   void setMaximized(bool on);
+  // The smallest size (dialog units) the user may give a resizable window.
+  void setMinimumSize(int width, int height);
 
   // ---- Lists ----
   void setRows(int control, std::vector<ListRow> rows);

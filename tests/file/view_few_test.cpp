@@ -105,7 +105,9 @@ TEST_F(FewOfMany, AFilterOnLeadingKeyComponentsSkipsBlocksAndReadsTheSameRecords
       EXPECT_EQ(walks(skipping), expected);
       EXPECT_FALSE(expected.front().empty());
       EXPECT_EQ(skipping.blocksSkipped() > 0, c.skips);
-      if (c.saves) EXPECT_LT(skipping.refused() * 4, rowByRow.refused());
+      if (c.saves) {
+        EXPECT_LT(skipping.refused() * 4, rowByRow.refused());
+      }
     }
   }
 }
@@ -140,6 +142,11 @@ TEST_F(FewOfMany, ARestrictedViewReadsItsSetAloneInKeyOrder) {
             if (members.count(p) && (w < 2 || want.size() < 7)) want.push_back(p);
           EXPECT_EQ(got[w], want) << "walk " << w;
         }
+        // Read from the file: the set's records alone, not the names around them.
+        const int64_t before = rt::rowsReadFrom(PEOPLE.label);
+        narrowed.setToStart();
+        drain(narrowed, +1);
+        EXPECT_LE(rt::rowsReadFrom(PEOPLE.label) - before, static_cast<int64_t>(members.size()));
       }
     }
   }

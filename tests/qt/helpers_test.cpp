@@ -49,13 +49,16 @@ TEST(Fonts, DefinitionFacesUseTheirInstalledTwins) {
   const Case cases[] = {
       {"Arial", "Liberation Sans"},           {"ARIAL ", "Liberation Sans"},
       {"Times New Roman", "Liberation Serif"}, {"MS Sans Serif", "Liberation Sans"},
-      {"Symbol", "DejaVu Sans"},
+      {"Symbol", "DejaVu Sans"},           {"Americana XBdCn BT", "Liberation Sans Narrow"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(substituteFamily(c.face), QString::fromLatin1(c.family)) << c.face;
     // The stand-in is really there, not a silent fallback.
     EXPECT_EQ(QFontInfo(toQFont(FontDef{c.face, 8})).family(), QString::fromLatin1(c.family)) << c.face;
   }
+  // A display face that is heavy in itself stays heavy in its stand-in.
+  EXPECT_TRUE(toQFont(FontDef{"Americana XBdCn BT", 20}).bold());
+  EXPECT_FALSE(toQFont(FontDef{"Arial", 20}).bold());
 }
 
 TEST(Fonts, InheritedFaceAndSize) {

@@ -19,7 +19,8 @@ const char* const kOwnIcons[] = {
     "FILES04.ICO",  "poker.ico",   "NOTE17.ICO",   "Blueb.ico",    "globe5b.gif",  "Dial.ico",
     "Email.ico",    "Calendar.ico", "bluedot.gif",  "BonusCD",
     "Greenb.ico",   "Redb.ico",    "webpress.gif", "web.gif",      "Erase02.ico", "Phone07.ico",
-    "close",
+    "close",        "zilla.ico",   "Sponsor",      "Browse",       "Clear",       "Help",
+    "PHONE15.ICO",
 };
 
 QImage image(const QIcon& i, QIcon::Mode mode = QIcon::Normal) {
@@ -77,7 +78,7 @@ TEST(OwnPictures, NamesIgnoreCase) {
 }
 
 TEST(OwnPictures, WallpaperTileCoversAndPicturesFitTheirRoom) {
-  for (const char* name : {"Tile_24.bmp", "Tile_35.bmp"}) {
+  for (const char* name : {"Tile_24.bmp", "Tile_35.bmp", "Stone.bmp"}) {
     const QImage tile = picture(name).toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(tile.isNull()) << name;
     EXPECT_EQ(coverage(tile), 1.0) << name;  // a tile with holes would show the window through it

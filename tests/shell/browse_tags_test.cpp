@@ -197,6 +197,45 @@ press "Close"
   EXPECT_EQ(tagged, (Strings{"Hill"}));
 }
 
+// A page tells its marks from the tags the list knows: its own Tag and Untag hold when
+// the page is read again, and what another station tagged and untagged shows once the
+// list refreshes (here after Tag).
+TEST_F(BrowseTags, MarksFollowTheListsOwnTagsAndOthersAfterARefresh) {
+  std::vector<int32_t> pointers;
+  ASSERT_EQ(play(R"(
+press "Tag"
+key Down on ?List
+press "Untag"
+key PgDn on ?List
+key PgUp on ?List
+expect ?List row 1 shows "X"
+expect ?List row 3 icons "0 0 0 0"
+key End on ?List
+key Up on ?List
+press "Tag"
+expect ?List row 5 shows "Kay"
+expect ?List row 5 shows "X"
+key Home on ?List
+expect ?List row 1 icons "0 1 0 0"
+expect ?List row 2 shows "X"
+press "Close"
+)",
+                 [&pointers] {
+                   pointers = addPeople(people());
+                   shell::SetTag_(rec::NamesTagTable, pointers[11], "Bob");  // Brown, untagged by the list
+                   runNames();
+                 },
+                 [&pointers](int line) {
+                   if (line != 8) return;
+                   // Another station: Ann untagged, Bob Baker and Kay tagged.
+                   shell::ClrTag_(rec::NamesTagTable, pointers[0]);
+                   shell::SetTag_(rec::NamesTagTable, pointers[1], "Bob");
+                   shell::SetTag_(rec::NamesTagTable, pointers[10], "Kay");
+                 }),
+            0)
+      << transcript;
+}
+
 // A few tags among many names: Next Tag, Show Tagged and paging through the tagged
 // names read the tagged records, not the names between them.
 TEST_F(BrowseTags, AFewTagsAmongManyNamesAreReadAlone) {

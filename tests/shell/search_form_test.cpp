@@ -168,6 +168,32 @@ press "Cancel"
   EXPECT_TRUE(taggedZips().empty());
 }
 
+// A configuration may offer no "&Edit This" and keep the criteria editable: the matches
+// are only looked at, and the next search may start from the one shown.
+TEST_F(SearchFormTest, OneByOneMayOnlyShowTheMatches) {
+  shell::SearchFormSetup setup = citySearch({shell::EditThis::None, "", 0, 0, {}});
+  setup.readOnlyWhileShowing = false;
+  Outcome o = search(R"(
+type "b" into "City:"
+press "Begin Search"
+press "Edit"
+expect "City:" shows "Boston"
+expect ?SearchType hidden
+expect "Find Next" visible
+type "Bend" into "City:"
+expect "City:" shows "Bend"
+press "Find Next"
+expect "City:" shows "boston"
+press "Cancel"
+expect "City:" shows "B"
+expect ?SearchType hidden
+press "Cancel"
+)",
+                     setup);
+  EXPECT_EQ(o.response, rt::ResponseCancelled);
+  EXPECT_TRUE(taggedZips().empty());
+}
+
 // "&Edit This" can turn the same window into an update form on the match.
 TEST_F(SearchFormTest, EditThisSwitchesToAnUpdateForm) {
   shell::EditSetup edit{shell::EditThis::Switch, "", 0, 0, [] {

@@ -1,0 +1,607 @@
+// The downline over a names file of 100,000 members ten levels deep (10,000 a level, the
+// sponsor ids forming the tree) and 100,000 clients of level 0, beside the same work done
+// directly with SQLite. One member in a hundred carries the company code ZETA, the others
+// one of nine more.
+//
+//   BM_SearchUpline            "Search Upline" from a member on level 10: nine sponsors
+//                              read by their id and marked; beside BM_SearchUpline_Sqlite,
+//                              the same keyed reads and writes as statements of their own
+//   BM_Genealogy/1000|0        the genealogy to page files, unpaced, with 1,000 members
+//                              tagged or with none (every record); beside
+//                              BM_GenealogyWalk_Sqlite, the same records walked in the level
+//                              key's order
+//   BM_Levels*                 the levels browse driven as a user drives it: opening, PgDn,
+//                              "Enter Level:" 5, typing 7, a thumb drag, Show Tagged over
+//                              1,000 tags; beside BM_LevelsPage_Sqlite, the bare keyset page
+//   BM_UplineListOpen          the up-line list with 120 marked members; no key holds the
+//                              mark, so it reads the level key until its page is full;
+//                              beside BM_UplinePage_Sqlite, the same scan with the same test
+//   BM_CompanyCodeSearch       tagging the 1,000 ZETA members, unpaced; beside
+//                              BM_CompanyScan_Sqlite, every record read in file order and
+//                              tested
+//   BM_ClearViewAbove          clearing 120 marks, unpaced; beside BM_ClearScan_Sqlite, every
+//                              record read in file order and the marked ones written back
+//   records_read               records the program (or the bare work) read
+// The ratios are printed after the table.
+//   bench_downline [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-downline)
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QGuiApplication>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/program_bench.h"
+#include "contacts/contacts.h"
+#include "contacts/downline_lists.h"
+#include "contacts/highlighted_member.h"
+#include "contacts/upline.h"
+#include "runtime/file/key_codec.h"
+#include "runtime/file/schema.h"
+#include "runtime/file/transaction.h"
+#include "runtime/headless/scenario.h"
+#include "runtime/report/printing.h"
+#include "runtime/value/codepage.h"
+#include "runtime/value/date.h"
+#include "runtime/value/text.h"
+#include "runtime/window/definition.h"
+#include "runtime/window/window.h"
+#include "shell/records/mail.h"
+#include "shell/records/tagfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kRoot = "/tmp/zr-bench-downline";
+constexpr int kMembers = 100000, kClients = 100000, kPerLevel = kMembers / 10;
+constexpr int kMarked = 120;
+constexpr int kZetaEvery = 100;  // member m carries ZETA when m % 100 == 7: 1,000 of them
+
+// Member m (0-based, pointer m + 1) stands on level 1 + m / 10,000; on level 2 and below,
+// his sponsor is the member of the level above at half his place there.
+int levelOf(int m) { return 1 + m / kPerLevel; }
+int sponsorOf(int m) { return (levelOf(m) - 2) * kPerLevel + (m % kPerLevel) / 2; }
+std::string idOf(int m) { return "M" + std::to_string(m); }
+// Letters made from the number, so a sponsor's name is known without reading him.
+std::string nameOf(int n, int salt) {
+  std::string s(6, 'a');
+  uint64_t v = static_cast<uint64_t>(n) * 2654435761u + static_cast<uint64_t>(salt) * 40503u;
+  for (char& c : s) {
+    c = static_cast<char>('a' + v % 26);
+    v /= 26;
+  }
+  s[0] = static_cast<char>(s[0] - 'a' + 'A');
+  return s;
+}
+bool isZeta(int m) { return m % kZetaEvery == 7; }
+
+void fill(rt::Record& r, int64_t number, std::mt19937_64&) {
+  const int n = static_cast<int>(number);
+  r.setString(rec::MAI_FIRSTNAME, nameOf(n, 1));
+  r.setString(rec::MAI_LASTNAME, nameOf(n, 2));
+  r.setString(rec::MAI_CITY, nameOf(n, 3));
+  r.setString(rec::MAI_STATE, "TX");
+  r.setInt(rec::MAI_DATE, rt::makeDate(1, 1, 2020) + n % 1500);
+  if (n >= kMembers) return;  // a client: level 0, no sponsor
+  r.setString(rec::MAI_IDNUMBER, idOf(n));
+  r.setInt(rec::MAI_LEVEL, levelOf(n));
+  r.setString(rec::MAI_TAB4, isZeta(n) ? "ZETA" : "CO" + std::to_string(n % 9));
+  if (levelOf(n) > 1) {
+    const int s = sponsorOf(n);
+    r.setString(rec::MAI_SPONSORID, idOf(s));
+    r.setString(rec::MAI_SPONSOR, nameOf(s, 1) + " " + nameOf(s, 2));
+  }
+}
+
+// The 120 marked members: spread over every level.
+int markedMember(int k) { return k * (kMembers / kMarked); }
+
+void setMarks(bool on) {
+  rt::DataFile f(rec::MAIL);
+  f.open();
+  rt::beginTransaction(f, 2);
+  for (int k = 0; k < kMarked; ++k)
+    if (f.getByPointer(markedMember(k) + 1)) {
+      f.rec.setString(rec::MAI_FROMWHAT, on ? "X" : "");
+      f.put();
+    }
+  rt::commitTransaction();
+}
+
+void ensureFiles() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  fs::create_directories(kRoot);
+  fs::current_path(kRoot);
+  program_bench::ensureFile(rec::MAIL, kMembers + kClients, fill);
+  setMarks(true);
+}
+
+// The 1,000 ZETA members tagged in the levels table, as the company-code search leaves them.
+void tagZeta() {
+  fs::remove(kRoot / "TagFile_.KVD");
+  rt::DataFile t(rec::TagFile_);
+  t.create();
+  t.open();
+  rt::beginTransaction(t, 2);
+  for (int m = 0; m < kMembers; ++m)
+    if (isZeta(m)) {
+      t.rec.clear();
+      t.rec.setInt(rec::TF__TBL, rec::LevelsTagTable);
+      t.rec.setInt(rec::TF__PTR, m + 1);
+      t.rec.setString(rec::TF__VAL, nameOf(m, 1));
+      t.add();
+    }
+  rt::commitTransaction();
+}
+void untagAll() { fs::remove(kRoot / "TagFile_.KVD"); }
+
+constexpr const char* kOpener = R"({
+  "procedure": "BDOWN",
+  "structures": {"OPENER": {"title": "Opener", "at": [0, 0, 140, 40],
+    "controls": [{"kind": "button", "equate": "?Levels", "text": "Levels", "at": [4, 4, 40, 14]},
+                 {"kind": "button", "equate": "?Upline", "text": "Upline", "at": [48, 4, 40, 14]},
+                 {"kind": "button", "equate": "?Search", "text": "Search", "at": [92, 4, 40, 14]}]}}
+})";
+
+std::atomic<int64_t> gRead{0};
+// The member "Search Upline" starts from: the last of level 10.
+constexpr int kStart = kMembers - 1;
+
+// A list as the program has it, counting the records it read.
+class Counting : public shell::Browse {
+ public:
+  explicit Counting(shell::BrowseSetup s) : Browse(std::move(s)) {}
+
+ protected:
+  void takeEvent(const rt::Event& e) override {
+    Browse::takeEvent(e);
+    gRead = recordsRead();
+  }
+  void listReloaded() override { gRead = recordsRead(); }
+};
+
+class Bench : public program_bench::Driver {
+ public:
+  Bench() : Driver(prepared(opener)) {}
+  void close() { press("?Close"); }
+
+ private:
+  static std::function<void()> prepared(std::function<void()> main) {
+    ensureFiles();
+    std::ofstream(kRoot / "BDOWN_RSC.json") << kOpener;
+    rt::addDefinitionFolder(kRoot.string());
+    return main;
+  }
+  static void opener() {
+    rt::Window w("bench$BDOWN", "OPENER");
+    w.open();
+    while (w.accept()) {
+      if (w.kind() != rt::EventKind::Accepted) continue;
+      if (w.control() == w.byEquate("?Levels")) Counting(contacts::levelsBrowseSetup()).run();
+      else if (w.control() == w.byEquate("?Upline")) Counting(contacts::uplineListSetup()).run();
+      else if (w.control() == w.byEquate("?Search")) {
+        contacts::publishHighlightedMember(kStart + 1);
+        contacts::searchUpline();
+      }
+    }
+  }
+};
+
+Bench& bench() {
+  static Bench b;
+  return b;
+}
+
+using program_bench::readCounter;
+
+// ---- "Search Upline" ----
+
+// The start member's up-line, whose marks the searches leave.
+void unmarkChain() {
+  rt::DataFile f(rec::MAIL);
+  f.open();
+  for (int m = kStart; levelOf(m) > 1;) {
+    m = sponsorOf(m);
+    if (f.getByPointer(m + 1)) {
+      f.rec.setString(rec::MAI_FROMWHAT, "");
+      f.put();
+    }
+  }
+  setMarks(true);
+}
+
+void BM_SearchUpline(benchmark::State& state) {
+  Bench& b = bench();
+  for (auto _ : state) b.press("?Search");
+  unmarkChain();
+  readCounter(state, 11 * state.iterations());
+}
+
+// The same walk with statements: the start member by his pointer, then each sponsor by
+// the id key, marked and written back, and the start member read again.
+void BM_SearchUpline_Sqlite(benchmark::State& state) {
+  ensureFiles();
+  const size_t k = program_bench::keyNumber(rec::MAIL, rec::MAI_KEYIDNUMBER);
+  sqlite3* db = nullptr;
+  sqlite3_open_v2((kRoot / "MAIL.KVD").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_busy_timeout(db, 2000);
+  sqlite3_stmt *byId = nullptr, *byKey = nullptr, *write = nullptr;
+  const std::string cols = rt::schema::rowColumns(rec::MAIL);
+  sqlite3_prepare_v2(db, ("SELECT " + cols + " FROM records WHERE id = ?1").c_str(), -1, &byId, nullptr);
+  sqlite3_prepare_v2(db, ("SELECT " + cols + " FROM records WHERE " + rt::schema::keyColumn(k) + " = ?1 ORDER BY id LIMIT 1").c_str(),
+                     -1, &byKey, nullptr);
+  sqlite3_prepare_v2(db, "UPDATE records SET ver = ver + 1, rec = ?1 WHERE id = ?2", -1, &write, nullptr);
+  rt::Record r(rec::MAIL), probe(rec::MAIL);
+  int64_t read = 0;
+  for (auto _ : state) {
+    sqlite3_bind_int(byId, 1, kStart + 1);
+    sqlite3_step(byId);
+    program_bench::loadRow(byId, r);
+    sqlite3_reset(byId);
+    ++read;
+    for (int pass = 0; pass < 12; ++pass) {
+      const std::string sponsor(rt::clip(r.getString(rec::MAI_SPONSORID)));
+      if (sponsor.empty()) break;
+      probe.clear();
+      probe.setString(rec::MAI_IDNUMBER, sponsor);
+      const std::string key = rt::keys::encode(rec::MAI_KEYIDNUMBER, probe.bytes());
+      sqlite3_bind_blob(byKey, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      if (sqlite3_step(byKey) != SQLITE_ROW) {
+        sqlite3_reset(byKey);
+        break;
+      }
+      program_bench::loadRow(byKey, r);
+      const int64_t id = sqlite3_column_int64(byKey, rt::schema::kColId);
+      sqlite3_reset(byKey);
+      ++read;
+      r.setString(rec::MAI_FROMWHAT, "X");
+      sqlite3_bind_blob(write, 1, r.bytes(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(write, 2, id);
+      sqlite3_step(write);
+      sqlite3_reset(write);
+    }
+    sqlite3_bind_int(byId, 1, kStart + 1);  // the start member again
+    sqlite3_step(byId);
+    program_bench::loadRow(byId, r);
+    sqlite3_reset(byId);
+    ++read;
+  }
+  unmarkChain();
+  sqlite3_finalize(byId);
+  sqlite3_finalize(byKey);
+  sqlite3_finalize(write);
+  sqlite3_close(db);
+  readCounter(state, read);
+}
+
+// ---- Reports and processes, unpaced, as the program's main thread ----
+
+bool runQuietly(const char* script, void (*procedure)()) {
+  std::ostringstream transcript;
+  return rt::runScenario(rt::parseScenario(script, "bench"), procedure, transcript) == 0;
+}
+
+class CountingSink : public rt::report::PageSink {
+ public:
+  bool print(const rt::report::PrintJob& job) override {
+    pages += static_cast<int64_t>(job.pages.size());
+    return true;
+  }
+  std::atomic<int64_t> pages{0};
+};
+
+// Argument: the members tagged (1,000 or 0: every record).
+void BM_Genealogy(benchmark::State& state) {
+  ensureFiles();
+  fs::current_path(kRoot);
+  if (state.range(0) > 0) tagZeta();
+  else untagAll();
+  auto sink = std::make_shared<CountingSink>();
+  rt::report::setPageSink(sink);
+  for (auto _ : state) {
+    if (!runQuietly("press \"Print Report\"\npress \"OK\"\nwait 6000s\n", contacts::VORNA086)) {
+      state.SkipWithError("the report did not run through");
+      break;
+    }
+  }
+  rt::report::setPageSink(nullptr);
+  untagAll();
+  const double its = static_cast<double>(state.iterations());
+  const double pages = static_cast<double>(sink->pages) / its;
+  const int64_t records = state.range(0) > 0 ? state.range(0) : kMembers + kClients;
+  state.counters["pages"] = pages;
+  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["records/s"] =
+      benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate);
+  readCounter(state, records * state.iterations());
+}
+
+// The records of the level key in its order, each loaded: every one, or (argument 1,000)
+// only the tagged ones, joined from a table of their pointers.
+void BM_GenealogyWalk_Sqlite(benchmark::State& state) {
+  ensureFiles();
+  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::MAIL, rec::MAI_KEYLEVEL));
+  const std::string cols = rt::schema::rowColumns(rec::MAIL);
+  sqlite3* db = nullptr;
+  sqlite3_open_v2((kRoot / "MAIL.KVD").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  std::string sql = "SELECT " + cols + " FROM records WHERE " + col + " IS NOT NULL ORDER BY " + col + ", id";
+  if (state.range(0) > 0) {
+    sqlite3_exec(db, "CREATE TEMP TABLE few(ptr INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr);
+    for (int m = 0; m < kMembers; ++m)
+      if (isZeta(m)) sqlite3_exec(db, ("INSERT INTO few VALUES (" + std::to_string(m + 1) + ")").c_str(), nullptr, nullptr, nullptr);
+    sql = "SELECT " + cols + " FROM few CROSS JOIN records ON records.id = few.ptr ORDER BY " + col + ", id";
+  }
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+  rt::Record r(rec::MAIL);
+  int64_t read = 0;
+  for (auto _ : state) {
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      program_bench::loadRow(s, r);
+      ++read;
+    }
+    sqlite3_reset(s);
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  readCounter(state, read);
+}
+
+void BM_CompanyCodeSearch(benchmark::State& state) {
+  ensureFiles();
+  fs::current_path(kRoot);
+  for (auto _ : state) {
+    state.PauseTiming();
+    untagAll();
+    state.ResumeTiming();
+    if (!runQuietly("type \"zeta\" into ?CompanyId\npress \"Begin Search\"\npress \"Select\"\nwait 6000s\n",
+                    [] {
+                      rt::ProcedureRequest = rt::RequestSearch;
+                      contacts::VORNA165();
+                    })) {
+      state.SkipWithError("the search did not run through");
+      break;
+    }
+  }
+  untagAll();
+  readCounter(state, (kMembers + kClients) * state.iterations());
+}
+
+// Every record in file order, loaded, its company id tested in capitals.
+void BM_CompanyScan_Sqlite(benchmark::State& state) {
+  ensureFiles();
+  program_bench::Sqlite q(kRoot, rec::MAIL);
+  q.prepare("SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records ORDER BY id");
+  rt::Record r(rec::MAIL);
+  int64_t read = 0, found = 0;
+  for (auto _ : state) {
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+      program_bench::loadRow(q.s, r);
+      ++read;
+      found += rt::upper(rt::clip(r.getString(rec::MAI_TAB4))).rfind("ZETA", 0) == 0;
+    }
+    sqlite3_reset(q.s);
+  }
+  benchmark::DoNotOptimize(found);
+  readCounter(state, read);
+}
+
+void BM_ClearViewAbove(benchmark::State& state) {
+  ensureFiles();
+  fs::current_path(kRoot);
+  for (auto _ : state) {
+    state.PauseTiming();
+    setMarks(true);
+    state.ResumeTiming();
+    if (!runQuietly("wait 6000s\n", contacts::VORNA162)) {
+      state.SkipWithError("the clearing did not run through");
+      break;
+    }
+  }
+  setMarks(true);
+  readCounter(state, (kMembers + kClients) * state.iterations());
+}
+
+// Every record in file order, loaded; the marked ones cleared and written back.
+void BM_ClearScan_Sqlite(benchmark::State& state) {
+  ensureFiles();
+  sqlite3* db = nullptr;
+  sqlite3_open_v2((kRoot / "MAIL.KVD").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_busy_timeout(db, 2000);
+  sqlite3_stmt *scan = nullptr, *write = nullptr;
+  sqlite3_prepare_v2(db, ("SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records ORDER BY id").c_str(), -1, &scan,
+                     nullptr);
+  sqlite3_prepare_v2(db, "UPDATE records SET ver = ver + 1, rec = ?1 WHERE id = ?2", -1, &write, nullptr);
+  rt::Record r(rec::MAIL);
+  int64_t read = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    setMarks(true);
+    state.ResumeTiming();
+    std::vector<std::pair<int64_t, std::string>> marked;
+    while (sqlite3_step(scan) == SQLITE_ROW) {
+      program_bench::loadRow(scan, r);
+      ++read;
+      if (rt::isBlank(r.getString(rec::MAI_FROMWHAT))) continue;
+      r.setString(rec::MAI_FROMWHAT, "");
+      marked.emplace_back(sqlite3_column_int64(scan, rt::schema::kColId),
+                          std::string(reinterpret_cast<const char*>(r.bytes()), r.size()));
+    }
+    sqlite3_reset(scan);
+    for (const auto& [id, image] : marked) {
+      sqlite3_bind_blob(write, 1, image.data(), static_cast<int>(image.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(write, 2, id);
+      sqlite3_step(write);
+      sqlite3_reset(write);
+    }
+  }
+  sqlite3_finalize(scan);
+  sqlite3_finalize(write);
+  sqlite3_close(db);
+  setMarks(true);
+  readCounter(state, read);
+}
+
+// ---- The two lists ----
+
+// Runs `op` on the list `opener` opens, `before` untimed ahead of each.
+template <typename Op, typename Before>
+void onList(benchmark::State& state, const char* opener, Before before, Op op) {
+  Bench& b = bench();
+  b.press(opener);
+  int64_t read = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    before(b);
+    const int64_t start = gRead;
+    state.ResumeTiming();
+    op(b);
+    read += gRead - start;
+  }
+  readCounter(state, read);
+  b.close();
+}
+
+void BM_LevelsOpen(benchmark::State& state) {
+  Bench& b = bench();
+  int64_t read = 0;
+  for (auto _ : state) {
+    b.press("?Levels");
+    state.PauseTiming();
+    read += gRead;
+    b.close();
+    state.ResumeTiming();
+  }
+  readCounter(state, read);
+}
+void home(Bench& b) { b.key(rt::key::Home); }
+void BM_LevelsPageDown(benchmark::State& state) {
+  onList(state, "?Levels", home, [](Bench& b) { b.key(rt::key::PgDn); });
+}
+void BM_LevelsEnterLevel(benchmark::State& state) {
+  onList(state, "?Levels", home, [](Bench& b) { b.type("?LevelEntry", "5"); });
+}
+void BM_LevelsTyping(benchmark::State& state) {
+  onList(state, "?Levels", home, [](Bench& b) { b.key('7'); });
+}
+void BM_LevelsThumbDrag(benchmark::State& state) {
+  onList(state, "?Levels", home, [](Bench& b) { b.drag(60); });
+}
+// Show Tagged, then (untimed) Show All again.
+void BM_LevelsShowTagged(benchmark::State& state) {
+  tagZeta();
+  bool shown = false;
+  onList(
+      state, "?Levels",
+      [&shown](Bench& b) {
+        if (shown) b.press("?ShowTagged");
+        shown = true;
+      },
+      [](Bench& b) { b.press("?ShowTagged"); });
+  untagAll();
+}
+void BM_UplineListOpen(benchmark::State& state) {
+  Bench& b = bench();
+  int64_t read = 0;
+  for (auto _ : state) {
+    b.press("?Upline");
+    state.PauseTiming();
+    read += gRead;
+    b.close();
+    state.ResumeTiming();
+  }
+  readCounter(state, read);
+}
+
+int listRows(const char* opener) {
+  Bench& b = bench();
+  b.press(opener);
+  const int r = b.rows();
+  b.close();
+  return r;
+}
+
+// One page of the levels browse from level 1.
+void BM_LevelsPage_Sqlite(benchmark::State& state) {
+  static const int rows = listRows("?Levels");
+  ensureFiles();
+  program_bench::keysetPage(state, kRoot, rec::MAIL, rec::MAI_KEYLEVEL, rows,
+                            [](rt::Record& r, int) { r.setInt(rec::MAI_LEVEL, 1); });
+}
+
+// The up-line list's page: the level key read from its start, each record tested for the
+// mark, until the page holds as many as the list shows.
+void BM_UplinePage_Sqlite(benchmark::State& state) {
+  static const int rows = listRows("?Upline");
+  ensureFiles();
+  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::MAIL, rec::MAI_KEYLEVEL));
+  program_bench::Sqlite q(kRoot, rec::MAIL);
+  q.prepare("SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records WHERE " + col + " IS NOT NULL ORDER BY " +
+            col + ", id");
+  rt::Record r(rec::MAIL);
+  int64_t read = 0;
+  for (auto _ : state) {
+    int found = 0;
+    while (found < rows && sqlite3_step(q.s) == SQLITE_ROW) {
+      program_bench::loadRow(q.s, r);
+      ++read;
+      found += std::string(rt::clip(r.getString(rec::MAI_FROMWHAT))) == "X";
+    }
+    sqlite3_reset(q.s);
+  }
+  readCounter(state, read);
+}
+
+void ms(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); }
+void once(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime(); }
+
+// Those that run a program of their own first: the lists' program runs from its first use on.
+BENCHMARK(BM_Genealogy)->Arg(1000)->Arg(0)->Apply(once);
+BENCHMARK(BM_GenealogyWalk_Sqlite)->Arg(1000)->Arg(0)->Apply(once);
+BENCHMARK(BM_CompanyCodeSearch)->Apply(once);
+BENCHMARK(BM_CompanyScan_Sqlite)->Apply(once);
+BENCHMARK(BM_ClearViewAbove)->Apply(once);
+BENCHMARK(BM_ClearScan_Sqlite)->Apply(once);
+BENCHMARK(BM_SearchUpline)->Apply(ms);
+BENCHMARK(BM_SearchUpline_Sqlite)->Apply(ms);
+BENCHMARK(BM_LevelsOpen)->Apply(ms);
+BENCHMARK(BM_LevelsPageDown)->Apply(ms);
+BENCHMARK(BM_LevelsEnterLevel)->Apply(ms);
+BENCHMARK(BM_LevelsTyping)->Apply(ms);
+BENCHMARK(BM_LevelsThumbDrag)->Apply(ms);
+BENCHMARK(BM_LevelsShowTagged)->Apply(ms);
+BENCHMARK(BM_LevelsPage_Sqlite)->Apply(ms);
+BENCHMARK(BM_UplineListOpen)->Apply(ms);
+BENCHMARK(BM_UplinePage_Sqlite)->Apply(ms);
+
+void ratios(program_bench::RatioReporter& r) {
+  r.ratio("BM_SearchUpline/real_time", "BM_SearchUpline_Sqlite/real_time");
+  for (const char* op : {"Open", "PageDown", "EnterLevel", "Typing", "ThumbDrag", "ShowTagged"})
+    r.ratio(std::string("BM_Levels") + op + "/real_time", "BM_LevelsPage_Sqlite/real_time");
+  r.ratio("BM_UplineListOpen/real_time", "BM_UplinePage_Sqlite/real_time");
+  for (const char* arg : {"/1000", "/0"})
+    r.ratio(std::string("BM_Genealogy") + arg + "/iterations:2/real_time",
+            std::string("BM_GenealogyWalk_Sqlite") + arg + "/iterations:2/real_time");
+  r.ratio("BM_CompanyCodeSearch/iterations:2/real_time", "BM_CompanyScan_Sqlite/iterations:2/real_time");
+  r.ratio("BM_ClearViewAbove/iterations:2/real_time", "BM_ClearScan_Sqlite/iterations:2/real_time");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  contacts::registerProcedures();
+  benchmark::Initialize(&argc, argv);
+  program_bench::RatioReporter reporter(ratios);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

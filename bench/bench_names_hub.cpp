@@ -1,0 +1,599 @@
+// "Names And Information" over the 1,000,000 names of bench_browse, beside the same work
+// done directly with SQLite.
+//
+// The real names list and its window (a 20-row list), driven as a user drives it (an
+// event, then until the program rests): opening it; on each of the six tabs choosing the
+// tab, a locator keystroke, a locator entry taken with Tab, PgDn, PgUp, End, Home and a
+// thumb drag; Show Tagged with 10 tags among the million and again with 100,000 (toggling
+// on, PgDn, Next Tag, Prev Tag, the thumb, the rebuild when the list regains the focus,
+// toggling off); Tag and Untag of one row. Beside them BM_KeysetPage_Sqlite (one page in
+// the tab's key from a key value) and BM_TaggedPage_Sqlite (the same over the tagged
+// pointers alone).
+//
+// Reported besides: Tag All over a tab of 100,000 names against BM_TagRows_Sqlite (the
+// same tag rows inserted directly); a keyed search tagging 1,000 of the million; a search
+// with no usable key, unpaced, against BM_Scan_Sqlite (the same test on every record); the
+// report of tagged contacts with 10 tags; and the file layer's views that step past
+// refused blocks of keys, over MAI:KEYCONTACT and MAI:KEYLEVEL where 1,000 names pass.
+//   records_read  rows read from the names file (the ones a filter refused included)
+// The ratios are printed after the table.
+//   bench_names_hub [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-hub)
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "bench/names_file.h"
+#include "bench/program_bench.h"
+#include "contacts/contacts.h"
+#include "runtime/file/key_codec.h"
+#include "runtime/file/schema.h"
+#include "runtime/file/transaction.h"
+#include "runtime/file/view.h"
+#include "runtime/headless/scenario.h"
+#include "runtime/report/printing.h"
+#include "runtime/value/date.h"
+#include "runtime/window/definition.h"
+#include "runtime/window/procedure_state.h"
+#include "runtime/window/window.h"
+#include "shell/records/mail.h"
+#include "shell/records/plf.h"
+#include "shell/records/tagfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kRoot = "/tmp/zr-bench-hub";
+const fs::path kMillion = kRoot / "million";
+const fs::path kSmall = kRoot / "small";
+constexpr int64_t kNames = 1000000;
+constexpr int64_t kSmallNames = 100000;
+constexpr int kRows = 20;
+// 1,000 names share a last name the search finds, 1,000 have a follow-up date and a level.
+constexpr int kMarked = 1000;
+const char* const kSearchName = "Qqsearch";
+
+// The keys of the six tabs, in tab order, and the locator entry of each.
+const rt::Key* const kTabKeys[] = {&rec::MAI_KEYFIRSTNAME, &rec::MAI_KEYLASTNAME, &rec::MAI_KEYCOMPANYNAME,
+                                   &rec::MAI_KEYCITY,      &rec::MAI_KEYSTATE,    &rec::MAI_KEYZIP};
+const char* const kLocators[] = {"?FirstNameLocator", "?LastNameLocator", "?CompanyLocator",
+                                 "?CityLocator",      "?StateLocator",    "?ZipLocator"};
+const char* locator(int tab) { return kLocators[tab - 1]; }
+char typed(int tab, int n) { return tab == 6 ? static_cast<char>('1' + n % 9) : static_cast<char>('a' + n % 26); }
+
+int64_t namesRead() { return rt::rowsReadFrom("MAIL"); }
+
+void inFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::current_path(folder);
+}
+
+// The names of bench_browse (copied when it built them already), an empty branding file,
+// and the marked names.
+void ensureMillion() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  inFolder(kMillion);
+  const fs::path browse = "/tmp/zr-bench-browse/MAIL.KVD";
+  if (!fs::exists("MAIL.KVD") && fs::exists(browse)) fs::copy_file(browse, "MAIL.KVD");
+  bench_names::ensureNamesFile(kNames);
+  rt::DataFile plf(rec::PLF);
+  if (!plf.open()) plf.create();
+  rt::DataFile f(rec::MAIL);
+  f.open();
+  if (f.getByPointer(1) && f.rec.getString(rec::MAI_LASTNAME).rfind(kSearchName, 0) == 0) return;
+  rt::beginTransaction(f, 2);
+  for (int i = 0; i < kMarked; ++i) {
+    if (f.getByPointer(1 + i * 1000)) {
+      f.rec.setString(rec::MAI_LASTNAME, kSearchName + std::to_string(i));
+      f.put();
+    }
+    if (f.getByPointer(501 + i * 1000)) {
+      f.rec.setInt(rec::MAI_CONTDAY, rt::makeDate(3, 15, 2024) + i % 60);
+      f.rec.setInt(rec::MAI_LEVEL, 1 + i % 9);
+      f.put();
+    }
+  }
+  rt::commitTransaction();
+}
+
+void ensureSmall() {
+  inFolder(kSmall);
+  bench_names::ensureNamesFile(kSmallNames);
+  rt::DataFile plf(rec::PLF);
+  if (!plf.open()) plf.create();
+}
+
+// ---- Tags straight in the tag file ----
+
+struct TagWriter {
+  explicit TagWriter(const fs::path& folder) {
+    sqlite3_open_v2((folder / "TagFile_.KVD").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_prepare_v2(db, "INSERT INTO records(ver, rec, k0, k1) VALUES(1, ?1, ?2, ?3)", -1, &insert, nullptr);
+  }
+  ~TagWriter() {
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+  }
+  void clear() { sqlite3_exec(db, "DELETE FROM records", nullptr, nullptr, nullptr); }
+  // The names tag table's rows for `count` pointers spread evenly over `names`.
+  void tag(int64_t count, int64_t names) {
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    rt::Record r(rec::TagFile_);
+    for (int64_t i = 0; i < count; ++i) {
+      r.clear();
+      r.setInt(rec::TF__TBL, rec::NamesTagTable);
+      r.setInt(rec::TF__PTR, 1 + i * (names / count) + 7);
+      r.setString(rec::TF__VAL, "x");
+      sqlite3_bind_blob(insert, 1, r.bytes(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+      for (int k = 0; k < 2; ++k) {
+        const std::string key = rt::keys::encode(*rec::TagFile_.keys[static_cast<size_t>(k)], r.bytes());
+        sqlite3_bind_blob(insert, 2 + k, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      }
+      sqlite3_step(insert);
+      sqlite3_reset(insert);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  sqlite3* db = nullptr;
+  sqlite3_stmt* insert = nullptr;
+};
+
+// ---- The names list ----
+
+constexpr const char* kOpener = R"({
+  "procedure": "BHUB",
+  "structures": {"OPENER": {"title": "Opener", "at": [0, 0, 100, 40],
+    "controls": [{"kind": "button", "equate": "?Million", "text": "Million", "at": [4, 4, 40, 14]},
+                 {"kind": "button", "equate": "?Small", "text": "Small", "at": [50, 4, 40, 14]}]}}
+})";
+
+class Bench : public program_bench::Driver {
+ public:
+  Bench() : Driver(prepared(opener)) {}
+  void open(const char* which = "?Million") { press(which); }
+  void close() { press("?Close"); }
+  // The text typed into an entry, then Tab: the entry is taken.
+  void enter(const std::string& equate, const std::string& text) {
+    rt::Event e{rt::EventKind::Edit, control(equate)};
+    e.text = text;
+    e.seq = seq(equate);
+    send(e);
+    press(equate);
+  }
+  void gainFocus() { send(rt::Event{rt::EventKind::GainFocus, 0}); }
+
+ private:
+  static std::function<void()> prepared(std::function<void()> main) {
+    ensureSmall();
+    ensureMillion();
+    std::ofstream(kRoot / "BHUB_RSC.json") << kOpener;
+    rt::addDefinitionFolder(kRoot.string());
+    rt::setClockForTesting([] { return rt::makeDate(3, 15, 2024); });
+    return main;
+  }
+  static void opener() {
+    rt::Window w("bench$BHUB", "OPENER");
+    w.open();
+    while (w.accept()) {
+      if (w.kind() != rt::EventKind::Accepted) continue;
+      fs::current_path(w.control() == w.byEquate("?Small") ? kSmall : kMillion);
+      contacts::VORNA001();
+      fs::current_path(kMillion);
+    }
+  }
+};
+
+// The program of the list benchmarks; the searches and the report run programs of their
+// own, one at a time, after it ended.
+std::unique_ptr<Bench> gBench;
+Bench& bench() {
+  if (!gBench) gBench = std::make_unique<Bench>();
+  return *gBench;
+}
+void endBench() { gBench.reset(); }
+
+using program_bench::readCounter;
+
+// Runs `op` on the list opened on tab `tab`, `before` untimed ahead of each.
+template <typename Before, typename Op>
+void onTab(benchmark::State& state, int tab, Before before, Op op) {
+  Bench& b = bench();
+  b.open();
+  b.tab(tab);
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    before(b, n);
+    const int64_t start = namesRead();
+    state.ResumeTiming();
+    op(b, n++);
+    read += namesRead() - start;
+  }
+  readCounter(state, read);
+  b.close();
+}
+template <typename Op>
+void onTab(benchmark::State& state, int tab, Op op) {
+  onTab(state, tab, [](Bench&, int) {}, op);
+}
+
+int tabOf(benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
+void BM_HubOpen(benchmark::State& state) {
+  Bench& b = bench();
+  int64_t read = 0;
+  for (auto _ : state) {
+    const int64_t start = namesRead();
+    b.open();
+    state.PauseTiming();
+    read += namesRead() - start;
+    b.close();
+    state.ResumeTiming();
+  }
+  readCounter(state, read);
+}
+
+// Choosing tab N from the tab before it (chosen untimed).
+void BM_Tab(benchmark::State& state) {
+  const int tab = tabOf(state);
+  onTab(state, tab, [tab](Bench& b, int) { b.tab(tab == 1 ? 2 : tab - 1); }, [tab](Bench& b, int) { b.tab(tab); });
+}
+// A character, then Backspace: each keystroke locates again.
+void BM_LocatorKey(benchmark::State& state) {
+  const int tab = tabOf(state);
+  onTab(state, tab, [tab](Bench& b, int n) { b.key(n % 2 == 0 ? typed(tab, n / 2) : rt::key::Backspace); });
+}
+void BM_LocatorEntry(benchmark::State& state) {
+  const int tab = tabOf(state);
+  onTab(state, tab, [tab](Bench& b, int n) { b.enter(locator(tab), std::string(1, typed(tab, n)) + typed(tab, n * 7)); });
+}
+void BM_PageDown(benchmark::State& state) {
+  onTab(state, tabOf(state), [](Bench& b, int n) { if (n % 50 == 0) b.key(rt::key::Home); },
+        [](Bench& b, int) { b.key(rt::key::PgDn); });
+}
+void BM_PageUp(benchmark::State& state) {
+  onTab(state, tabOf(state), [](Bench& b, int n) { if (n % 50 == 0) b.key(rt::key::End); },
+        [](Bench& b, int) { b.key(rt::key::PgUp); });
+}
+void BM_End(benchmark::State& state) {
+  onTab(state, tabOf(state), [](Bench& b, int) { b.key(rt::key::Home); }, [](Bench& b, int) { b.key(rt::key::End); });
+}
+void BM_Home(benchmark::State& state) {
+  onTab(state, tabOf(state), [](Bench& b, int) { b.key(rt::key::End); }, [](Bench& b, int) { b.key(rt::key::Home); });
+}
+void BM_ThumbDrag(benchmark::State& state) {
+  onTab(state, tabOf(state), [](Bench& b, int n) { b.drag(2 + (n * 37) % 97); });
+}
+
+// Tag and Untag of the highlighted row (Untag of the row tagged just before, untimed).
+void BM_TagOne(benchmark::State& state) {
+  const bool untag = state.range(0) == 1;
+  TagWriter(kMillion).clear();
+  onTab(state, 1, [untag](Bench& b, int) {
+          b.key(rt::key::Home);
+          if (untag) {
+            b.press("?Tag");
+            b.key(rt::key::Home);
+          }
+        },
+        [untag](Bench& b, int) { b.press(untag ? "?Untag" : "?Tag"); });
+  TagWriter(kMillion).clear();
+}
+
+// ---- Show Tagged: argument the number of tags among the million ----
+
+template <typename Before, typename Op>
+void tagged(benchmark::State& state, Before before, Op op) {
+  {
+    TagWriter w(kMillion);
+    w.clear();
+    w.tag(state.range(0), kNames);
+  }
+  onTab(state, 1, [before](Bench& b, int n) {
+          if (n == 0) b.press("?ShowTagged");
+          before(b, n);
+        },
+        op);
+  TagWriter(kMillion).clear();
+}
+
+void BM_ShowTaggedOn(benchmark::State& state) {
+  tagged(state, [](Bench& b, int n) { if (n > 0) b.press("?ShowTagged"); }, [](Bench& b, int) { b.press("?ShowTagged"); });
+}
+void BM_ShowTaggedOff(benchmark::State& state) {
+  tagged(state, [](Bench& b, int n) { if (n > 0) b.press("?ShowTagged"); b.press("?ShowTagged"); },
+         [](Bench& b, int) { b.press("?ShowTagged"); });
+}
+void BM_TaggedPageDown(benchmark::State& state) {
+  tagged(state, [](Bench& b, int n) { if (n % 20 == 0) b.key(rt::key::Home); }, [](Bench& b, int) { b.key(rt::key::PgDn); });
+}
+// From the fifth row Next Tag, then Prev Tag back: neither reaches an end.
+void BM_TaggedNextTag(benchmark::State& state) {
+  const bool prev = state.range(1) == 1;
+  tagged(state,
+         [](Bench& b, int) {
+           b.key(rt::key::Home);
+           for (int i = 0; i < 4; ++i) b.key(rt::key::Down);
+         },
+         [prev](Bench& b, int) { b.press(prev ? "?PrevTag" : "?NextTag"); });
+}
+void BM_TaggedThumb(benchmark::State& state) {
+  tagged(state, [](Bench&, int) {}, [](Bench& b, int n) { b.drag(2 + (n * 37) % 97); });
+}
+void BM_TaggedGainFocus(benchmark::State& state) {
+  tagged(state, [](Bench&, int) {}, [](Bench& b, int) { b.gainFocus(); });
+}
+
+// ---- Bare pages straight from SQLite ----
+
+void BM_KeysetPage_Sqlite(benchmark::State& state) {
+  ensureMillion();
+  const int tab = tabOf(state);
+  const rt::Key& key = *kTabKeys[tab - 1];
+  int n = 0;
+  program_bench::keysetPage(state, kMillion, rec::MAIL, key, kRows, [&](rt::Record& r, int) {
+    r.setString(*key.components[0].field, std::string(1, typed(tab, n)) + typed(tab, n * 7));
+    ++n;
+  });
+}
+
+// One page in first-name order from a key value over the tagged pointers alone, the
+// pointers in a table of their own: few of them drive the query (each looked up, then
+// sorted); many are probed along the key's order.
+void BM_TaggedPage_Sqlite(benchmark::State& state) {
+  ensureMillion();
+  program_bench::Sqlite q(kMillion, rec::MAIL);
+  sqlite3_exec(q.db, "CREATE TEMP TABLE s(ptr INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr);
+  sqlite3_exec(q.db, "BEGIN", nullptr, nullptr, nullptr);
+  for (int64_t i = 0; i < state.range(0); ++i)
+    sqlite3_exec(q.db, ("INSERT INTO s VALUES(" + std::to_string(1 + i * (kNames / state.range(0)) + 7) + ")").c_str(),
+                 nullptr, nullptr, nullptr);
+  sqlite3_exec(q.db, "COMMIT", nullptr, nullptr, nullptr);
+  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::MAIL, rec::MAI_KEYFIRSTNAME));
+  const std::string index = rt::schema::indexName(program_bench::keyNumber(rec::MAIL, rec::MAI_KEYFIRSTNAME));
+  const std::string select = "SELECT " + rt::schema::rowColumns(rec::MAIL) + ", " + col;
+  q.prepare(state.range(0) <= 4096
+                ? select + " FROM s CROSS JOIN records ON records.id = s.ptr WHERE " + col + " >= ?1 ORDER BY " + col +
+                      ", id LIMIT ?2"
+                : select + " FROM records INDEXED BY " + index + " WHERE " + col +
+                      " >= ?1 AND EXISTS (SELECT 1 FROM s WHERE s.ptr = records.id) ORDER BY " + col + ", id LIMIT ?2");
+  rt::Record r(rec::MAIL);
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    r.clear();
+    r.setString(rec::MAI_FIRSTNAME, std::string(1, typed(1, n++)));
+    const std::string from = rt::keys::encode(rec::MAI_KEYFIRSTNAME, r.bytes());
+    sqlite3_bind_blob(q.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(q.s, 2, kRows);
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+      program_bench::loadRow(q.s, r);
+      ++read;
+    }
+    sqlite3_reset(q.s);
+  }
+  readCounter(state, read);
+}
+
+// ---- Tag All over 100,000 names ----
+
+void BM_TagAll(benchmark::State& state) {
+  Bench& b = bench();
+  int64_t read = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TagWriter(kSmall).clear();
+    b.open("?Small");
+    const int64_t start = namesRead();
+    state.ResumeTiming();
+    b.press("?TagAll");
+    state.PauseTiming();
+    read += namesRead() - start;
+    b.close();
+    state.ResumeTiming();
+  }
+  TagWriter(kSmall).clear();
+  readCounter(state, read);
+}
+
+void BM_TagRows_Sqlite(benchmark::State& state) {
+  ensureSmall();
+  for (auto _ : state) {
+    state.PauseTiming();
+    TagWriter w(kSmall);
+    w.clear();
+    state.ResumeTiming();
+    w.tag(kSmallNames, kSmallNames);
+  }
+  TagWriter(kSmall).clear();
+}
+
+// ---- Searches and the report, unpaced, as the program's main thread ----
+
+bool runQuietly(const std::string& script, std::function<void()> procedure) {
+  endBench();
+  std::ostringstream transcript;
+  const int rc = rt::runScenario(rt::parseScenario(script, "bench"), std::move(procedure), transcript);
+  if (rc != 0) std::fprintf(stderr, "%s\n", transcript.str().c_str());
+  return rc == 0;
+}
+
+void search() {
+  rt::ProcedureRequest = rt::RequestSearch;
+  contacts::VORNA023();
+}
+
+// Argument 0: the last name, by its key (1,000 matches); 1: the address, which no key
+// holds, so every record is read (no match).
+void BM_Search(benchmark::State& state) {
+  ensureMillion();
+  fs::current_path(kMillion);
+  const bool keyed = state.range(0) == 0;
+  const std::string script = std::string("type \"") + (keyed ? "qqsearch\" into ?LastName" : "zzzz\" into ?Address") +
+                             "\npress \"Begin Search\"\npress \"Select\"\nwait 6000s\n";
+  int64_t read = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TagWriter(kMillion).clear();
+    const int64_t start = namesRead();
+    state.ResumeTiming();
+    if (!runQuietly(script + (keyed ? "" : "answer Ok\npress \"Cancel\"\n"), search)) {
+      state.SkipWithError("the search did not run through");
+      break;
+    }
+    read += namesRead() - start;
+  }
+  TagWriter(kMillion).clear();
+  readCounter(state, read);
+}
+
+// The search's test on every record straight from SQLite: the address in capitals
+// compared with the criterion's beginning.
+void BM_Scan_Sqlite(benchmark::State& state) {
+  ensureMillion();
+  program_bench::Sqlite q(kMillion, rec::MAIL);
+  q.prepare("SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records ORDER BY id");
+  rt::Record r(rec::MAIL);
+  int64_t read = 0, found = 0;
+  for (auto _ : state) {
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+      program_bench::loadRow(q.s, r);
+      std::string a = r.getString(rec::MAI_ADDRESS);
+      for (char& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      found += a.rfind("ZZZZ", 0) == 0;
+      ++read;
+    }
+    sqlite3_reset(q.s);
+  }
+  benchmark::DoNotOptimize(found);
+  readCounter(state, read);
+}
+
+void BM_TaggedReport(benchmark::State& state) {
+  ensureMillion();
+  {
+    TagWriter w(kMillion);
+    w.clear();
+    w.tag(10, kNames);
+  }
+  fs::current_path(kMillion);
+  auto sink = std::make_shared<program_bench::CountingSink>();
+  rt::report::setPageSink(sink);
+  int64_t read = 0;
+  for (auto _ : state) {
+    const int64_t start = namesRead();
+    if (!runQuietly("press \"Print Report\"\npress \"OK\"\nwait 600s\n", contacts::VORNA002)) {
+      state.SkipWithError("the report did not run through");
+      break;
+    }
+    read += namesRead() - start;
+  }
+  rt::report::setPageSink(nullptr);
+  TagWriter(kMillion).clear();
+  state.counters["pages"] = static_cast<double>(sink->pages) / static_cast<double>(state.iterations());
+  readCounter(state, read);
+}
+
+// ---- The file layer: views that step past refused blocks of keys ----
+
+// Argument 0: "(Mai:ContDay > 0)" over MAI:KEYCONTACT; 1: "(MAI:Level <> ' ')" over
+// MAI:KEYLEVEL. Second argument: 0 the first page, 1 the next, 2 the last, 3 the previous.
+void BM_SkippingView(benchmark::State& state) {
+  ensureMillion();
+  fs::current_path(kMillion);
+  rt::DataFile f(rec::MAIL);
+  f.open();
+  f.send("QUICKSCAN=on");
+  rt::View v(f);
+  const bool level = state.range(0) == 1;
+  v.setKey(level ? rec::MAI_KEYLEVEL : rec::MAI_KEYCONTACT);
+  v.setFilter(level ? "(MAI:Level <> ' ')" : "(Mai:ContDay > 0)");
+  v.open();
+  const int which = static_cast<int>(state.range(1));
+  const bool forward = which < 2;
+  int64_t read = 0, shown = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    v.setToStart();
+    if (which == 1 || which == 3)
+      for (int i = 0; i < kRows; ++i) forward ? v.next() : v.previous();
+    const int64_t start = namesRead();
+    state.ResumeTiming();
+    for (int i = 0; i < kRows && (forward ? v.next() : v.previous()); ++i) ++shown;
+    read += namesRead() - start;
+  }
+  readCounter(state, read);
+  state.counters["rows_shown"] = benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
+}
+
+void tabs(benchmark::internal::Benchmark* b) { b->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime(); }
+void tagCounts(benchmark::internal::Benchmark* b) { b->Arg(10)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime(); }
+
+BENCHMARK(BM_HubOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Tab)->Apply(tabs);
+BENCHMARK(BM_LocatorKey)->Apply(tabs);
+BENCHMARK(BM_LocatorEntry)->Apply(tabs);
+BENCHMARK(BM_PageDown)->Apply(tabs);
+BENCHMARK(BM_PageUp)->Apply(tabs);
+BENCHMARK(BM_End)->Apply(tabs);
+BENCHMARK(BM_Home)->Apply(tabs);
+BENCHMARK(BM_ThumbDrag)->Apply(tabs);
+BENCHMARK(BM_KeysetPage_Sqlite)->Apply(tabs);
+BENCHMARK(BM_TagOne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowTaggedOn)->Apply(tagCounts);
+BENCHMARK(BM_TaggedPageDown)->Apply(tagCounts);
+BENCHMARK(BM_TaggedNextTag)->ArgsProduct({{10, 100000}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TaggedThumb)->Apply(tagCounts);
+BENCHMARK(BM_TaggedGainFocus)->Apply(tagCounts);
+BENCHMARK(BM_ShowTaggedOff)->Apply(tagCounts);
+BENCHMARK(BM_TaggedPage_Sqlite)->Apply(tagCounts);
+BENCHMARK(BM_TagAll)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TagRows_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Search)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Search)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Scan_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_TaggedReport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SkippingView)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ratios(program_bench::RatioReporter& r) {
+  for (const auto& [name, t] : r.times()) {
+    const auto slash = name.find('/');
+    const std::string base = name.substr(0, slash);
+    if (base == "BM_HubOpen") r.ratio(name, "BM_KeysetPage_Sqlite/1/real_time", name);
+    for (const char* list : {"BM_Tab", "BM_LocatorKey", "BM_LocatorEntry", "BM_PageDown", "BM_PageUp", "BM_End",
+                             "BM_Home", "BM_ThumbDrag"})
+      if (base == list) r.ratio(name, "BM_KeysetPage_Sqlite" + name.substr(slash), name);
+    if (base == "BM_TagOne") r.ratio(name, "BM_KeysetPage_Sqlite/1/real_time", name);
+    for (const char* list : {"BM_ShowTaggedOn", "BM_ShowTaggedOff", "BM_TaggedPageDown", "BM_TaggedThumb",
+                             "BM_TaggedGainFocus", "BM_TaggedNextTag"})
+      if (base == list) {
+        const std::string count = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
+        r.ratio(name, "BM_TaggedPage_Sqlite/" + count + "/real_time", name);
+      }
+  }
+  r.ratio("BM_TagAll/iterations:3/real_time", "BM_TagRows_Sqlite/iterations:3/real_time");
+  r.ratio("BM_Search/1/iterations:1/real_time", "BM_Scan_Sqlite/iterations:1/real_time");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  contacts::registerProcedures();
+  benchmark::Initialize(&argc, argv);
+  program_bench::RatioReporter reporter(ratios);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
