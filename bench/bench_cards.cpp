@@ -1,0 +1,369 @@
+// The business cards over large files, beside the same work done directly with SQLite.
+//
+//   the card list over 100,000 cards, driven as a user drives it (an event, then until the
+//   program rests): opening it (its first page and the first and last business names for
+//   the thumb stops), a page down, a locator keystroke, a thumb drag; beside
+//   BM_CardPage_Sqlite, the bare keyset query for one page in business-name order;
+//   BM_CardStyle3  the third card style over 10,000 cards, each with a stored picture, run
+//                  as the user runs it on a clock that does not wait, the printer counting
+//                  the pages and their files' size; beside BM_CardWalk_Sqlite, every card
+//                  and its picture read in business-name order;
+//   BM_ClearCards  clearing 100,000 cards, unpaced; beside BM_ClearDeletes_Sqlite, the same
+//                  cards read 25 at a time in business-name order and deleted one by one,
+//                  each delete a statement of its own, as the clearing keeps no transaction.
+//   records_read  rows read from the card file; pages, pages/s; page_MB the page files' size
+// A batch of 25 records per hundredth of a second (the paced program) is 2,500 cards a
+// second; at 30 cards a sheet that is about 83 pages a second.
+// The ratios are printed after the table.
+//   bench_cards [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-cards)
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/program_bench.h"
+#include "cards/procedures.h"
+#include "runtime/file/data_file.h"
+#include "runtime/file/key_codec.h"
+#include "runtime/file/schema.h"
+#include "runtime/headless/scenario.h"
+#include "runtime/report/printing.h"
+#include "runtime/window/definition.h"
+#include "runtime/window/procedure_state.h"
+#include "runtime/window/window.h"
+#include "shell/records/cards.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using program_bench::readCounter;
+using program_bench::randomName;
+
+const fs::path kRoot = "/tmp/zr-bench-cards";
+constexpr int64_t kListCards = 100000, kPrintCards = 10000, kClearCards = 100000;
+
+int64_t cardsRead() { return rt::rowsReadFrom(rec::CARDS.label); }
+
+void inFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::current_path(folder);
+}
+
+// A small photograph as a card keeps it: a PNG of 96 by 96 pixels.
+std::string picture() {
+  QImage image(96, 96, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setBrush(Qt::darkBlue);
+  p.drawEllipse(24, 8, 48, 48);
+  p.drawRect(12, 60, 72, 36);
+  p.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes.toStdString();
+}
+
+void ensureCards(const fs::path& folder, int64_t count, bool pictures) {
+  inFolder(folder);
+  const std::string photo = pictures ? picture() : std::string();
+  program_bench::ensureFile(rec::CARDS, count, [&](rt::Record& r, int64_t j, std::mt19937_64& e) {
+    const std::string name = randomName(e, 4, 12) + " " + randomName(e, 5, 14);
+    r.setString(rec::CAR_BUSINESSNAME, randomName(e, 5, 20) + " Supply");
+    r.setString(rec::CAR_NAME, name);
+    r.setString(rec::CAR_TITLE, "Distributor");
+    r.setString(rec::CAR_ADDRESS, std::to_string(1 + j % 9999) + " Main Street");
+    r.setString(rec::CAR_CITYSTATEZIP, "Springfield, IL 62701");
+    r.setString(rec::CAR_PHONE, "(217) 555-1234");
+    r.setString(rec::CAR_FAX, "(217) 555-9876");
+    r.setString(rec::CAR_EMAIL, "sales@example.com");
+    r.setString(rec::CAR_WEBSITE, "www.example.com");
+    if (pictures) r.setBlob(rec::CAR_PHOTOGRAPH, photo);
+  });
+}
+
+// ---- The card list ----
+
+constexpr const char* kOpener = R"({
+  "procedure": "BCARDS",
+  "structures": {"OPENER": {"title": "Opener", "at": [0, 0, 100, 40],
+    "controls": [{"kind": "button", "equate": "?Cards", "text": "Cards", "at": [4, 4, 40, 14]}]}}
+})";
+
+// The program: a window whose button opens the card list.
+class Bench : public program_bench::Driver {
+ public:
+  Bench() : Driver(prepared(opener)) {}
+  void close() { press("?Close"); }
+
+ private:
+  static std::function<void()> prepared(std::function<void()> main) {
+    ensureCards(kRoot / "list", kListCards, false);
+    std::ofstream(kRoot / "BCARDS_RSC.json") << kOpener;
+    rt::addDefinitionFolder(kRoot.string());
+    return main;
+  }
+  static void opener() {
+    rt::Window w("bench$BCARDS", "OPENER");
+    w.open();
+    while (w.accept())
+      if (w.kind() == rt::EventKind::Accepted && w.control() == w.byEquate("?Cards")) cards::VORNA107();
+  }
+};
+
+Bench& bench() {
+  static Bench b;
+  return b;
+}
+
+// Runs `op` once per iteration on the open card list; counts the rows read.
+template <typename Op>
+void onList(benchmark::State& state, Op op) {
+  Bench& b = bench();
+  b.press("?Cards");
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    const int64_t before = cardsRead();
+    op(b, n++);
+    read += cardsRead() - before;
+  }
+  readCounter(state, read);
+  b.close();
+}
+
+void BM_CardListOpen(benchmark::State& state) {
+  Bench& b = bench();
+  int64_t read = 0;
+  for (auto _ : state) {
+    const int64_t before = cardsRead();
+    b.press("?Cards");
+    read += cardsRead() - before;
+    state.PauseTiming();
+    b.close();
+    state.ResumeTiming();
+  }
+  readCounter(state, read);
+}
+
+// Down through the cards, back to the top untimed now and then.
+void BM_CardPageDown(benchmark::State& state) {
+  onList(state, [&state](Bench& b, int n) {
+    if (n % 500 == 499) {
+      state.PauseTiming();
+      b.key(rt::key::Home);
+      state.ResumeTiming();
+    }
+    b.key(rt::key::PgDn);
+  });
+}
+
+// A letter typed, then taken back: each keystroke locates.
+void BM_CardLocatorKeystroke(benchmark::State& state) {
+  onList(state, [](Bench& b, int n) { b.key(n % 2 == 0 ? 'a' + (n / 2) % 26 : rt::key::Backspace); });
+}
+
+void BM_CardThumbDrag(benchmark::State& state) {
+  onList(state, [](Bench& b, int n) { b.drag(2 + (n * 37) % 97); });
+}
+
+void BM_CardPage_Sqlite(benchmark::State& state) {
+  static const int rows = [] {
+    Bench& b = bench();
+    b.press("?Cards");
+    const int r = b.rows();
+    b.close();
+    return r;
+  }();
+  program_bench::keysetPage(state, kRoot / "list", rec::CARDS, rec::CAR_KEYBUSINESSNAME, rows, [](rt::Record& r, int n) {
+    r.setString(rec::CAR_BUSINESSNAME, std::string(1, static_cast<char>('A' + n % 26)) + static_cast<char>('a' + (n / 26) % 26));
+  });
+}
+
+// ---- Style 3 ----
+
+bool runQuietly(const char* script, void (*procedure)()) {
+  std::ostringstream transcript;
+  int32_t response = 0;
+  const auto run = [&] {
+    procedure();
+    response = rt::ProcedureResponse;
+  };
+  return rt::runScenario(rt::parseScenario(script, "bench"), run, transcript) == 0 &&
+         response == rt::ResponseCompleted;
+}
+
+// Counts the pages and the bytes of their files, then throws them away.
+class PageFolderSink : public rt::report::PageSink {
+ public:
+  bool print(const rt::report::PrintJob& job) override {
+    pages += static_cast<int64_t>(job.pages.size());
+    for (const std::string& p : job.pages) bytes += static_cast<int64_t>(fs::file_size(p));
+    return true;
+  }
+  std::atomic<int64_t> pages{0}, bytes{0};
+};
+
+void BM_CardStyle3(benchmark::State& state) {
+  ensureCards(kRoot / "prints", kPrintCards, true);
+  auto sink = std::make_shared<PageFolderSink>();
+  rt::report::setPageSink(sink);
+  int64_t read = 0;
+  for (auto _ : state) {
+    const int64_t before = cardsRead();
+    if (!runQuietly("press \"Print Report\"\npress \"OK\"\nwait 3600s\n", cards::VORNA113)) {
+      state.SkipWithError("the report did not run through");
+      break;
+    }
+    read += cardsRead() - before;
+  }
+  rt::report::setPageSink(nullptr);
+  const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  const double pages = static_cast<double>(sink->pages) / n;
+  state.counters["pages"] = pages;
+  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["page_MB"] = static_cast<double>(sink->bytes) / n / 1e6;
+  readCounter(state, read);
+}
+
+// Every card and its picture in business-name order.
+void BM_CardWalk_Sqlite(benchmark::State& state) {
+  ensureCards(kRoot / "prints", kPrintCards, true);
+  program_bench::Sqlite q(".", rec::CARDS);
+  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::CARDS, rec::CAR_KEYBUSINESSNAME));
+  q.prepare("SELECT " + rt::schema::rowColumns(rec::CARDS) + " FROM records ORDER BY " + col + ", id");
+  const int photo = rt::schema::kColMemos + static_cast<int>(rec::CARDS.memos.size());
+  rt::Record r(rec::CARDS);
+  int64_t read = 0;
+  for (auto _ : state) {
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+      program_bench::loadRow(q.s, r);
+      const char* p = static_cast<const char*>(sqlite3_column_blob(q.s, photo));
+      r.blobs()[0].assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(q.s, photo)));
+      ++read;
+    }
+    sqlite3_reset(q.s);
+  }
+  readCounter(state, read);
+}
+
+// ---- Clearing ----
+
+// The card file as built, kept beside it: each clearing starts from it.
+const fs::path kPristine = kRoot / "clear" / "CARDS.pristine";
+
+void ensureClearable() {
+  ensureCards(kRoot / "clear", kClearCards, false);
+  if (!fs::exists(kPristine)) fs::copy_file("CARDS.KVD", kPristine);
+}
+
+void restoreCards() {
+  for (const char* side : {"CARDS.KVD-wal", "CARDS.KVD-shm", "CARDS.KVD-journal"}) fs::remove(side);
+  fs::copy_file(kPristine, "CARDS.KVD", fs::copy_options::overwrite_existing);
+}
+
+void BM_ClearCards(benchmark::State& state) {
+  ensureClearable();
+  int64_t read = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    restoreCards();
+    state.ResumeTiming();
+    const int64_t before = cardsRead();
+    if (!runQuietly("wait 3600s\n", cards::VORNA111)) {
+      state.SkipWithError("the clearing did not run through");
+      break;
+    }
+    read += cardsRead() - before;
+    state.PauseTiming();
+    rt::DataFile f(rec::CARDS);
+    if (!f.open() || f.records() != 0) state.SkipWithError("cards are left after the clearing");
+    state.ResumeTiming();
+  }
+  readCounter(state, read);
+}
+
+// 25 cards read from the front of business-name order (the ones before are gone), each
+// then deleted by its id.
+void BM_ClearDeletes_Sqlite(benchmark::State& state) {
+  ensureClearable();
+  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::CARDS, rec::CAR_KEYBUSINESSNAME));
+  int64_t read = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    restoreCards();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2("CARDS.KVD", &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt *batch = nullptr, *remove = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT " + rt::schema::rowColumns(rec::CARDS) + " FROM records ORDER BY " + col + ", id LIMIT 25").c_str(),
+                       -1, &batch, nullptr);
+    sqlite3_prepare_v2(db, "DELETE FROM records WHERE id = ?1", -1, &remove, nullptr);
+    rt::Record r(rec::CARDS);
+    std::vector<int64_t> ids;
+    state.ResumeTiming();
+    do {
+      ids.clear();
+      while (sqlite3_step(batch) == SQLITE_ROW) {
+        program_bench::loadRow(batch, r);
+        ids.push_back(sqlite3_column_int64(batch, rt::schema::kColId));
+        ++read;
+      }
+      sqlite3_reset(batch);
+      for (int64_t id : ids) {
+        sqlite3_bind_int64(remove, 1, id);
+        sqlite3_step(remove);
+        sqlite3_reset(remove);
+      }
+    } while (!ids.empty());
+    state.PauseTiming();
+    sqlite3_finalize(batch);
+    sqlite3_finalize(remove);
+    sqlite3_close(db);
+    state.ResumeTiming();
+  }
+  readCounter(state, read);
+}
+
+// The work happens in the program's thread: wall time is what the user waits.
+BENCHMARK(BM_CardListOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CardPageDown)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CardLocatorKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CardThumbDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CardPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CardStyle3)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_CardWalk_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ClearCards)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ClearDeletes_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Each operation over its bare counterpart.
+void ratios(program_bench::RatioReporter& r) {
+  for (const char* op : {"BM_CardListOpen/real_time", "BM_CardPageDown/real_time", "BM_CardLocatorKeystroke/real_time",
+                         "BM_CardThumbDrag/real_time"})
+    r.ratio(op, "BM_CardPage_Sqlite/real_time");
+  r.ratio("BM_CardStyle3/iterations:2/real_time", "BM_CardWalk_Sqlite/iterations:2/real_time");
+  r.ratio("BM_ClearCards/iterations:1/real_time", "BM_ClearDeletes_Sqlite/iterations:1/real_time");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  cards::registerProcedures();
+  benchmark::Initialize(&argc, argv);
+  program_bench::RatioReporter reporter(ratios);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
