@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,10 +123,14 @@ class Bench : public program_bench::Driver {
   }
 };
 
+// The program of the list benchmarks; the print and the clearing run programs of their
+// own, one at a time, after it ended.
+std::unique_ptr<Bench> gBench;
 Bench& bench() {
-  static Bench b;
-  return b;
+  if (!gBench) gBench = std::make_unique<Bench>();
+  return *gBench;
 }
+void endBench() { gBench.reset(); }
 
 // Runs `op` once per iteration on the open card list; counts the rows read.
 template <typename Op>
@@ -194,6 +199,7 @@ void BM_CardPage_Sqlite(benchmark::State& state) {
 // ---- Style 3 ----
 
 bool runQuietly(const char* script, void (*procedure)()) {
+  endBench();
   std::ostringstream transcript;
   int32_t response = 0;
   const auto run = [&] {
