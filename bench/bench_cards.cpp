@@ -269,7 +269,12 @@ void BM_CardWalk_Sqlite(benchmark::State& state) {
 // The card file as built, kept beside it: each clearing starts from it.
 const fs::path kPristine = kRoot / "clear" / "CARDS.pristine";
 
+void restoreCards();
+
+// A run that was cleared is put back from the copy rather than built again.
 void ensureClearable() {
+  inFolder(kRoot / "clear");
+  if (fs::exists(kPristine)) restoreCards();
   ensureCards(kRoot / "clear", kClearCards, false);
   if (!fs::exists(kPristine)) fs::copy_file("CARDS.KVD", kPristine);
 }
