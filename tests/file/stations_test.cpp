@@ -45,11 +45,12 @@ void waitForParent() {
 }
 
 // Writes `batches` transactions of ten records, one right after the other, as an import
-// does. Each must begin within one second: longer than the other station holds the lock
-// for one batch, shorter than the whole run of its batches.
+// does. Each must begin within the program's own wait of two seconds: far longer than the
+// other station holds the lock for one batch, but a station that never got its turn
+// between the other's batches would wait out the other's whole run.
 void writeBatches(rt::DataFile& f, const std::string& who, int batches) {
   for (int b = 0; b < batches; ++b) {
-    ASSERT_TRUE(rt::beginTransaction(f, 1)) << who << " batch " << b << ": " << why();
+    ASSERT_TRUE(rt::beginTransaction(f, 2)) << who << " batch " << b << ": " << why();
     for (int i = 0; i < 10; ++i) {
       setPerson(f.rec, who + std::to_string(b * 10 + i), "Batch", 0);
       ASSERT_TRUE(f.add()) << why();
