@@ -288,22 +288,13 @@ bool runQuietly(const char* script, void (*procedure)()) {
   return rt::runScenario(rt::parseScenario(script, "bench"), procedure, transcript) == 0;
 }
 
-class CountingSink : public rt::report::PageSink {
- public:
-  bool print(const rt::report::PrintJob& job) override {
-    pages += static_cast<int64_t>(job.pages.size());
-    return true;
-  }
-  std::atomic<int64_t> pages{0};
-};
-
 // Argument: the members tagged (1,000 or 0: every record).
 void BM_Genealogy(benchmark::State& state) {
   ensureFiles();
   fs::current_path(kRoot);
   if (state.range(0) > 0) tagZeta();
   else untagAll();
-  auto sink = std::make_shared<CountingSink>();
+  auto sink = std::make_shared<program_bench::CountingSink>();
   rt::report::setPageSink(sink);
   for (auto _ : state) {
     if (!runQuietly("press \"Print Report\"\npress \"OK\"\nwait 6000s\n", contacts::VORNA086)) {
