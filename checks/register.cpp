@@ -18,12 +18,14 @@ void registerProcedures() {
   shell::registerProcedure("VORNA018", VORNA018);
   shell::registerProcedure("VORNA019", VORNA019);
   shell::registerProcedure("VORNA020", VORNA020);
+  shell::registerProcedure("VORNA025", VORNA025);
   shell::registerProcedure("VORNA076", VORNA076);
   shell::registerProcedure("VORNA074", VORNA074);
   shell::registerProcedure("VORNA075", VORNA075);
   shell::registerProcedure("VORNA077", VORNA077);
   shell::registerProcedure("VORNA078", VORNA078);
   shell::registerProcedure("VORNA080", VORNA080);
+  shell::registerProcedure("VORNA092", VORNA092);
   shell::registerProcedure("VORNA093", VORNA093);
   shell::registerProcedure("VORNA094", VORNA094);
   shell::registerProcedure("VORNA095", VORNA095);

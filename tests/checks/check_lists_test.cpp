@@ -37,7 +37,7 @@ expect ?List row 1 shows "****$12.50"
 expect ?List row 1 shows "Denver"
 expect "Enter Selection Press Tab For Search" visible
 expect "Print Tagged Report" disabled
-expect "Search" disabled
+expect "Search" enabled
 expect "Help" disabled
 press "Close"
 )"),
@@ -366,7 +366,7 @@ TEST_F(CheckLists, PrintingAndReportsWaitForTheirProcedures) {
   addCheck({{"CHE:FIRSTNAME", "Ann"}, {"CHE:X2", "1"}});
   drafts(R"(
 expect "Print Tagged Report" disabled
-expect "Search" disabled
+expect "Search" enabled
 expect "Help" disabled
 press "Close"
 )");
