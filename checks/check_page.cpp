@@ -14,33 +14,39 @@ std::string listed(const std::vector<std::string>& names) {
 
 }  // namespace
 
-std::string nameOf(const rt::Record& check) {
-  std::string name = check.getText(rec::CHE_LASTNAME);
-  const std::string number = check.getText(rec::CHE_CHECKNUMBER);
+const CheckFields kCheckFields{kCheckMicrFields, &rec::CHE_LASTNAME, &rec::CHE_CHECKNUMBER, &rec::CHE_CITY,
+                               &rec::CHE_STATE, &rec::CHE_ZIP, &rec::CHE_PAYTO};
+const CheckFields kBlankFields{kBlankMicrFields, &rec::CHE1_LASTNAME, &rec::CHE1_CHECKNUMBER, &rec::CHE1_CITY,
+                               &rec::CHE1_STATE, &rec::CHE1_ZIP, nullptr};
+
+std::string nameOf(const rt::Record& check, const CheckFields& fields) {
+  std::string name = check.getText(*fields.lastName);
+  const std::string number = check.getText(*fields.checkNumber);
   if (!number.empty()) name += (name.empty() ? "" : " ") + number;
   return name.empty() ? "(no name)" : name;
 }
 
-CheckPage::CheckPage(shell::ReportParams params, std::string notWrittenBack)
-    : ReportPattern(std::move(params)), notWrittenBack_(std::move(notWrittenBack)) {}
+CheckPage::CheckPage(shell::ReportParams params, std::string notWrittenBack, const CheckFields& fields)
+    : ReportPattern(std::move(params)), notWrittenBack_(std::move(notWrittenBack)), fields_(fields) {}
 
 // A check whose account number cannot stand in the on-us field is not printed: its MICR
 // line would run into the transit field.
 bool CheckPage::accept() {
   if (!ReportPattern::accept()) return false;
   const rt::Record& check = mainFile().rec;
-  if (PositionedMicrLine(micrValuesOf(check))) return true;
-  tooLong_.push_back(nameOf(check));
+  if (PositionedMicrLine(micrValuesOf(check, fields_.micr))) return true;
+  tooLong_.push_back(nameOf(check, fields_));
   return false;
 }
 
 void CheckPage::buildTexts() {
   const rt::Record& check = mainFile().rec;
-  micr_ = PositionedMicrLine(micrValuesOf(check)).value_or(std::string());
-  cityStateZip_ = CityStateZipLine(check);
-  payee_ = payeeOf(check.getString(rec::CHE_PAYTO));
+  micr_ = PositionedMicrLine(micrValuesOf(check, fields_.micr)).value_or(std::string());
+  cityStateZip_ = CityStateZipLine(check.getString(*fields_.city), check.getString(*fields_.state),
+                                   check.getString(*fields_.zip));
+  if (fields_.payTo) payee_ = payeeOf(check.getString(*fields_.payTo));
   pointer_ = mainFile().pointer();
-  name_ = nameOf(check);
+  name_ = nameOf(check, fields_);
 }
 
 std::optional<std::string> CheckPage::value(const std::string& name) {

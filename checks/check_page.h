@@ -2,7 +2,8 @@
 // and whatever it writes back: it leaves out a check whose account number the MICR line
 // cannot hold, builds the texts the page shows beside the check's fields (the MICR line,
 // the city line, the payee's address on the client copy), and says once at the end which
-// checks it left out or printed without writing them back.
+// checks it left out or printed without writing them back. The same for the checks of
+// CHECKS and the blank checks of BLANK, each through its own fields.
 #pragma once
 
 #include <optional>
@@ -14,11 +15,20 @@
 
 namespace checks {
 
+// The fields a page's checks are built from, in the file the print scans.
+struct CheckFields {
+  MicrFields micr;
+  const rt::Field *lastName, *checkNumber, *city, *state, *zip;
+  const rt::Field* payTo;  // nullptr: no payee's address on the page
+};
+extern const CheckFields kCheckFields;  // CHE:
+extern const CheckFields kBlankFields;  // CHE1:
+
 class CheckPage : public shell::ReportPattern {
  public:
   // `notWrittenBack`: what the closing message says of the checks that printed but could
   // not be written back, before their names.
-  CheckPage(shell::ReportParams params, std::string notWrittenBack);
+  CheckPage(shell::ReportParams params, std::string notWrittenBack, const CheckFields& fields = kCheckFields);
 
  protected:
   // The tag test, then the MICR line's room for the account number.
@@ -35,6 +45,7 @@ class CheckPage : public shell::ReportPattern {
 
  private:
   std::string notWrittenBack_;
+  const CheckFields& fields_;
   std::string micr_, cityStateZip_, name_;
   PayeeAddress payee_;
   int32_t pointer_ = 0;
@@ -42,6 +53,6 @@ class CheckPage : public shell::ReportPattern {
 };
 
 // "Smith 1001": how a message names a check.
-std::string nameOf(const rt::Record& check);
+std::string nameOf(const rt::Record& check, const CheckFields& fields = kCheckFields);
 
 }  // namespace checks

@@ -63,6 +63,12 @@ void VORNA074();
 // "Enter Check Information" for a blank check (insert, change, delete).
 void VORNA075();
 
+// The blank checks printed whole on blank paper, in first-name order: three to a page
+// (VORNA079), one to a page with a register stub (VORNA119) or without (VORNA166).
+void VORNA079();
+void VORNA119();
+void VORNA166();
+
 // A client's check data: edits the check fields of the MAIL buffer its caller (the
 // contact form) holds, and writes nothing.
 void VORNA080();

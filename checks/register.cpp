@@ -24,11 +24,14 @@ void registerProcedures() {
   shell::registerProcedure("VORNA075", VORNA075);
   shell::registerProcedure("VORNA077", VORNA077);
   shell::registerProcedure("VORNA078", VORNA078);
+  shell::registerProcedure("VORNA079", VORNA079);
   shell::registerProcedure("VORNA080", VORNA080);
   shell::registerProcedure("VORNA092", VORNA092);
   shell::registerProcedure("VORNA093", VORNA093);
   shell::registerProcedure("VORNA094", VORNA094);
   shell::registerProcedure("VORNA095", VORNA095);
+  shell::registerProcedure("VORNA119", VORNA119);
+  shell::registerProcedure("VORNA166", VORNA166);
 }
 
 }  // namespace checks

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QPainter>
+#include <gtest/gtest.h>
 
 #include "runtime/report/micr.h"
 #include "runtime/report/render.h"
@@ -147,6 +148,27 @@ std::vector<std::string> micrFaults(const QImage& image, int paperWidth, const C
         return faults;
       }
   return faults;
+}
+
+void expectMicrOnPaper(const std::vector<rt::report::Page>& pages, const std::vector<std::vector<CheckStrip>>& strips,
+                       const std::string& pdf) {
+  ASSERT_EQ(pages.size(), strips.size());
+  ASSERT_TRUE(rt::report::writePdf(pages, pdf));
+  const char* keep = std::getenv("ZR_KEEP_RENDERS");
+  const std::string name = fs::path(pdf).stem().string();
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (keep) rt::report::writePng(pages[i], (fs::path(keep) / (name + "-" + std::to_string(i + 1) + ".png")).string(), 150);
+    for (const CheckStrip& s : strips[i]) {
+      SCOPED_TRACE("page " + std::to_string(i + 1) + ", check ending at " + std::to_string(s.bottom) + ": " + s.line);
+      EXPECT_EQ(micrFaults(renderedStrip(pages[i], s.bottom), pages[i].width, s), std::vector<std::string>{})
+          << "drawn by the page renderer";
+      std::string error;
+      const QImage fromPdf = pdfStrip(pdf, static_cast<int>(i) + 1, pages[i].width, s.bottom, &error);
+      ASSERT_FALSE(fromPdf.isNull()) << error;
+      EXPECT_EQ(micrFaults(fromPdf, pages[i].width, s), std::vector<std::string>{}) << "read back from the PDF file";
+    }
+  }
+  if (keep) fs::copy_file(pdf, fs::path(keep) / (name + ".pdf"), fs::copy_options::overwrite_existing);
 }
 
 }  // namespace testing_checks

@@ -42,4 +42,10 @@ QImage pdfStrip(const std::string& pdf, int pageNumber, int paperWidth, int bott
 // without ink, and no other ink in the band.
 std::vector<std::string> micrFaults(const QImage& strip, int paperWidth, const CheckStrip& check);
 
+// Expects no fault in any strip of any page (strips[i] those of page i), as drawn by the
+// page renderer and as read back from the PDF file written to `pdf`. With ZR_KEEP_RENDERS
+// naming a folder, the pages are kept there as PNG and the PDF file beside them.
+void expectMicrOnPaper(const std::vector<rt::report::Page>& pages, const std::vector<std::vector<CheckStrip>>& strips,
+                       const std::string& pdf);
+
 }  // namespace testing_checks
