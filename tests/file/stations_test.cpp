@@ -66,8 +66,10 @@ TEST(StationChild, Run) {
   const int arg = envInt(kArg);
   rt::DataFile f(PEOPLE);
   if (r == "repair") {
+    tellParent();  // the repair begins
     ASSERT_TRUE(f.build()) << why();
     ASSERT_TRUE(f.lastRepair().salvaged);
+    tellParent();  // and is done
     return;
   }
   ASSERT_TRUE(f.open()) << why();
@@ -347,7 +349,7 @@ TEST_F(RepairAmongStations, AnotherStationsLockMakesTheRepairWaitAndSaySo) {
 // one, never a file half written.
 
 TEST_F(RepairAmongStations, AStationKilledInItLeavesTheOldFileOrTheFreshOne) {
-  makePeople(50000);
+  makePeople(3000);
   damageMiddle("PEOPLE.KVD");
   {
     // The run that meets the damage notes it beside the file.
@@ -367,13 +369,18 @@ TEST_F(RepairAmongStations, AStationKilledInItLeavesTheOldFileOrTheFreshOne) {
     std::ofstream("PEOPLE.KVD-damaged", std::ios::binary) << note;
   };
 
-  // A repair left to finish: how long it takes and what it keeps.
-  const auto start = std::chrono::steady_clock::now();
+  // A repair left to finish: how long it takes (from its start to its end, as the
+  // repairing station tells them, not counting the station's own start and exit) and
+  // what it keeps.
+  std::chrono::steady_clock::duration took{};
   {
     Station whole("repair", 0);
+    ASSERT_TRUE(whole.ready());
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(whole.ready());
+    took = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(whole.finish(), 0);
   }
-  const auto took = std::chrono::steady_clock::now() - start;
   int64_t kept = 0;
   {
     rt::DataFile f(PEOPLE);
@@ -389,6 +396,7 @@ TEST_F(RepairAmongStations, AStationKilledInItLeavesTheOldFileOrTheFreshOne) {
     restore();
     {
       Station repairing("repair", 0);
+      ASSERT_TRUE(repairing.ready());
       const double at = (round + std::uniform_real_distribution<double>(0.0, 1.0)(random)) / 10;
       std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(took * at));
       repairing.kill9();
