@@ -1,6 +1,6 @@
 // The clearing of the card file: every card deleted through the view in business-name
-// order, 25 a batch, behind the progress window. No transaction: the cards deleted before
-// a Cancel or a failed delete stay deleted.
+// order, 25 a batch, behind the progress window. The cards deleted before a Cancel or a
+// failed delete stay deleted.
 #include "cards/procedures.h"
 #include "shell/process.h"
 #include "shell/records/cards.h"

@@ -11,21 +11,12 @@
 #include "shell/csv_file.h"
 #include "shell/file_use.h"
 #include "shell/progress_window.h"
+#include "shell/shared_batches.h"
 
 namespace shell {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kLinesPerBatch = 25;
-// How long batches share one transaction. A commit writes and syncs the journal and the
-// file whatever it holds: measured 18 ms for one batch of 25 names, 46 ms for the 150 or
-// so names of 20 ms of batches (the names' index pages lie all over the file). An import
-// of 100,000 names that commits every batch spends 120 s, nearly all of it in commits;
-// with 20 ms of batches per transaction it takes 41 s, and another station that waits to
-// write waits for those 20 ms and one commit. Longer transactions gain less and less
-// (50 ms: 31 s, 100 ms: 27 s) and make the other stations wait longer.
-constexpr auto kShareFor = std::chrono::milliseconds(20);
 
 struct Target {
   const rt::Field* field = nullptr;
@@ -70,14 +61,18 @@ class ImportJob {
 
   ImportOutcome run() {
     ProgressWindow p;
+    SharedBatches shared(file_, p);
     progress_ = &p;
+    shared_ = &shared;
     p.setTitle("Importing Records");
     p.showPercent(0);  // the bar at 0, and 0 counts as shown: it is redrawn once it changes
     p.setLower("0% Completed");
     p.setUpper("");
     p.run([this] { return opened(); }, [this] { return batch(); });
     commit();  // what a Cancel left open
+    outcome_.longestHold = shared.longestHold();
     progress_ = nullptr;
+    shared_ = nullptr;
     std::erase_if(outcome_.changes, [](const TargetChanges& t) { return t.cut + t.notNumbers + t.missing == 0; });
     return outcome_;
   }
@@ -89,17 +84,14 @@ class ImportJob {
     return !readLine();
   }
 
-  // Batches of 25 lines while they keep within one transaction's time; on the virtual
-  // clock of tests, one batch per timer event, each committed before the window waits.
-  // The transaction never stays open while the window waits for input: another program
-  // thread may take its turn then, and would wait for the file in vain.
+  // Batches of 25 lines while they keep within one shared transaction's time.
   bool batch() {
-    const bool began = begin();
+    const bool began = shared_->begin();
     progress_->showWaiting(!began);
     if (!began) return false;
     bool more;
     do more = addBatch();
-    while (more && progress_->backToBack() && Clock::now() - began_ < kShareFor);
+    while (more && shared_->more());
     if (outcome_.failed) return done();
     if (!commit()) {
       stopWith(errorMessage());
@@ -108,23 +100,9 @@ class ImportJob {
     return more ? false : done();
   }
 
-  // False when another station holds the file beyond the wait. When the transaction
-  // cannot be had for any other reason, each add commits on its own (and reports).
-  bool begin() {
-    streamed_ = file_.stream();
-    if (streamed_) began_ = Clock::now();
-    return streamed_ || rt::errorCode() != rt::kFileLocked;
-  }
-
   // Commits what is open; false when the commit failed and its lines are not in the file.
   bool commit() {
-    bool ok = true;
-    if (streamed_) {
-      ok = file_.flush();
-      outcome_.longestHold =
-          std::max(outcome_.longestHold, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began_));
-      streamed_ = false;
-    }
+    const bool ok = shared_->commit();
     if (ok) outcome_.added += pending_;
     pending_ = 0;
     return ok;
@@ -210,11 +188,10 @@ class ImportJob {
   rt::DataFile& file_;
   std::vector<Column> columns_;
   ProgressWindow* progress_ = nullptr;
+  SharedBatches* shared_ = nullptr;
   ImportOutcome outcome_;
   int64_t read_ = 0, pending_ = 0;
   int percent_ = 0;
-  bool streamed_ = false;
-  Clock::time_point began_;
 };
 
 // "3 values were ...: MAI:EMail1 2, MAI:City 1." for the targets whose count is not 0.

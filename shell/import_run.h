@@ -11,10 +11,11 @@
 // were read as numbers that were none, how many characters the stored code page does not
 // have (stored as "?") and how many lines were too long, with the fields concerned.
 //
-// Batches share a transaction for at most about 20 ms, so that another station waiting
-// to write waits no longer; records already in the file are never touched. When another
-// station holds the file for longer than the 2-second wait, the window says so and the
-// import tries again until the file is free or the user cancels.
+// Batches share a transaction for at most about 20 ms (shell/shared_batches.h), so that
+// another station waiting to write waits no longer; records already in the file are
+// never touched. When another station holds the file for longer than the 2-second wait,
+// the window says so and the import tries again until the file is free or the user
+// cancels.
 #pragma once
 
 #include <chrono>

@@ -3,6 +3,8 @@
 #include "runtime/file/file_error.h"
 #include "runtime/window/procedure_state.h"
 #include "shell/record_update.h"
+#include "shell/saved_error.h"
+#include "shell/shared_batches.h"
 #include "shell/warnings.h"
 
 namespace shell {
@@ -12,7 +14,9 @@ Process::Process(ProcessSetup setup)
 
 void Process::run() {
   ProgressWindow window(setup_.procedure);
+  SharedBatches shared(file(), window);
   progress_ = &window;
+  shared_ = &shared;
   request_ = rt::ProcedureRequest;
   response_ = rt::ResponseCancelled;
   rt::ProcedureRequest = 0;
@@ -30,6 +34,8 @@ void Process::run() {
 
   file().send("QUICKSCAN=on");
   window.run([this] { return opened(); }, [this] { return batch(); });
+  shared.commit();
+  shared_ = nullptr;
   file().send("QUICKSCAN=off");
   view_.close();
   files_.close();
@@ -37,7 +43,12 @@ void Process::run() {
   rt::ProcedureResponse = response_ != 0 ? response_ : rt::ResponseCancelled;
 }
 
+// The view's writes share one transaction per 20 ms of batches (held beyond the wait by
+// another station, the write fails with 32 as it would without). A process that writes
+// through its file's update routine keeps the routine's own transaction per record: the
+// routine rolls a refused write back, which would take the batches' earlier records with it.
 bool Process::act() {
+  if (!shared_->begin()) return false;
   if (setup_.action == ProcessAction::Delete) return view_.erase();
   change(file().rec);
   return view_.put();
@@ -62,28 +73,44 @@ bool Process::opened() {
   return !readNext();
 }
 
+// Batch after batch while they share the open transaction; committed before the window
+// waits again, and before a failed write is reported.
 bool Process::batch() {
+  bool ended;
+  do ended = oneBatch();
+  while (!ended && shared_->more());
+  if (failed_) SaveFileError();  // the warning reports the failed write, not the commit
+  settle();
+  if (failed_) {
+    // The records before the failed one keep their changes; the run did not get through.
+    ShowWarning(31, "Process:View", setup_.action == ProcessAction::Put ? "Put" : "Delete");
+    return true;
+  }
+  if (atEnd_) {
+    response_ = rt::ResponseCompleted;
+    progress().setLower("Process Completed");
+  }
+  return ended;
+}
+
+// True when the run ends: at the last record, at a failed write, or stopped.
+bool Process::oneBatch() {
   inBatch_ = 0;
   while (inBatch_ < setup_.batchSize) {
     if (!setup_.actsOn || setup_.actsOn(file().rec)) {
       inBatch_ += weight_;
       const bool done = act();
       if (stopped_) return true;
-      if (!done) {
-        // The records before this one keep their changes; the run did not get through.
-        ShowWarning(31, "Process:View", setup_.action == ProcessAction::Put ? "Put" : "Delete");
-        return true;
-      }
+      if (!done) return failed_ = true;
     }
-    if (!readNext()) return finish();
+    if (!readNext()) return atEnd_ = true;
   }
   return false;
 }
 
-bool Process::finish() {
-  response_ = rt::ResponseCompleted;
-  progress().setLower("Process Completed");
-  return true;
+// Commits what the batches wrote; a commit that fails is a failed write.
+void Process::settle() {
+  if (shared_ && !shared_->commit()) failed_ = true;
 }
 
 // The next record the view yields; false at the end, or after a read error (warning 35),
@@ -91,7 +118,10 @@ bool Process::finish() {
 bool Process::readView() {
   if (setup_.watchReads) view_.watch();
   if (view_.next()) return true;
-  if (rt::errorCode() != rt::kRecordNotAvailable) ShowWarningWithText(35, labelWordOf(*setup_.file));
+  if (rt::errorCode() != rt::kRecordNotAvailable) {
+    settle();  // before the message waits for the user
+    ShowWarningWithText(35, labelWordOf(*setup_.file));
+  }
   return false;
 }
 
@@ -101,6 +131,7 @@ bool Process::readTaken() {
     file().watch();
     if (file().getByPointer(taken_[nextTaken_++])) return true;
     if (rt::errorCode() != rt::kRecordNotAvailable) {
+      settle();  // before the message waits for the user
       ShowWarningWithText(35, labelWordOf(*setup_.file));
       return false;
     }

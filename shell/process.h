@@ -1,9 +1,11 @@
 // The process pattern: records of one file changed or deleted in batches behind the
 // "Progress..." window. A view reads the file in a key's order (or the file's own) through
 // a filter; the run acts on the records a batch at a time and writes each back through the
-// view; the bar shows how far the run has come. Cancel stops between batches and keeps
-// what was done. A failed write shows warning 31 and ends the run, without claiming it
-// completed.
+// view; the bar shows how far the run has come. The view's writes of the batches that
+// follow each other within about 20 ms share one transaction (shell/shared_batches.h),
+// committed before the window waits again. Cancel stops between batches and keeps what
+// was done. A failed write shows warning 31 and ends the run, without claiming it
+// completed; the records written before it are committed first and stay.
 //
 //   class ResetNumbers : public shell::Process {
 //    public:
@@ -26,6 +28,7 @@
 #include "runtime/file/view.h"
 #include "shell/file_use.h"
 #include "shell/progress_window.h"
+#include "shell/shared_batches.h"
 
 namespace shell {
 
@@ -90,10 +93,11 @@ class Process {
  private:
   bool opened();
   bool batch();
+  bool oneBatch();
+  void settle();
   bool readNext();
   bool readView();
   bool readTaken();
-  bool finish();
 
   ProcessSetup setup_;
   ProcedureFiles files_;
@@ -104,6 +108,9 @@ class Process {
   int64_t total_ = 0, processed_ = 0, inBatch_ = 0, weight_ = 1;
   int percent_ = 0, shown_ = 0;
   bool stopped_ = false;
+  bool failed_ = false;
+  bool atEnd_ = false;
+  SharedBatches* shared_ = nullptr;
   std::vector<int32_t> taken_;  // the snapshot's records
   size_t nextTaken_ = 0;
 };

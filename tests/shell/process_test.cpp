@@ -1,13 +1,20 @@
 // The process pattern: batches per timer event with the percentage shown, Cancel between
-// batches, a failed write that ends the run, an empty file, and deletes through a filter.
+// batches, a failed write that ends the run, an empty file, and deletes through a filter;
+// on the real clock, batches sharing transactions with another station at work.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <thread>
 
+#include "runtime/headless/headless_presenter.h"
 #include "runtime/window/procedure_state.h"
+#include "runtime/window/program.h"
 #include "shell/process.h"
 #include "shell/records/records.h"
+#include "tests/shell/other_station.h"
 #include "tests/shell/pattern_fixture.h"
 
 namespace testing_shell {
@@ -51,6 +58,40 @@ class ProcessTest : public PatternTest {
     f.setFileOrder();
     while (f.next()) out[f.rec.getText(rec::ZIP_CITY)] = f.rec.getText(rec::ZIP_STATE);
     return out;
+  }
+  // Runs `process` as the program on the real clock, where batches follow each other
+  // back to back and share transactions, answering every message with OK. Its response;
+  // the messages' captions and texts are in `shown`.
+  int runOnRealClock(const std::function<void()>& process) {
+    int32_t response = 0;
+    std::ostringstream transcript;
+    rt::HeadlessPresenter presenter(transcript);
+    rt::Program program(presenter, rt::Program::Options{false});
+    program.start([&] {
+      process();
+      response = rt::ProcedureResponse;
+    });
+    // Resting with nothing to answer: the window's last hundredth, or stuck for good.
+    int quiet = 0;
+    while (program.waitIdle(std::chrono::seconds(120)) && !program.ended()) {
+      const auto pending = presenter.pending();
+      if (pending.empty()) {
+        if (++quiet > 500) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        continue;
+      }
+      quiet = 0;
+      for (const auto& p : pending) {
+        shown.push_back({p.message.caption, p.message.text});
+        program.answer(p.id(), rt::DialogAnswer{rt::button::Ok, std::nullopt});
+        presenter.answered(p.id(), "Ok");
+      }
+    }
+    EXPECT_TRUE(program.ended()) << transcript.str();
+    program.stop();
+    program.wait();
+    EXPECT_EQ(program.failure(), "");
+    return response;
   }
   static int countState(const std::string& state) {
     int n = 0;
@@ -162,6 +203,93 @@ expect no window "Processing Records"
   f.setKey(rec::INV_KEYITEM);
   while (f.next()) items.push_back(f.rec.getText(rec::INV_ITEM));
   EXPECT_EQ(items, (std::vector<std::string>{"A2", "A3", "SAME"}));
+}
+
+// On the real clock the batches share transactions. The write that fails (a duplicate
+// item, at the 150th record of 200) is reported, and every record changed before it,
+// in this batch and in the batches before it, is in the file.
+TEST_F(ProcessTest, AFailedWriteAmongSharedBatchesKeepsEveryEarlierChange) {
+  auto item = [](int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "I%04d", i);
+    return std::string(text);
+  };
+  {
+    rt::DataFile f(rec::INVENTOR);
+    ASSERT_TRUE(f.create() && f.open() && f.stream());
+    for (int i = 1; i <= 200; ++i) {
+      f.rec.clear();
+      f.rec.setString(rec::INV_ITEM, item(i));
+      ASSERT_TRUE(f.add());
+    }
+    ASSERT_TRUE(f.flush());
+  }
+  class MarkItems : public shell::Process {
+   public:
+    MarkItems()
+        : Process({.files = {&rec::INVENTOR}, .file = &rec::INVENTOR, .order = &rec::INV_KEYITEM,
+                   .procedure = "test$TPROCESS"}) {}
+
+   protected:
+    void change(rt::Record& r) override {
+      r.setString(rec::INV_DISC, "Done");
+      if (r.getText(rec::INV_ITEM) == "I0150") r.setString(rec::INV_ITEM, "I0001");
+    }
+  };
+  EXPECT_EQ(runOnRealClock([] { MarkItems().run(); }), rt::ResponseCancelled);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, "Process PUT Error");
+  EXPECT_NE(shown[0].text.find("(40)"), std::string::npos) << shown[0].text;
+  rt::DataFile f(rec::INVENTOR);
+  ASSERT_TRUE(f.open());
+  f.setKey(rec::INV_KEYITEM);
+  int i = 0;
+  while (f.next()) {
+    ++i;
+    EXPECT_EQ(f.rec.getText(rec::INV_ITEM), item(i));
+    EXPECT_EQ(f.rec.getText(rec::INV_DISC), i < 150 ? "Done" : "") << item(i);
+  }
+  EXPECT_EQ(i, 200);
+}
+
+// Another station imports names into the file while the process changes every name in
+// it: each gets its turns between the other's transactions, and neither fails with 32
+// (the import fails when a message was shown or a line was not added).
+TEST_F(ProcessTest, AnotherStationWritesBetweenTheSharedBatches) {
+  {
+    rt::DataFile f(rec::MAIL);
+    ASSERT_TRUE(f.create() && f.open() && f.stream());
+    for (int i = 0; i < 600; ++i) {
+      f.rec.clear();
+      f.rec.setString(rec::MAI_FIRSTNAME, "Here" + std::to_string(i));
+      ASSERT_TRUE(f.add());
+    }
+    ASSERT_TRUE(f.flush());
+  }
+  {
+    std::ofstream csv("names.csv", std::ios::binary);
+    for (int i = 0; i < 300; ++i) csv << "\"Imported " << i << "\"\r\n";
+  }
+  class MarkCities : public shell::Process {
+   public:
+    MarkCities() : Process({.files = {&rec::MAIL}, .file = &rec::MAIL, .procedure = "test$TPROCESS"}) {}
+
+   protected:
+    void change(rt::Record& r) override { r.setString(rec::MAI_CITY, "Marked"); }
+  };
+  OtherStation importing("import", rec::MAIL, 0, "", "names.csv");
+  ASSERT_TRUE(importing.ready());
+  importing.go();
+  EXPECT_EQ(runOnRealClock([] { MarkCities().run(); }), rt::ResponseCompleted);
+  EXPECT_TRUE(shown.empty()) << shown.front().caption << ": " << shown.front().text;
+  EXPECT_EQ(importing.finish(), 0);
+  rt::DataFile f(rec::MAIL);
+  ASSERT_TRUE(f.open());
+  EXPECT_EQ(f.records(), 900);
+  f.setFileOrder();
+  int marked = 0;
+  while (f.next()) marked += f.rec.getText(rec::MAI_CITY) == "Marked";
+  EXPECT_GE(marked, 600);  // every name that was there, and the imported ones it reached
 }
 
 TEST_F(ProcessTest, EmptyFileClosesAtOnce) {

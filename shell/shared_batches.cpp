@@ -1,0 +1,32 @@
+#include "shell/shared_batches.h"
+
+#include <algorithm>
+
+#include "runtime/file/file_error.h"
+#include "shell/progress_window.h"
+
+namespace shell {
+namespace {
+
+constexpr auto kShareFor = std::chrono::milliseconds(20);
+
+}  // namespace
+
+bool SharedBatches::begin() {
+  if (open_) return true;
+  open_ = file_.stream();
+  if (open_) began_ = Clock::now();
+  return open_ || rt::errorCode() != rt::kFileLocked;
+}
+
+bool SharedBatches::more() const { return open_ && window_.backToBack() && Clock::now() - began_ < kShareFor; }
+
+bool SharedBatches::commit() {
+  if (!open_) return true;
+  open_ = false;
+  const bool ok = file_.flush();
+  longestHold_ = std::max(longestHold_, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began_));
+  return ok;
+}
+
+}  // namespace shell

@@ -1,0 +1,63 @@
+// Batches of writes to one data file that share a transaction for about 20 ms, for the
+// batch work behind the "Progress..." window (imports, processes). A commit writes and
+// syncs the journal and the file whatever it holds: measured 18 ms for one batch of 25
+// names, 46 ms for the 150 or so names of 20 ms of batches (the names' index pages lie all
+// over the file). An import of 100,000 names that commits every batch spends 120 s,
+// nearly all of it in commits; with 20 ms of batches per transaction it takes 41 s, and
+// another station that waits to write waits for those 20 ms and one commit. Longer
+// transactions gain less and less (50 ms: 31 s, 100 ms: 27 s) and make the other
+// stations wait longer.
+//
+// The transaction never stays open while the window waits for input: another program
+// thread may take its turn then, and would wait for the file in vain. On the virtual
+// clock of tests, where the window waits for the next timer event between batches, each
+// batch is committed before it returns; what was written is committed before a message
+// is shown.
+//
+//   shell::SharedBatches shared(file, window);
+//   if (!shared.begin()) return false;        // another station holds the file: the next timer tries again
+//   do more = oneBatch(); while (more && shared.more());
+//   if (!shared.commit()) ...                 // nothing since begin() is in the file
+#pragma once
+
+#include <chrono>
+
+#include "runtime/file/data_file.h"
+
+namespace shell {
+
+class ProgressWindow;
+
+class SharedBatches {
+ public:
+  SharedBatches(rt::DataFile& file, const ProgressWindow& window) : file_(file), window_(window) {}
+  // Commits what is still open.
+  ~SharedBatches() { commit(); }
+  SharedBatches(const SharedBatches&) = delete;
+  SharedBatches& operator=(const SharedBatches&) = delete;
+
+  // Opens the transaction, unless one is open. False when another station holds the file
+  // beyond the wait (32); when the transaction cannot be had for another reason, each
+  // write commits on its own.
+  bool begin();
+  bool open() const { return open_; }
+  // True while another batch may join the open transaction: batches run back to back and
+  // the transaction has been open for less than 20 ms.
+  bool more() const;
+  // Commits what is open; false when the commit failed (and what was written since
+  // begin() is not in the file).
+  bool commit();
+  // The longest one transaction held the file.
+  std::chrono::microseconds longestHold() const { return longestHold_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  rt::DataFile& file_;
+  const ProgressWindow& window_;
+  bool open_ = false;
+  Clock::time_point began_;
+  std::chrono::microseconds longestHold_{0};
+};
+
+}  // namespace shell
