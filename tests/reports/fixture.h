@@ -97,8 +97,8 @@ class ReportsTest : public testing::Test {
  protected:
   void SetUp() override {
     home_ = fs::current_path();
-    char pattern[] = "/tmp/zrrep-XXXXXX";
-    folder_ = ::mkdtemp(pattern);
+    std::string pattern = (fs::temp_directory_path() / "zrrep-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
     fs::create_directories(folder_ / "t");
     fs::current_path(folder_);
     if (const char* t = std::getenv("TMPDIR")) oldTmp_ = t;

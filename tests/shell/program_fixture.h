@@ -26,8 +26,8 @@ class ProgramTest : public testing::Test {
  protected:
   void SetUp() override {
     home_ = std::filesystem::current_path();
-    char pattern[] = "/tmp/zr_shell_XXXXXX";
-    folder_ = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "zr_shell_XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
     std::filesystem::current_path(folder_);
   }
   void TearDown() override {
