@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=build/test
 # -O1 with line tables keeps the sanitizers' stack traces readable and compiles in about
-# half the time of a full optimised build with debug information. Without a compiler
-# cache the test programs and the benchmarks share precompiled headers.
+# half the time of a full optimised build with debug information. ZANDREL_CI: a fresh
+# build without a compiler cache (see CMakeLists.txt).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DZANDREL_SANITIZE=ON \
-      -DZANDREL_PCH=ON
+      -DZANDREL_CI=ON
 cmake --build "$build" -j "$(nproc)"
 # The tests' data folders on a memory file system where there is one: their commits then
 # wait for no disk (the tests check what is written and who waits for whom, not the disk).
