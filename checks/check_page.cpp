@@ -1,5 +1,7 @@
 #include "checks/check_page.h"
 
+#include "checks/check_writeback.h"
+
 #include "runtime/window/program.h"
 #include "shell/records/checks.h"
 
@@ -55,6 +57,11 @@ std::optional<std::string> CheckPage::value(const std::string& name) {
   if (name == "PAY:ADDRESS") return payee_.address;
   if (name == "PAY:CITYSTATEZIP") return payee_.cityStateZip;
   return std::nullopt;
+}
+
+void CheckPage::markPrintedBack(bool countDown) {
+  const WriteBack w = markPrinted(mainFile(), pointer_, countDown);
+  if (w == WriteBack::Failed || w == WriteBack::Gone) notWrittenBack();
 }
 
 // Checks printed but not written back would be printed (and paid) again; checks left out

@@ -40,6 +40,9 @@ class CheckPage : public shell::ReportPattern {
 
   // The check printed, and its write-back failed or found it gone.
   void notWrittenBack() { notWritten_.push_back(name_); }
+  // The check just printed marked printed in the file (its drafts left counted down with
+  // `countDown`) unless it is so already; named at the end when that fails.
+  void markPrintedBack(bool countDown);
   int32_t pointer() const { return pointer_; }
   const std::string& name() const { return name_; }
 

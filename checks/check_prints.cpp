@@ -8,7 +8,6 @@
 
 #include "checks/check_globals.h"
 #include "checks/check_page.h"
-#include "checks/check_writeback.h"
 #include "checks/checks.h"
 #include "runtime/window/program.h"
 #include "shell/file_use.h"
@@ -62,10 +61,7 @@ class CheckPrint : public CheckPage {
  protected:
   void prepare() override { buildTexts(); }
 
-  void writeBack() override {
-    const WriteBack w = markPrinted(mainFile(), pointer(), row_.countDown);
-    if (w == WriteBack::Failed || w == WriteBack::Gone) notWrittenBack();
-  }
+  void writeBack() override { markPrintedBack(row_.countDown); }
 
   std::optional<std::string> value(const std::string& name) override {
     if (name == kSavedLastName) return savedLastName_;

@@ -45,6 +45,15 @@ void VORNA016();
 void VORNA017();
 void VORNA019();
 
+// The registers of the tagged checks: the check register's printed checks with their memo
+// (VORNA024), the monthly drafts' drafts with drafts left (VORNA091).
+void VORNA024();
+void VORNA091();
+// The register's tagged checks printed again as stored, in style 1 (VORNA089) or style 2
+// (VORNA090); a check not yet marked printed is marked so.
+void VORNA089();
+void VORNA090();
+
 // Blank check numbering: "0" for every blank check (VORNA078); "Enter Last Check Number
 // Used" (VORNA077), whose OK numbers every blank check after LastCheckNumber (VORNA076).
 void VORNA076();

@@ -18,6 +18,7 @@ void registerProcedures() {
   shell::registerProcedure("VORNA018", VORNA018);
   shell::registerProcedure("VORNA019", VORNA019);
   shell::registerProcedure("VORNA020", VORNA020);
+  shell::registerProcedure("VORNA024", VORNA024);
   shell::registerProcedure("VORNA076", VORNA076);
   shell::registerProcedure("VORNA074", VORNA074);
   shell::registerProcedure("VORNA075", VORNA075);
@@ -25,6 +26,9 @@ void registerProcedures() {
   shell::registerProcedure("VORNA078", VORNA078);
   shell::registerProcedure("VORNA079", VORNA079);
   shell::registerProcedure("VORNA080", VORNA080);
+  shell::registerProcedure("VORNA089", VORNA089);
+  shell::registerProcedure("VORNA090", VORNA090);
+  shell::registerProcedure("VORNA091", VORNA091);
   shell::registerProcedure("VORNA093", VORNA093);
   shell::registerProcedure("VORNA094", VORNA094);
   shell::registerProcedure("VORNA095", VORNA095);

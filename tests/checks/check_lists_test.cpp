@@ -36,7 +36,7 @@ expect ?List row 1 shows "03/01/24"
 expect ?List row 1 shows "****$12.50"
 expect ?List row 1 shows "Denver"
 expect "Enter Selection Press Tab For Search" visible
-expect "Print Tagged Report" disabled
+expect "Print Tagged Report" enabled
 expect "Search" disabled
 expect "Help" disabled
 press "Close"
@@ -165,15 +165,14 @@ press "Close"
   EXPECT_EQ(tagged, 2);
 }
 
-// "Reprint Tagged Checks" offers the two reprint styles; their prints belong to another
-// part of the program and stay off until it is there.
+// "Reprint Tagged Checks" offers the two reprint styles.
 TEST_F(CheckLists, TheRegisterReprintsThroughTheStyleWindow) {
   addCheck({{"CHE:FIRSTNAME", "Ann"}, {"CHE:DONE", "Y"}});
   registerList(R"(
 press "Reprint Tagged Checks"
 expect active "Select Check Style And Print Check"
-expect ?Style1 disabled
-expect ?Style2 disabled
+expect ?Style1 enabled
+expect ?Style2 enabled
 press "Close"
 expect active "Check Register - Printed Checks"
 press "Close"
@@ -365,7 +364,7 @@ press "Close"
 TEST_F(CheckLists, PrintingAndReportsWaitForTheirProcedures) {
   addCheck({{"CHE:FIRSTNAME", "Ann"}, {"CHE:X2", "1"}});
   drafts(R"(
-expect "Print Tagged Report" disabled
+expect "Print Tagged Report" enabled
 expect "Search" disabled
 expect "Help" disabled
 press "Close"

@@ -20,6 +20,7 @@
 #include "shell/tagging.h"
 #include "tests/checks/checks_fixture.h"
 #include "tests/checks/micr_geometry.h"
+#include "tests/reports/keeping_sink.h"
 #include "tests/shell/other_station.h"
 
 namespace testing_checks {
@@ -854,6 +855,222 @@ TEST_F(DraftMicr, TheDraftPageCarriesTheLine) {
   const std::string line = *checks::PositionedMicrLine({"C", "1001", "A", "123456789", "445566"});
   constexpr int kDraftCheckEdge = 125 + 10 + 3375;
   measure(sink_->pages(), {{{kDraftCheckEdge, line}, {kPayeeEdge, line}}});
+}
+
+}  // namespace
+}  // namespace testing_checks
+
+// ---- The register's reprints ------------------------------------------------------------
+
+namespace testing_checks {
+namespace {
+
+// Style 1: the draft page 20 further left, with the check's lower left block moved and
+// the account holder's phone in its plain picture.
+std::vector<Row> reprintStyleOne() {
+  auto r = draftPage();
+  rowAt(r, 1219, 813).picture = "@s12";
+  move(r, 1135, 1781, 1146, 1792);
+  move(r, 1135, 1938, 1146, 1948);
+  move(r, 1135, 2073, 1146, 2083);
+  move(r, 260, 2302, 250, 2313);
+  move(r, 750, 2302, 740, 2313);
+  move(r, 260, 2469, 250, 2479);
+  move(r, 260, 2604, 250, 2615);
+  move(r, 1896, 2604, 1885, 2615);
+  move(r, 73, 6865, 73, 6854);
+  return r;
+}
+
+// Style 2: a signature line in place of the disclaimers and the authorization lines.
+std::vector<Row> reprintStyleTwo() {
+  auto r = draftPage();
+  for (auto [x, y] : {std::pair{5156, 2000}, {4969, 2167}, {4969, 2302}, {4969, 2438}, {4969, 2573}, {260, 2469},
+                      {260, 2604}, {1896, 2604}})
+    drop(r, x, y);
+  move(r, 1219, 625, 1219, 635);
+  move(r, 5469, 1698, 5719, 1698);
+  move(r, 1135, 1781, 1115, 1823);
+  move(r, 1135, 1938, 1115, 1979);
+  move(r, 1135, 2073, 1115, 2115);
+  move(r, 260, 2302, 260, 2417);
+  move(r, 750, 2302, 750, 2417);
+  rowAt(r, 10, 3375) = {Line, "", "", 104, 3375, 7979, 0, {}};
+  move(r, 73, 6865, 94, 6865);
+  r.push_back({String, std::string(96, '_'), "", 4594, 2417, 3417, 208, {"Arial", 10}});
+  return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reprints, CheckPages,
+    testing::Values(PageCase{"VORNA089", {250, 125, 8250, 11000}, {-10, 10, 8250, 10427}, reprintStyleOne},
+                    PageCase{"VORNA090", {250, 125, 8250, 11000}, {10, 10, 8250, 10427}, reprintStyleTwo}),
+    [](const testing::TestParamInfo<PageCase>& i) { return std::string(i.param.procedure); });
+
+class Reprints : public CheckPrints {
+ protected:
+  // Runs a reprint as the register's style window does, with the register's tags set.
+  void reprint(const char* procedure, const std::vector<int32_t>& tagged, const std::string& scenario = kPrint,
+               std::function<void(int)> rested = {}) {
+    const int rc = play(
+        scenario,
+        [&] {
+          for (int32_t p : tagged) shell::SetTag_(rec::PrintedChecksTagTable, p, "Ann");
+          shell::findProcedure(procedure)();
+        },
+        std::move(rested));
+    EXPECT_EQ(rc, 0) << transcript;
+  }
+  // A check of `last` as the register holds it: printed in November, three drafts left.
+  static int32_t printed(const std::string& last, const std::string& number, const std::string& done = "Y") {
+    const std::string november = std::to_string(rt::makeDate(11, 2, 2023));
+    return check(last, number, {{"CHE:DONE", done}, {"CHE:CHECKDATE", november}});
+  }
+  // The check's bytes as stored.
+  static std::string image(int32_t pointer) {
+    const auto f = stored(rec::CHECKS, pointer);
+    return std::string(reinterpret_cast<const char*>(f->rec.bytes()), f->rec.size());
+  }
+  static std::vector<int32_t> numbered(int count, const std::string& done) {
+    std::vector<int32_t> all;
+    for (int i = 0; i < count; ++i)
+      all.push_back(printed("Last" + std::string(i < 10 ? "0" : "") + std::to_string(i), "1", done));
+    return all;
+  }
+};
+
+struct ReprintCase {
+  const char* procedure;
+  int left;             // the page's left edge: the report's area and the band
+  const char* leftNow;  // the drafts left of the check never marked printed, afterwards
+};
+
+class ReprintStyles : public Reprints, public testing::WithParamInterface<ReprintCase> {};
+
+// A printed check is reprinted as stored and not written; a check tagged through the
+// search that was never marked printed is marked now, and in style 1 counted down.
+TEST_P(ReprintStyles, PrintAsStoredAndMarkOnlyTheUnprinted) {
+  const ReprintCase& c = GetParam();
+  const int32_t done = printed("Baker", "1042"), fresh = printed("Able", "1043", ""), left = printed("Cole", "1044");
+  const std::string before = image(done);
+  reprint(c.procedure, {done, fresh});
+  const auto pages = sink_->pages();
+  ASSERT_EQ(pages.size(), 2u);
+  // In last-name order, each with its own number, date and MICR line.
+  const int numberX = c.left + 7000, numberY = 125 + 10 + 323, dateX = c.left + 7000, dateY = 125 + 10 + 813;
+  EXPECT_EQ(reports_test::textsAt(pages[0], numberX, numberY), std::vector<std::string>{"1043"});
+  EXPECT_EQ(reports_test::textsAt(pages[1], numberX, numberY), std::vector<std::string>{"1042"});
+  for (const auto& page : pages) {
+    const auto* date = page.findText("11/02/23");
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->y, dateY);
+    EXPECT_GE(date->x, dateX) << "right-aligned in its place";
+  }
+  const std::string micr = *checks::PositionedMicrLine({"C", "1042", "A", "123456789", "445566"});
+  int lines = 0;
+  for (const auto* t : pages[1].texts()) lines += t->text == micr;
+  EXPECT_EQ(lines, 2) << "on the check and on the payee copy";
+  EXPECT_EQ(image(done), before) << "a printed check is not written";
+  EXPECT_EQ(field(fresh, rec::CHE_DONE), "Y");
+  EXPECT_EQ(field(fresh, rec::CHE_X2), c.leftNow);
+  EXPECT_EQ(field(fresh, rec::CHE_CHECKNUMBER), "1043");
+  EXPECT_EQ(field(fresh, rec::CHE_CHECKDATE), std::to_string(rt::makeDate(11, 2, 2023)));
+  EXPECT_EQ(field(left, rec::CHE_X2), "3") << "untagged";
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ReprintStyles,
+                         testing::Values(ReprintCase{"VORNA089", 250 - 10, "2"}, ReprintCase{"VORNA090", 250 + 10, "3"}),
+                         [](const testing::TestParamInfo<ReprintCase>& i) { return std::string(i.param.procedure); });
+
+// Nothing tagged in the register's table: no page, no preview, no message.
+TEST_F(Reprints, NothingTaggedGivesNoPage) {
+  const int32_t p = printed("Able", "1001");
+  for (const char* procedure : {"VORNA089", "VORNA090"}) {
+    SCOPED_TRACE(procedure);
+    reprint(procedure, {}, "press \"View Report\"\npress \"OK\"\n");
+    EXPECT_FALSE(said("Report Preview")) << transcript;
+    EXPECT_FALSE(said("message")) << transcript;
+  }
+  play("", [&] { shell::SetTag_(rec::UnprintedChecksTagTable, p, "x"); });
+  reprint("VORNA089", {}, kNothingToPrint);
+  EXPECT_TRUE(sink_->pages().empty()) << "the posting list's tags are not the register's";
+}
+
+// The progress counts the checks read against the checks there are to read, not a fixed
+// figure: the tagged checks alone are read, and the first batch reads 26 of fifty.
+TEST_F(Reprints, TheProgressCountsTheChecksRead) {
+  std::vector<int32_t> all = numbered(60, "Y");
+  reprint("VORNA089", std::vector<int32_t>(all.begin() + 10, all.end()),
+          "press \"Print Report\"\npress \"OK\"\nwait 1\nexpect shown \" 52% Completed\"\nwait 1s\n");
+  EXPECT_EQ(sink_->pages().size(), 50u);
+}
+
+// Another station changes the memo of the 26th check after the run read it: the change
+// survives the check's write-back.
+TEST_F(Reprints, TheWriteBackKeepsAnotherStationsChange) {
+  std::vector<int32_t> all = numbered(26, "");
+  reprint("VORNA089", all, "press \"Print Report\"\npress \"OK\"\nwait 1\nwait 1\n", [&](int line) {
+    if (line == 4) EXPECT_EQ(testing_shell::OtherStation("change", rec::CHECKS, all[25], "CHE:CHECKMEMO", "Theirs").finish(), 0);
+  });
+  EXPECT_EQ(sink_->pages().size(), 26u);
+  EXPECT_EQ(field(all[25], rec::CHE_CHECKMEMO), "Theirs");
+  EXPECT_EQ(field(all[25], rec::CHE_DONE), "Y");
+  EXPECT_EQ(field(all[25], rec::CHE_X2), "2");
+}
+
+// Another station holds the file while the check is written back: it printed, it is
+// named, and it stays as it was.
+TEST_F(Reprints, AFailedWriteBackIsNamed) {
+  const int32_t p = printed("Able", "2044", "");
+  std::unique_ptr<testing_shell::OtherStation> holder;
+  reprint("VORNA089", {p}, "press \"Print Report\"\npress \"OK\"\nwait 1\nexpect message \"Check Printing\"\nanswer Ok\n",
+          [&](int line) {
+            if (line == 3) {
+              holder = std::make_unique<testing_shell::OtherStation>("hold", rec::CHECKS);
+              ASSERT_TRUE(holder->ready());
+            }
+          });
+  holder->go();
+  EXPECT_EQ(holder->finish(), 0);
+  EXPECT_TRUE(said("could not be marked as printed")) << transcript;
+  EXPECT_TRUE(said("Able 2044")) << transcript;
+  EXPECT_EQ(sink_->pages().size(), 1u);
+  EXPECT_EQ(field(p, rec::CHE_DONE), "");
+  EXPECT_EQ(field(p, rec::CHE_X2), "3");
+}
+
+// The client copy shows the address of the payee named on the check.
+TEST_F(Reprints, TheClientCopyShowsTheChecksPayee) {
+  addPayee({{"PAY:PAYTO", "Acme Supply"}, {"PAY:ADDRESS", "1 Main St"}, {"PAY:CITYSTATEZIP", "Springfield, IL 62701"}});
+  addPayee({{"PAY:PAYTO", "Bolt Works"}, {"PAY:ADDRESS", "2 Mill Ln"}, {"PAY:CITYSTATEZIP", "Peoria, IL 61602"}});
+  const int32_t p = check("Able", "1", {{"CHE:DONE", "Y"}, {"CHE:PAYTO", "Bolt Works"}});
+  reprint("VORNA090", {p});
+  const auto pages = sink_->pages();
+  ASSERT_EQ(pages.size(), 1u);
+  const int x = 250 + 10 + 635;
+  EXPECT_EQ(reports_test::textsAt(pages[0], x, 125 + 10 + 4010), std::vector<std::string>{"2 Mill Ln"});
+  EXPECT_EQ(reports_test::textsAt(pages[0], x, 125 + 10 + 4198), std::vector<std::string>{"Peoria, IL 61602"});
+}
+
+class ReprintMicr : public MicrOnPaper {};
+
+// Both reprint pages carry the line at the standard's places on the check and on the
+// payee copy, with the clear band under the check free.
+TEST_F(ReprintMicr, BothStylesCarryTheLine) {
+  const int32_t p = check("Able", "1001", {{"CHE:DONE", "Y"}});
+  const std::string line = *checks::PositionedMicrLine({"C", "1001", "A", "123456789", "445566"});
+  constexpr int kReprintCheckEdge = 125 + 10 + 3375;
+  for (const char* procedure : {"VORNA089", "VORNA090"}) {
+    SCOPED_TRACE(procedure);
+    sink_ = std::make_shared<KeepingSink>();
+    rt::report::setPageSink(sink_);
+    const int rc = play(kPrint, [&] {
+      shell::SetTag_(rec::PrintedChecksTagTable, p, "Ann");
+      shell::findProcedure(procedure)();
+    });
+    ASSERT_EQ(rc, 0) << transcript;
+    measure(sink_->pages(), {{{kReprintCheckEdge, line}, {kPayeeEdge, line}}});
+  }
 }
 
 }  // namespace
