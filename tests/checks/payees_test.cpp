@@ -3,6 +3,7 @@
 
 #include "shell/browse.h"
 #include "shell/payee_lookup.h"
+#include "shell/procedures.h"
 #include "tests/checks/checks_fixture.h"
 
 namespace testing_checks {
@@ -193,8 +194,39 @@ TEST_F(Payees, ThePayToLookUpOffersThePickerForAnUnknownName) {
     });
     EXPECT_EQ(rc, 0) << transcript;
     EXPECT_EQ(found, c.found);
-    if (found != shell::PayeeFound::None) EXPECT_EQ(buffer, c.buffer);
+    if (found != shell::PayeeFound::None) {
+      EXPECT_EQ(buffer, c.buffer);
+    }
   }
+}
+
+// The contact window with the real picker: a payee picked for an unknown pay-to replaces
+// it, a change the close box asks about.
+TEST_F(Payees, TheContactWindowTakesThePayeePickedForAnUnknownPayTo) {
+  addPayees({"Avery", "Baker"});
+  const int32_t p = addClient({{"MAI:FIRSTNAME", "Ann"}, {"MAI:PAYTO", "Nobody"}});
+  std::string payTo;
+  const int rc = play(R"(
+press ?NameTab
+focus "Pay To:"
+expect active "Select The Pay To"
+choose row "Baker" in ?List
+press "Select"
+expect "Pay To:" shows "Baker"
+close
+expect message "Update Cancelled" "Are you sure you want to cancel?"
+answer Yes
+)",
+                      [&] {
+                        shell::ProcedureFiles files{&rec::MAIL};
+                        files.open();
+                        ASSERT_TRUE(shell::dataFile(rec::MAIL).getByPointer(p));
+                        rt::ProcedureRequest = rt::RequestChange;
+                        shell::findProcedure("VORNA066")();
+                        payTo = shell::dataFile(rec::MAIL).rec.getText(rec::MAI_PAYTO);
+                      });
+  EXPECT_EQ(rc, 0) << transcript;
+  EXPECT_EQ(payTo, "Baker");
 }
 
 }  // namespace
