@@ -43,7 +43,11 @@ class Reprint : public CheckPage {
  protected:
   void prepare() override { buildTexts(); }
 
-  void writeBack() override { markPrintedBack(countDown_); }
+  // A check read as printed is not written at all; the shared write-back then looks at
+  // the check as stored, so that one another station marked meanwhile is left alone.
+  void writeBack() override {
+    if (mainFile().rec.getString(rec::CHE_DONE) != "Y") markPrintedBack(countDown_);
+  }
 
  private:
   bool countDown_;

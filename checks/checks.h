@@ -24,6 +24,12 @@ void VORNA020();
 void VORNA011();
 // "Print Monthly Drafts": the checks with drafts left, to print as numbered checks.
 void VORNA012();
+// "Enter Search Criteria": the check search (VORNA025) of the register, tagging in its tag
+// table, and the draft-day search (VORNA092) of the monthly drafts, tagging in theirs.
+// With request 2 each is an update form on the check in the buffer; VORNA092 answers 11
+// when the user asked to edit the draft it found.
+void VORNA025();
+void VORNA092();
 // "Enter Check Information" for a monthly draft: changes (request 2) or deletes (3) it.
 void VORNA093();
 // The tagged drafts printed as checks: "Enter Starting Check Number:" (VORNA094), whose

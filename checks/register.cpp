@@ -19,6 +19,7 @@ void registerProcedures() {
   shell::registerProcedure("VORNA019", VORNA019);
   shell::registerProcedure("VORNA020", VORNA020);
   shell::registerProcedure("VORNA024", VORNA024);
+  shell::registerProcedure("VORNA025", VORNA025);
   shell::registerProcedure("VORNA076", VORNA076);
   shell::registerProcedure("VORNA074", VORNA074);
   shell::registerProcedure("VORNA075", VORNA075);
@@ -29,6 +30,7 @@ void registerProcedures() {
   shell::registerProcedure("VORNA089", VORNA089);
   shell::registerProcedure("VORNA090", VORNA090);
   shell::registerProcedure("VORNA091", VORNA091);
+  shell::registerProcedure("VORNA092", VORNA092);
   shell::registerProcedure("VORNA093", VORNA093);
   shell::registerProcedure("VORNA094", VORNA094);
   shell::registerProcedure("VORNA095", VORNA095);

@@ -7,6 +7,7 @@
 
 #include "runtime/window/program.h"
 #include "shell/file_use.h"
+#include "shell/form.h"
 #include "shell/form_bindings.h"
 #include "shell/procedures.h"
 #include "shell/records/tagfile.h"
@@ -88,8 +89,7 @@ void SearchForm::takeEvent(const rt::Event& e) {
   using K = rt::EventKind;
   switch (e.kind) {
     case K::Selected:
-      if (mode_ == Mode::Criteria) search_->focusMoved(e.control, searchType_);
-      return;
+      return focusMoved(e.control);
     case K::AlertKey:
       if (e.key == rt::key::MouseRight && mode_ == Mode::Criteria && search_->fieldAt(e.control)) searchType();
       return;
@@ -128,6 +128,15 @@ void SearchForm::closing(const rt::Event& e) {
     window().cycle();
     backToCriteria();
   }
+}
+
+void SearchForm::focusMoved(int control) {
+  if (mode_ == Mode::Criteria) search_->focusMoved(control, searchType_);
+  if (setup_.statusMessage.empty()) return;
+  const rt::Window& w = window();
+  const bool without = std::any_of(setup_.withoutStatus.begin(), setup_.withoutStatus.end(),
+                                   [&](const std::string& equate) { return w.byEquate(equate) == control; });
+  window().setStatus(1, without ? std::string() : setup_.statusMessage);
 }
 
 void SearchForm::criterionAccepted(QbeField& f) { search_->accepted(window(), f); }
@@ -183,9 +192,17 @@ void SearchForm::backToCriteria() {
 void SearchForm::editThis() {
   showing(false);
   const EditSetup& edit = setup_.edit;
+  rt::DataFile& file = dataFile(*setup_.file);
+  const int32_t pointer = file.pointer();
   switch (edit.does) {
     case EditThis::Respond:
-      closeWith(edit.response);
+      if (WindowPlace* place = setup_.place) {
+        const rt::Rect at = window().position(0);
+        *place = {at.x, at.y};
+      }
+      // The caller's form on the match notices another station's change when it saves.
+      file.watch();
+      closeWith(file.getByPointer(pointer) ? edit.response : rt::ResponseCancelled);
       return;
     case EditThis::Switch:
       switchToUpdate();
@@ -197,8 +214,6 @@ void SearchForm::editThis() {
   }
   const ProcedureFn procedure = findProcedure(edit.procedure);
   if (!procedure) return;
-  rt::DataFile& file = dataFile(*setup_.file);
-  const int32_t pointer = file.pointer();
   // The search window goes first; the match is then read again under watch, so that the
   // form called on it notices another station's change when it saves.
   window().close();
@@ -224,6 +239,53 @@ void SearchForm::switchToUpdate() {
   }
   w.display();
   window().select(firstFocus());
+}
+
+// ---------------------------------------------------------------- request 2
+
+namespace {
+
+// The search window as an update form on the record in the buffer.
+class SearchUpdateForm : public Form {
+ public:
+  explicit SearchUpdateForm(SearchFormSetup s)
+      : Form({.procedure = s.procedure,
+              .files = filesOf(s),
+              .record = s.file,
+              .label = s.label,
+              .closeQuestion = CloseQuestion::SaveChanges,
+              .showChanges = 0,
+              .okButton = s.buttons.ok,
+              .cancelButton = s.buttons.cancel}),
+        setup_(std::move(s)) {}
+
+ protected:
+  void bindControls() override {
+    rt::Window& w = window();
+    for (const std::string* button : {&setup_.buttons.searchType, &setup_.buttons.begin})
+      if (const int n = button->empty() ? 0 : w.byEquate(*button)) w.setHidden(n, true);
+    if (const int ok = w.byEquate(setup_.buttons.ok)) {
+      w.setHidden(ok, false);
+      w.setDefault(ok);
+    }
+    if (WindowPlace* place = setup_.place; place && (place->x != 0 || place->y != 0)) {
+      rt::Rect at = w.position(0);
+      at.x = place->x;
+      at.y = place->y;
+      w.setPosition(0, at);
+      *place = {};
+    }
+  }
+
+ private:
+  SearchFormSetup setup_;
+};
+
+}  // namespace
+
+void RunSearchForm(SearchFormSetup setup) {
+  if (rt::ProcedureRequest == rt::RequestChange) SearchUpdateForm(std::move(setup)).run();
+  else SearchForm(std::move(setup)).run();
 }
 
 }  // namespace shell

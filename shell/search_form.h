@@ -17,6 +17,10 @@
 // controls read-only, "&Search Type" reading "&Edit This" and "&Begin Search" "&Find Next".
 // A search that finds nothing, or runs out of matches, brings the criteria back (texts in
 // capitals).
+//
+// Called with request 2 (RunSearchForm), the same window is an update form on the record
+// in the buffer: the search buttons hidden, "OK" shown as the default button, the criteria
+// plain entries, written through the file's update routine.
 #pragma once
 
 #include <cstdint>
@@ -39,11 +43,19 @@ struct SearchCriterion {
   int defaultType = 0;  // taken by a value accepted without a match type; 0 none: the value is blanked
 };
 
+// A place on the screen kept for the program's run (dialog units): where a search window
+// stood when "&Edit This" was pressed, for the update form its caller opens next. 0, 0:
+// none, the window opens where its definition puts it.
+struct WindowPlace {
+  int x = 0, y = 0;
+};
+
 // What "&Edit This" does with the match shown.
 enum class EditThis {
   Call,     // closes the search window, reads the match again under watch and calls
             // `procedure` with `request` on it; the form ends with `response`
-  Respond,  // the form ends with `response`, the match in the buffer
+  Respond,  // the form ends with `response`, the match read again under watch in the
+            // buffer (the caller opens its form on it)
   Switch,   // the same window becomes an update form on the match: the search buttons
             // hide, "OK" shows as the default button and `save` completes it
   None,     // not offered: the matches are only looked at
@@ -83,7 +95,19 @@ struct SearchFormSetup {
   // The progress window: the procedure's own "P1$PROGRESSWINDOW" when true, else the
   // shell's.
   bool ownProgressWindow = false;
+  // Shown in the status bar while a control of the search window has the focus, except
+  // the controls listed (equates). Empty: none.
+  std::string statusMessage;
+  std::vector<std::string> withoutStatus;
+  // "&Edit This" keeps the search window's place here, and the update form opened next
+  // (request 2) opens there and clears it. nullptr: forms open where their definition
+  // puts them.
+  WindowPlace* place = nullptr;
 };
+
+// The search form of `setup` as the caller asks: with request 2 the update form on the
+// record in the buffer, otherwise the search.
+void RunSearchForm(SearchFormSetup setup);
 
 class SearchForm : public Procedure {
  public:
@@ -111,6 +135,7 @@ class SearchForm : public Procedure {
   void editThis();
   void switchToUpdate();
   void closing(const rt::Event& event);
+  void focusMoved(int control);
 
   SearchFormSetup setup_;
   std::unique_ptr<QbeSearch> search_;

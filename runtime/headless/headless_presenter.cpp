@@ -52,17 +52,16 @@ bool showsText(ControlKind k) {
   }
 }
 
-// The text as the control shows it: bytes meant for the symbol face become the characters
-// they picture, as on screen. A caption from a definition is UTF-8, the program's own
-// texts are code-page bytes; either way the code page's bytes are the ones translated.
+}  // namespace
+
+// A caption from a definition is UTF-8, the program's own texts are code-page bytes;
+// either way the code page's bytes are the ones translated.
 std::string shownText(const WindowProps& window, const ControlProps& c) {
   if (!isSymbolFace(c.font.name.empty() ? window.font.name : c.font.name)) return c.text;
   const bool high = std::any_of(c.text.begin(), c.text.end(), [](char ch) { return (ch & 0x80) != 0; });
   if (high && toUtf8(fromUtf8(c.text)) == c.text) return symbolTextToUtf8(fromUtf8(c.text));
   return symbolTextToUtf8(c.text);
 }
-
-}  // namespace
 
 std::string quoted(const std::string& text) {
   std::string s = "\"";

@@ -116,6 +116,9 @@ class HeadlessPresenter : public Presenter {
 
 // A text for the transcript: quoted, with control characters escaped.
 std::string quoted(const std::string& text);
+// The text as the control shows it: bytes meant for the symbol face become the characters
+// they picture (UTF-8), as on screen; any other text as it stands.
+std::string shownText(const WindowProps& window, const ControlProps& c);
 // Caption without "&" markers ("&&" stays one "&") and without blanks at either end.
 std::string plainCaption(const std::string& caption);
 const char* buttonName(int code);

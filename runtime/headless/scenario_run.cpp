@@ -546,7 +546,8 @@ void Driver::expectControl(const Shown& w, int n, size_t at) {
   const ControlProps& c = w.controls.at(n);
   const std::string what = lower(word(at));
   if (what == "shows") {
-    if (!sameText(c.text, word(at + 1)))
+    // A mark in the symbol face is named by the character it pictures ("→").
+    if (!sameText(c.text, word(at + 1)) && rtrim(shownText(w.props, c)) != rtrim(word(at + 1)))
       throw Failure{"control " + word(1) + " shows " + quoted(asUtf8(c.text)) + ", not " + quoted(word(at + 1))};
   } else if (what == "hidden" || what == "visible") {
     const bool hidden = hiddenNow(w, n);
@@ -667,6 +668,12 @@ void Driver::expect() {
     const bool tiled = is(3, "tiled");
     if (w.props.wallpaper != word(2) || (count() > 3 && w.props.tiled != tiled))
       throw Failure{"the wallpaper is " + quoted(w.props.wallpaper) + (w.props.tiled ? " tiled" : " stretched")};
+    return;
+  }
+  if (is(1, "place")) {
+    Shown w = targetWindow();
+    if (w.props.at.x != std::atoi(word(2).c_str()) || w.props.at.y != std::atoi(word(3).c_str()))
+      throw Failure{"the window stands at " + std::to_string(w.props.at.x) + " " + std::to_string(w.props.at.y)};
     return;
   }
   if (is(1, "status")) {
@@ -829,6 +836,13 @@ void Driver::run(const ScenarioLine& line) {
     if (!w) throw Failure{"no window " + quoted(word(1)) + " is open"};
     if (w->props.blocked) throw Failure{"window " + quoted(word(1)) + " is blocked by a window over it"};
     pres_.activate(w->id);
+  } else if (verb == "move") {
+    Shown w = targetWindow();
+    requireFree(w);
+    Event e{EventKind::Moved};
+    e.x = std::atoi(word(1).c_str());
+    e.y = std::atoi(word(2).c_str());
+    deliver(w, e);
   } else if (verb == "resize") {
     Shown w = targetWindow();
     requireFree(w);

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -239,6 +240,25 @@ void WindowWidget::resizeEvent(QResizeEvent* e) {
   Event ev{EventKind::Sized};
   ev.x = units_.unitsX(now.width());
   ev.y = units_.unitsY(now.height());
+  send(ev);
+}
+
+// Where the window system or the user put the window, in the terms layoutWindow places it
+// by, so that a window opened at the reported place opens where this one stands.
+void WindowWidget::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  if (applying_ || !isVisible() || !e->spontaneous()) return;
+  const QScreen* screen = QApplication::primaryScreen();
+  const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  QPoint at = pos() - avail.topLeft();
+  if (!parentWidget() && framed(*def_)) at -= offset_;
+  Event ev{EventKind::Moved};
+  ev.x = units_.unitsX(at.x());
+  ev.y = units_.unitsY(at.y());
+  if (ev.x == props_.at.x && ev.y == props_.at.y) return;
+  // The model sends the place back; it is already where the window stands.
+  props_.at.x = ev.x;
+  props_.at.y = ev.y;
   send(ev);
 }
 

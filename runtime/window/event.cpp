@@ -9,13 +9,14 @@
 namespace rt {
 namespace {
 
-constexpr std::array<std::pair<EventKind, const char*>, 27> kEventNames{{
+constexpr std::array<std::pair<EventKind, const char*>, 28> kEventNames{{
     {EventKind::None, "None"},
     {EventKind::OpenWindow, "OpenWindow"},
     {EventKind::CloseWindow, "CloseWindow"},
     {EventKind::CloseDown, "CloseDown"},
     {EventKind::GainFocus, "GainFocus"},
     {EventKind::Sized, "Sized"},
+    {EventKind::Moved, "Moved"},
     {EventKind::Timer, "Timer"},
     {EventKind::AlertKey, "AlertKey"},
     {EventKind::Completed, "Completed"},

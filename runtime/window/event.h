@@ -15,6 +15,8 @@ enum class EventKind {
   CloseDown,    // the program is ending; default action: close the window
   GainFocus,    // the window became the active window
   Sized,        // the user resized the window (Event::x/y hold the new width/height)
+  Moved,        // the user moved the window (Event::x/y: its new place, dialog units);
+                // the model keeps it and the procedure never sees the event
   Timer,        // the window timer ran out; coalesced while queued
   AlertKey,     // an alerted key was pressed (Event::key)
   Completed,    // an accept-all pass went through every control

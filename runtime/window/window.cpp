@@ -251,6 +251,15 @@ bool Window::takeInput(Event& e) {
         props_.at.h = e.y;
       }
       return true;
+    case EventKind::Moved:
+      // Where the user put the window: position(0) reads it, and a window opened later
+      // can be placed there.
+      if (e.control == 0) {
+        props_.at.x = e.x;
+        props_.at.y = e.y;
+        sendWindow();
+      }
+      return false;
     default:
       return true;
   }

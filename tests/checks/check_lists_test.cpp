@@ -37,7 +37,7 @@ expect ?List row 1 shows "****$12.50"
 expect ?List row 1 shows "Denver"
 expect "Enter Selection Press Tab For Search" visible
 expect "Print Tagged Report" enabled
-expect "Search" disabled
+expect "Search" enabled
 expect "Help" disabled
 press "Close"
 )"),
@@ -365,7 +365,7 @@ TEST_F(CheckLists, PrintingAndReportsWaitForTheirProcedures) {
   addCheck({{"CHE:FIRSTNAME", "Ann"}, {"CHE:X2", "1"}});
   drafts(R"(
 expect "Print Tagged Report" enabled
-expect "Search" disabled
+expect "Search" enabled
 expect "Help" disabled
 press "Close"
 )");

@@ -1004,11 +1004,12 @@ TEST_F(Reprints, TheWriteBackKeepsAnotherStationsChange) {
 }
 
 // Another station holds the file while the check is written back: it printed, it is
-// named, and it stays as it was.
+// named, and it stays as it was. A printed check beside it needs no write, so it is not
+// named.
 TEST_F(Reprints, AFailedWriteBackIsNamed) {
-  const int32_t p = printed("Able", "2044", "");
+  const int32_t p = printed("Able", "2044", ""), done = printed("Baker", "2045");
   std::unique_ptr<testing_shell::OtherStation> holder;
-  reprint("VORNA089", {p}, "press \"Print Report\"\npress \"OK\"\nwait 1\nexpect message \"Check Printing\"\nanswer Ok\n",
+  reprint("VORNA089", {p, done}, "press \"Print Report\"\npress \"OK\"\nwait 1\nexpect message \"Check Printing\"\nanswer Ok\n",
           [&](int line) {
             if (line == 3) {
               holder = std::make_unique<testing_shell::OtherStation>("hold", rec::CHECKS);
@@ -1019,7 +1020,8 @@ TEST_F(Reprints, AFailedWriteBackIsNamed) {
   EXPECT_EQ(holder->finish(), 0);
   EXPECT_TRUE(said("could not be marked as printed")) << transcript;
   EXPECT_TRUE(said("Able 2044")) << transcript;
-  EXPECT_EQ(sink_->pages().size(), 1u);
+  EXPECT_FALSE(said("Baker 2045")) << transcript;
+  EXPECT_EQ(sink_->pages().size(), 2u);
   EXPECT_EQ(field(p, rec::CHE_DONE), "");
   EXPECT_EQ(field(p, rec::CHE_X2), "3");
 }

@@ -218,5 +218,57 @@ press "OK"
   EXPECT_EQ(f.rec.getText(rec::ZIP_CITY), "Austin West");
 }
 
+// "&Edit This" that answers for itself keeps the window's place; its caller's next call
+// with request 2 opens the same window as an update form there (and forgets the place).
+// The status message shows while a control that has it holds the focus.
+TEST_F(SearchFormTest, TheUpdateFormThatFollowsOpensWhereTheSearchStood) {
+  shell::WindowPlace place;
+  shell::SearchFormSetup setup = citySearch();
+  setup.place = &place;
+  setup.statusMessage = "Enter Search Criteria";
+  setup.withoutStatus = {"?Cancel"};
+  int32_t searched = 0, updated = 0;
+  const int rc = play(R"(
+expect place 10 10
+expect status 1 "Enter Search Criteria"
+focus ?Cancel
+expect status 1 ""
+type "aus" into "City:"
+expect status 1 "Enter Search Criteria"
+press "Begin Search"
+press "Edit"
+move 40 30
+press "Edit This"
+expect window "City Search"
+expect place 40 30
+expect "OK" visible
+expect "Begin Search" hidden
+expect "City:" shows "Austin"
+type "Austin West" into "City:"
+press "OK"
+)",
+                      [&] {
+                        shell::ProcedureFiles files{&rec::ZIP, &rec::TagFile_};
+                        files.open();
+                        addCities();
+                        rt::ProcedureRequest = rt::RequestSearch;
+                        shell::RunSearchForm(setup);
+                        searched = rt::ProcedureResponse;
+                        rt::ProcedureRequest = rt::RequestChange;
+                        shell::RunSearchForm(setup);
+                        updated = rt::ProcedureResponse;
+                      });
+  ASSERT_EQ(rc, 0) << transcript;
+  EXPECT_EQ(searched, kEditChosen);
+  EXPECT_EQ(updated, rt::ResponseCompleted);
+  EXPECT_EQ(place.x, 0);
+  EXPECT_EQ(place.y, 0);
+  rt::DataFile f(rec::ZIP);
+  ASSERT_TRUE(f.open());
+  f.rec.setString(rec::ZIP_ZIP, "73301");
+  ASSERT_TRUE(f.get(rec::ZIP_KEYZIP));
+  EXPECT_EQ(f.rec.getText(rec::ZIP_CITY), "Austin West");
+}
+
 }  // namespace
 }  // namespace testing_shell
