@@ -16,19 +16,12 @@
 // second; at 30 cards a sheet that is about 83 pages a second.
 // The ratios are printed after the table.
 //   bench_cards [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-cards)
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,11 +30,6 @@
 #include "runtime/file/data_file.h"
 #include "runtime/file/key_codec.h"
 #include "runtime/file/schema.h"
-#include "runtime/headless/scenario.h"
-#include "runtime/report/printing.h"
-#include "runtime/window/definition.h"
-#include "runtime/window/procedure_state.h"
-#include "runtime/window/window.h"
 #include "shell/records/cards.h"
 
 namespace {
@@ -53,12 +41,9 @@ using program_bench::randomName;
 const fs::path kRoot = "/tmp/zr-bench-cards";
 constexpr int64_t kListCards = 100000, kPrintCards = 10000, kClearCards = 100000;
 
-int64_t cardsRead() { return rt::rowsReadFrom(rec::CARDS.label); }
+program_bench::Tally cardsRead() { return program_bench::rowsRead(std::string(rec::CARDS.label)); }
 
-void inFolder(const fs::path& folder) {
-  fs::create_directories(folder);
-  fs::current_path(folder);
-}
+using program_bench::inFolder;
 
 // A small photograph as a card keeps it: a PNG of 96 by 96 pixels.
 std::string picture() {
@@ -76,7 +61,8 @@ std::string picture() {
   return bytes.toStdString();
 }
 
-void ensureCards(const fs::path& folder, int64_t count, bool pictures) {
+// The folder, `count` cards in it.
+fs::path ensureCards(const fs::path& folder, int64_t count, bool pictures) {
   inFolder(folder);
   const std::string photo = pictures ? picture() : std::string();
   program_bench::ensureFile(rec::CARDS, count, [&](rt::Record& r, int64_t j, std::mt19937_64& e) {
@@ -92,86 +78,35 @@ void ensureCards(const fs::path& folder, int64_t count, bool pictures) {
     r.setString(rec::CAR_WEBSITE, "www.example.com");
     if (pictures) r.setBlob(rec::CAR_PHOTOGRAPH, photo);
   });
+  return folder;
 }
 
 // ---- The card list ----
 
-constexpr const char* kOpener = R"({
-  "procedure": "BCARDS",
-  "structures": {"OPENER": {"title": "Opener", "at": [0, 0, 100, 40],
-    "controls": [{"kind": "button", "equate": "?Cards", "text": "Cards", "at": [4, 4, 40, 14]}]}}
-})";
-
 // The program: a window whose button opens the card list.
 class Bench : public program_bench::Driver {
  public:
-  Bench() : Driver(prepared(opener)) {}
-  void close() { press("?Close"); }
-
- private:
-  static std::function<void()> prepared(std::function<void()> main) {
-    ensureCards(kRoot / "list", kListCards, false);
-    std::ofstream(kRoot / "BCARDS_RSC.json") << kOpener;
-    rt::addDefinitionFolder(kRoot.string());
-    return main;
-  }
-  static void opener() {
-    rt::Window w("bench$BCARDS", "OPENER");
-    w.open();
-    while (w.accept())
-      if (w.kind() == rt::EventKind::Accepted && w.control() == w.byEquate("?Cards")) cards::VORNA107();
-  }
+  Bench() : Driver(ensureCards(kRoot / "list", kListCards, false), {{"?Cards", cards::VORNA107}}) {}
 };
 
 // The program of the list benchmarks; the print and the clearing run programs of their
 // own, one at a time, after it ended.
-std::unique_ptr<Bench> gBench;
-Bench& bench() {
-  if (!gBench) gBench = std::make_unique<Bench>();
-  return *gBench;
-}
-void endBench() { gBench.reset(); }
+Bench& bench() { return program_bench::program<Bench>(); }
 
 // Runs `op` once per iteration on the open card list; counts the rows read.
-template <typename Op>
-void onList(benchmark::State& state, Op op) {
+void onList(benchmark::State& state, const std::function<void(Bench&, int)>& op,
+            const program_bench::Untimed& untimed = {}) {
   Bench& b = bench();
-  b.press("?Cards");
-  int64_t read = 0;
-  int n = 0;
-  for (auto _ : state) {
-    const int64_t before = cardsRead();
-    op(b, n++);
-    read += cardsRead() - before;
-  }
-  readCounter(state, read);
-  b.close();
+  b.onList(state, "?Cards", [&](int n) { op(b, n); }, untimed, {cardsRead()});
 }
 
-void BM_CardListOpen(benchmark::State& state) {
-  Bench& b = bench();
-  int64_t read = 0;
-  for (auto _ : state) {
-    const int64_t before = cardsRead();
-    b.press("?Cards");
-    read += cardsRead() - before;
-    state.PauseTiming();
-    b.close();
-    state.ResumeTiming();
-  }
-  readCounter(state, read);
-}
+void BM_CardListOpen(benchmark::State& state) { bench().eachOpening(state, "?Cards", {}, {cardsRead()}); }
 
 // Down through the cards, back to the top untimed now and then.
 void BM_CardPageDown(benchmark::State& state) {
-  onList(state, [&state](Bench& b, int n) {
-    if (n % 500 == 499) {
-      state.PauseTiming();
-      b.key(rt::key::Home);
-      state.ResumeTiming();
-    }
-    b.key(rt::key::PgDn);
-  });
+  onList(state, [](Bench& b, int) { b.key(rt::key::PgDn); }, {.before = [](int n) {
+           if (n % 500 == 499) bench().key(rt::key::Home);
+         }});
 }
 
 // A letter typed, then taken back: each keystroke locates.
@@ -184,13 +119,7 @@ void BM_CardThumbDrag(benchmark::State& state) {
 }
 
 void BM_CardPage_Sqlite(benchmark::State& state) {
-  static const int rows = [] {
-    Bench& b = bench();
-    b.press("?Cards");
-    const int r = b.rows();
-    b.close();
-    return r;
-  }();
+  static const int rows = bench().rowsOf("?Cards");
   program_bench::keysetPage(state, kRoot / "list", rec::CARDS, rec::CAR_KEYBUSINESSNAME, rows, [](rt::Record& r, int n) {
     r.setString(rec::CAR_BUSINESSNAME, std::string(1, static_cast<char>('A' + n % 26)) + static_cast<char>('a' + (n / 26) % 26));
   });
@@ -198,49 +127,9 @@ void BM_CardPage_Sqlite(benchmark::State& state) {
 
 // ---- Style 3 ----
 
-bool runQuietly(const char* script, void (*procedure)()) {
-  endBench();
-  std::ostringstream transcript;
-  int32_t response = 0;
-  const auto run = [&] {
-    procedure();
-    response = rt::ProcedureResponse;
-  };
-  return rt::runScenario(rt::parseScenario(script, "bench"), run, transcript) == 0 &&
-         response == rt::ResponseCompleted;
-}
-
-// Counts the pages and the bytes of their files, then throws them away.
-class PageFolderSink : public rt::report::PageSink {
- public:
-  bool print(const rt::report::PrintJob& job) override {
-    pages += static_cast<int64_t>(job.pages.size());
-    for (const std::string& p : job.pages) bytes += static_cast<int64_t>(fs::file_size(p));
-    return true;
-  }
-  std::atomic<int64_t> pages{0}, bytes{0};
-};
-
 void BM_CardStyle3(benchmark::State& state) {
   ensureCards(kRoot / "prints", kPrintCards, true);
-  auto sink = std::make_shared<PageFolderSink>();
-  rt::report::setPageSink(sink);
-  int64_t read = 0;
-  for (auto _ : state) {
-    const int64_t before = cardsRead();
-    if (!runQuietly("press \"Print Report\"\npress \"OK\"\nwait 3600s\n", cards::VORNA113)) {
-      state.SkipWithError("the report did not run through");
-      break;
-    }
-    read += cardsRead() - before;
-  }
-  rt::report::setPageSink(nullptr);
-  const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
-  const double pages = static_cast<double>(sink->pages) / n;
-  state.counters["pages"] = pages;
-  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["page_MB"] = static_cast<double>(sink->bytes) / n / 1e6;
-  readCounter(state, read);
+  program_bench::printEach(state, program_bench::kPrintReport, cards::VORNA113, {}, {cardsRead()}, true);
 }
 
 // Every card and its picture in business-name order.
@@ -286,23 +175,14 @@ void restoreCards() {
 
 void BM_ClearCards(benchmark::State& state) {
   ensureClearable();
-  int64_t read = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    restoreCards();
-    state.ResumeTiming();
-    const int64_t before = cardsRead();
-    if (!runQuietly("wait 3600s\n", cards::VORNA111)) {
-      state.SkipWithError("the clearing did not run through");
-      break;
-    }
-    read += cardsRead() - before;
-    state.PauseTiming();
-    rt::DataFile f(rec::CARDS);
-    if (!f.open() || f.records() != 0) state.SkipWithError("cards are left after the clearing");
-    state.ResumeTiming();
-  }
-  readCounter(state, read);
+  program_bench::runEach(state, "wait 3600s\n", cards::VORNA111, "the clearing",
+                         {.before = [](int) { restoreCards(); },
+                          .after =
+                              [&state](int) {
+                                rt::DataFile f(rec::CARDS);
+                                if (!f.open() || f.records() != 0) state.SkipWithError("cards are left after the clearing");
+                              }},
+                         {cardsRead()}, true);
 }
 
 // 25 cards read from the front of business-name order (the ones before are gone), each
@@ -369,12 +249,5 @@ void ratios(program_bench::RatioReporter& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  cards::registerProcedures();
-  benchmark::Initialize(&argc, argv);
-  program_bench::RatioReporter reporter(ratios);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return program_bench::run(argc, argv, {.qt = true, .before = cards::registerProcedures, .ratios = ratios});
 }

@@ -13,14 +13,9 @@
 // VORNA078 beside a bare update of the same rows.
 //
 //   bench_check_prints [--benchmark_filter=...]   (files under /tmp/zr-bench-check-prints)
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QGuiApplication>
-
-#include <chrono>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,16 +40,6 @@ namespace fs = std::filesystem;
 const fs::path kRoot = "/tmp/zr-bench-check-prints";
 constexpr int kChecks = 1000;
 constexpr int kBlanks = 10000;
-
-void enterRoot() {
-  fs::create_directories(kRoot);
-  fs::current_path(kRoot);
-  static bool once = [] {
-    checks::registerProcedures();
-    return true;
-  }();
-  (void)once;
-}
 
 void fillCheck(rt::Record& r, int64_t i, std::mt19937_64& e) {
   r.setNumber(rec::CHE_CHECKID, rt::Decimal(i + 1));
@@ -83,7 +68,7 @@ void fillCheck(rt::Record& r, int64_t i, std::mt19937_64& e) {
 
 // CHECKS.KVD with 1,000 unprinted checks, kept as a pristine copy that each run starts from.
 void freshChecks() {
-  enterRoot();
+  program_bench::inFolder(kRoot);
   if (!fs::exists("CHECKS.pristine")) {
     fs::remove("CHECKS.KVD");
     program_bench::ensureFile(rec::CHECKS, kChecks, fillCheck);
@@ -92,15 +77,6 @@ void freshChecks() {
   fs::copy_file("CHECKS.pristine", "CHECKS.KVD", fs::copy_options::overwrite_existing);
   rt::DataFile payee(rec::PAYEE);
   payee.create();
-}
-
-double runScenario(const std::string& lines, void (*procedure)()) {
-  const rt::Scenario scenario = rt::parseScenario(lines, "bench");
-  std::ostringstream transcript;
-  const auto start = std::chrono::steady_clock::now();
-  const int rc = rt::runScenario(scenario, procedure, transcript);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return rc == 0 ? seconds : -1;
 }
 
 void pagesCounters(benchmark::State& state, int64_t pages) {
@@ -112,18 +88,8 @@ void BM_PrintThousandChecksToPdf(benchmark::State& state) {
   const std::string pdf = (kRoot / "checks.pdf").string();
   const std::string lines = "press \"Print Report\"\npress \"Options\"\npress \"Print To FIle\"\ntype \"" + pdf +
                             "\" into ?FileName\npress \"OK\"\npress \"OK\"\nwait 60s\n";
-  int64_t pages = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    freshChecks();
-    state.ResumeTiming();
-    if (runScenario(lines, checks::VORNA016) < 0) {
-      state.SkipWithError("the run did not go through");
-      break;
-    }
-    pages += kChecks;
-  }
-  pagesCounters(state, pages);
+  program_bench::runEach(state, lines, checks::VORNA016, "the print", {.before = [](int) { freshChecks(); }});
+  pagesCounters(state, static_cast<int64_t>(state.iterations()) * kChecks);
   state.counters["batch_ms"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0 * 25 / kChecks, benchmark::Counter::kIsRate |
                                                                                         benchmark::Counter::kInvert);
@@ -163,7 +129,7 @@ std::vector<rt::report::Page> layThousandPages(Values& v) {
 }
 
 void BM_LayoutAlone(benchmark::State& state) {
-  enterRoot();
+  program_bench::inFolder(kRoot);
   Values v;
   int64_t pages = 0;
   for (auto _ : state) pages += static_cast<int64_t>(layThousandPages(v).size());
@@ -171,7 +137,7 @@ void BM_LayoutAlone(benchmark::State& state) {
 }
 
 void BM_RenderAlone(benchmark::State& state) {
-  enterRoot();
+  program_bench::inFolder(kRoot);
   Values v;
   const auto pages = layThousandPages(v);
   int64_t drawn = 0;
@@ -249,7 +215,7 @@ void BM_DirectThousandWriteBacks(benchmark::State& state) {
 
 // BLANK.KVD with 10,000 blank checks numbered "0".
 void freshBlanks() {
-  enterRoot();
+  program_bench::inFolder(kRoot);
   if (!fs::exists("BLANK.pristine")) {
     fs::remove("BLANK.KVD");
     program_bench::ensureFile(rec::BLANK, kBlanks, [](rt::Record& r, int64_t i, std::mt19937_64& e) {
@@ -263,23 +229,15 @@ void freshBlanks() {
 }
 
 void BM_NumberTenThousandBlankChecks(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    freshBlanks();
-    checks::LastCheckNumber = "1000";
-    state.ResumeTiming();
-    if (runScenario("wait 600s\n", checks::VORNA076) < 0) state.SkipWithError("the run did not go through");
-  }
+  program_bench::runEach(state, "wait 600s\n", checks::VORNA076, "the numbering", {.before = [](int) {
+                           freshBlanks();
+                           checks::LastCheckNumber = "1000";
+                         }});
   program_bench::readCounter(state, static_cast<int64_t>(state.iterations()) * kBlanks);
 }
 
 void BM_ResetTenThousandBlankChecks(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    freshBlanks();
-    state.ResumeTiming();
-    if (runScenario("wait 600s\n", checks::VORNA078) < 0) state.SkipWithError("the run did not go through");
-  }
+  program_bench::runEach(state, "wait 600s\n", checks::VORNA078, "the reset", {.before = [](int) { freshBlanks(); }});
   program_bench::readCounter(state, static_cast<int64_t>(state.iterations()) * kBlanks);
 }
 
@@ -344,20 +302,17 @@ BENCHMARK(BM_DirectNumberTenThousand)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_ResetTenThousandBlankChecks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_DirectResetTenThousand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+void ratios(program_bench::RatioReporter& r) {
+  r.ratio("BM_ThousandWriteBacks/iterations:3/real_time", "BM_DirectThousandWriteBacks/iterations:3/real_time",
+          "1,000 write-backs");
+  r.ratio("BM_NumberTenThousandBlankChecks/iterations:2/real_time", "BM_DirectNumberTenThousand/iterations:2/real_time",
+          "numbering 10,000 blank checks");
+  r.ratio("BM_ResetTenThousandBlankChecks/iterations:2/real_time", "BM_DirectResetTenThousand/iterations:2/real_time",
+          "the reset of 10,000 blank checks");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  program_bench::RatioReporter reporter([](program_bench::RatioReporter& r) {
-    r.ratio("BM_ThousandWriteBacks/iterations:3/real_time", "BM_DirectThousandWriteBacks/iterations:3/real_time",
-            "1,000 write-backs");
-    r.ratio("BM_NumberTenThousandBlankChecks/iterations:2/real_time", "BM_DirectNumberTenThousand/iterations:2/real_time",
-            "numbering 10,000 blank checks");
-    r.ratio("BM_ResetTenThousandBlankChecks/iterations:2/real_time", "BM_DirectResetTenThousand/iterations:2/real_time",
-            "the reset of 10,000 blank checks");
-  });
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  return 0;
+  return program_bench::run(argc, argv, {.qt = true, .before = checks::registerProcedures, .ratios = ratios});
 }

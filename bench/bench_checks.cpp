@@ -23,23 +23,20 @@
 // program and back, which every window pays alike); rows, the rows the twin stepped over.
 //
 //   bench_checks [--benchmark_filter=...]   (the file is built once under /tmp/zr-bench-checks)
-#include <QGuiApplication>
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <ostream>
 #include <memory>
 #include <random>
 #include <sstream>
-#include <cstring>
 #include <string>
 
-#include "checks/check_lists.h"
+#include "bench/program_bench.h"
 #include "checks/check_globals.h"
+#include "checks/check_lists.h"
 #include "checks/check_writeback.h"
 #include "checks/checks.h"
 #include "checks/posting_browse.h"
@@ -51,10 +48,6 @@
 #include "runtime/report/printing.h"
 #include "runtime/report/render.h"
 #include "runtime/value/date.h"
-#include "runtime/headless/headless_presenter.h"
-#include "runtime/window/definition.h"
-#include "runtime/window/program.h"
-#include "runtime/window/window.h"
 #include "shell/records/checks.h"
 #include "shell/records/plf.h"
 #include "shell/records/tagfile.h"
@@ -66,22 +59,7 @@ namespace fs = std::filesystem;
 const fs::path kRoot = "/tmp/zr-bench-checks";
 constexpr int64_t kChecks = 100000;
 
-constexpr const char* kOpener = R"({
-  "procedure": "BCHECKS",
-  "structures": {
-    "OPENER": {
-      "title": "Opener", "at": [0, 0, 100, 40],
-      "controls": [{"kind": "button", "equate": "?Open", "text": "Open", "at": [4, 4, 40, 14]}]
-    }
-  }
-})";
-
-std::string word(std::mt19937_64& engine, int shortest, int longest) {
-  std::string w(std::uniform_int_distribution<int>(shortest, longest)(engine), 'a');
-  for (char& c : w) c = static_cast<char>('a' + engine() % 26);
-  w[0] = static_cast<char>(w[0] - 'a' + 'A');
-  return w;
-}
+using program_bench::randomName;
 
 // Which list a benchmark drives: its argument.
 enum Which { kPosting, kRegister, kDrafts };
@@ -108,11 +86,11 @@ void ensureFiles() {
       rt::Record& r = f.rec;
       r.clear();
       r.setNumber(rec::CHE_CHECKID, rt::Decimal(j + 1));
-      r.setString(rec::CHE_FIRSTNAME, word(engine, 3, 10));
-      r.setString(rec::CHE_LASTNAME, word(engine, 4, 11));
-      r.setString(rec::CHE_COMPANYNAME, word(engine, 12, 12));
-      r.setString(rec::CHE_CITY, word(engine, 7, 7));
-      r.setString(rec::CHE_STATE, word(engine, 2, 2));
+      r.setString(rec::CHE_FIRSTNAME, randomName(engine, 3, 10));
+      r.setString(rec::CHE_LASTNAME, randomName(engine, 4, 11));
+      r.setString(rec::CHE_COMPANYNAME, randomName(engine, 12, 12));
+      r.setString(rec::CHE_CITY, randomName(engine, 7, 7));
+      r.setString(rec::CHE_STATE, randomName(engine, 2, 2));
       r.setString(rec::CHE_ZIP, std::to_string(10000 + j % 89999));
       r.setString(rec::CHE_CHECKNUMBER, std::to_string(100000 + j));
       const rt::Decimal amount = rt::Decimal::fromUnits(static_cast<int64_t>(engine() % 9999999), 2);
@@ -128,7 +106,7 @@ void ensureFiles() {
 
 // ---- The posting list in the program ----
 
-std::atomic<int64_t> gRead{0}, gListNs{0};
+std::atomic<int64_t> gListNs{0};
 
 // Times the outermost of the list's hooks that the program thread is in.
 class Timed {
@@ -146,94 +124,52 @@ class Timed {
 thread_local int Timed::depth_ = 0;
 
 template <typename List>
-class Watched : public List {
+class Watched : public program_bench::Counting<List> {
+  using Base = program_bench::Counting<List>;
+
  protected:
   void windowOpened() override {
     Timed t;
-    List::windowOpened();
+    Base::windowOpened();
   }
   void beforeRefresh() override {
     Timed t;
-    List::beforeRefresh();
+    Base::beforeRefresh();
   }
   void takeEvent(const rt::Event& e) override {
     Timed t;
-    List::takeEvent(e);
-    gRead = this->recordsRead();
+    Base::takeEvent(e);
   }
 };
 
-Which gWhich = kPosting;
-
-void runList() {
-  switch (gWhich) {
-    case kPosting: return Watched<checks::PostingBrowse>().run();
-    case kRegister: return Watched<checks::CheckRegister>().run();
-    case kDrafts: return Watched<checks::MonthlyDrafts>().run();
-  }
-}
-
-class Program {
+class Program : public program_bench::Driver {
  public:
-  Program() : null_(nullptr), presenter_(null_), program_(presenter_, rt::Program::Options{true}) {
-    fs::create_directories(kRoot / "windows");
-    fs::current_path(kRoot);
-    ensureFiles();
-    std::ofstream(kRoot / "windows" / "BCHECKS_RSC.json") << kOpener;
-    rt::addDefinitionFolder((kRoot / "windows").string());
-    program_.start([this] { opener(); });
-    rest();
-  }
-  ~Program() {
-    program_.stop();
-    program_.wait();
-  }
-
-  rt::WindowId top() { return presenter_.windows().back().id; }
-  int control(const std::string& equate) { return presenter_.windows().back().def->byEquate(equate); }
-  int rowsShown() {
-    const auto& lists = presenter_.windows().back().lists;
-    const auto it = lists.find(control("?List"));
-    return it == lists.end() ? 0 : static_cast<int>(it->second.rows.size());
-  }
-  void send(rt::Event e) {
-    program_.deliver(top(), std::move(e));
-    rest();
-  }
-  void rest() { program_.waitIdle(std::chrono::seconds(120)); }
+  Program() : Driver(prepared()) {}
   void open(Which which) {
     gWhich = which;
-    send(rt::Event{rt::EventKind::Accepted, opener_});
-  }
-  void close() { send(rt::Event{rt::EventKind::Accepted, control("?Close")}); }
-  void key(int code) {
-    rt::Event e{rt::EventKind::Key, control("?List")};
-    e.key = code;
-    send(e);
+    press("?Open");
   }
 
  private:
-  void opener() {
-    rt::Window w("bench$BCHECKS", "OPENER");
-    opener_ = w.byEquate("?Open");
-    w.open();
-    while (w.accept())
-      if (w.kind() == rt::EventKind::Accepted && w.control() == opener_) runList();
+  static Which gWhich;
+  static std::function<void()> prepared() {
+    fs::create_directories(kRoot);
+    fs::current_path(kRoot);
+    ensureFiles();
+    return program_bench::opener(kRoot / "windows", {{"?Open", [] {
+                                                        switch (gWhich) {
+                                                          case kPosting: return Watched<checks::PostingBrowse>().run();
+                                                          case kRegister: return Watched<checks::CheckRegister>().run();
+                                                          case kDrafts: return Watched<checks::MonthlyDrafts>().run();
+                                                        }
+                                                      }}});
   }
-
-  std::ostream null_;
-  rt::HeadlessPresenter presenter_;
-  rt::Program program_;
-  int opener_ = 1;
 };
+Which Program::gWhich = kPosting;
 
 // The lists' program, started when first needed; the draft print runs a program of its
 // own, which cannot run beside it.
-std::unique_ptr<Program> gProgram;
-Program& program() {
-  if (!gProgram) gProgram = std::make_unique<Program>();
-  return *gProgram;
-}
+Program& program() { return program_bench::program<Program>(); }
 
 // ---- The same rows straight from SQLite ----
 
@@ -333,7 +269,7 @@ int pageSize(Which which) {
   if (pages[which] == 0) {
     Program& p = program();
     p.open(which);
-    pages[which] = p.rowsShown();
+    pages[which] = p.rows();
     p.close();
   }
   return pages[which];
@@ -345,79 +281,48 @@ std::string keyOfName(const std::string& name) {
   return rt::keys::encode(rec::CHE_KEYFIRSTNAME, r.bytes());
 }
 
-void reportRead(benchmark::State& state, int64_t read, int64_t listNs) {
-  state.counters["records_read"] = benchmark::Counter(static_cast<double>(read), benchmark::Counter::kAvgIterations);
-  state.counters["list_ms"] = benchmark::Counter(static_cast<double>(listNs) / 1e6, benchmark::Counter::kAvgIterations);
-}
 void reportRows(benchmark::State& state, const Direct& d) {
   state.counters["rows"] = benchmark::Counter(static_cast<double>(d.rows_), benchmark::Counter::kAvgIterations);
 }
 
-template <typename Op>
-void measure(benchmark::State& state, Op op) {
-  int64_t read = 0, ns = 0;
-  for (auto _ : state) {
-    const int64_t r0 = gRead, n0 = gListNs;
-    op();
-    read += gRead - r0;
-    ns += gListNs - n0;
-  }
-  reportRead(state, read, ns);
+// Runs `op` once per iteration: the records the list read and the time its own code took.
+void measure(benchmark::State& state, const std::function<void(int)>& op, const program_bench::Untimed& untimed = {}) {
+  program_bench::measure(state, op, untimed,
+                         {program_bench::listRecords(), {"list_ms", [] { return static_cast<double>(gListNs) / 1e6; }}});
 }
 
 // ---- The program ----
 
 void BM_Open(benchmark::State& state) {
   Program& p = program();
-  int64_t read = 0, ns = 0;
-  for (auto _ : state) {
-    const int64_t n0 = gListNs;
-    p.open(listOf(state));
-    state.PauseTiming();
-    read += gRead;  // each list counts from 0
-    ns += gListNs - n0;
-    p.close();
-    state.ResumeTiming();
-  }
-  reportRead(state, read, ns);
+  measure(state, [&](int) { p.open(listOf(state)); }, {.after = [&](int) { p.close(); }});
+}
+
+// Runs `op` once per iteration on the open list.
+void onList(benchmark::State& state, const std::function<void(Program&, int)>& op) {
+  Program& p = program();
+  p.open(listOf(state));
+  measure(state, [&](int n) { op(p, n); });
+  p.close();
 }
 
 void BM_PageDownAndUp(benchmark::State& state) {
-  Program& p = program();
-  p.open(listOf(state));
-  int n = 0;
-  measure(state, [&] { p.key(n++ % 2 == 0 ? rt::key::PgDn : rt::key::PgUp); });
-  p.close();
+  onList(state, [](Program& p, int n) { p.key(n % 2 == 0 ? rt::key::PgDn : rt::key::PgUp); });
 }
 
 // A letter, then Backspace: each keystroke locates again.
 void BM_LocatorKeystroke(benchmark::State& state) {
-  Program& p = program();
-  p.open(listOf(state));
-  int n = 0;
-  measure(state, [&] { p.key(n++ % 2 == 0 ? 'a' + (n / 2) % 26 : rt::key::Backspace); });
-  p.close();
+  onList(state, [](Program& p, int n) { p.key(n % 2 == 0 ? 'a' + (n / 2) % 26 : rt::key::Backspace); });
 }
 
 // Without thumb stops a drag shows the last page (bottom) or the first (top).
 void BM_ThumbDrag(benchmark::State& state) {
-  Program& p = program();
-  p.open(listOf(state));
-  int n = 0;
-  measure(state, [&] {
-    rt::Event e{rt::EventKind::ScrollDrag, p.control("?List")};
-    e.x = n++ % 2 == 0 ? 100 : 0;
-    p.send(e);
-  });
-  p.close();
+  onList(state, [](Program& p, int n) { p.drag(n % 2 == 0 ? 100 : 0); });
 }
 
 // The window active again: the page read again where it stands and the sum worked out.
 void BM_Refresh(benchmark::State& state) {
-  Program& p = program();
-  p.open(listOf(state));
-  measure(state, [&] { p.send(rt::Event{rt::EventKind::GainFocus, 0}); });
-  p.close();
+  onList(state, [](Program& p, int) { p.gainFocus(); });
 }
 
 // ---- Straight from SQLite ----
@@ -489,7 +394,7 @@ const fs::path kDraftsFolder = kRoot / "drafts";
 class InDraftsFolder {
  public:
   InDraftsFolder() : before_(fs::current_path()) {
-    gProgram.reset();
+    program_bench::endProgram();
     fs::create_directories(kDraftsFolder);
     fs::current_path(kDraftsFolder);
     rt::DataFile f(rec::CHECKS), tags(rec::TagFile_);
@@ -505,11 +410,11 @@ class InDraftsFolder {
       rt::Record& r = f.rec;
       r.clear();
       r.setNumber(rec::CHE_CHECKID, rt::Decimal(j + 1));
-      r.setString(rec::CHE_FIRSTNAME, word(engine, 3, 10));
-      r.setString(rec::CHE_LASTNAME, word(engine, 4, 11));
-      r.setString(rec::CHE_CHECKNAME, word(engine, 8, 20));
-      r.setString(rec::CHE_ADDRESS, word(engine, 8, 20));
-      r.setString(rec::CHE_CITY, word(engine, 7, 7));
+      r.setString(rec::CHE_FIRSTNAME, randomName(engine, 3, 10));
+      r.setString(rec::CHE_LASTNAME, randomName(engine, 4, 11));
+      r.setString(rec::CHE_CHECKNAME, randomName(engine, 8, 20));
+      r.setString(rec::CHE_ADDRESS, randomName(engine, 8, 20));
+      r.setString(rec::CHE_CITY, randomName(engine, 7, 7));
       r.setString(rec::CHE_PAYTO, "Vita Labs");
       r.setString(rec::CHE_CKSIGN, "C");
       r.setString(rec::CHE_ANSIGN, "A");
@@ -648,12 +553,7 @@ BENCHMARK(BM_DraftWriteBacks_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime
 
 }  // namespace
 
+// The PDF file is drawn with the program's fonts.
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);  // the PDF file is drawn with the program's fonts
-  checks::registerProcedures();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return program_bench::run(argc, argv, {.qt = true, .before = checks::registerProcedures});
 }

@@ -15,16 +15,9 @@
 // program's thread and back that every picker operation includes.
 // The ratios picker / keyset page and report / walk are printed after the table.
 //   bench_contacts [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-contacts)
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QGuiApplication>
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <sstream>
 
 #include "bench/names_file.h"
@@ -33,13 +26,8 @@
 #include "contacts/contacts.h"
 #include "runtime/file/key_codec.h"
 #include "runtime/file/schema.h"
-#include "runtime/headless/headless_presenter.h"
 #include "runtime/headless/scenario.h"
-#include "runtime/report/printing.h"
-#include "runtime/window/definition.h"
 #include "runtime/window/procedure_state.h"
-#include "runtime/window/program.h"
-#include "runtime/window/window.h"
 #include "shell/file_use.h"
 #include "shell/records/tagfile.h"
 #include "shell/tagging.h"
@@ -59,93 +47,52 @@ const rt::Key* const kTabKeys[] = {&rec::MAI_KEYFIRSTNAME, &rec::MAI_KEYLASTNAME
 // A character a user might type first on each tab.
 char typed(int tab, int n) { return tab == 6 ? static_cast<char>('1' + n % 9) : static_cast<char>('a' + n % 26); }
 
-void inFolder(const fs::path& folder) {
-  fs::create_directories(folder);
-  fs::current_path(folder);
-}
+using program_bench::inFolder;
 
 // ---- The client picker ----
 
-constexpr const char* kOpener = R"({
-  "procedure": "BCONTACT",
-  "structures": {"OPENER": {"title": "Opener", "at": [0, 0, 100, 40],
-    "controls": [{"kind": "button", "equate": "?Open", "text": "Open", "at": [4, 4, 40, 14]}]}}
-})";
-
-std::atomic<int64_t> gRead{0};
 std::string gCallerKey;  // the first name the caller leaves in the buffer
-
-// The picker as the program has it, counting the records it reads.
-class CountingPicker : public shell::Browse {
- public:
-  CountingPicker() : Browse(contacts::clientPickerSetup()) {}
-
- protected:
-  void takeEvent(const rt::Event& e) override {
-    Browse::takeEvent(e);
-    gRead = recordsRead();
-  }
-  void listReloaded() override { gRead = recordsRead(); }
-};
 
 // The program: a window whose button calls the picker as a form does, with request 4 and
 // the caller's first name in the buffer.
 class PickerBench : public program_bench::Driver {
  public:
-  PickerBench() : Driver(prepared(opener)) {}
+  PickerBench() : Driver(prepared()) {}
   void open(const std::string& callerKey) {
     gCallerKey = callerKey;
-    send(rt::Event{rt::EventKind::Accepted, 1});
+    press("?Open");
   }
-  void close() { press("?Close"); }
   // An event the picker takes and does nothing with (Accepted on its heading panel): what
   // the hand-over to the program's thread and back costs by itself.
   void nothing() { press("?HeadingPanel"); }
 
  private:
-  static std::function<void()> prepared(std::function<void()> main) {
+  static std::function<void()> prepared() {
     inFolder(kRoot / "picker");
     bench_names::ensureNamesFile(kPickerNames);
-    std::ofstream(kRoot / "picker" / "BCONTACT_RSC.json") << kOpener;
-    rt::addDefinitionFolder((kRoot / "picker").string());
-    return main;
-  }
-  static void opener() {
-    rt::Window w("bench$BCONTACT", "OPENER");
-    w.open();
-    while (w.accept()) {
-      if (w.kind() != rt::EventKind::Accepted || w.control() != 1) continue;
-      shell::ProcedureFiles files{&rec::MAIL};
-      files.open();
-      shell::dataFile(rec::MAIL).rec.clear();
-      shell::dataFile(rec::MAIL).rec.setString(rec::MAI_FIRSTNAME, gCallerKey);
-      rt::ProcedureRequest = rt::RequestSelect;
-      CountingPicker().run();
-    }
+    return program_bench::opener(kRoot / "picker", {{"?Open", [] {
+                                                       shell::ProcedureFiles files{&rec::MAIL};
+                                                       files.open();
+                                                       shell::dataFile(rec::MAIL).rec.clear();
+                                                       shell::dataFile(rec::MAIL).rec.setString(rec::MAI_FIRSTNAME,
+                                                                                                gCallerKey);
+                                                       rt::ProcedureRequest = rt::RequestSelect;
+                                                       program_bench::Counting<>(contacts::clientPickerSetup()).run();
+                                                     }}});
   }
 };
 
-PickerBench& picker() {
-  static PickerBench b;
-  return b;
-}
+PickerBench& picker() { return program_bench::program<PickerBench>(); }
 
 using program_bench::readCounter;
 
 // Runs `op` once per iteration on the picker opened on tab `tab`; counts the records read.
-template <typename Op>
-void onTab(benchmark::State& state, int tab, Op op) {
+void onTab(benchmark::State& state, int tab, const std::function<void(PickerBench&, int)>& op,
+           const program_bench::Untimed& untimed = {}) {
   PickerBench& b = picker();
   b.open("M");
   b.tab(tab);
-  int64_t read = 0;
-  int n = 0;
-  for (auto _ : state) {
-    const int64_t before = gRead;
-    op(b, n++);
-    read += gRead - before;
-  }
-  readCounter(state, read);
+  program_bench::measure(state, [&](int n) { op(b, n); }, untimed);
   b.close();
 }
 
@@ -155,35 +102,15 @@ void BM_EventRoundTrip(benchmark::State& state) {
 
 void BM_PickerOpenAtCallersKey(benchmark::State& state) {
   PickerBench& b = picker();
-  int64_t read = 0;
-  int n = 0;
-  for (auto _ : state) {
-    b.open(std::string(1, typed(1, n)) + typed(1, n * 7));
-    state.PauseTiming();
-    read += gRead;  // each picker counts from 0
-    b.close();
-    ++n;
-    state.ResumeTiming();
-  }
-  readCounter(state, read);
+  program_bench::measure(state, [&](int n) { b.open(std::string(1, typed(1, n)) + typed(1, n * 7)); },
+                         {.after = [&](int) { b.close(); }});
 }
 
 // Choosing tab N (from the tab before it, chosen untimed).
 void BM_PickerTab(benchmark::State& state) {
   const int tab = static_cast<int>(state.range(0));
-  PickerBench& b = picker();
-  b.open("M");
-  int64_t read = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    b.tab(tab == 1 ? 2 : tab - 1);
-    const int64_t before = gRead;
-    state.ResumeTiming();
-    b.tab(tab);
-    read += gRead - before;
-  }
-  readCounter(state, read);
-  b.close();
+  onTab(state, tab, [tab](PickerBench& b, int) { b.tab(tab); },
+        {.before = [tab](int) { picker().tab(tab == 1 ? 2 : tab - 1); }});
 }
 
 // A character, then Backspace: each keystroke locates again.
@@ -200,7 +127,7 @@ void BM_PickerThumbDrag(benchmark::State& state) {
 // order, as many rows as the list shows, each row's record, memos and blob read.
 void BM_KeysetPage_Sqlite(benchmark::State& state) {
   const int tab = static_cast<int>(state.range(0));
-  const int rows = [] {
+  static const int rows = [] {
     PickerBench& b = picker();
     b.open("M");
     const int r = b.rows();
@@ -208,33 +135,9 @@ void BM_KeysetPage_Sqlite(benchmark::State& state) {
     return r;
   }();
   const rt::Key& key = *kTabKeys[tab - 1];
-  size_t k = 0;
-  while (rec::MAIL.keys[k] != &key) ++k;
-  sqlite3* db = nullptr;
-  sqlite3_open_v2((kRoot / "picker" / "MAIL.KVD").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  const std::string col = rt::schema::keyColumn(k);
-  const std::string sql = "SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records WHERE " + col +
-                          " >= ?1 ORDER BY " + col + ", id LIMIT ?2";
-  sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
-  rt::Record r(rec::MAIL);
-  int64_t read = 0;
-  int n = 0;
-  for (auto _ : state) {
-    r.clear();
-    r.setString(*key.components[0].field, std::string(1, typed(tab, n++)));
-    const std::string at = rt::keys::encode(key, r.bytes());
-    sqlite3_bind_blob(s, 1, at.data(), static_cast<int>(at.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, 2, rows);
-    while (sqlite3_step(s) == SQLITE_ROW) {
-      program_bench::loadRow(s, r);
-      ++read;
-    }
-    sqlite3_reset(s);
-  }
-  sqlite3_finalize(s);
-  sqlite3_close(db);
-  readCounter(state, read);
+  program_bench::keysetPage(state, kRoot / "picker", rec::MAIL, key, rows, [&key, tab](rt::Record& r, int n) {
+    r.setString(*key.components[0].field, std::string(1, typed(tab, n)));
+  });
 }
 
 // ---- The report of tagged contacts ----
@@ -254,22 +157,7 @@ void ensureTaggedNames() {
 
 void BM_TaggedReport(benchmark::State& state) {
   ensureTaggedNames();
-  auto sink = std::make_shared<program_bench::CountingSink>();
-  rt::report::setPageSink(sink);
-  const rt::Scenario scenario = rt::parseScenario("press \"Print Report\"\npress \"OK\"\nwait 600s\n", "report");
-  const int64_t start = rt::rowsReadFrom("MAIL");
-  for (auto _ : state) {
-    std::ostringstream transcript;
-    if (rt::runScenario(scenario, contacts::VORNA002, transcript) != 0) {
-      state.SkipWithError("the report did not run through");
-      break;
-    }
-  }
-  rt::report::setPageSink(nullptr);
-  const double pages = static_cast<double>(sink->pages) / static_cast<double>(state.iterations());
-  state.counters["pages"] = pages;
-  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
-  readCounter(state, rt::rowsReadFrom("MAIL") - start);
+  program_bench::printEach(state, program_bench::kPrintReport, contacts::VORNA002, {}, {program_bench::rowsRead("MAIL")});
 }
 
 // The same scan straight from SQLite: every record in last-name order, each looked up in
@@ -312,12 +200,5 @@ void ratios(program_bench::RatioReporter& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  contacts::registerProcedures();
-  benchmark::Initialize(&argc, argv);
-  program_bench::RatioReporter reporter(ratios);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return program_bench::run(argc, argv, {.qt = true, .before = contacts::registerProcedures, .ratios = ratios});
 }

@@ -8,7 +8,6 @@
 // of the means of the runs are printed at the end.
 //
 //   bench_csv          (files under /tmp/zr-bench-csv; run in a Release build)
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,13 +17,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/program_bench.h"
 #include "runtime/file/data_file.h"
 #include "runtime/file/file_error.h"
 #include "runtime/file/key_codec.h"
@@ -462,53 +461,23 @@ BENCHMARK(BM_AddThroughFileLayer_OneTransaction)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_InsertDirect_2500_Every25)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_InsertDirect_2500_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Prints, after the table, each case's mean time over its repetitions against the
-// direct work's mean.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      Sum& s = sums_[r.run_name.function_name];
-      s.total += r.GetAdjustedRealTime();
-      ++s.count;
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nagainst the same work done directly, means of the runs (aim: at most 2)\n");
-    const std::pair<const char*, const char*> pairs[] = {
-        {"BM_Export100k", "BM_ReadDirect"},
-        {"BM_Import100k", "BM_InsertDirect_OneTransaction"},
-        {"BM_AddThroughFileLayer_OneTransaction", "BM_InsertDirect_OneTransaction"},
-    };
-    for (const auto& [what, direct] : pairs) {
-      const double a = mean(what), b = mean(direct);
-      if (a > 0 && b > 0) std::printf("  %-38s / %-31s %.2f\n", what, direct, a / b);
-    }
-    const double every = mean("BM_InsertDirect_2500_Every25"), once = mean("BM_InsertDirect_2500_OneTransaction");
-    if (every > 0 && once > 0) std::printf("  one commit costs %.1f ms\n", (every - once) / 99);
-  }
-
- private:
-  struct Sum {
-    double total = 0;
-    int count = 0;
+// Each case's time (the mean over repetitions) over the direct work's, and what one
+// commit costs.
+void ratios(program_bench::RatioReporter& r) {
+  const std::pair<const char*, const char*> pairs[] = {
+      {"BM_Export100k", "BM_ReadDirect"},
+      {"BM_Import100k", "BM_InsertDirect_OneTransaction"},
+      {"BM_AddThroughFileLayer_OneTransaction", "BM_InsertDirect_OneTransaction"},
   };
-  double mean(const std::string& name) const {
-    auto it = sums_.find(name);
-    return it == sums_.end() || it->second.count == 0 ? 0 : it->second.total / it->second.count;
-  }
-  std::map<std::string, Sum> sums_;
-};
+  for (const auto& [what, direct] : pairs)
+    r.ratio(std::string(what) + "/iterations:1", std::string(direct) + "/iterations:1");
+  const auto& t = r.times();
+  const auto every = t.find("BM_InsertDirect_2500_Every25/iterations:1");
+  const auto once = t.find("BM_InsertDirect_2500_OneTransaction/iterations:1");
+  if (every != t.end() && once != t.end())
+    std::printf("  one commit costs %.1f ms\n", (every->second - once->second) / 99);
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return program_bench::run(argc, argv, {.ratios = ratios}); }

@@ -24,15 +24,9 @@
 //   records_read               records the program (or the bare work) read
 // The ratios are printed after the table.
 //   bench_downline [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-downline)
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QGuiApplication>
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,13 +38,9 @@
 #include "runtime/file/key_codec.h"
 #include "runtime/file/schema.h"
 #include "runtime/file/transaction.h"
-#include "runtime/headless/scenario.h"
-#include "runtime/report/printing.h"
 #include "runtime/value/codepage.h"
 #include "runtime/value/date.h"
 #include "runtime/value/text.h"
-#include "runtime/window/definition.h"
-#include "runtime/window/window.h"
 #include "shell/records/mail.h"
 #include "shell/records/tagfile.h"
 
@@ -113,14 +103,16 @@ void setMarks(bool on) {
   rt::commitTransaction();
 }
 
-void ensureFiles() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  fs::create_directories(kRoot);
-  fs::current_path(kRoot);
-  program_bench::ensureFile(rec::MAIL, kMembers + kClients, fill);
-  setMarks(true);
+// The folder, its files built once per run.
+const fs::path& ensureFiles() {
+  static const bool built = [] {
+    program_bench::inFolder(kRoot);
+    program_bench::ensureFile(rec::MAIL, kMembers + kClients, fill);
+    setMarks(true);
+    return true;
+  }();
+  (void)built;
+  return kRoot;
 }
 
 // The 1,000 ZETA members tagged in the levels table, as the company-code search leaves them.
@@ -142,64 +134,23 @@ void tagZeta() {
 }
 void untagAll() { fs::remove(kRoot / "TagFile_.KVD"); }
 
-constexpr const char* kOpener = R"({
-  "procedure": "BDOWN",
-  "structures": {"OPENER": {"title": "Opener", "at": [0, 0, 140, 40],
-    "controls": [{"kind": "button", "equate": "?Levels", "text": "Levels", "at": [4, 4, 40, 14]},
-                 {"kind": "button", "equate": "?Upline", "text": "Upline", "at": [48, 4, 40, 14]},
-                 {"kind": "button", "equate": "?Search", "text": "Search", "at": [92, 4, 40, 14]}]}}
-})";
-
-std::atomic<int64_t> gRead{0};
 // The member "Search Upline" starts from: the last of level 10.
 constexpr int kStart = kMembers - 1;
 
-// A list as the program has it, counting the records it read.
-class Counting : public shell::Browse {
- public:
-  explicit Counting(shell::BrowseSetup s) : Browse(std::move(s)) {}
-
- protected:
-  void takeEvent(const rt::Event& e) override {
-    Browse::takeEvent(e);
-    gRead = recordsRead();
-  }
-  void listReloaded() override { gRead = recordsRead(); }
-};
+using program_bench::readCounter;
 
 class Bench : public program_bench::Driver {
  public:
-  Bench() : Driver(prepared(opener)) {}
-  void close() { press("?Close"); }
-
- private:
-  static std::function<void()> prepared(std::function<void()> main) {
-    ensureFiles();
-    std::ofstream(kRoot / "BDOWN_RSC.json") << kOpener;
-    rt::addDefinitionFolder(kRoot.string());
-    return main;
-  }
-  static void opener() {
-    rt::Window w("bench$BDOWN", "OPENER");
-    w.open();
-    while (w.accept()) {
-      if (w.kind() != rt::EventKind::Accepted) continue;
-      if (w.control() == w.byEquate("?Levels")) Counting(contacts::levelsBrowseSetup()).run();
-      else if (w.control() == w.byEquate("?Upline")) Counting(contacts::uplineListSetup()).run();
-      else if (w.control() == w.byEquate("?Search")) {
-        contacts::publishHighlightedMember(kStart + 1);
-        contacts::searchUpline();
-      }
-    }
-  }
+  Bench()
+      : Driver(ensureFiles(), {{"?Levels", program_bench::countedList(contacts::levelsBrowseSetup)},
+                               {"?Upline", program_bench::countedList(contacts::uplineListSetup)},
+                               {"?Search", [] {
+                                  contacts::publishHighlightedMember(kStart + 1);
+                                  contacts::searchUpline();
+                                }}}) {}
 };
 
-Bench& bench() {
-  static Bench b;
-  return b;
-}
-
-using program_bench::readCounter;
+Bench& bench() { return program_bench::program<Bench>(); }
 
 // ---- "Search Upline" ----
 
@@ -283,32 +234,15 @@ void BM_SearchUpline_Sqlite(benchmark::State& state) {
 
 // ---- Reports and processes, unpaced, as the program's main thread ----
 
-bool runQuietly(const char* script, void (*procedure)()) {
-  std::ostringstream transcript;
-  return rt::runScenario(rt::parseScenario(script, "bench"), procedure, transcript) == 0;
-}
-
 // Argument: the members tagged (1,000 or 0: every record).
 void BM_Genealogy(benchmark::State& state) {
   ensureFiles();
   fs::current_path(kRoot);
   if (state.range(0) > 0) tagZeta();
   else untagAll();
-  auto sink = std::make_shared<program_bench::CountingSink>();
-  rt::report::setPageSink(sink);
-  for (auto _ : state) {
-    if (!runQuietly("press \"Print Report\"\npress \"OK\"\nwait 6000s\n", contacts::VORNA086)) {
-      state.SkipWithError("the report did not run through");
-      break;
-    }
-  }
-  rt::report::setPageSink(nullptr);
+  program_bench::printEach(state, program_bench::kPrintReport, contacts::VORNA086);
   untagAll();
-  const double its = static_cast<double>(state.iterations());
-  const double pages = static_cast<double>(sink->pages) / its;
   const int64_t records = state.range(0) > 0 ? state.range(0) : kMembers + kClients;
-  state.counters["pages"] = pages;
-  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["records/s"] =
       benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate);
   readCounter(state, records * state.iterations());
@@ -348,19 +282,13 @@ void BM_GenealogyWalk_Sqlite(benchmark::State& state) {
 void BM_CompanyCodeSearch(benchmark::State& state) {
   ensureFiles();
   fs::current_path(kRoot);
-  for (auto _ : state) {
-    state.PauseTiming();
-    untagAll();
-    state.ResumeTiming();
-    if (!runQuietly("type \"zeta\" into ?CompanyId\npress \"Begin Search\"\npress \"Select\"\nwait 6000s\n",
-                    [] {
-                      rt::ProcedureRequest = rt::RequestSearch;
-                      contacts::VORNA165();
-                    })) {
-      state.SkipWithError("the search did not run through");
-      break;
-    }
-  }
+  program_bench::runEach(
+      state, "type \"zeta\" into ?CompanyId\npress \"Begin Search\"\npress \"Select\"\nwait 6000s\n",
+      [] {
+        rt::ProcedureRequest = rt::RequestSearch;
+        contacts::VORNA165();
+      },
+      "the search", {.before = [](int) { untagAll(); }});
   untagAll();
   readCounter(state, (kMembers + kClients) * state.iterations());
 }
@@ -368,34 +296,16 @@ void BM_CompanyCodeSearch(benchmark::State& state) {
 // Every record in file order, loaded, its company id tested in capitals.
 void BM_CompanyScan_Sqlite(benchmark::State& state) {
   ensureFiles();
-  program_bench::Sqlite q(kRoot, rec::MAIL);
-  q.prepare("SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records ORDER BY id");
-  rt::Record r(rec::MAIL);
-  int64_t read = 0, found = 0;
-  for (auto _ : state) {
-    while (sqlite3_step(q.s) == SQLITE_ROW) {
-      program_bench::loadRow(q.s, r);
-      ++read;
-      found += rt::upper(rt::clip(r.getString(rec::MAI_TAB4))).rfind("ZETA", 0) == 0;
-    }
-    sqlite3_reset(q.s);
-  }
-  benchmark::DoNotOptimize(found);
-  readCounter(state, read);
+  program_bench::walk(state, kRoot, rec::MAIL, program_bench::selectInOrder(rec::MAIL, nullptr), [](const rt::Record& r) {
+    return rt::upper(rt::clip(r.getString(rec::MAI_TAB4))).rfind("ZETA", 0) == 0;
+  });
 }
 
 void BM_ClearViewAbove(benchmark::State& state) {
   ensureFiles();
   fs::current_path(kRoot);
-  for (auto _ : state) {
-    state.PauseTiming();
-    setMarks(true);
-    state.ResumeTiming();
-    if (!runQuietly("wait 6000s\n", contacts::VORNA162)) {
-      state.SkipWithError("the clearing did not run through");
-      break;
-    }
-  }
+  program_bench::runEach(state, "wait 6000s\n", contacts::VORNA162, "the clearing",
+                         {.before = [](int) { setMarks(true); }});
   setMarks(true);
   readCounter(state, (kMembers + kClients) * state.iterations());
 }
@@ -442,86 +352,34 @@ void BM_ClearScan_Sqlite(benchmark::State& state) {
 
 // ---- The two lists ----
 
-// Runs `op` on the list `opener` opens, `before` untimed ahead of each.
-template <typename Op, typename Before>
-void onList(benchmark::State& state, const char* opener, Before before, Op op) {
-  Bench& b = bench();
-  b.press(opener);
-  int64_t read = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    before(b);
-    const int64_t start = gRead;
-    state.ResumeTiming();
-    op(b);
-    read += gRead - start;
-  }
-  readCounter(state, read);
-  b.close();
-}
-
-void BM_LevelsOpen(benchmark::State& state) {
-  Bench& b = bench();
-  int64_t read = 0;
-  for (auto _ : state) {
-    b.press("?Levels");
-    state.PauseTiming();
-    read += gRead;
-    b.close();
-    state.ResumeTiming();
-  }
-  readCounter(state, read);
-}
-void home(Bench& b) { b.key(rt::key::Home); }
+void home(int) { bench().key(rt::key::Home); }
+void BM_LevelsOpen(benchmark::State& state) { bench().eachOpening(state, "?Levels"); }
 void BM_LevelsPageDown(benchmark::State& state) {
-  onList(state, "?Levels", home, [](Bench& b) { b.key(rt::key::PgDn); });
+  bench().onList(state, "?Levels", [](int) { bench().key(rt::key::PgDn); }, {.before = home});
 }
 void BM_LevelsEnterLevel(benchmark::State& state) {
-  onList(state, "?Levels", home, [](Bench& b) { b.type("?LevelEntry", "5"); });
+  bench().onList(state, "?Levels", [](int) { bench().type("?LevelEntry", "5"); }, {.before = home});
 }
 void BM_LevelsTyping(benchmark::State& state) {
-  onList(state, "?Levels", home, [](Bench& b) { b.key('7'); });
+  bench().onList(state, "?Levels", [](int) { bench().key('7'); }, {.before = home});
 }
 void BM_LevelsThumbDrag(benchmark::State& state) {
-  onList(state, "?Levels", home, [](Bench& b) { b.drag(60); });
+  bench().onList(state, "?Levels", [](int) { bench().drag(60); }, {.before = home});
 }
 // Show Tagged, then (untimed) Show All again.
 void BM_LevelsShowTagged(benchmark::State& state) {
   tagZeta();
-  bool shown = false;
-  onList(
-      state, "?Levels",
-      [&shown](Bench& b) {
-        if (shown) b.press("?ShowTagged");
-        shown = true;
-      },
-      [](Bench& b) { b.press("?ShowTagged"); });
+  bench().onList(state, "?Levels", [](int) { bench().press("?ShowTagged"); },
+                 {.before = [](int n) {
+                   if (n > 0) bench().press("?ShowTagged");
+                 }});
   untagAll();
 }
-void BM_UplineListOpen(benchmark::State& state) {
-  Bench& b = bench();
-  int64_t read = 0;
-  for (auto _ : state) {
-    b.press("?Upline");
-    state.PauseTiming();
-    read += gRead;
-    b.close();
-    state.ResumeTiming();
-  }
-  readCounter(state, read);
-}
-
-int listRows(const char* opener) {
-  Bench& b = bench();
-  b.press(opener);
-  const int r = b.rows();
-  b.close();
-  return r;
-}
+void BM_UplineListOpen(benchmark::State& state) { bench().eachOpening(state, "?Upline"); }
 
 // One page of the levels browse from level 1.
 void BM_LevelsPage_Sqlite(benchmark::State& state) {
-  static const int rows = listRows("?Levels");
+  static const int rows = bench().rowsOf("?Levels");
   ensureFiles();
   program_bench::keysetPage(state, kRoot, rec::MAIL, rec::MAI_KEYLEVEL, rows,
                             [](rt::Record& r, int) { r.setInt(rec::MAI_LEVEL, 1); });
@@ -530,24 +388,11 @@ void BM_LevelsPage_Sqlite(benchmark::State& state) {
 // The up-line list's page: the level key read from its start, each record tested for the
 // mark, until the page holds as many as the list shows.
 void BM_UplinePage_Sqlite(benchmark::State& state) {
-  static const int rows = listRows("?Upline");
+  static const int rows = bench().rowsOf("?Upline");
   ensureFiles();
-  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::MAIL, rec::MAI_KEYLEVEL));
-  program_bench::Sqlite q(kRoot, rec::MAIL);
-  q.prepare("SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records WHERE " + col + " IS NOT NULL ORDER BY " +
-            col + ", id");
-  rt::Record r(rec::MAIL);
-  int64_t read = 0;
-  for (auto _ : state) {
-    int found = 0;
-    while (found < rows && sqlite3_step(q.s) == SQLITE_ROW) {
-      program_bench::loadRow(q.s, r);
-      ++read;
-      found += std::string(rt::clip(r.getString(rec::MAI_FROMWHAT))) == "X";
-    }
-    sqlite3_reset(q.s);
-  }
-  readCounter(state, read);
+  program_bench::walk(
+      state, kRoot, rec::MAIL, program_bench::selectInOrder(rec::MAIL, &rec::MAI_KEYLEVEL, true),
+      [](const rt::Record& r) { return std::string(rt::clip(r.getString(rec::MAI_FROMWHAT))) == "X"; }, rows);
 }
 
 void ms(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); }
@@ -587,12 +432,5 @@ void ratios(program_bench::RatioReporter& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  contacts::registerProcedures();
-  benchmark::Initialize(&argc, argv);
-  program_bench::RatioReporter reporter(ratios);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return program_bench::run(argc, argv, {.qt = true, .before = contacts::registerProcedures, .ratios = ratios});
 }

@@ -3,17 +3,16 @@
 // SQLite (same table, same indexes, same rows). The ratios are printed at the end.
 //
 //   bench_file [--benchmark_filter=...]     (files are built once under /tmp/zr-bench-file)
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/program_bench.h"
 #include "runtime/file/data_file.h"
 #include "runtime/file/file_error.h"
 #include "runtime/file/schema.h"
@@ -206,13 +205,13 @@ class Direct {
     size_t n = std::min(static_cast<size_t>(sqlite3_column_bytes(s, 2)), into.size());
     if (p) std::memcpy(into.bytes(), p, n);
     int col = 3;
-    for (std::string* v : slots(into)) {
+    for (std::string* v : textSlots(into)) {
       const char* t = static_cast<const char*>(sqlite3_column_blob(s, col));
       v->assign(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s, col)));
       ++col;
     }
   }
-  static std::vector<std::string*> slots(rt::Record& r) {
+  static std::vector<std::string*> textSlots(rt::Record& r) {
     std::vector<std::string*> v;
     for (std::string& m : r.memos()) v.push_back(&m);
     for (std::string& b : r.blobs()) v.push_back(&b);
@@ -398,42 +397,16 @@ BENCHMARK(BM_PageForwardRowByRow_FileOnly)->Arg(10000)->Arg(1000000)->Unit(bench
 BENCHMARK(BM_GetByKey_File)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetByKey_Sqlite)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-// Collects every run's time so that the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With --benchmark_repetitions the ratio compares the means, not single runs or the
-    // spread of the runs.
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate ? r.aggregate_name != "mean" : r.repetitions > 1) continue;
-      times_[r.run_name.str()] = r.GetAdjustedRealTime();
-    }
+// Each _File case over its _Sqlite twin (the means, with --benchmark_repetitions).
+void ratios(program_bench::RatioReporter& r) {
+  for (const auto& [name, t] : r.times()) {
+    const auto at = name.find("_File");
+    if (at != std::string::npos) r.ratio(name, name.substr(0, at) + "_Sqlite" + name.substr(at + 5), name);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nfile layer / direct SQLite (aim: at most 2)\n");
-    for (const auto& [name, t] : times_) {
-      auto at = name.find("_File");
-      if (at == std::string::npos) continue;
-      std::string other = name.substr(0, at) + "_Sqlite" + name.substr(at + 5);
-      auto it = times_.find(other);
-      if (it != times_.end() && it->second > 0)
-        std::printf("  %-40s %.2f\n", name.c_str(), t / it->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  fs::create_directories(kRoot);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return program_bench::run(argc, argv, {.before = [] { fs::create_directories(kRoot); }, .ratios = ratios});
 }

@@ -13,15 +13,9 @@
 //                 included), or the process read
 // The ratios are printed after the table.
 //   bench_followups [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-followups)
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QGuiApplication>
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "bench/names_file.h"
@@ -31,11 +25,7 @@
 #include "runtime/file/key_codec.h"
 #include "runtime/file/schema.h"
 #include "runtime/file/transaction.h"
-#include "runtime/headless/scenario.h"
-#include "runtime/report/printing.h"
 #include "runtime/value/date.h"
-#include "runtime/window/definition.h"
-#include "runtime/window/window.h"
 #include "shell/records/mail.h"
 
 namespace {
@@ -72,120 +62,65 @@ void date(bool allPast) {
   rt::commitTransaction();
 }
 
-void ensureFiles() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  fs::create_directories(kRoot);
-  fs::current_path(kRoot);
-  bench_names::ensureNamesFile(kNames);
-  date(false);
-}
-
-constexpr const char* kOpener = R"({
-  "procedure": "BFOLLOW",
-  "structures": {"OPENER": {"title": "Opener", "at": [0, 0, 100, 40],
-    "controls": [{"kind": "button", "equate": "?FollowUps", "text": "Follow-ups", "at": [4, 4, 40, 14]},
-                 {"kind": "button", "equate": "?Appointments", "text": "Appointments", "at": [50, 4, 40, 14]}]}}
-})";
-
-std::atomic<int64_t> gRead{0};
-
-// A list as the program has it, counting the records it read.
-class Counting : public shell::Browse {
- public:
-  explicit Counting(const contacts::DatedListParts& p) : Browse(contacts::datedListSetup(p)) {}
-
- protected:
-  void takeEvent(const rt::Event& e) override {
-    Browse::takeEvent(e);
-    gRead = recordsRead();
-  }
-  void listReloaded() override { gRead = recordsRead(); }
-};
-
-class Bench : public program_bench::Driver {
- public:
-  Bench() : Driver(prepared(opener)) {}
-  void close() { press("?CloseButton"); }
-
- private:
-  static std::function<void()> prepared(std::function<void()> main) {
-    ensureFiles();
-    std::ofstream(kRoot / "BFOLLOW_RSC.json") << kOpener;
-    rt::addDefinitionFolder(kRoot.string());
+// The folder, its files built once per run; today is the day the dates are set around.
+const fs::path& ensureFiles() {
+  static const bool built = [] {
+    program_bench::inFolder(kRoot);
+    bench_names::ensureNamesFile(kNames);
+    date(false);
     rt::setClockForTesting([] { return kToday; });
-    return main;
-  }
-  static void opener() {
-    rt::Window w("bench$BFOLLOW", "OPENER");
-    w.open();
-    while (w.accept()) {
-      if (w.kind() != rt::EventKind::Accepted) continue;
-      if (w.control() == w.byEquate("?FollowUps")) Counting(contacts::followUpListParts()).run();
-      else if (w.control() == w.byEquate("?Appointments")) Counting(contacts::appointmentListParts()).run();
-    }
-  }
-};
-
-Bench& bench() {
-  static Bench b;
-  return b;
+    return true;
+  }();
+  (void)built;
+  return kRoot;
 }
 
 using program_bench::readCounter;
 
-const char* opener(int64_t list) { return list == 0 ? "?FollowUps" : "?Appointments"; }
+shell::BrowseSetup followUps() { return contacts::datedListSetup(contacts::followUpListParts()); }
+shell::BrowseSetup appointments() { return contacts::datedListSetup(contacts::appointmentListParts()); }
+
+class Bench : public program_bench::Driver {
+ public:
+  Bench()
+      : Driver(ensureFiles(),
+               {{"?FollowUps", program_bench::countedList(followUps)},
+                {"?Appointments", program_bench::countedList(appointments)}},
+               "?CloseButton") {}
+};
+
+Bench& bench() { return program_bench::program<Bench>(); }
+
+const char* opener(const benchmark::State& state) { return state.range(0) == 0 ? "?FollowUps" : "?Appointments"; }
 
 // Argument: 0 the follow-up list, 1 the appointments list.
-void BM_ListOpen(benchmark::State& state) {
-  Bench& b = bench();
-  int64_t read = 0;
-  for (auto _ : state) {
-    b.press(opener(state.range(0)));
-    state.PauseTiming();
-    read += gRead;
-    b.close();
-    state.ResumeTiming();
-  }
-  readCounter(state, read);
-}
+void BM_ListOpen(benchmark::State& state) { bench().eachOpening(state, opener(state)); }
 
 // Runs `op` on the open list, `before` untimed ahead of each.
-template <typename Op, typename Before>
-void onList(benchmark::State& state, Before before, Op op) {
+void onList(benchmark::State& state, void (*before)(Bench&), void (*op)(Bench&)) {
   Bench& b = bench();
-  b.press(opener(state.range(0)));
-  int64_t read = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    before(b);
-    const int64_t start = gRead;
-    state.ResumeTiming();
-    op(b);
-    read += gRead - start;
-  }
-  readCounter(state, read);
-  b.close();
+  b.onList(state, opener(state), [&](int) { op(b); }, {.before = [&](int) { before(b); }});
 }
 
+void home(Bench& b) { b.key(rt::key::Home); }
 void BM_ListPageDown(benchmark::State& state) {
-  onList(state, [](Bench& b) { b.key(rt::key::Home); }, [](Bench& b) { b.key(rt::key::PgDn); });
+  onList(state, home, [](Bench& b) { b.key(rt::key::PgDn); });
 }
 void BM_ListPageUpOnFirstPage(benchmark::State& state) {
-  onList(state, [](Bench& b) { b.key(rt::key::Home); }, [](Bench& b) { b.key(rt::key::PgUp); });
+  onList(state, home, [](Bench& b) { b.key(rt::key::PgUp); });
 }
 void BM_ListHome(benchmark::State& state) {
-  onList(state, [](Bench& b) { b.key(rt::key::End); }, [](Bench& b) { b.key(rt::key::Home); });
+  onList(state, [](Bench& b) { b.key(rt::key::End); }, home);
 }
 void BM_ListEnd(benchmark::State& state) {
-  onList(state, [](Bench& b) { b.key(rt::key::Home); }, [](Bench& b) { b.key(rt::key::End); });
+  onList(state, home, [](Bench& b) { b.key(rt::key::End); });
 }
 // A digit: the first date text that starts with it (a letter, on the follow-ups' blank
 // texts, goes to the last page).
 void BM_ListStepKeystroke(benchmark::State& state) {
+  Bench& b = bench();
   const int c = state.range(0) == 0 ? 'x' : '8';
-  onList(state, [](Bench& b) { b.key(rt::key::Home); }, [c](Bench& b) { b.key(c); });
+  b.onList(state, opener(state), [&](int) { b.key(c); }, {.before = [&](int) { home(b); }});
 }
 // The contact window opened on the highlighted name (untimed) and cancelled: the list is
 // read again where it stands.
@@ -195,24 +130,13 @@ void BM_ListRefreshAfterWindow(benchmark::State& state) {
 
 // ---- Clearing and reports, unpaced, as the program's main thread ----
 
-bool runQuietly(const char* script, void (*procedure)()) {
-  std::ostringstream transcript;
-  return rt::runScenario(rt::parseScenario(script, "bench"), procedure, transcript) == 0;
-}
-
 // Argument: 0 the follow-ups, 1 the appointments.
 void BM_Clear(benchmark::State& state) {
   ensureFiles();
   fs::current_path(kRoot);
-  for (auto _ : state) {
-    state.PauseTiming();
-    date(true);
-    state.ResumeTiming();
-    if (!runQuietly("today 2024-03-15\nwait 600s\n", state.range(0) == 0 ? contacts::VORNA155 : contacts::VORNA152)) {
-      state.SkipWithError("the clearing did not run through");
-      break;
-    }
-  }
+  program_bench::runEach(state, "today 2024-03-15\nwait 600s\n",
+                         state.range(0) == 0 ? contacts::VORNA155 : contacts::VORNA152, "the clearing",
+                         {.before = [](int) { date(true); }});
   date(false);
   readCounter(state, kDated * state.iterations());
 }
@@ -296,19 +220,8 @@ void BM_ClearWrites_Sqlite(benchmark::State& state) {
 void BM_Report(benchmark::State& state) {
   ensureFiles();
   fs::current_path(kRoot);
-  auto sink = std::make_shared<program_bench::CountingSink>();
-  rt::report::setPageSink(sink);
-  for (auto _ : state) {
-    if (!runQuietly("press \"Print Report\"\npress \"OK\"\nwait 600s\n",
-                    state.range(0) == 0 ? contacts::VORNA070 : contacts::VORNA071)) {
-      state.SkipWithError("the report did not run through");
-      break;
-    }
-  }
-  rt::report::setPageSink(nullptr);
-  const double pages = static_cast<double>(sink->pages) / static_cast<double>(state.iterations());
-  state.counters["pages"] = pages;
-  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+  program_bench::printEach(state, program_bench::kPrintReport,
+                           state.range(0) == 0 ? contacts::VORNA070 : contacts::VORNA071);
 }
 
 // ---- The bare page ----
@@ -316,43 +229,13 @@ void BM_Report(benchmark::State& state) {
 // One page of the list's rows from the first key its filter lets through: a contact day
 // of 1 under a blank contact-date text, or the first appointment-date text above "0".
 void BM_ListPage_Sqlite(benchmark::State& state) {
-  static const int rows = [] {
-    Bench& b = bench();
-    b.press("?FollowUps");
-    const int r = b.rows();
-    b.close();
-    return r;
-  }();
+  static const int rows = bench().rowsOf("?FollowUps");
   const bool appointments = state.range(0) == 1;
-  const rt::Key& key = appointments ? rec::MAI_APOINTDATE : rec::MAI_KEYCONTACT;
-  size_t k = 0;
-  while (rec::MAIL.keys[k] != &key) ++k;
-  sqlite3* db = nullptr;
-  sqlite3_open_v2((kRoot / "MAIL.KVD").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* s = nullptr;
-  const std::string col = rt::schema::keyColumn(k);
-  sqlite3_prepare_v2(db, ("SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records WHERE " + col + " >= ?1 ORDER BY " +
-                          col + ", id LIMIT ?2")
-                             .c_str(),
-                     -1, &s, nullptr);
-  rt::Record r(rec::MAIL);
-  r.clear();
-  if (appointments) r.setString(rec::MAI_APPOINTMENTDATE, "1");
-  else r.setInt(rec::MAI_CONTDAY, 1);
-  const std::string from = rt::keys::encode(key, r.bytes());
-  int64_t read = 0;
-  for (auto _ : state) {
-    sqlite3_bind_blob(s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, 2, rows);
-    while (sqlite3_step(s) == SQLITE_ROW) {
-      program_bench::loadRow(s, r);
-      ++read;
-    }
-    sqlite3_reset(s);
-  }
-  sqlite3_finalize(s);
-  sqlite3_close(db);
-  readCounter(state, read);
+  program_bench::keysetPage(state, kRoot, rec::MAIL, appointments ? rec::MAI_APOINTDATE : rec::MAI_KEYCONTACT, rows,
+                            [appointments](rt::Record& r, int) {
+                              if (appointments) r.setString(rec::MAI_APPOINTMENTDATE, "1");
+                              else r.setInt(rec::MAI_CONTDAY, 1);
+                            });
 }
 
 void lists(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime(); }
@@ -383,12 +266,5 @@ void ratios(program_bench::RatioReporter& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  contacts::registerProcedures();
-  benchmark::Initialize(&argc, argv);
-  program_bench::RatioReporter reporter(ratios);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return program_bench::run(argc, argv, {.qt = true, .before = contacts::registerProcedures, .ratios = ratios});
 }

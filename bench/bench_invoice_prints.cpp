@@ -24,15 +24,10 @@
 // The ratios are printed after the table. Run by hand in a Release build:
 //   bench_invoice_prints [--benchmark_filter=...]   (files are built once under
 //   /tmp/zr-bench-invoice-prints; the unprinted marks are put back before each run)
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QGuiApplication>
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "bench/names_file.h"
 #include "bench/program_bench.h"
@@ -61,10 +56,7 @@ constexpr int64_t kNames = 1000000;
 constexpr int kTagEvery = 33;        // 30,000 of 1,000,000 tagged
 constexpr int64_t kTagged = 30000;
 
-void inFolder(const fs::path& folder) {
-  fs::create_directories(folder);
-  fs::current_path(folder);
-}
+using program_bench::inFolder;
 
 // The three reports with their bands emptied, in a folder of their own beside copies of
 // every other window the runs open.
@@ -94,48 +86,14 @@ void useDefinitions(bool bare) {
   rt::setDefinitionFolder(bare ? copy.string() : stored);
 }
 
-// Counts the pages and the bytes of their files, then throws them away.
-class CountingSink : public rt::report::PageSink {
- public:
-  bool print(const rt::report::PrintJob& job) override {
-    pages += static_cast<int64_t>(job.pages.size());
-    for (const std::string& p : job.pages) bytes += static_cast<int64_t>(fs::file_size(p));
-    return true;
-  }
-  std::atomic<int64_t> pages{0}, bytes{0};
-};
-
 // Runs `procedure` to the printer `state.iterations()` times; `before` (untimed) readies
 // each run.
 void runReport(benchmark::State& state, void (*procedure)(), int64_t read, const std::function<void()>& before = {}) {
   useDefinitions(state.range(0) == 1);
-  auto sink = std::make_shared<CountingSink>();
-  rt::report::setPageSink(sink);
-  const rt::Scenario scenario = rt::parseScenario("press \"Print Report\"\npress \"OK\"\nwait 3600s\n", "report");
-  for (auto _ : state) {
-    if (before) {
-      state.PauseTiming();
-      before();
-      state.ResumeTiming();
-    }
-    std::ostringstream transcript;
-    int32_t response = 0;
-    const auto run = [&] {
-      procedure();
-      response = rt::ProcedureResponse;
-    };
-    if (rt::runScenario(scenario, run, transcript) != 0 || response != rt::ResponseCompleted) {
-      state.SkipWithError("the report did not run through");
-      break;
-    }
-  }
-  rt::report::setPageSink(nullptr);
+  program_bench::printEach(state, program_bench::kPrintReport, procedure,
+                           {.before = before ? std::function<void(int)>([&before](int) { before(); }) : nullptr}, {},
+                           true);
   useDefinitions(false);
-  const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
-  const double pages = static_cast<double>(sink->pages) / n;
-  state.counters["pages"] = pages;
-  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["page_MB"] = static_cast<double>(sink->bytes) / n / 1e6;
   state.counters["records_read"] = static_cast<double>(read);
 }
 
@@ -312,16 +270,15 @@ void ratios(program_bench::RatioReporter& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  invoices::registerProcedures();
-  cards::registerProcedures();
-  shell::ReturnAddress = {rt::padTo("Acme Supply", 30), rt::padTo("12 Main Street", 30),
-                          rt::padTo("Springfield, IL 62701", 30), rt::padTo("2175551234", 20),
-                          rt::padTo("2175559876", 20)};
-  benchmark::Initialize(&argc, argv);
-  program_bench::RatioReporter reporter(ratios);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return program_bench::run(argc, argv, {.qt = true,
+                                         .before =
+                                             [] {
+                                               invoices::registerProcedures();
+                                               cards::registerProcedures();
+                                               shell::ReturnAddress = {
+                                                   rt::padTo("Acme Supply", 30), rt::padTo("12 Main Street", 30),
+                                                   rt::padTo("Springfield, IL 62701", 30), rt::padTo("2175551234", 20),
+                                                   rt::padTo("2175559876", 20)};
+                                             },
+                                         .ratios = ratios});
 }

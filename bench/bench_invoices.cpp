@@ -18,14 +18,10 @@
 //                 only: the records it passes over are tested inside the file layer)
 // The ratios are printed after the table.
 //   bench_invoices [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-invoices)
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 
@@ -38,9 +34,6 @@
 #include "runtime/file/schema.h"
 #include "runtime/file/transaction.h"
 #include "runtime/value/date.h"
-#include "runtime/window/definition.h"
-#include "runtime/window/procedure_state.h"
-#include "runtime/window/window.h"
 #include "shell/file_use.h"
 #include "shell/records/inventor.h"
 #include "shell/records/orders.h"
@@ -58,9 +51,8 @@ constexpr int kBalanceEvery = 1000;
 using program_bench::ensureFile;
 using program_bench::randomName;
 
-void ensureFiles() {
-  fs::create_directories(kRoot);
-  fs::current_path(kRoot);
+const fs::path& ensureFiles() {
+  program_bench::inFolder(kRoot);
   const rt::DayNumber first = rt::makeDate(1, 1, 2020);
   ensureFile(rec::ORDERS, kInvoices, [first](rt::Record& r, int64_t j, std::mt19937_64& e) {
     r.setString(rec::ORD_FIRSTNAME, randomName(e, 3, 10));
@@ -81,106 +73,51 @@ void ensureFiles() {
     r.setString(rec::INV_DISC, randomName(e, 5, 20));
     r.setDecimal(rec::INV_PRICE, rt::Decimal(static_cast<int64_t>(1 + e() % 500)));
   });
+  return kRoot;
 }
 
-constexpr const char* kOpener = R"({
-  "procedure": "BINVOICE",
-  "structures": {"OPENER": {"title": "Opener", "at": [0, 0, 100, 40],
-    "controls": [{"kind": "button", "equate": "?List", "text": "List", "at": [4, 4, 40, 14]},
-                 {"kind": "button", "equate": "?Tags", "text": "Tags", "at": [50, 4, 40, 14]},
-                 {"kind": "button", "equate": "?Picker", "text": "Picker", "at": [4, 20, 40, 14]}]}}
-})";
-
-std::atomic<int64_t> gRead{0};
 std::string gItem;  // the item the caller leaves in the INVENTOR buffer
 
-// The invoice list and a picker as the program has them, counting the records they read.
-template <typename Base>
-class Counting : public Base {
- public:
-  using Base::Base;
-
- protected:
-  void takeEvent(const rt::Event& e) override {
-    Base::takeEvent(e);
-    gRead = this->recordsRead();
-  }
-  void listReloaded() override { gRead = this->recordsRead(); }
-};
+using program_bench::Counting;
+using program_bench::readCounter;
 
 // The program: a window whose buttons open the invoice list, tag twenty invoices, and
 // call a picker as the invoice form does, with request 4 and an item in the buffer.
 class Bench : public program_bench::Driver {
  public:
-  Bench() : Driver(prepared(opener)) {}
-  void close() { press("?CloseButton"); }
-
- private:
-  static std::function<void()> prepared(std::function<void()> main) {
-    ensureFiles();
-    std::ofstream(kRoot / "BINVOICE_RSC.json") << kOpener;
-    rt::addDefinitionFolder(kRoot.string());
-    return main;
-  }
-  static void opener() {
-    rt::Window w("bench$BINVOICE", "OPENER");
-    w.open();
-    while (w.accept()) {
-      if (w.kind() != rt::EventKind::Accepted) continue;
-      if (w.control() == w.byEquate("?List")) {
-        Counting<invoices::InvoiceList>().run();
-      } else if (w.control() == w.byEquate("?Tags")) {
-        for (int32_t p = 1; p <= 20; ++p) shell::SetTag_(rec::InvoicesTagTable, p * 997, "Tagged");
-      } else if (w.control() == w.byEquate("?Picker")) {
-        shell::ProcedureFiles files{&rec::INVENTOR};
-        files.open();
-        shell::dataFile(rec::INVENTOR).rec.clear();
-        shell::dataFile(rec::INVENTOR).rec.setString(rec::INV_ITEM, gItem);
-        rt::ProcedureRequest = rt::RequestSelect;
-        Counting<invoices::InventoryPicker>(1).run();
-      }
-    }
-  }
+  Bench()
+      : Driver(ensureFiles(),
+               {{"?List", [] { Counting<invoices::InvoiceList>().run(); }},
+                {"?Tags",
+                 [] {
+                   for (int32_t p = 1; p <= 20; ++p) shell::SetTag_(rec::InvoicesTagTable, p * 997, "Tagged");
+                 }},
+                {"?Picker", [] {
+                   shell::ProcedureFiles files{&rec::INVENTOR};
+                   files.open();
+                   shell::dataFile(rec::INVENTOR).rec.clear();
+                   shell::dataFile(rec::INVENTOR).rec.setString(rec::INV_ITEM, gItem);
+                   rt::ProcedureRequest = rt::RequestSelect;
+                   Counting<invoices::InventoryPicker>(1).run();
+                 }}},
+               "?CloseButton") {}
 };
 
-Bench& bench() {
-  static Bench b;
-  return b;
-}
-
-using program_bench::readCounter;
+Bench& bench() { return program_bench::program<Bench>(); }
 
 // Runs `op` once per iteration on the invoice list; counts the records read.
-template <typename Op>
-void onList(benchmark::State& state, Op op) {
+void onList(benchmark::State& state, const std::function<void(Bench&, int)>& op,
+            const program_bench::Untimed& untimed = {}) {
   Bench& b = bench();
-  b.press("?List");
-  int64_t read = 0;
-  int n = 0;
-  for (auto _ : state) {
-    const int64_t before = gRead;
-    op(b, n++);
-    read += gRead - before;
-  }
-  readCounter(state, read);
-  b.close();
+  b.onList(state, "?List", [&](int n) { op(b, n); }, untimed);
 }
 
 // Argument: with no invoice tagged (0), or with twenty tagged before each opening (20).
 void BM_InvoiceListOpen(benchmark::State& state) {
-  Bench& b = bench();
-  int64_t read = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (state.range(0) > 0) b.press("?Tags");
-    state.ResumeTiming();
-    b.press("?List");
-    state.PauseTiming();
-    read += gRead;  // each list counts from 0
-    b.close();
-    state.ResumeTiming();
-  }
-  readCounter(state, read);
+  const bool tagged = state.range(0) > 0;
+  bench().eachOpening(state, "?List", {.before = [tagged](int) {
+                                         if (tagged) bench().press("?Tags");
+                                       }});
 }
 
 // An event the list takes and does nothing with (Accepted on its frame of side buttons):
@@ -201,36 +138,15 @@ void BM_InvoiceListLocatorKeystroke(benchmark::State& state) {
 // Choosing tab N from the first tab (chosen untimed).
 void BM_InvoiceListTab(benchmark::State& state) {
   const int tab = static_cast<int>(state.range(0));
-  Bench& b = bench();
-  b.press("?List");
-  int64_t read = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    b.tab(1);
-    const int64_t before = gRead;
-    state.ResumeTiming();
-    b.tab(tab);
-    read += gRead - before;
-  }
-  readCounter(state, read);
-  b.close();
+  onList(state, [tab](Bench& b, int) { b.tab(tab); }, {.before = [](int) { bench().tab(1); }});
 }
 
 void BM_PickerOpenAtItem(benchmark::State& state) {
-  Bench& b = bench();
-  int64_t read = 0;
-  int n = 0;
-  for (auto _ : state) {
-    char item[9];
-    std::snprintf(item, sizeof item, "I%07d", (n++ * 7919) % static_cast<int>(kItems));
-    gItem = item;
-    b.press("?Picker");
-    state.PauseTiming();
-    read += gRead;
-    b.close();
-    state.ResumeTiming();
-  }
-  readCounter(state, read);
+  bench().eachOpening(state, "?Picker", {.before = [](int n) {
+                                            char item[9];
+                                            std::snprintf(item, sizeof item, "I%07d", (n * 7919) % static_cast<int>(kItems));
+                                            gItem = item;
+                                          }});
 }
 
 // The highest invoice number, read as the invoice form reads it before it adds.
@@ -264,13 +180,7 @@ void keysetPage(benchmark::State& state, const rt::Layout& layout, const rt::Key
 }
 
 int listRows() {
-  static const int rows = [] {
-    Bench& b = bench();
-    b.press("?List");
-    const int r = b.rows();
-    b.close();
-    return r;
-  }();
+  static const int rows = bench().rowsOf("?List");
   return rows;
 }
 
@@ -281,12 +191,8 @@ void BM_KeysetPage_Sqlite(benchmark::State& state) {
 
 void BM_ItemPage_Sqlite(benchmark::State& state) {
   static const int rows = [] {
-    Bench& b = bench();
     gItem = "I0050000";
-    b.press("?Picker");
-    const int r = b.rows();
-    b.close();
-    return r;
+    return bench().rowsOf("?Picker");
   }();
   keysetPage(state, rec::INVENTOR, rec::INV_KEYITEM, rows, [](rt::Record& r, int n) {
     char item[9];
@@ -299,21 +205,10 @@ void BM_ItemPage_Sqlite(benchmark::State& state) {
 // start of the key read and its balance text tested as a number, as the filter does.
 void BM_BalancePage_Sqlite(benchmark::State& state) {
   const int rows = listRows();
-  Sqlite q(rec::ORDERS);
-  const std::string col = rt::schema::keyColumn(keyNumber(rec::ORDERS, rec::ORD_KEYFIRSTNAME));
-  q.prepare("SELECT " + rt::schema::rowColumns(rec::ORDERS) + " FROM records ORDER BY " + col + ", id");
-  rt::Record r(rec::ORDERS);
-  int64_t read = 0;
-  for (auto _ : state) {
-    int found = 0;
-    while (found < rows && sqlite3_step(q.s) == SQLITE_ROW) {
-      program_bench::loadRow(q.s, r);
-      ++read;
-      if (rt::Decimal::read(r.getString(rec::ORD_BALANCE)) > rt::Decimal(0)) ++found;
-    }
-    sqlite3_reset(q.s);
-  }
-  readCounter(state, read);
+  ensureFiles();
+  program_bench::walk(
+      state, kRoot, rec::ORDERS, program_bench::selectInOrder(rec::ORDERS, &rec::ORD_KEYFIRSTNAME),
+      [](const rt::Record& r) { return rt::Decimal::read(r.getString(rec::ORD_BALANCE)) > rt::Decimal(0); }, rows);
 }
 
 void BM_HighestNumber_Sqlite(benchmark::State& state) {
@@ -358,10 +253,5 @@ void ratios(program_bench::RatioReporter& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  invoices::registerProcedures();
-  benchmark::Initialize(&argc, argv);
-  program_bench::RatioReporter reporter(ratios);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return program_bench::run(argc, argv, {.before = invoices::registerProcedures, .ratios = ratios});
 }

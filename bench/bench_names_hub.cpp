@@ -18,15 +18,9 @@
 //   records_read  rows read from the names file (the ones a filter refused included)
 // The ratios are printed after the table.
 //   bench_names_hub [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-hub)
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QGuiApplication>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include "bench/names_file.h"
@@ -36,12 +30,7 @@
 #include "runtime/file/schema.h"
 #include "runtime/file/transaction.h"
 #include "runtime/file/view.h"
-#include "runtime/headless/scenario.h"
-#include "runtime/report/printing.h"
 #include "runtime/value/date.h"
-#include "runtime/window/definition.h"
-#include "runtime/window/procedure_state.h"
-#include "runtime/window/window.h"
 #include "shell/records/mail.h"
 #include "shell/records/plf.h"
 #include "shell/records/tagfile.h"
@@ -69,10 +58,7 @@ char typed(int tab, int n) { return tab == 6 ? static_cast<char>('1' + n % 9) : 
 
 int64_t namesRead() { return rt::rowsReadFrom("MAIL"); }
 
-void inFolder(const fs::path& folder) {
-  fs::create_directories(folder);
-  fs::current_path(folder);
-}
+using program_bench::inFolder;
 
 // The names of bench_browse (copied when it built them already), an empty branding file,
 // and the marked names.
@@ -149,18 +135,17 @@ struct TagWriter {
 
 // ---- The names list ----
 
-constexpr const char* kOpener = R"({
-  "procedure": "BHUB",
-  "structures": {"OPENER": {"title": "Opener", "at": [0, 0, 100, 40],
-    "controls": [{"kind": "button", "equate": "?Million", "text": "Million", "at": [4, 4, 40, 14]},
-                 {"kind": "button", "equate": "?Small", "text": "Small", "at": [50, 4, 40, 14]}]}}
-})";
+// The names list in the folder `folder`; the current folder is the million's otherwise.
+void namesList(const fs::path& folder) {
+  fs::current_path(folder);
+  contacts::VORNA001();
+  fs::current_path(kMillion);
+}
 
 class Bench : public program_bench::Driver {
  public:
-  Bench() : Driver(prepared(opener)) {}
+  Bench() : Driver(prepared()) {}
   void open(const char* which = "?Million") { press(which); }
-  void close() { press("?Close"); }
   // The text typed into an entry, then Tab: the entry is taken.
   void enter(const std::string& equate, const std::string& text) {
     rt::Event e{rt::EventKind::Edit, control(equate)};
@@ -169,78 +154,41 @@ class Bench : public program_bench::Driver {
     send(e);
     press(equate);
   }
-  void gainFocus() { send(rt::Event{rt::EventKind::GainFocus, 0}); }
 
  private:
-  static std::function<void()> prepared(std::function<void()> main) {
+  static std::function<void()> prepared() {
     ensureSmall();
     ensureMillion();
-    std::ofstream(kRoot / "BHUB_RSC.json") << kOpener;
-    rt::addDefinitionFolder(kRoot.string());
     rt::setClockForTesting([] { return rt::makeDate(3, 15, 2024); });
-    return main;
-  }
-  static void opener() {
-    rt::Window w("bench$BHUB", "OPENER");
-    w.open();
-    while (w.accept()) {
-      if (w.kind() != rt::EventKind::Accepted) continue;
-      fs::current_path(w.control() == w.byEquate("?Small") ? kSmall : kMillion);
-      contacts::VORNA001();
-      fs::current_path(kMillion);
-    }
+    return program_bench::opener(kRoot, {{"?Million", [] { namesList(kMillion); }},
+                                         {"?Small", [] { namesList(kSmall); }}});
   }
 };
 
 // The program of the list benchmarks; the searches and the report run programs of their
 // own, one at a time, after it ended.
-std::unique_ptr<Bench> gBench;
-Bench& bench() {
-  if (!gBench) gBench = std::make_unique<Bench>();
-  return *gBench;
-}
-void endBench() { gBench.reset(); }
+Bench& bench() { return program_bench::program<Bench>(); }
 
 using program_bench::readCounter;
+using Op = std::function<void(Bench&, int)>;
 
 // Runs `op` on the list opened on tab `tab`, `before` untimed ahead of each.
-template <typename Before, typename Op>
-void onTab(benchmark::State& state, int tab, Before before, Op op) {
+void onTab(benchmark::State& state, int tab, const Op& before, const Op& op) {
   Bench& b = bench();
   b.open();
   b.tab(tab);
-  int64_t read = 0;
-  int n = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    before(b, n);
-    const int64_t start = namesRead();
-    state.ResumeTiming();
-    op(b, n++);
-    read += namesRead() - start;
-  }
-  readCounter(state, read);
+  program_bench::measure(
+      state, [&](int n) { op(b, n); },
+      {.before = before ? std::function<void(int)>([&](int n) { before(b, n); }) : nullptr},
+      {program_bench::rowsRead("MAIL")});
   b.close();
 }
-template <typename Op>
-void onTab(benchmark::State& state, int tab, Op op) {
-  onTab(state, tab, [](Bench&, int) {}, op);
-}
+void onTab(benchmark::State& state, int tab, const Op& op) { onTab(state, tab, nullptr, op); }
 
 int tabOf(benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
 void BM_HubOpen(benchmark::State& state) {
-  Bench& b = bench();
-  int64_t read = 0;
-  for (auto _ : state) {
-    const int64_t start = namesRead();
-    b.open();
-    state.PauseTiming();
-    read += namesRead() - start;
-    b.close();
-    state.ResumeTiming();
-  }
-  readCounter(state, read);
+  bench().eachOpening(state, "?Million", {}, {program_bench::rowsRead("MAIL")});
 }
 
 // Choosing tab N from the tab before it (chosen untimed).
@@ -292,18 +240,19 @@ void BM_TagOne(benchmark::State& state) {
 
 // ---- Show Tagged: argument the number of tags among the million ----
 
-template <typename Before, typename Op>
-void tagged(benchmark::State& state, Before before, Op op) {
+void tagged(benchmark::State& state, const Op& before, const Op& op) {
   {
     TagWriter w(kMillion);
     w.clear();
     w.tag(state.range(0), kNames);
   }
-  onTab(state, 1, [before](Bench& b, int n) {
-          if (n == 0) b.press("?ShowTagged");
-          before(b, n);
-        },
-        op);
+  onTab(
+      state, 1,
+      [&before](Bench& b, int n) {
+        if (n == 0) b.press("?ShowTagged");
+        if (before) before(b, n);
+      },
+      op);
   TagWriter(kMillion).clear();
 }
 
@@ -328,10 +277,10 @@ void BM_TaggedNextTag(benchmark::State& state) {
          [prev](Bench& b, int) { b.press(prev ? "?PrevTag" : "?NextTag"); });
 }
 void BM_TaggedThumb(benchmark::State& state) {
-  tagged(state, [](Bench&, int) {}, [](Bench& b, int n) { b.drag(2 + (n * 37) % 97); });
+  tagged(state, nullptr, [](Bench& b, int n) { b.drag(2 + (n * 37) % 97); });
 }
 void BM_TaggedGainFocus(benchmark::State& state) {
-  tagged(state, [](Bench&, int) {}, [](Bench& b, int) { b.gainFocus(); });
+  tagged(state, nullptr, [](Bench& b, int) { b.gainFocus(); });
 }
 
 // ---- Bare pages straight from SQLite ----
@@ -389,21 +338,15 @@ void BM_TaggedPage_Sqlite(benchmark::State& state) {
 
 void BM_TagAll(benchmark::State& state) {
   Bench& b = bench();
-  int64_t read = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    TagWriter(kSmall).clear();
-    b.open("?Small");
-    const int64_t start = namesRead();
-    state.ResumeTiming();
-    b.press("?TagAll");
-    state.PauseTiming();
-    read += namesRead() - start;
-    b.close();
-    state.ResumeTiming();
-  }
+  program_bench::measure(state, [&](int) { b.press("?TagAll"); },
+                         {.before =
+                              [&](int) {
+                                TagWriter(kSmall).clear();
+                                b.open("?Small");
+                              },
+                          .after = [&](int) { b.close(); }},
+                         {program_bench::rowsRead("MAIL")});
   TagWriter(kSmall).clear();
-  readCounter(state, read);
 }
 
 void BM_TagRows_Sqlite(benchmark::State& state) {
@@ -420,14 +363,6 @@ void BM_TagRows_Sqlite(benchmark::State& state) {
 
 // ---- Searches and the report, unpaced, as the program's main thread ----
 
-bool runQuietly(const std::string& script, std::function<void()> procedure) {
-  endBench();
-  std::ostringstream transcript;
-  const int rc = rt::runScenario(rt::parseScenario(script, "bench"), std::move(procedure), transcript);
-  if (rc != 0) std::fprintf(stderr, "%s\n", transcript.str().c_str());
-  return rc == 0;
-}
-
 void search() {
   rt::ProcedureRequest = rt::RequestSearch;
   contacts::VORNA023();
@@ -440,43 +375,23 @@ void BM_Search(benchmark::State& state) {
   fs::current_path(kMillion);
   const bool keyed = state.range(0) == 0;
   const std::string script = std::string("type \"") + (keyed ? "qqsearch\" into ?LastName" : "zzzz\" into ?Address") +
-                             "\npress \"Begin Search\"\npress \"Select\"\nwait 6000s\n";
-  int64_t read = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    TagWriter(kMillion).clear();
-    const int64_t start = namesRead();
-    state.ResumeTiming();
-    if (!runQuietly(script + (keyed ? "" : "answer Ok\npress \"Cancel\"\n"), search)) {
-      state.SkipWithError("the search did not run through");
-      break;
-    }
-    read += namesRead() - start;
-  }
+                             "\npress \"Begin Search\"\npress \"Select\"\nwait 6000s\n" +
+                             (keyed ? "" : "answer Ok\npress \"Cancel\"\n");
+  program_bench::runEach(state, script, search, "the search", {.before = [](int) { TagWriter(kMillion).clear(); }},
+                         {program_bench::rowsRead("MAIL")});
   TagWriter(kMillion).clear();
-  readCounter(state, read);
 }
 
 // The search's test on every record straight from SQLite: the address in capitals
 // compared with the criterion's beginning.
 void BM_Scan_Sqlite(benchmark::State& state) {
   ensureMillion();
-  program_bench::Sqlite q(kMillion, rec::MAIL);
-  q.prepare("SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records ORDER BY id");
-  rt::Record r(rec::MAIL);
-  int64_t read = 0, found = 0;
-  for (auto _ : state) {
-    while (sqlite3_step(q.s) == SQLITE_ROW) {
-      program_bench::loadRow(q.s, r);
-      std::string a = r.getString(rec::MAI_ADDRESS);
-      for (char& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      found += a.rfind("ZZZZ", 0) == 0;
-      ++read;
-    }
-    sqlite3_reset(q.s);
-  }
-  benchmark::DoNotOptimize(found);
-  readCounter(state, read);
+  program_bench::walk(state, kMillion, rec::MAIL, program_bench::selectInOrder(rec::MAIL, nullptr),
+                      [](const rt::Record& r) {
+                        std::string a = r.getString(rec::MAI_ADDRESS);
+                        for (char& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                        return a.rfind("ZZZZ", 0) == 0;
+                      });
 }
 
 void BM_TaggedReport(benchmark::State& state) {
@@ -487,21 +402,8 @@ void BM_TaggedReport(benchmark::State& state) {
     w.tag(10, kNames);
   }
   fs::current_path(kMillion);
-  auto sink = std::make_shared<program_bench::CountingSink>();
-  rt::report::setPageSink(sink);
-  int64_t read = 0;
-  for (auto _ : state) {
-    const int64_t start = namesRead();
-    if (!runQuietly("press \"Print Report\"\npress \"OK\"\nwait 600s\n", contacts::VORNA002)) {
-      state.SkipWithError("the report did not run through");
-      break;
-    }
-    read += namesRead() - start;
-  }
-  rt::report::setPageSink(nullptr);
+  program_bench::printEach(state, program_bench::kPrintReport, contacts::VORNA002, {}, {program_bench::rowsRead("MAIL")});
   TagWriter(kMillion).clear();
-  state.counters["pages"] = static_cast<double>(sink->pages) / static_cast<double>(state.iterations());
-  readCounter(state, read);
 }
 
 // ---- The file layer: views that step past refused blocks of keys ----
@@ -588,12 +490,5 @@ void ratios(program_bench::RatioReporter& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  contacts::registerProcedures();
-  benchmark::Initialize(&argc, argv);
-  program_bench::RatioReporter reporter(ratios);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return program_bench::run(argc, argv, {.qt = true, .before = contacts::registerProcedures, .ratios = ratios});
 }

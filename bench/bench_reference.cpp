@@ -19,13 +19,9 @@
 // The ratios are printed after the table ("ma" over two keyset pages: each keystroke
 // locates once).
 //   bench_reference [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-reference)
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <atomic>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 
@@ -33,9 +29,6 @@
 #include "cards/lists.h"
 #include "cards/procedures.h"
 #include "runtime/value/text.h"
-#include "runtime/window/definition.h"
-#include "runtime/window/procedure_state.h"
-#include "runtime/window/window.h"
 #include "shell/records/help.h"
 #include "shell/records/web.h"
 #include "shell/records/zip.h"
@@ -54,9 +47,8 @@ constexpr int kGamesTab = 16;  // "All", then the fifteen categories; "Games" is
 constexpr const char* kStates[] = {"AL", "AK", "AZ", "CA", "CO", "FL", "GA", "IL", "MA", "MD", "ME", "MI", "MN",
                                    "NC", "NJ", "NY", "OH", "OR", "PA", "TX", "UT", "VA", "WA", "WI"};
 
-void ensureFiles() {
-  fs::create_directories(kRoot);
-  fs::current_path(kRoot);
+const fs::path& ensureFiles() {
+  program_bench::inFolder(kRoot);
   ensureFile(rec::ZIP, kZips, [](rt::Record& r, int64_t j, std::mt19937_64& e) {
     std::string zip = std::to_string(j % 99999);
     zip.insert(0, 5 - zip.size(), '0');
@@ -74,92 +66,31 @@ void ensureFiles() {
     r.setString(rec::WEB_URL, "www." + name + ".example");
     r.setString(rec::WEB_GENERAL, j % kGamesEvery == kGamesEvery - 1 ? "Games" : "General");
   });
+  return kRoot;
 }
-
-constexpr const char* kOpener = R"({
-  "procedure": "BREFERENCE",
-  "structures": {"OPENER": {"title": "Opener", "at": [0, 0, 100, 40],
-    "controls": [{"kind": "button", "equate": "?Zip", "text": "Zip", "at": [4, 4, 40, 14]},
-                 {"kind": "button", "equate": "?Help", "text": "Help", "at": [50, 4, 40, 14]},
-                 {"kind": "button", "equate": "?Web", "text": "Web", "at": [4, 20, 40, 14]}]}}
-})";
-
-std::atomic<int64_t> gRead{0};
-
-// A reference list as the program has it, counting the records it reads.
-class Counting : public shell::Browse {
- public:
-  explicit Counting(shell::BrowseSetup setup) : Browse(std::move(setup)) {}
-
- protected:
-  void takeEvent(const rt::Event& e) override {
-    Browse::takeEvent(e);
-    gRead = recordsRead();
-  }
-  void listReloaded() override { gRead = recordsRead(); }
-};
 
 // The program: a window whose buttons open the three lists.
 class Bench : public program_bench::Driver {
  public:
-  Bench() : Driver(prepared(opener)) {}
-  void close() { press("?Close"); }
-
- private:
-  static std::function<void()> prepared(std::function<void()> main) {
-    ensureFiles();
-    std::ofstream(kRoot / "BREFERENCE_RSC.json") << kOpener;
-    rt::addDefinitionFolder(kRoot.string());
-    return main;
-  }
-  static void opener() {
-    rt::Window w("bench$BREFERENCE", "OPENER");
-    w.open();
-    while (w.accept()) {
-      if (w.kind() != rt::EventKind::Accepted) continue;
-      if (w.control() == w.byEquate("?Zip")) Counting(cards::zipLookupSetup()).run();
-      else if (w.control() == w.byEquate("?Help")) Counting(cards::helpListSetup()).run();
-      else if (w.control() == w.byEquate("?Web")) Counting(cards::webListSetup()).run();
-    }
-  }
+  Bench()
+      : Driver(ensureFiles(), {{"?Zip", program_bench::countedList(cards::zipLookupSetup)},
+                               {"?Help", program_bench::countedList(cards::helpListSetup)},
+                               {"?Web", program_bench::countedList(cards::webListSetup)}}) {}
 };
 
-Bench& bench() {
-  static Bench b;
-  return b;
-}
+Bench& bench() { return program_bench::program<Bench>(); }
 
-// Runs `op` once per iteration on the list `opener` opens; counts the records read.
-template <typename Op>
-void onList(benchmark::State& state, const char* opener, Op op, int tab = 1) {
+// Runs `op` once per iteration on the list `opener` opens, on tab `tab`.
+void onList(benchmark::State& state, const char* opener, const std::function<void(Bench&, int)>& op,
+            const program_bench::Untimed& untimed = {}, int tab = 1) {
   Bench& b = bench();
   b.press(opener);
   if (tab != 1) b.tab(tab);
-  int64_t read = 0;
-  int n = 0;
-  for (auto _ : state) {
-    const int64_t before = gRead;
-    op(b, n++);
-    read += gRead - before;
-  }
-  readCounter(state, read);
+  program_bench::measure(state, [&](int n) { op(b, n); }, untimed);
   b.close();
 }
 
-void openList(benchmark::State& state, const char* opener) {
-  Bench& b = bench();
-  int64_t read = 0;
-  for (auto _ : state) {
-    b.press(opener);
-    state.PauseTiming();
-    read += gRead;  // each list counts from 0
-    b.close();
-    state.ResumeTiming();
-  }
-  readCounter(state, read);
-}
-
-void BM_ZipLookupOpen(benchmark::State& state) { openList(state, "?Zip"); }
+void BM_ZipLookupOpen(benchmark::State& state) { bench().eachOpening(state, "?Zip"); }
 
 // An event the look-up takes and does nothing with (Accepted on its hidden OK button): the
 // hand-over to the program's thread and back that every list operation includes.
@@ -172,68 +103,38 @@ void BM_ZipPageDown(benchmark::State& state) {
 
 // "ma" on "State", each keystroke locating; taken back untimed.
 void BM_ZipStateTyped(benchmark::State& state) {
-  Bench& b = bench();
-  b.press("?Zip");
-  b.tab(2);
-  int64_t read = 0;
-  for (auto _ : state) {
-    const int64_t before = gRead;
-    b.key('m');
-    b.key('a');
-    read += gRead - before;
-    state.PauseTiming();
-    b.key(rt::key::Backspace);
-    b.key(rt::key::Backspace);
-    state.ResumeTiming();
-  }
-  readCounter(state, read);
-  b.close();
+  onList(
+      state, "?Zip",
+      [](Bench& b, int) {
+        b.key('m');
+        b.key('a');
+      },
+      {.after = [](int) {
+        bench().key(rt::key::Backspace);
+        bench().key(rt::key::Backspace);
+      }},
+      2);
 }
 
 // From "City" (chosen untimed) to "State": the page at the highlighted zip and the first
 // and last state for the thumb stops.
 void BM_ZipTabChange(benchmark::State& state) {
-  Bench& b = bench();
-  b.press("?Zip");
-  int64_t read = 0;
-  int n = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    b.tab(1);
-    for (int k = 0; k < n % 5; ++k) b.key(rt::key::PgDn);  // from a different city each time
-    ++n;
-    const int64_t before = gRead;
-    state.ResumeTiming();
-    b.tab(2);
-    read += gRead - before;
-  }
-  readCounter(state, read);
-  b.close();
+  onList(state, "?Zip", [](Bench& b, int) { b.tab(2); }, {.before = [](int n) {
+           bench().tab(1);
+           for (int k = 0; k < n % 5; ++k) bench().key(rt::key::PgDn);  // from a different city each time
+         }});
 }
 
 void BM_ZipThumbDrag(benchmark::State& state) {
-  onList(state, "?Zip", [](Bench& b, int n) { b.drag(2 + (n * 37) % 97); }, 2);
+  onList(state, "?Zip", [](Bench& b, int n) { b.drag(2 + (n * 37) % 97); }, {}, 2);
 }
 
-void BM_HelpListOpen(benchmark::State& state) { openList(state, "?Help"); }
+void BM_HelpListOpen(benchmark::State& state) { bench().eachOpening(state, "?Help"); }
 // Down through the titles, back to the top untimed before the list's end.
 void BM_HelpPageDown(benchmark::State& state) {
-  Bench& b = bench();
-  b.press("?Help");
-  int64_t read = 0;
-  int n = 0;
-  for (auto _ : state) {
-    if (++n % 500 == 0) {
-      state.PauseTiming();
-      b.key(rt::key::Home);
-      state.ResumeTiming();
-    }
-    const int64_t before = gRead;
-    b.key(rt::key::PgDn);
-    read += gRead - before;
-  }
-  readCounter(state, read);
-  b.close();
+  onList(state, "?Help", [](Bench& b, int) { b.key(rt::key::PgDn); }, {.before = [](int n) {
+           if ((n + 1) % 500 == 0) bench().key(rt::key::Home);
+         }});
 }
 void BM_HelpLocatorKeystroke(benchmark::State& state) {
   onList(state, "?Help", [](Bench& b, int n) { b.key(n % 2 == 0 ? 'a' + (n / 2) % 26 : rt::key::Backspace); });
@@ -241,33 +142,16 @@ void BM_HelpLocatorKeystroke(benchmark::State& state) {
 
 // The first page of "Games", chosen from the top of "All" (chosen untimed).
 void BM_WebCategoryPage(benchmark::State& state) {
-  Bench& b = bench();
-  b.press("?Web");
-  int64_t read = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    b.tab(1);
-    b.key(rt::key::Home);
-    const int64_t before = gRead;
-    state.ResumeTiming();
-    b.tab(kGamesTab);
-    read += gRead - before;
-  }
-  readCounter(state, read);
-  b.close();
+  onList(state, "?Web", [](Bench& b, int) { b.tab(kGamesTab); }, {.before = [](int) {
+           bench().tab(1);
+           bench().key(rt::key::Home);
+         }});
 }
 
 // ---- The same work straight from SQLite ----
 
-int rowsOf(const char* opener) {
-  Bench& b = bench();
-  b.press(opener);
-  const int r = b.rows();
-  b.close();
-  return r;
-}
 int zipRows() {
-  static const int rows = rowsOf("?Zip");
+  static const int rows = bench().rowsOf("?Zip");
   return rows;
 }
 
@@ -309,7 +193,7 @@ void BM_ZipTabPage_Sqlite(benchmark::State& state) {
 }
 
 void BM_HelpPage_Sqlite(benchmark::State& state) {
-  static const int rows = rowsOf("?Help");
+  static const int rows = bench().rowsOf("?Help");
   ensureFiles();
   program_bench::keysetPage(state, kRoot, rec::HELP, rec::HEL_KEYHELP, rows,
                             [](rt::Record& r, int n) { r.setString(rec::HEL_HELP, letters(n)); });
@@ -318,23 +202,11 @@ void BM_HelpPage_Sqlite(benchmark::State& state) {
 // The first page of "Games" in site-name order: every record from the start of the key
 // read and its category compared with the tab's, as the filter does.
 void BM_CategoryPage_Sqlite(benchmark::State& state) {
-  static const int rows = rowsOf("?Web");
+  static const int rows = bench().rowsOf("?Web");
   ensureFiles();
-  program_bench::Sqlite q(kRoot, rec::WEB);
-  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::WEB, rec::WEB_KEYSITENAME));
-  q.prepare("SELECT " + rt::schema::rowColumns(rec::WEB) + " FROM records ORDER BY " + col + ", id");
-  rt::Record r(rec::WEB);
-  int64_t read = 0;
-  for (auto _ : state) {
-    int found = 0;
-    while (found < rows && sqlite3_step(q.s) == SQLITE_ROW) {
-      program_bench::loadRow(q.s, r);
-      ++read;
-      if (rt::compareClipped(r.getString(rec::WEB_GENERAL), "Games") == 0) ++found;
-    }
-    sqlite3_reset(q.s);
-  }
-  readCounter(state, read);
+  program_bench::walk(
+      state, kRoot, rec::WEB, program_bench::selectInOrder(rec::WEB, &rec::WEB_KEYSITENAME),
+      [](const rt::Record& r) { return rt::compareClipped(r.getString(rec::WEB_GENERAL), "Games") == 0; }, rows);
 }
 
 // The work happens in the program's thread: wall time is what the user waits.
@@ -358,10 +230,8 @@ void ratios(program_bench::RatioReporter& r) {
   for (const char* zip : {"BM_ZipLookupOpen/real_time", "BM_ZipPageDown/real_time", "BM_ZipThumbDrag/real_time"})
     r.ratio(zip, "BM_ZipPage_Sqlite/real_time");
   // Two keystrokes locate twice: over two keyset pages.
-  const auto& t = r.times();
-  if (t.count("BM_ZipStateTyped/real_time") && t.count("BM_ZipPage_Sqlite/real_time"))
-    std::printf("  %-60s %6.2f\n", "BM_ZipStateTyped/real_time over two of BM_ZipPage_Sqlite/real_time",
-                t.at("BM_ZipStateTyped/real_time") / (2 * t.at("BM_ZipPage_Sqlite/real_time")));
+  r.ratio("BM_ZipStateTyped/real_time", "BM_ZipPage_Sqlite/real_time",
+          "BM_ZipStateTyped/real_time over two of BM_ZipPage_Sqlite/real_time", 2);
   r.ratio("BM_ZipTabChange/real_time", "BM_ZipTabPage_Sqlite/real_time");
   for (const char* help : {"BM_HelpListOpen/real_time", "BM_HelpPageDown/real_time", "BM_HelpLocatorKeystroke/real_time"})
     r.ratio(help, "BM_HelpPage_Sqlite/real_time");
@@ -371,10 +241,5 @@ void ratios(program_bench::RatioReporter& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  cards::registerProcedures();
-  benchmark::Initialize(&argc, argv);
-  program_bench::RatioReporter reporter(ratios);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return program_bench::run(argc, argv, {.before = cards::registerProcedures, .ratios = ratios});
 }

@@ -9,13 +9,11 @@
 //
 // Each reports pages per second. Run by hand in a Release build:
 //   bench_reports [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-reports)
-#include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
+#include "bench/program_bench.h"
 #include "runtime/file/data_file.h"
 #include "runtime/headless/scenario.h"
 #include "runtime/report/printing.h"
@@ -163,11 +161,4 @@ BENCHMARK(BM_RenderPdf)->Unit(benchmark::kSecond)->Iterations(2);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return program_bench::run(argc, argv, {.qt = true}); }

@@ -12,7 +12,6 @@
 // each window as it opens, so it includes encoding two PNG files. Counter to_exit_ms:
 // the time until the process has ended. The data folder is /tmp/zr-bench-startup;
 // ZANDREL_BIN and PLFWRITE_BIN name other binaries.
-#include <benchmark/benchmark.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +23,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "bench/program_bench.h"
 
 namespace {
 
@@ -138,8 +139,5 @@ BENCHMARK(QtOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(
 
 int main(int argc, char** argv) {
   gHere = fs::absolute(fs::path(argv[0])).parent_path();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return program_bench::run(argc, argv, {});
 }

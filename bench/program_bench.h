@@ -1,11 +1,15 @@
-// What the benchmarks of the program's procedures share: a program on a silent headless
-// presenter whose top window is driven as a user drives it (an event, then until the
-// program rests), files of many random records built once, the records-read counter, a
-// record read straight from a row of SQLite and a keyset page as a list's bare
-// counterpart, and a console reporter that prints each operation's time over its bare
-// counterpart.
+// What the benchmarks share: a program on a silent headless presenter whose top window is
+// driven as a user drives it (an event, then until the program rests), started once and
+// ended before a procedure runs as a program of its own; an opener window whose buttons
+// start the lists or procedures measured; lists that count the records they read; one
+// loop that times an operation and reports how much each running total grew; runs of a
+// procedure through a scenario, and of a report into a counting printer; files of many
+// random records built once; a record read straight from a row of SQLite and a keyset
+// page as a list's bare counterpart; and the one main(), whose reporter prints each
+// operation's time over its bare counterpart after the table.
 #pragma once
 
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -14,12 +18,17 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -27,23 +36,164 @@
 #include "runtime/file/key_codec.h"
 #include "runtime/file/schema.h"
 #include "runtime/file/transaction.h"
-#include "shell/records/tagfile.h"
 #include "runtime/headless/headless_presenter.h"
+#include "runtime/headless/scenario.h"
 #include "runtime/report/printing.h"
 #include "runtime/value/record.h"
+#include "runtime/window/definition.h"
+#include "runtime/window/procedure_state.h"
 #include "runtime/window/program.h"
+#include "runtime/window/window.h"
+#include "shell/browse.h"
+#include "shell/records/tagfile.h"
 
 namespace program_bench {
+
+namespace fs = std::filesystem;
+
+// ---- Counting ----
+
+// The records the program's lists read: a running total over every list opened, written
+// in the program's thread and read in the benchmark's once the program rests.
+inline std::atomic<int64_t> listRecordsRead{0};
+
+// A list as the program has it, adding the records it reads to listRecordsRead.
+template <typename List = shell::Browse>
+class Counting : public List {
+ public:
+  using List::List;
+
+ protected:
+  void windowOpened() override {
+    List::windowOpened();
+    tally();
+  }
+  void takeEvent(const rt::Event& e) override {
+    List::takeEvent(e);
+    tally();
+  }
+  void listReloaded() override {
+    List::listReloaded();
+    tally();
+  }
+
+ private:
+  void tally() {
+    const int64_t now = this->recordsRead();
+    listRecordsRead += now - counted_;
+    counted_ = now;
+  }
+  int64_t counted_ = 0;
+};
+
+// A running total reported per iteration under `name`: what it grew by while the timed
+// operations ran.
+struct Tally {
+  std::string name;
+  std::function<double()> now;
+};
+inline Tally listRecords() {
+  return {"records_read", [] { return static_cast<double>(listRecordsRead.load()); }};
+}
+// The rows the file layer read from a data file (as the SQLite table's label names it).
+inline Tally rowsRead(const std::string& file) {
+  return {"records_read", [file] { return static_cast<double>(rt::rowsReadFrom(file)); }};
+}
+
+inline void readCounter(benchmark::State& state, int64_t read) {
+  state.counters["records_read"] = benchmark::Counter(static_cast<double>(read), benchmark::Counter::kAvgIterations);
+}
+
+// What runs around each timed operation with the clock stopped.
+struct Untimed {
+  std::function<void(int)> before, after;
+};
+
+// Runs `op(n)` as the n-th iteration and reports, per iteration, what each tally grew by
+// during the operations. An `op` that returns false has reported an error: the loop ends.
+template <typename Op>
+void measure(benchmark::State& state, Op op, const Untimed& untimed = {},
+             const std::vector<Tally>& tallies = {listRecords()}) {
+  std::vector<double> grown(tallies.size()), start(tallies.size());
+  int n = 0;
+  for (auto _ : state) {
+    if (untimed.before) {
+      state.PauseTiming();
+      untimed.before(n);
+      state.ResumeTiming();
+    }
+    for (size_t i = 0; i < tallies.size(); ++i) start[i] = tallies[i].now();
+    bool go = true;
+    if constexpr (std::is_same_v<decltype(op(n)), bool>) go = op(n);
+    else op(n);
+    for (size_t i = 0; i < tallies.size(); ++i) grown[i] += tallies[i].now() - start[i];
+    if (!go) break;
+    if (untimed.after) {
+      state.PauseTiming();
+      untimed.after(n);
+      state.ResumeTiming();
+    }
+    ++n;
+  }
+  for (size_t i = 0; i < tallies.size(); ++i)
+    state.counters[tallies[i].name] = benchmark::Counter(grown[i], benchmark::Counter::kAvgIterations);
+}
+
+// ---- The program ----
+
+// A button of the opener window and what it starts, in the program's thread.
+struct Button {
+  std::string equate;
+  std::function<void()> run;
+};
+
+// The main of a program whose one window holds `buttons`, two to a row, each starting
+// what it names when pressed. Its definition is written into `folder` (procedure
+// bench$BOPENER), which becomes a folder of window definitions.
+inline std::function<void()> opener(const fs::path& folder, std::vector<Button> buttons) {
+  std::string controls;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const std::string& q = buttons[i].equate;
+    controls += std::string(i ? ",\n" : "") + R"(      {"kind": "button", "equate": ")" + q + R"(", "text": ")" +
+                q.substr(1) + R"(", "at": [)" + std::to_string(4 + 46 * (i % 2)) + ", " +
+                std::to_string(4 + 16 * (i / 2)) + ", 40, 14]}";
+  }
+  const std::string height = std::to_string(24 + 16 * ((buttons.size() + 1) / 2));
+  fs::create_directories(folder);
+  std::ofstream(folder / "BOPENER_RSC.json", std::ios::trunc)
+      << R"({"procedure": "BOPENER", "structures": {"OPENER": {"title": "Opener", "at": [0, 0, 100, )" << height
+      << "],\n    \"controls\": [\n" << controls << "]}}}\n";
+  rt::addDefinitionFolder(folder.string());
+  return [buttons = std::move(buttons)] {
+    rt::Window w("bench$BOPENER", "OPENER");
+    w.open();
+    while (w.accept()) {
+      if (w.kind() != rt::EventKind::Accepted) continue;
+      for (const Button& b : buttons)
+        if (w.control() == w.byEquate(b.equate)) b.run();
+    }
+  };
+}
+
+// What a button that opens `setup`'s list runs: the list, counting what it reads.
+template <typename List = shell::Browse>
+std::function<void()> countedList(std::function<shell::BrowseSetup()> setup) {
+  return [setup = std::move(setup)] { Counting<List>(setup()).run(); };
+}
 
 class Driver {
  public:
   // Starts `programMain` as the program's main thread and waits until it rests.
-  explicit Driver(std::function<void()> programMain)
-      : null_(nullptr), presenter_(null_), program_(presenter_, rt::Program::Options{true}) {
+  // `closer`: the button that closes the lists it opens.
+  explicit Driver(std::function<void()> programMain, std::string closer = "?Close")
+      : closer_(std::move(closer)), null_(nullptr), presenter_(null_), program_(presenter_, rt::Program::Options{true}) {
     program_.start(std::move(programMain));
     rest();
   }
-  ~Driver() {
+  // Starts the opener of `buttons` (see opener()).
+  Driver(const fs::path& folder, std::vector<Button> buttons, std::string closer = "?Close")
+      : Driver(opener(folder, std::move(buttons)), std::move(closer)) {}
+  virtual ~Driver() {
     program_.stop();
     program_.wait();
   }
@@ -79,20 +229,144 @@ class Driver {
     e.x = to;
     send(e);
   }
+  void close() { press(closer_); }
+  // Opens the list that the button `opener` starts, once per iteration, and closes it
+  // untimed.
+  void eachOpening(benchmark::State& state, const std::string& opener, const Untimed& untimed = {},
+                   const std::vector<Tally>& tallies = {listRecords()}) {
+    measure(
+        state, [&](int) { press(opener); },
+        {untimed.before,
+         [&](int n) {
+           close();
+           if (untimed.after) untimed.after(n);
+         }},
+        tallies);
+  }
+  // Runs `op(n)` once per iteration on the list that the button `opener` starts.
+  template <typename Op>
+  void onList(benchmark::State& state, const std::string& opener, Op op, const Untimed& untimed = {},
+              const std::vector<Tally>& tallies = {listRecords()}) {
+    press(opener);
+    measure(state, op, untimed, tallies);
+    close();
+  }
+  // The rows of the list that the button `opener` starts.
+  int rowsOf(const std::string& opener) {
+    press(opener);
+    const int r = rows();
+    close();
+    return r;
+  }
+  // The window active again.
+  void gainFocus() { send(rt::Event{rt::EventKind::GainFocus, 0}); }
   // The sequence number an edit of the top window's control is based on.
   uint64_t seq(const std::string& equate) { return presenter_.windows().back().controls.at(control(equate)).seq; }
-  // The rows the list shows.
+  // The rows the list shows (none while the top window has no such list).
   int rows(const std::string& list = "?List") {
-    return static_cast<int>(presenter_.windows().back().lists.at(control(list)).rows.size());
+    const auto& lists = presenter_.windows().back().lists;
+    const auto it = lists.find(control(list));
+    return it == lists.end() ? 0 : static_cast<int>(it->second.rows.size());
   }
 
  private:
   void rest() { program_.waitIdle(std::chrono::seconds(120)); }
 
+  std::string closer_;
   std::ostream null_;
   rt::HeadlessPresenter presenter_;
   rt::Program program_;
 };
+
+// The benchmark's one program at a time.
+inline std::unique_ptr<Driver>& currentProgram() {
+  static std::unique_ptr<Driver> program;
+  return program;
+}
+// The program of type B, started when first needed (ending any other first: two programs
+// cannot run side by side).
+template <typename B>
+B& program() {
+  std::unique_ptr<Driver>& p = currentProgram();
+  if (!dynamic_cast<B*>(p.get())) {
+    p.reset();
+    p = std::make_unique<B>();
+  }
+  return static_cast<B&>(*p);
+}
+inline void endProgram() { currentProgram().reset(); }
+
+// ---- Procedures run as the program's main thread ----
+
+// Runs `procedure` through the scenario `script` (its transcript printed only when it
+// fails), after the list program ended. True when the script ran through and, with
+// `completed`, the procedure ended with its work completed.
+inline bool runQuietly(const std::string& script, std::function<void()> procedure, bool completed = false) {
+  endProgram();
+  std::ostringstream transcript;
+  int32_t response = 0;
+  const auto run = [&] {
+    procedure();
+    response = rt::ProcedureResponse;
+  };
+  const bool ok = rt::runScenario(rt::parseScenario(script, "bench"), run, transcript) == 0 &&
+                  (!completed || response == rt::ResponseCompleted);
+  if (!ok) std::fprintf(stderr, "%s\n", transcript.str().c_str());
+  return ok;
+}
+
+// Runs `procedure` through `script` once per iteration; `what` names it in the error
+// that ends the loop when a run fails.
+inline void runEach(benchmark::State& state, const std::string& script, const std::function<void()>& procedure,
+                    const std::string& what, const Untimed& untimed = {}, const std::vector<Tally>& tallies = {},
+                    bool completed = false) {
+  measure(
+      state,
+      [&](int) {
+        if (runQuietly(script, procedure, completed)) return true;
+        state.SkipWithError((what + " did not run through").c_str());
+        return false;
+      },
+      untimed, tallies);
+}
+
+// A printer that counts the pages it is given and the bytes of their files, and throws
+// them away.
+class CountingSink : public rt::report::PageSink {
+ public:
+  bool print(const rt::report::PrintJob& job) override {
+    pages += static_cast<int64_t>(job.pages.size());
+    for (const std::string& p : job.pages) bytes += static_cast<int64_t>(fs::file_size(p));
+    return true;
+  }
+  std::atomic<int64_t> pages{0}, bytes{0};
+};
+
+// A report's window answered: printed, the print dialog confirmed.
+inline const std::string kPrintReport = "press \"Print Report\"\npress \"OK\"\nwait 6000s\n";
+
+// Runs the report `procedure` through `script` once per iteration into a CountingSink:
+// pages per run, pages per second and megabytes of page files per run.
+inline void printEach(benchmark::State& state, const std::string& script, const std::function<void()>& procedure,
+                      const Untimed& untimed = {}, const std::vector<Tally>& tallies = {}, bool completed = false) {
+  auto sink = std::make_shared<CountingSink>();
+  rt::report::setPageSink(sink);
+  runEach(state, script, procedure, "the report", untimed, tallies, completed);
+  rt::report::setPageSink(nullptr);
+  const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  const double pages = static_cast<double>(sink->pages) / runs;
+  state.counters["pages"] = pages;
+  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["page_MB"] = static_cast<double>(sink->bytes) / runs / 1e6;
+}
+
+// ---- Files ----
+
+// Makes `folder` if need be and the current one.
+inline void inFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::current_path(folder);
+}
 
 // A name of random letters, a capital first.
 inline std::string randomName(std::mt19937_64& e, int shortest, int longest) {
@@ -148,10 +422,6 @@ struct Sqlite {
   sqlite3_stmt* s = nullptr;
 };
 
-inline void readCounter(benchmark::State& state, int64_t read) {
-  state.counters["records_read"] = benchmark::Counter(static_cast<double>(read), benchmark::Counter::kAvgIterations);
-}
-
 // The record image and memos of the statement's row (its columns as
 // rt::schema::rowColumns lists them) into `r`.
 inline void loadRow(sqlite3_stmt* s, rt::Record& r) {
@@ -163,6 +433,38 @@ inline void loadRow(sqlite3_stmt* s, rt::Record& r) {
     const char* t = static_cast<const char*>(sqlite3_column_blob(s, c));
     r.memos()[m].assign(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s, c)));
   }
+}
+
+// Every record of `layout`'s file in `order`'s order (in file order without one; with
+// `skipNulls`, leaving out the records the key does not hold).
+inline std::string selectInOrder(const rt::Layout& layout, const rt::Key* order, bool skipNulls = false) {
+  const std::string all = "SELECT " + rt::schema::rowColumns(layout) + " FROM records";
+  if (!order) return all + " ORDER BY id";
+  const std::string col = rt::schema::keyColumn(keyNumber(layout, *order));
+  return all + (skipNulls ? " WHERE " + col + " IS NOT NULL" : "") + " ORDER BY " + col + ", id";
+}
+
+// A filtered list's or a search's bare counterpart: once per iteration, the rows of
+// `select` over `layout`'s file in `folder`, each loaded and tested by `test`, until
+// `enough` of them passed (every row when 0).
+inline void walk(benchmark::State& state, const fs::path& folder, const rt::Layout& layout, const std::string& select,
+                 const std::function<bool(const rt::Record&)>& test, int enough = 0) {
+  Sqlite q(folder, layout);
+  q.prepare(select);
+  rt::Record r(layout);
+  int64_t read = 0, passed = 0;
+  for (auto _ : state) {
+    int found = 0;
+    while ((enough == 0 || found < enough) && sqlite3_step(q.s) == SQLITE_ROW) {
+      loadRow(q.s, r);
+      ++read;
+      found += test(r);
+    }
+    sqlite3_reset(q.s);
+    passed += found;
+  }
+  benchmark::DoNotOptimize(passed);
+  readCounter(state, read);
 }
 
 // One page in a key's order from a key value, as a list's bare counterpart: WHERE k >= ?
@@ -190,16 +492,6 @@ inline void keysetPage(benchmark::State& state, const std::filesystem::path& fol
   }
   readCounter(state, read);
 }
-
-// A printer that counts the pages it is given and throws them away.
-class CountingSink : public rt::report::PageSink {
- public:
-  bool print(const rt::report::PrintJob& job) override {
-    pages += static_cast<int64_t>(job.pages.size());
-    return true;
-  }
-  std::atomic<int64_t> pages{0};
-};
 
 // A report's scan straight from SQLite: every record of `layout`'s file in the current
 // folder in `order`, each looked up in the tag file's pointer key for `table`. `held`
@@ -249,30 +541,63 @@ inline void taggedWalk(benchmark::State& state, const rt::Layout& layout, const 
   state.counters["tagged"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
 
-// Keeps every run's time; after the table, finish() prints the ratios it is given.
+// Keeps every run's time (with repetitions, their mean); after the table, finish() prints
+// the ratios it is given.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   explicit RatioReporter(std::function<void(RatioReporter&)> ratios) : ratios_(std::move(ratios)) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Aggregate ? r.aggregate_name != "mean" : r.repetitions > 1) continue;
+      times_[r.run_name.str()] = r.GetAdjustedRealTime();
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
+    if (!ratios_) return;
     std::printf("\nover the same work straight from SQLite (aim: at most 2)\n");
     ratios_(*this);
   }
   const std::map<std::string, double>& times() const { return times_; }
-  // `name`'s time over `other`'s, under `label` (the name when empty).
-  void ratio(const std::string& name, const std::string& other, const std::string& label = "") {
+  // `name`'s time over `other`'s (over `times` of it), under `label` (the name when empty).
+  void ratio(const std::string& name, const std::string& other, const std::string& label = "", double times = 1) {
     const auto a = times_.find(name), b = times_.find(other);
     if (a != times_.end() && b != times_.end() && b->second > 0)
-      std::printf("  %-60s %6.2f\n", (label.empty() ? name + " over " + other : label).c_str(), a->second / b->second);
+      std::printf("  %-60s %6.2f\n", (label.empty() ? name + " over " + other : label).c_str(),
+                  a->second / (times * b->second));
   }
 
  private:
   std::function<void(RatioReporter&)> ratios_;
   std::map<std::string, double> times_;
 };
+
+// What a benchmark program needs besides its benchmarks.
+struct Setup {
+  // A Qt application on the offscreen platform, for pages drawn with the program's fonts.
+  bool qt = false;
+  // Before the first benchmark: the areas' procedures registered, folders made.
+  std::function<void()> before;
+  // The ratios printed after the table.
+  std::function<void(RatioReporter&)> ratios;
+};
+
+// The benchmarks' main().
+inline int run(int argc, char** argv, const Setup& setup) {
+  std::unique_ptr<QGuiApplication> app;
+  if (setup.qt) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  }
+  if (setup.before) setup.before();
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter(setup.ratios);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  endProgram();
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace program_bench

@@ -68,7 +68,17 @@ std::string QbeSearch::textOf(const QbeField& f) const {
 }
 
 rt::Decimal QbeSearch::numberOf(const QbeField& f) const {
-  return f.memo ? rt::Decimal::read(file_.rec.memo(*f.memo)) : file_.rec.getNumber(*f.field);
+  if (f.memo) return rt::Decimal::read(file_.rec.memo(*f.memo));
+  if (f.kind == kKindPicture && f.field->type == rt::FieldType::String) {
+    // A text shown through a digit pattern is the number its digits make, whatever stands
+    // between them: a phone stored "303-555-0100" or "(303) 555-0100" is 3035550100, as
+    // the pattern shows it and as a value typed through it is stored.
+    std::string digits;
+    for (const char c : file_.rec.getString(*f.field))
+      if (c >= '0' && c <= '9') digits += c;
+    return rt::Decimal::read(digits);
+  }
+  return file_.rec.getNumber(*f.field);
 }
 
 void QbeSearch::blank(QbeField& f) {

@@ -247,7 +247,7 @@ void WindowWidget::resizeEvent(QResizeEvent* e) {
 // by, so that a window opened at the reported place opens where this one stands.
 void WindowWidget::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
-  if (applying_ || !isVisible() || !e->spontaneous()) return;
+  if (applying_ || !isVisible()) return;
   const QScreen* screen = QApplication::primaryScreen();
   const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
   QPoint at = pos() - avail.topLeft();
