@@ -25,6 +25,11 @@
 // to the printer, over the 40 batches), page_MB (the page files handed over) and
 // records_read.
 //
+// The check register's "Print Tagged Report" (VORNA024) over 10,000 printed checks, every
+// one tagged, into a PDF file through the real run and printer path: pages, pages/s and
+// batch_ms (one batch of 25 lines; aim within 100 ms), beside the report's scan straight
+// from SQLite (every check in date order, each looked up in the tag file).
+//
 // Counters per operation: records_read, the records the list read through its view (the
 // printed checks its filter passed over come on top); list_ms, the time the list's own
 // code took in the program's thread (the wall time adds the trip of the event to the
@@ -668,9 +673,83 @@ void BM_BlankChecksThreeUpToPdf(benchmark::State& state) {
 
 BENCHMARK(BM_BlankChecksThreeUpToPdf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// ---- The register of the tagged printed checks ----
+
+constexpr int kRegisterChecks = 10000;
+
+// 10,000 printed checks dated over a year, every one tagged in the register's table, in a
+// folder of their own.
+fs::path registerFolder() {
+  const fs::path folder = kRoot / "register";
+  program_bench::inFolder(folder);
+  const rt::DayNumber first = rt::makeDate(1, 1, 2024);
+  program_bench::ensureFile(rec::CHECKS, kRegisterChecks, [&](rt::Record& r, int64_t i, std::mt19937_64& e) {
+    r.setNumber(rec::CHE_CHECKID, rt::Decimal(i + 1));
+    r.setString(rec::CHE_FIRSTNAME, randomName(e, 3, 10));
+    r.setString(rec::CHE_LASTNAME, randomName(e, 4, 11));
+    r.setString(rec::CHE_CHECKNUMBER, std::to_string(100000 + i));
+    r.setInt(rec::CHE_CHECKDATE, first + static_cast<rt::DayNumber>(e() % 366));
+    r.setString(rec::CHE_PAYTO, randomName(e, 8, 30));
+    r.setString(rec::CHE_CHECKMEMO, randomName(e, 10, 40));
+    r.setDecimal(rec::CHE_AMOUNT, rt::Decimal::fromUnits(static_cast<int64_t>(e() % 9999999), 2));
+    r.setString(rec::CHE_DONE, "Y");
+  });
+  program_bench::ensureFile(rec::TagFile_, kRegisterChecks, [](rt::Record& r, int64_t i, std::mt19937_64&) {
+    r.setInt(rec::TF__TBL, rec::PrintedChecksTagTable);
+    r.setInt(rec::TF__PTR, i + 1);
+    r.setString(rec::TF__VAL, "x");
+  });
+  return folder;
+}
+
+// "Print Tagged Report" of the check register over every check into a PDF file, as the
+// user prints it: pages per second, and the time of one batch of 25 checks (the progress
+// window's batch), which should stay within 100 ms.
+void BM_RegisterToPdf(benchmark::State& state) {
+  const fs::path folder = registerFolder();
+  const std::string pdf = (folder / "register.pdf").string();
+  const std::string script = "press \"Print Report\"\npress \"Options\"\npress \"Print To FIle\"\ntype \"" + pdf +
+                             "\" into ?FileName\npress \"OK\"\npress \"OK\"\nwait 6000s\n";
+  auto printer = std::make_shared<TimedPrinter>();
+  rt::report::setPageSink(printer);
+  double batchesSeconds = 0;
+  program_bench::measure(
+      state,
+      [&](int) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!program_bench::runQuietly(script, checks::VORNA024, true) || !fs::exists(pdf)) {
+          state.SkipWithError("the register did not print");
+          return false;
+        }
+        batchesSeconds += std::chrono::duration<double>(printer->handed - start).count();
+        return true;
+      },
+      {.after = [&](int) { fs::remove(pdf); }}, {program_bench::rowsRead(std::string(rec::CHECKS.label))});
+  rt::report::setPageSink(nullptr);
+  const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  const double pages = static_cast<double>(printer->pages) / runs;
+  state.counters["pages"] = pages;
+  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["batch_ms"] = batchesSeconds / runs / (kRegisterChecks / 25.0) * 1000.0;
+}
+
+// Its scan straight from SQLite: every check in check-date order, each looked up in the
+// tag file.
+void BM_RegisterScan_Sqlite(benchmark::State& state) {
+  registerFolder();
+  program_bench::taggedWalk(state, rec::CHECKS, rec::CHE_KEYCHECKDATE, rec::PrintedChecksTagTable, false);
+}
+
+BENCHMARK(BM_RegisterToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RegisterScan_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 // The PDF file is drawn with the program's fonts.
 int main(int argc, char** argv) {
-  return program_bench::run(argc, argv, {.qt = true, .before = checks::registerProcedures});
+  auto ratios = [](program_bench::RatioReporter& r) {
+    r.ratio("BM_RegisterToPdf/iterations:3/real_time", "BM_RegisterScan_Sqlite/real_time",
+            "register of 10,000 checks to PDF over its scan");
+  };
+  return program_bench::run(argc, argv, {.qt = true, .before = checks::registerProcedures, .ratios = ratios});
 }
