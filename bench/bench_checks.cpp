@@ -17,6 +17,14 @@
 // window, s_per_25), and their write-backs alone beside the same single-row
 // transactions in SQLite.
 //
+// The blank checks printed three to a page (VORNA079): 1,000 checks, each with a picture
+// chosen from a 500 x 500 JPEG file (one logo shared by every check, kept as the form
+// keeps it), into a PDF file through the real run and printer path; beside it the same
+// 1,000 checks without pictures, so that the picture's share shows. Counters: pages,
+// pages/s, batch_ms (the progress window's batches of 25, up to the pages being handed
+// to the printer, over the 40 batches), page_MB (the page files handed over) and
+// records_read.
+//
 // Counters per operation: records_read, the records the list read through its view (the
 // printed checks its filter passed over come on top); list_ms, the time the list's own
 // code took in the program's thread (the wall time adds the trip of the event to the
@@ -24,6 +32,10 @@
 //
 //   bench_checks [--benchmark_filter=...]   (the file is built once under /tmp/zr-bench-checks)
 #include <sqlite3.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 
 #include <atomic>
 #include <chrono>
@@ -45,6 +57,7 @@
 #include "runtime/file/schema.h"
 #include "runtime/file/transaction.h"
 #include "runtime/headless/scenario.h"
+#include "runtime/image/image.h"
 #include "runtime/report/printing.h"
 #include "runtime/report/render.h"
 #include "runtime/value/date.h"
@@ -550,6 +563,110 @@ BENCHMARK(BM_DirectRefresh)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK(BM_DraftPrint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_DraftWriteBacks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_DraftWriteBacks_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+
+// ---- Blank checks three to a page ----
+
+constexpr int kBlankChecks = 1000;
+
+// A photograph of 500 by 500 pixels as a camera's JPEG file holds it, kept as the blank
+// check form keeps a chosen picture.
+std::string blankPicture() {
+  QImage image(500, 500, QImage::Format_RGB32);
+  std::mt19937_64 e(3);
+  for (int y = 0; y < 500; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < 500; ++x) {
+      const int n = static_cast<int>(e() % 24);
+      line[x] = qRgb((x * 255 / 500 + n) & 0xFF, (y * 255 / 500 + n) & 0xFF, ((x + y) * 128 / 500 + n) & 0xFF);
+    }
+  }
+  QPainter p(&image);
+  p.setBrush(QColor(240, 190, 30));
+  p.drawEllipse(120, 80, 260, 260);
+  p.end();
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG", 85);
+  return *rt::image::toStored(jpeg.toStdString());
+}
+
+// The 1,000 blank checks, with the picture or without, each set in a folder of its own.
+fs::path blankFolder(bool pictures) {
+  const fs::path folder = kRoot / (pictures ? "blank-pictures" : "blank-plain");
+  program_bench::inFolder(folder);
+  const std::string photo = pictures ? blankPicture() : std::string();
+  program_bench::ensureFile(rec::BLANK, kBlankChecks, [&](rt::Record& r, int64_t i, std::mt19937_64& e) {
+    r.setNumber(rec::CHE1_CHECKID, rt::Decimal(i + 1));
+    r.setString(rec::CHE1_FIRSTNAME, randomName(e, 3, 12));
+    r.setString(rec::CHE1_LASTNAME, randomName(e, 4, 14));
+    r.setString(rec::CHE1_CHECKNAME, r.getText(rec::CHE1_FIRSTNAME) + " " + r.getText(rec::CHE1_LASTNAME));
+    r.setString(rec::CHE1_ADDRESS, std::to_string(1 + i % 999) + " Main Street");
+    r.setString(rec::CHE1_CITY, "Springfield");
+    r.setString(rec::CHE1_STATE, "IL");
+    r.setString(rec::CHE1_ZIP, "62701");
+    r.setString(rec::CHE1_BANKNAME, "First National Bank");
+    r.setString(rec::CHE1_BANKADDRESS, "100 Bank Street");
+    r.setString(rec::CHE1_BANKCITYSTATEZIP, "Springfield, IL 62701");
+    r.setString(rec::CHE1_CHECKNUMBER, std::to_string(1001 + i));
+    r.setString(rec::CHE1_CKSIGN, "C");
+    r.setString(rec::CHE1_ANSIGN, "A");
+    r.setString(rec::CHE1_TRANSIT, "123456789");
+    r.setString(rec::CHE1_ACCOUNTNUMBER, std::to_string(4455660000 + i));
+    r.setString(rec::CHE1_FUNDS, "Payable In U.S. Funds");
+    r.setBlob(rec::CHE1_PHOTOGRAPH, photo);
+  });
+  return folder;
+}
+
+// The printer into a file, noting when the run handed it the pages (its batches had run
+// by then) and the size of the page files.
+class TimedPrinter : public rt::report::PrinterSink {
+ public:
+  bool print(const rt::report::PrintJob& job) override {
+    handed = std::chrono::steady_clock::now();
+    pages += static_cast<int64_t>(job.pages.size());
+    for (const std::string& p : job.pages) bytes += static_cast<int64_t>(fs::file_size(p));
+    return PrinterSink::print(job);
+  }
+  std::chrono::steady_clock::time_point handed;
+  int64_t pages = 0, bytes = 0;
+};
+
+// Every blank check three to a page into a PDF file, as the user prints it: "Print
+// Report" into a file, the batches on a clock that does not wait, the PDF file drawn.
+// Argument 1: each check with its picture; 0: none.
+void BM_BlankChecksThreeUpToPdf(benchmark::State& state) {
+  const fs::path folder = blankFolder(state.range(0) != 0);
+  const std::string pdf = (folder / "blank.pdf").string();
+  const std::string script = "press \"Print Report\"\npress \"Options\"\npress \"Print To FIle\"\ntype \"" + pdf +
+                             "\" into ?FileName\npress \"OK\"\npress \"OK\"\nwait 6000s\n";
+  auto printer = std::make_shared<TimedPrinter>();
+  rt::report::setPageSink(printer);
+  double batchesSeconds = 0;
+  program_bench::measure(
+      state,
+      [&](int) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!program_bench::runQuietly(script, checks::VORNA079, true) || !fs::exists(pdf)) {
+          state.SkipWithError("the blank checks did not print");
+          return false;
+        }
+        batchesSeconds += std::chrono::duration<double>(printer->handed - start).count();
+        return true;
+      },
+      {.after = [&](int) { fs::remove(pdf); }}, {program_bench::rowsRead(std::string(rec::BLANK.label))});
+  rt::report::setPageSink(nullptr);
+  const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  const double pages = static_cast<double>(printer->pages) / runs;
+  state.counters["pages"] = pages;
+  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["batch_ms"] = batchesSeconds / runs / (kBlankChecks / 25.0) * 1000.0;
+  state.counters["page_MB"] = static_cast<double>(printer->bytes) / runs / 1e6;
+}
+
+BENCHMARK(BM_BlankChecksThreeUpToPdf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
