@@ -25,6 +25,13 @@
 // to the printer, over the 40 batches), page_MB (the page files handed over) and
 // records_read.
 //
+// The check search (VORNA025) over the 100,000 checks, tagging what it finds: argument 0
+// a last name beginning with "jo" (the last-name key read from JO on, stopped by the
+// first name past it: records_read is that range plus one, name_range the range), beside
+// the same keyed walk in SQLite; argument 1 an amount alone (no key: every check read),
+// beside a bare SQLite scan decoding the amount of every check. file_rows: the rows the
+// file layer read for the search.
+//
 // The check register's "Print Tagged Report" (VORNA024) over 10,000 printed checks, every
 // one tagged, into a PDF file through the real run and printer path: pages, pages/s and
 // batch_ms (one batch of 25 lines; aim within 100 ms), beside the report's scan straight
@@ -50,10 +57,12 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "bench/program_bench.h"
 #include "checks/check_globals.h"
 #include "checks/check_lists.h"
+#include "checks/check_search.h"
 #include "checks/check_writeback.h"
 #include "checks/checks.h"
 #include "checks/posting_browse.h"
@@ -65,7 +74,9 @@
 #include "runtime/image/image.h"
 #include "runtime/report/printing.h"
 #include "runtime/report/render.h"
+#include "runtime/value/codepage.h"
 #include "runtime/value/date.h"
+#include "runtime/value/text.h"
 #include "shell/records/checks.h"
 #include "shell/records/plf.h"
 #include "shell/records/tagfile.h"
@@ -91,7 +102,7 @@ void ensureFiles() {
   rt::DataFile plf(rec::PLF);
   plf.create();
   rt::DataFile f(rec::CHECKS);
-  if (f.open() && f.records() == kChecks && f.getByPointer(1) && f.rec.getString(rec::CHE_X2) == kDraftsLeft) return;
+  if (f.open() && f.records() == kChecks && f.getByPointer(1) && rt::clip(f.rec.getString(rec::CHE_X2)) == kDraftsLeft) return;
   f.close();
   fs::remove("CHECKS.KVD");
   f.create();
@@ -673,6 +684,159 @@ void BM_BlankChecksThreeUpToPdf(benchmark::State& state) {
 
 BENCHMARK(BM_BlankChecksThreeUpToPdf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// ---- The check search ----
+
+// The records the searches read, as they count them.
+std::atomic<int64_t> gSearchRead{0};
+
+void runCheckSearch() {
+  rt::ProcedureRequest = rt::RequestSearch;
+  shell::SearchForm form(checks::checkSearchSetup());
+  form.run();
+  gSearchRead += form.search().read();
+}
+
+// The register's tags gone, so that every run tags afresh without being asked about them.
+void untagRegister() {
+  program_bench::endProgram();
+  rt::DataFile tags(rec::TagFile_);
+  if (!tags.open()) return;
+  std::vector<int32_t> pointers;
+  while (tags.next())
+    if (tags.rec.getInt(rec::TF__TBL) == rec::PrintedChecksTagTable) pointers.push_back(tags.pointer());
+  for (const int32_t p : pointers)
+    if (tags.getByPointer(p)) tags.erase();
+}
+
+// The amount of the first check: one that the amount search finds.
+rt::Decimal firstAmount() {
+  rt::DataFile f(rec::CHECKS);
+  return f.open() && f.getByPointer(1) ? f.rec.getDecimal(rec::CHE_AMOUNT) : rt::Decimal();
+}
+
+constexpr const char* kLastNameFrom = "JO";
+
+bool beginsLastName(const rt::Record& r) {
+  return rt::upper(rt::clip(r.getString(rec::CHE_LASTNAME))).rfind(kLastNameFrom, 0) == 0;
+}
+
+// The file of checks, in the folder the benchmarks work in.
+void inChecksFolder() {
+  program_bench::inFolder(kRoot);
+  ensureFiles();
+}
+
+// One run of the check search in a program of its own on the real clock, so that the
+// progress window's batches run back to back as they do for the user (a scenario's clock
+// paces them one rest of the program at a time). Made up to the question what to do
+// with the matches; select() answers it and waits until the search has ended.
+class SearchRun {
+ public:
+  SearchRun(const std::string& equate, const std::string& value)
+      : null_(nullptr), presenter_(null_), program_(presenter_) {
+    program_.start(runCheckSearch);
+    rest();
+    rt::Event e{rt::EventKind::Edit, control(equate)};
+    e.text = value;
+    e.seq = presenter_.windows().back().controls.at(e.control).seq;
+    send(e);
+    press("?BeginSearch");
+  }
+  ~SearchRun() {
+    program_.stop();
+    program_.wait();
+  }
+  SearchRun(const SearchRun&) = delete;
+  SearchRun& operator=(const SearchRun&) = delete;
+  // The search ends the program when its window closes; meanwhile the program may rest
+  // for a moment (the last percentage stays a hundredth of a second).
+  bool select() {
+    press("?SelectButton");
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!program_.ended() && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return program_.ended() && program_.failure().empty();
+  }
+
+ private:
+  int control(const std::string& equate) { return presenter_.windows().back().def->byEquate(equate); }
+  void send(rt::Event e) {
+    program_.deliver(presenter_.windows().back().id, std::move(e));
+    rest();
+  }
+  void press(const std::string& equate) { send(rt::Event{rt::EventKind::Accepted, control(equate)}); }
+  void rest() { program_.waitIdle(std::chrono::seconds(120)); }
+
+  std::ostream null_;
+  rt::HeadlessPresenter presenter_;
+  rt::Program program_;
+};
+
+// Argument 0: the last name begins with jo; 1: the amount of the first check, alone.
+void BM_CheckSearch(benchmark::State& state) {
+  inChecksFolder();
+  const bool byName = state.range(0) == 0;
+  const std::string equate = byName ? "?LastName" : "?Amount";
+  const std::string value = byName ? "jo" : firstAmount().plain();
+  const std::string file(rec::CHECKS.label);
+  std::unique_ptr<SearchRun> run;
+  program_bench::measure(
+      state,
+      [&](int) {
+        if (run->select()) return true;
+        state.SkipWithError("the check search did not end");
+        return false;
+      },
+      {.before =
+           [&](int) {
+             untagRegister();
+             run = std::make_unique<SearchRun>(equate, value);
+           },
+       .after = [&](int) { run.reset(); }},
+      {{"records_read", [] { return static_cast<double>(gSearchRead.load()); }},
+       {"file_rows", [file] { return static_cast<double>(rt::rowsReadFrom(file)); }}});
+  run.reset();
+  untagRegister();
+}
+
+// The last names from JO on in the key's order, each decoded and tested, up to the first
+// that does not begin with JO, which is read too.
+void BM_CheckSearchByName_Sqlite(benchmark::State& state) {
+  inChecksFolder();
+  program_bench::Sqlite q(kRoot, rec::CHECKS);
+  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::CHECKS, rec::CHE_KEYLASTNAME));
+  q.prepare("SELECT " + rt::schema::rowColumns(rec::CHECKS) + " FROM records WHERE " + col + " >= ?1 ORDER BY " +
+            col + ", id");
+  rt::Record r(rec::CHECKS);
+  r.setString(rec::CHE_LASTNAME, kLastNameFrom);
+  const std::string from = rt::keys::encode(rec::CHE_KEYLASTNAME, r.bytes());
+  int64_t read = 0, range = 0;
+  for (auto _ : state) {
+    sqlite3_bind_blob(q.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+      program_bench::loadRow(q.s, r);
+      ++read;
+      if (!beginsLastName(r)) break;
+      ++range;
+    }
+    sqlite3_reset(q.s);
+  }
+  program_bench::readCounter(state, read);
+  state.counters["name_range"] = benchmark::Counter(static_cast<double>(range), benchmark::Counter::kAvgIterations);
+}
+
+// Every check in file order, its amount decoded and compared.
+void BM_CheckSearchByAmount_Sqlite(benchmark::State& state) {
+  inChecksFolder();
+  const rt::Decimal amount = firstAmount();
+  program_bench::walk(state, kRoot, rec::CHECKS, program_bench::selectInOrder(rec::CHECKS, nullptr),
+                      [&](const rt::Record& r) { return r.getDecimal(rec::CHE_AMOUNT) == amount; });
+}
+
+BENCHMARK(BM_CheckSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CheckSearchByName_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckSearchByAmount_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 // ---- The register of the tagged printed checks ----
 
 constexpr int kRegisterChecks = 10000;
@@ -743,13 +907,16 @@ void BM_RegisterScan_Sqlite(benchmark::State& state) {
 BENCHMARK(BM_RegisterToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_RegisterScan_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void ratios(program_bench::RatioReporter& r) {
+  r.ratio("BM_CheckSearch/1/iterations:3/real_time", "BM_CheckSearchByAmount_Sqlite/iterations:3/real_time",
+          "check search, an amount alone, over a bare scan");
+  r.ratio("BM_RegisterToPdf/iterations:3/real_time", "BM_RegisterScan_Sqlite/real_time",
+          "register of 10,000 checks to PDF over its scan");
+}
+
 }  // namespace
 
 // The PDF file is drawn with the program's fonts.
 int main(int argc, char** argv) {
-  auto ratios = [](program_bench::RatioReporter& r) {
-    r.ratio("BM_RegisterToPdf/iterations:3/real_time", "BM_RegisterScan_Sqlite/real_time",
-            "register of 10,000 checks to PDF over its scan");
-  };
   return program_bench::run(argc, argv, {.qt = true, .before = checks::registerProcedures, .ratios = ratios});
 }

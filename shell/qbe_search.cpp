@@ -270,7 +270,12 @@ bool QbeSearch::walk(const std::function<bool()>& onMatch, const std::function<v
     show(p);
     return stopped || ended_;
   };
-  if (p.run(batch, batch) != ProgressWindow::Outcome::Completed) ended_ = true;
+  // The scan reads ahead, as a report's does: a row one fetch old is as good as the
+  // record read a moment later, and a read per row would cost a lock of the file each.
+  file_.send("QUICKSCAN=on");
+  const ProgressWindow::Outcome outcome = p.run(batch, batch);
+  file_.send("QUICKSCAN=off");
+  if (outcome != ProgressWindow::Outcome::Completed) ended_ = true;
   return stopped;
 }
 
