@@ -17,6 +17,26 @@
 // window, s_per_25), and their write-backs alone beside the same single-row
 // transactions in SQLite.
 //
+// The blank checks printed three to a page (VORNA079): 1,000 checks, each with a picture
+// chosen from a 500 x 500 JPEG file (one logo shared by every check, kept as the form
+// keeps it), into a PDF file through the real run and printer path; beside it the same
+// 1,000 checks without pictures, so that the picture's share shows. Counters: pages,
+// pages/s, batch_ms (the progress window's batches of 25, up to the pages being handed
+// to the printer, over the 40 batches), page_MB (the page files handed over) and
+// records_read.
+//
+// The check search (VORNA025) over the 100,000 checks, tagging what it finds: argument 0
+// a last name beginning with "jo" (the last-name key read from JO on, stopped by the
+// first name past it: records_read is that range plus one, name_range the range), beside
+// the same keyed walk in SQLite; argument 1 an amount alone (no key: every check read),
+// beside a bare SQLite scan decoding the amount of every check. file_rows: the rows the
+// file layer read for the search.
+//
+// The check register's "Print Tagged Report" (VORNA024) over 10,000 printed checks, every
+// one tagged, into a PDF file through the real run and printer path: pages, pages/s and
+// batch_ms (one batch of 25 lines; aim within 100 ms), beside the report's scan straight
+// from SQLite (every check in date order, each looked up in the tag file).
+//
 // Counters per operation: records_read, the records the list read through its view (the
 // printed checks its filter passed over come on top); list_ms, the time the list's own
 // code took in the program's thread (the wall time adds the trip of the event to the
@@ -24,6 +44,10 @@
 //
 //   bench_checks [--benchmark_filter=...]   (the file is built once under /tmp/zr-bench-checks)
 #include <sqlite3.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 
 #include <atomic>
 #include <chrono>
@@ -33,10 +57,12 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "bench/program_bench.h"
 #include "checks/check_globals.h"
 #include "checks/check_lists.h"
+#include "checks/check_search.h"
 #include "checks/check_writeback.h"
 #include "checks/checks.h"
 #include "checks/posting_browse.h"
@@ -45,9 +71,12 @@
 #include "runtime/file/schema.h"
 #include "runtime/file/transaction.h"
 #include "runtime/headless/scenario.h"
+#include "runtime/image/image.h"
 #include "runtime/report/printing.h"
 #include "runtime/report/render.h"
+#include "runtime/value/codepage.h"
 #include "runtime/value/date.h"
+#include "runtime/value/text.h"
 #include "shell/records/checks.h"
 #include "shell/records/plf.h"
 #include "shell/records/tagfile.h"
@@ -73,7 +102,7 @@ void ensureFiles() {
   rt::DataFile plf(rec::PLF);
   plf.create();
   rt::DataFile f(rec::CHECKS);
-  if (f.open() && f.records() == kChecks && f.getByPointer(1) && f.rec.getString(rec::CHE_X2) == kDraftsLeft) return;
+  if (f.open() && f.records() == kChecks && f.getByPointer(1) && rt::clip(f.rec.getString(rec::CHE_X2)) == kDraftsLeft) return;
   f.close();
   fs::remove("CHECKS.KVD");
   f.create();
@@ -551,9 +580,343 @@ BENCHMARK(BM_DraftPrint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 BENCHMARK(BM_DraftWriteBacks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_DraftWriteBacks_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+
+// ---- Blank checks three to a page ----
+
+constexpr int kBlankChecks = 1000;
+
+// A photograph of 500 by 500 pixels as a camera's JPEG file holds it, kept as the blank
+// check form keeps a chosen picture.
+std::string blankPicture() {
+  QImage image(500, 500, QImage::Format_RGB32);
+  std::mt19937_64 e(3);
+  for (int y = 0; y < 500; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < 500; ++x) {
+      const int n = static_cast<int>(e() % 24);
+      line[x] = qRgb((x * 255 / 500 + n) & 0xFF, (y * 255 / 500 + n) & 0xFF, ((x + y) * 128 / 500 + n) & 0xFF);
+    }
+  }
+  QPainter p(&image);
+  p.setBrush(QColor(240, 190, 30));
+  p.drawEllipse(120, 80, 260, 260);
+  p.end();
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG", 85);
+  return *rt::image::toStored(jpeg.toStdString());
+}
+
+// The 1,000 blank checks, with the picture or without, each set in a folder of its own.
+fs::path blankFolder(bool pictures) {
+  const fs::path folder = kRoot / (pictures ? "blank-pictures" : "blank-plain");
+  program_bench::inFolder(folder);
+  const std::string photo = pictures ? blankPicture() : std::string();
+  program_bench::ensureFile(rec::BLANK, kBlankChecks, [&](rt::Record& r, int64_t i, std::mt19937_64& e) {
+    r.setNumber(rec::CHE1_CHECKID, rt::Decimal(i + 1));
+    r.setString(rec::CHE1_FIRSTNAME, randomName(e, 3, 12));
+    r.setString(rec::CHE1_LASTNAME, randomName(e, 4, 14));
+    r.setString(rec::CHE1_CHECKNAME, r.getText(rec::CHE1_FIRSTNAME) + " " + r.getText(rec::CHE1_LASTNAME));
+    r.setString(rec::CHE1_ADDRESS, std::to_string(1 + i % 999) + " Main Street");
+    r.setString(rec::CHE1_CITY, "Springfield");
+    r.setString(rec::CHE1_STATE, "IL");
+    r.setString(rec::CHE1_ZIP, "62701");
+    r.setString(rec::CHE1_BANKNAME, "First National Bank");
+    r.setString(rec::CHE1_BANKADDRESS, "100 Bank Street");
+    r.setString(rec::CHE1_BANKCITYSTATEZIP, "Springfield, IL 62701");
+    r.setString(rec::CHE1_CHECKNUMBER, std::to_string(1001 + i));
+    r.setString(rec::CHE1_CKSIGN, "C");
+    r.setString(rec::CHE1_ANSIGN, "A");
+    r.setString(rec::CHE1_TRANSIT, "123456789");
+    r.setString(rec::CHE1_ACCOUNTNUMBER, std::to_string(4455660000 + i));
+    r.setString(rec::CHE1_FUNDS, "Payable In U.S. Funds");
+    r.setBlob(rec::CHE1_PHOTOGRAPH, photo);
+  });
+  return folder;
+}
+
+// The printer into a file, noting when the run handed it the pages (its batches had run
+// by then) and the size of the page files.
+class TimedPrinter : public rt::report::PrinterSink {
+ public:
+  bool print(const rt::report::PrintJob& job) override {
+    handed = std::chrono::steady_clock::now();
+    pages += static_cast<int64_t>(job.pages.size());
+    for (const std::string& p : job.pages) bytes += static_cast<int64_t>(fs::file_size(p));
+    return PrinterSink::print(job);
+  }
+  std::chrono::steady_clock::time_point handed;
+  int64_t pages = 0, bytes = 0;
+};
+
+// Every blank check three to a page into a PDF file, as the user prints it: "Print
+// Report" into a file, the batches on a clock that does not wait, the PDF file drawn.
+// Argument 1: each check with its picture; 0: none.
+void BM_BlankChecksThreeUpToPdf(benchmark::State& state) {
+  const fs::path folder = blankFolder(state.range(0) != 0);
+  const std::string pdf = (folder / "blank.pdf").string();
+  const std::string script = "press \"Print Report\"\npress \"Options\"\npress \"Print To FIle\"\ntype \"" + pdf +
+                             "\" into ?FileName\npress \"OK\"\npress \"OK\"\nwait 6000s\n";
+  auto printer = std::make_shared<TimedPrinter>();
+  rt::report::setPageSink(printer);
+  double batchesSeconds = 0;
+  program_bench::measure(
+      state,
+      [&](int) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!program_bench::runQuietly(script, checks::VORNA079, true) || !fs::exists(pdf)) {
+          state.SkipWithError("the blank checks did not print");
+          return false;
+        }
+        batchesSeconds += std::chrono::duration<double>(printer->handed - start).count();
+        return true;
+      },
+      {.after = [&](int) { fs::remove(pdf); }}, {program_bench::rowsRead(std::string(rec::BLANK.label))});
+  rt::report::setPageSink(nullptr);
+  const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  const double pages = static_cast<double>(printer->pages) / runs;
+  state.counters["pages"] = pages;
+  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["batch_ms"] = batchesSeconds / runs / (kBlankChecks / 25.0) * 1000.0;
+  state.counters["page_MB"] = static_cast<double>(printer->bytes) / runs / 1e6;
+}
+
+BENCHMARK(BM_BlankChecksThreeUpToPdf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// ---- The check search ----
+
+// The records the searches read, as they count them.
+std::atomic<int64_t> gSearchRead{0};
+
+void runCheckSearch() {
+  rt::ProcedureRequest = rt::RequestSearch;
+  shell::SearchForm form(checks::checkSearchSetup());
+  form.run();
+  gSearchRead += form.search().read();
+}
+
+// The register's tags gone, so that every run tags afresh without being asked about them.
+void untagRegister() {
+  program_bench::endProgram();
+  rt::DataFile tags(rec::TagFile_);
+  if (!tags.open()) return;
+  std::vector<int32_t> pointers;
+  while (tags.next())
+    if (tags.rec.getInt(rec::TF__TBL) == rec::PrintedChecksTagTable) pointers.push_back(tags.pointer());
+  for (const int32_t p : pointers)
+    if (tags.getByPointer(p)) tags.erase();
+}
+
+// The amount of the first check: one that the amount search finds.
+rt::Decimal firstAmount() {
+  rt::DataFile f(rec::CHECKS);
+  return f.open() && f.getByPointer(1) ? f.rec.getDecimal(rec::CHE_AMOUNT) : rt::Decimal();
+}
+
+constexpr const char* kLastNameFrom = "JO";
+
+bool beginsLastName(const rt::Record& r) {
+  return rt::upper(rt::clip(r.getString(rec::CHE_LASTNAME))).rfind(kLastNameFrom, 0) == 0;
+}
+
+// The file of checks, in the folder the benchmarks work in.
+void inChecksFolder() {
+  program_bench::inFolder(kRoot);
+  ensureFiles();
+}
+
+// One run of the check search in a program of its own on the real clock, so that the
+// progress window's batches run back to back as they do for the user (a scenario's clock
+// paces them one rest of the program at a time). Made up to the question what to do
+// with the matches; select() answers it and waits until the search has ended.
+class SearchRun {
+ public:
+  SearchRun(const std::string& equate, const std::string& value)
+      : null_(nullptr), presenter_(null_), program_(presenter_) {
+    program_.start(runCheckSearch);
+    rest();
+    rt::Event e{rt::EventKind::Edit, control(equate)};
+    e.text = value;
+    e.seq = presenter_.windows().back().controls.at(e.control).seq;
+    send(e);
+    press("?BeginSearch");
+  }
+  ~SearchRun() {
+    program_.stop();
+    program_.wait();
+  }
+  SearchRun(const SearchRun&) = delete;
+  SearchRun& operator=(const SearchRun&) = delete;
+  // The search ends the program when its window closes; meanwhile the program may rest
+  // for a moment (the last percentage stays a hundredth of a second).
+  bool select() {
+    press("?SelectButton");
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!program_.ended() && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return program_.ended() && program_.failure().empty();
+  }
+
+ private:
+  int control(const std::string& equate) { return presenter_.windows().back().def->byEquate(equate); }
+  void send(rt::Event e) {
+    program_.deliver(presenter_.windows().back().id, std::move(e));
+    rest();
+  }
+  void press(const std::string& equate) { send(rt::Event{rt::EventKind::Accepted, control(equate)}); }
+  void rest() { program_.waitIdle(std::chrono::seconds(120)); }
+
+  std::ostream null_;
+  rt::HeadlessPresenter presenter_;
+  rt::Program program_;
+};
+
+// Argument 0: the last name begins with jo; 1: the amount of the first check, alone.
+void BM_CheckSearch(benchmark::State& state) {
+  inChecksFolder();
+  const bool byName = state.range(0) == 0;
+  const std::string equate = byName ? "?LastName" : "?Amount";
+  const std::string value = byName ? "jo" : firstAmount().plain();
+  const std::string file(rec::CHECKS.label);
+  std::unique_ptr<SearchRun> run;
+  program_bench::measure(
+      state,
+      [&](int) {
+        if (run->select()) return true;
+        state.SkipWithError("the check search did not end");
+        return false;
+      },
+      {.before =
+           [&](int) {
+             untagRegister();
+             run = std::make_unique<SearchRun>(equate, value);
+           },
+       .after = [&](int) { run.reset(); }},
+      {{"records_read", [] { return static_cast<double>(gSearchRead.load()); }},
+       {"file_rows", [file] { return static_cast<double>(rt::rowsReadFrom(file)); }}});
+  run.reset();
+  untagRegister();
+}
+
+// The last names from JO on in the key's order, each decoded and tested, up to the first
+// that does not begin with JO, which is read too.
+void BM_CheckSearchByName_Sqlite(benchmark::State& state) {
+  inChecksFolder();
+  program_bench::Sqlite q(kRoot, rec::CHECKS);
+  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::CHECKS, rec::CHE_KEYLASTNAME));
+  q.prepare("SELECT " + rt::schema::rowColumns(rec::CHECKS) + " FROM records WHERE " + col + " >= ?1 ORDER BY " +
+            col + ", id");
+  rt::Record r(rec::CHECKS);
+  r.setString(rec::CHE_LASTNAME, kLastNameFrom);
+  const std::string from = rt::keys::encode(rec::CHE_KEYLASTNAME, r.bytes());
+  int64_t read = 0, range = 0;
+  for (auto _ : state) {
+    sqlite3_bind_blob(q.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+      program_bench::loadRow(q.s, r);
+      ++read;
+      if (!beginsLastName(r)) break;
+      ++range;
+    }
+    sqlite3_reset(q.s);
+  }
+  program_bench::readCounter(state, read);
+  state.counters["name_range"] = benchmark::Counter(static_cast<double>(range), benchmark::Counter::kAvgIterations);
+}
+
+// Every check in file order, its amount decoded and compared.
+void BM_CheckSearchByAmount_Sqlite(benchmark::State& state) {
+  inChecksFolder();
+  const rt::Decimal amount = firstAmount();
+  program_bench::walk(state, kRoot, rec::CHECKS, program_bench::selectInOrder(rec::CHECKS, nullptr),
+                      [&](const rt::Record& r) { return r.getDecimal(rec::CHE_AMOUNT) == amount; });
+}
+
+BENCHMARK(BM_CheckSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CheckSearchByName_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckSearchByAmount_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// ---- The register of the tagged printed checks ----
+
+constexpr int kRegisterChecks = 10000;
+
+// 10,000 printed checks dated over a year, every one tagged in the register's table, in a
+// folder of their own.
+fs::path registerFolder() {
+  const fs::path folder = kRoot / "register";
+  program_bench::inFolder(folder);
+  const rt::DayNumber first = rt::makeDate(1, 1, 2024);
+  program_bench::ensureFile(rec::CHECKS, kRegisterChecks, [&](rt::Record& r, int64_t i, std::mt19937_64& e) {
+    r.setNumber(rec::CHE_CHECKID, rt::Decimal(i + 1));
+    r.setString(rec::CHE_FIRSTNAME, randomName(e, 3, 10));
+    r.setString(rec::CHE_LASTNAME, randomName(e, 4, 11));
+    r.setString(rec::CHE_CHECKNUMBER, std::to_string(100000 + i));
+    r.setInt(rec::CHE_CHECKDATE, first + static_cast<rt::DayNumber>(e() % 366));
+    r.setString(rec::CHE_PAYTO, randomName(e, 8, 30));
+    r.setString(rec::CHE_CHECKMEMO, randomName(e, 10, 40));
+    r.setDecimal(rec::CHE_AMOUNT, rt::Decimal::fromUnits(static_cast<int64_t>(e() % 9999999), 2));
+    r.setString(rec::CHE_DONE, "Y");
+  });
+  program_bench::ensureFile(rec::TagFile_, kRegisterChecks, [](rt::Record& r, int64_t i, std::mt19937_64&) {
+    r.setInt(rec::TF__TBL, rec::PrintedChecksTagTable);
+    r.setInt(rec::TF__PTR, i + 1);
+    r.setString(rec::TF__VAL, "x");
+  });
+  return folder;
+}
+
+// "Print Tagged Report" of the check register over every check into a PDF file, as the
+// user prints it: pages per second, and the time of one batch of 25 checks (the progress
+// window's batch), which should stay within 100 ms.
+void BM_RegisterToPdf(benchmark::State& state) {
+  const fs::path folder = registerFolder();
+  const std::string pdf = (folder / "register.pdf").string();
+  const std::string script = "press \"Print Report\"\npress \"Options\"\npress \"Print To FIle\"\ntype \"" + pdf +
+                             "\" into ?FileName\npress \"OK\"\npress \"OK\"\nwait 6000s\n";
+  auto printer = std::make_shared<TimedPrinter>();
+  rt::report::setPageSink(printer);
+  double batchesSeconds = 0;
+  program_bench::measure(
+      state,
+      [&](int) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!program_bench::runQuietly(script, checks::VORNA024, true) || !fs::exists(pdf)) {
+          state.SkipWithError("the register did not print");
+          return false;
+        }
+        batchesSeconds += std::chrono::duration<double>(printer->handed - start).count();
+        return true;
+      },
+      {.after = [&](int) { fs::remove(pdf); }}, {program_bench::rowsRead(std::string(rec::CHECKS.label))});
+  rt::report::setPageSink(nullptr);
+  const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  const double pages = static_cast<double>(printer->pages) / runs;
+  state.counters["pages"] = pages;
+  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["batch_ms"] = batchesSeconds / runs / (kRegisterChecks / 25.0) * 1000.0;
+}
+
+// Its scan straight from SQLite: every check in check-date order, each looked up in the
+// tag file.
+void BM_RegisterScan_Sqlite(benchmark::State& state) {
+  registerFolder();
+  program_bench::taggedWalk(state, rec::CHECKS, rec::CHE_KEYCHECKDATE, rec::PrintedChecksTagTable, false);
+}
+
+BENCHMARK(BM_RegisterToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RegisterScan_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ratios(program_bench::RatioReporter& r) {
+  r.ratio("BM_CheckSearch/1/iterations:3/real_time", "BM_CheckSearchByAmount_Sqlite/iterations:3/real_time",
+          "check search, an amount alone, over a bare scan");
+  r.ratio("BM_RegisterToPdf/iterations:3/real_time", "BM_RegisterScan_Sqlite/real_time",
+          "register of 10,000 checks to PDF over its scan");
+}
+
 }  // namespace
 
 // The PDF file is drawn with the program's fonts.
 int main(int argc, char** argv) {
-  return program_bench::run(argc, argv, {.qt = true, .before = checks::registerProcedures});
+  return program_bench::run(argc, argv, {.qt = true, .before = checks::registerProcedures, .ratios = ratios});
 }

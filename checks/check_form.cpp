@@ -9,6 +9,7 @@
 #include "shell/browse.h"
 #include "shell/file_use.h"
 #include "shell/form.h"
+#include "shell/payee_lookup.h"
 #include "shell/procedures.h"
 #include "shell/records/checks.h"
 #include "shell/records/mail.h"
@@ -84,16 +85,14 @@ class CheckForm : public shell::Form {
   // payee list; the check takes the picked payee's name and the address of the payee it
   // took.
   void lookUpPayee() {
-    rt::DataFile& payees = shell::dataFile(rec::PAYEE);
+    const rt::Record& payee = shell::dataFile(rec::PAYEE).rec;
     rt::Record& check = file().rec;
-    payees.rec.setString(rec::PAY_PAYTO, check.getString(rec::CHE_PAYTO));
-    if (!payees.get(rec::PAY_KEYPAYTO)) {
-      const int32_t answer = call(VORNA009, rt::RequestSelect);
-      if (answer != rt::ResponseCompleted || !shell::handedBack(rec::PAYEE)) return;
-      check.setString(rec::CHE_PAYTO, payees.rec.getString(rec::PAY_PAYTO));
-    }
-    check.setString(rec::CHE_CKADDRESS, payees.rec.getString(rec::PAY_ADDRESS));
-    check.setString(rec::CHE_CKCITYSTATEADDRESS, payees.rec.getString(rec::PAY_CITYSTATEZIP));
+    const shell::PayeeFound found =
+        shell::lookUpPayee(check.getString(rec::CHE_PAYTO), [this](shell::ProcedureFn fn, int32_t r) { return call(fn, r); });
+    if (found == shell::PayeeFound::None) return;
+    if (found == shell::PayeeFound::Picked) check.setString(rec::CHE_PAYTO, payee.getString(rec::PAY_PAYTO));
+    check.setString(rec::CHE_CKADDRESS, payee.getString(rec::PAY_ADDRESS));
+    check.setString(rec::CHE_CKCITYSTATEADDRESS, payee.getString(rec::PAY_CITYSTATEZIP));
     refresh();
   }
 };

@@ -4,9 +4,9 @@
 // contact form saves the edits with the contact, or drops them when it is cancelled.
 #include "checks/checks.h"
 #include "runtime/window/procedure_state.h"
-#include "shell/browse.h"
 #include "shell/file_use.h"
 #include "shell/form_bindings.h"
+#include "shell/payee_lookup.h"
 #include "shell/procedure.h"
 #include "shell/record_update.h"
 #include "shell/records/checks.h"
@@ -58,12 +58,11 @@ class ClientCheckData : public shell::PlainWindow {
   // picked there becomes the pay-to, a closed picker leaves the name as typed. A read
   // that fails counts as no such payee.
   void lookUpPayee() {
-    rt::DataFile& payees = shell::dataFile(rec::PAYEE);
-    payees.rec.setString(rec::PAY_PAYTO, mail().getString(rec::MAI_PAYTO));
-    if (payees.get(rec::PAY_KEYPAYTO)) return;
-    const int32_t answer = call(VORNA009, rt::RequestSelect);
-    if (answer == rt::ResponseCompleted && shell::handedBack(rec::PAYEE))
-      mail().setString(rec::MAI_PAYTO, payees.rec.getString(rec::PAY_PAYTO));
+    const shell::PayeeFound found =
+        shell::lookUpPayee(mail().getString(rec::MAI_PAYTO), [this](shell::ProcedureFn fn, int32_t r) { return call(fn, r); });
+    if (found == shell::PayeeFound::InFile) return;
+    if (found == shell::PayeeFound::Picked)
+      mail().setString(rec::MAI_PAYTO, shell::dataFile(rec::PAYEE).rec.getString(rec::PAY_PAYTO));
     refresh();
   }
 };

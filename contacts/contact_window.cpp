@@ -7,14 +7,13 @@
 #include "runtime/value/date.h"
 #include "shell/file_use.h"
 #include "shell/form.h"
+#include "shell/payee_lookup.h"
 #include "shell/procedures.h"
 #include "shell/records/checks.h"
 #include "shell/records/mail.h"
 
 namespace contacts {
 namespace {
-
-constexpr const char* kPayeePicker = "VORNA009";
 
 class ContactWindow : public shell::Form {
  public:
@@ -109,13 +108,11 @@ class ContactWindow : public shell::Form {
   // A pay-to name the payee file does not know offers the payee picker; a payee picked
   // there becomes the pay-to. The window's own answer stays as it was.
   void lookUpPayee() {
-    rt::DataFile& payee = shell::dataFile(rec::PAYEE);
-    payee.rec.setString(rec::PAY_PAYTO, mail().getString(rec::MAI_PAYTO));
-    if (payee.get(rec::PAY_KEYPAYTO)) return;
-    const shell::ProcedureFn picker = shell::findProcedure(kPayeePicker);
-    if (!picker) return;
-    if (call(picker, rt::RequestSelect) == rt::ResponseCompleted)
-      mail().setString(rec::MAI_PAYTO, payee.rec.getString(rec::PAY_PAYTO));
+    const shell::PayeeFound found =
+        shell::lookUpPayee(mail().getString(rec::MAI_PAYTO), [this](shell::ProcedureFn fn, int32_t r) { return call(fn, r); });
+    if (found == shell::PayeeFound::InFile) return;
+    if (found == shell::PayeeFound::Picked)
+      mail().setString(rec::MAI_PAYTO, shell::dataFile(rec::PAYEE).rec.getString(rec::PAY_PAYTO));
     refresh();
   }
 };

@@ -68,7 +68,17 @@ std::string QbeSearch::textOf(const QbeField& f) const {
 }
 
 rt::Decimal QbeSearch::numberOf(const QbeField& f) const {
-  return f.memo ? rt::Decimal::read(file_.rec.memo(*f.memo)) : file_.rec.getNumber(*f.field);
+  if (f.memo) return rt::Decimal::read(file_.rec.memo(*f.memo));
+  if (f.kind == kKindPicture && f.field->type == rt::FieldType::String) {
+    // A text shown through a digit pattern is the number its digits make, whatever stands
+    // between them: a phone stored "303-555-0100" or "(303) 555-0100" is 3035550100, as
+    // the pattern shows it and as a value typed through it is stored.
+    std::string digits;
+    for (const char c : file_.rec.getString(*f.field))
+      if (c >= '0' && c <= '9') digits += c;
+    return rt::Decimal::read(digits);
+  }
+  return file_.rec.getNumber(*f.field);
 }
 
 void QbeSearch::blank(QbeField& f) {
@@ -260,7 +270,12 @@ bool QbeSearch::walk(const std::function<bool()>& onMatch, const std::function<v
     show(p);
     return stopped || ended_;
   };
-  if (p.run(batch, batch) != ProgressWindow::Outcome::Completed) ended_ = true;
+  // The scan reads ahead, as a report's does: a row one fetch old is as good as the
+  // record read a moment later, and a read per row would cost a lock of the file each.
+  file_.send("QUICKSCAN=on");
+  const ProgressWindow::Outcome outcome = p.run(batch, batch);
+  file_.send("QUICKSCAN=off");
+  if (outcome != ProgressWindow::Outcome::Completed) ended_ = true;
   return stopped;
 }
 

@@ -147,7 +147,11 @@ void WindowWidget::layoutWindow() {
 
 void WindowWidget::apply(const WindowProps& p) {
   ++applying_;
-  const bool moved = p.at != props_.at;
+  // The place this window reported comes back with the model's next change: the window
+  // stands there already.
+  const bool reportedPlace = reported_ && p.at.w == props_.at.w && p.at.h == props_.at.h &&
+                             QPoint(p.at.x, p.at.y) == *reported_;
+  const bool moved = p.at != props_.at && !reportedPlace;
   const bool refont = p.font != props_.font;
   const bool wall = p.wallpaper != props_.wallpaper || p.tiled != props_.tiled;
   props_ = p;
@@ -247,7 +251,7 @@ void WindowWidget::resizeEvent(QResizeEvent* e) {
 // by, so that a window opened at the reported place opens where this one stands.
 void WindowWidget::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
-  if (applying_ || !isVisible() || !e->spontaneous()) return;
+  if (applying_ || !isVisible()) return;
   const QScreen* screen = QApplication::primaryScreen();
   const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
   QPoint at = pos() - avail.topLeft();
@@ -255,10 +259,8 @@ void WindowWidget::moveEvent(QMoveEvent* e) {
   Event ev{EventKind::Moved};
   ev.x = units_.unitsX(at.x());
   ev.y = units_.unitsY(at.y());
-  if (ev.x == props_.at.x && ev.y == props_.at.y) return;
-  // The model sends the place back; it is already where the window stands.
-  props_.at.x = ev.x;
-  props_.at.y = ev.y;
+  if (reported_ == QPoint(ev.x, ev.y)) return;
+  reported_ = QPoint(ev.x, ev.y);
   send(ev);
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "runtime/qt/dialog_units.h"
@@ -127,6 +128,7 @@ class WindowWidget : public QWidget {
   bool painted_ = false;
   bool dismissed_ = false;
   QSize lastSize_;
+  std::optional<QPoint> reported_;  // the place last reported to the model (dialog units)
   QPoint offset_;
 };
 

@@ -51,26 +51,28 @@ std::string currentPrinterName() {
   return QPrinterInfo::defaultPrinterName().toStdString();
 }
 
+// Pages are read one at a time as they are drawn, so that a long run of pages with
+// pictures is never held in memory whole; their heads are checked before the first is sent.
 bool PrinterSink::printOn(QPrinter& printer, const PrintJob& job) {
-  std::vector<Page> pages;
-  try {
-    for (const auto& f : job.pages) pages.push_back(readPageFile(f));
-  } catch (const PageFileError&) {
-    return false;
+  if (job.pages.empty()) return true;
+  std::optional<Box> first;
+  for (const auto& f : job.pages) {
+    const std::optional<Box> size = pageFileSize(f);
+    if (!size) return false;
+    if (!first) first = size;
   }
-  if (pages.empty()) return true;
+  const Page sheet{first->w, first->h, {}};
   printer.setFullPage(true);
   printer.setDocName(QString::fromStdString(job.title));
-  printer.setPageSize(pageSizeOf(pages.front()));
-  printer.setPageOrientation(pages.front().width > pages.front().height ? QPageLayout::Landscape
-                                                                        : QPageLayout::Portrait);
+  printer.setPageSize(pageSizeOf(sheet));
+  printer.setPageOrientation(sheet.width > sheet.height ? QPageLayout::Landscape : QPageLayout::Portrait);
   printer.setPageMargins(QMarginsF(0, 0, 0, 0));
   // When the driver makes the copies itself, send each page once.
   const int copies = std::clamp(job.settings.copies, 1, 15);
   printer.setCopyCount(copies);
   printer.setCollateCopies(job.settings.collate);
   const bool driverCopies = printer.supportsMultipleCopies() && printer.copyCount() == copies;
-  const auto order = sheetOrder(pages.size(), driverCopies ? 1 : copies, job.settings.collate);
+  const auto order = sheetOrder(job.pages.size(), driverCopies ? 1 : copies, job.settings.collate);
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   // Positions are from the paper's corner: move the origin there from where the device
@@ -79,13 +81,24 @@ bool PrinterSink::printOn(QPrinter& printer, const PrintJob& job) {
   const QRectF printable = printer.pageRect(QPrinter::DevicePixel);
   const QPointF shift = paper.topLeft() - printable.topLeft();
   const double k = printer.resolution() / 1000.0;
+  Page page;
+  size_t read = job.pages.size();  // the page held: none yet
   for (size_t i = 0; i < order.size(); ++i) {
     if (i > 0 && !printer.newPage()) return false;
+    if (order[i] != read) {
+      try {
+        page = readPageFile(job.pages[order[i]]);
+      } catch (const PageFileError&) {
+        painter.end();
+        return false;
+      }
+      read = order[i];
+    }
     painter.save();
     painter.translate(shift);
     painter.scale(k, k);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    drawPage(painter, pages[order[i]]);
+    drawPage(painter, page);
     painter.restore();
   }
   return painter.end();

@@ -1,5 +1,10 @@
 #include "runtime/report/render.h"
 
+#include <iterator>
+#include <list>
+#include <mutex>
+#include <utility>
+
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
@@ -26,6 +31,28 @@ QPen penOf(Rgb rgb, int width) {
   pen.setCapStyle(Qt::FlatCap);
   pen.setJoinStyle(Qt::MiterJoin);
   return pen;
+}
+
+// The pictures drawn last, decoded: pages repeat one picture on many items (a logo on
+// every check of a stock), and a PDF file embeds a picture drawn from the same image
+// again only once.
+QImage decoded(const std::string& bytes) {
+  constexpr size_t kKept = 4;
+  static std::mutex mutex;
+  static std::list<std::pair<std::string, QImage>> recent;  // the latest first
+  {
+    std::lock_guard lock(mutex);
+    for (auto it = recent.begin(); it != recent.end(); ++it)
+      if (it->first == bytes) {
+        recent.splice(recent.begin(), recent, it);
+        return it->second;
+      }
+  }
+  QImage image = rt::image::decode(bytes);
+  std::lock_guard lock(mutex);
+  recent.emplace_front(bytes, image);
+  if (recent.size() > kKept) recent.pop_back();
+  return image;
 }
 
 class Clip {
@@ -91,7 +118,7 @@ struct Draw {
     p.setBrush(Qt::NoBrush);
   }
   void operator()(const ImageItem& i) const {
-    const QImage image = rt::image::decode(i.bytes);
+    const QImage image = decoded(i.bytes);
     if (image.isNull()) return;
     Clip clip(p, i.clip);
     QRectF target = rectOf(i.at);

@@ -257,7 +257,6 @@ bool Window::takeInput(Event& e) {
       if (e.control == 0) {
         props_.at.x = e.x;
         props_.at.y = e.y;
-        sendWindow();
       }
       return false;
     default:

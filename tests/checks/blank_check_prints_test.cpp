@@ -251,6 +251,16 @@ TEST_F(BlankPrints, SixHundredChecksThreeUpPrintEveryOne) {
       << "after 500 checks the bar stays full" << transcript;
 }
 
+// One to a page, the bar counts to the number of checks the stock holds.
+TEST_F(BlankPrints, OneUpTheBarFollowsTheStock) {
+  std::vector<Blank> blanks;
+  for (int i = 0; i < 30; ++i) blanks.push_back({"N" + std::to_string(100 + i)});
+  add(blanks);
+  EXPECT_EQ(print("VORNA119", kPrint), rt::ResponseCompleted);
+  EXPECT_EQ(pages().size(), 30u);
+  EXPECT_TRUE(said("\" 83% Completed\"")) << "25 of 30" << transcript;
+}
+
 // One check to a page; only the register stub page has the stub, and its controls paint
 // no background over what lies beneath.
 TEST_F(BlankPrints, OneUpPagesHoldOneCheckEachTheStubOnlyWithTheRegister) {

@@ -554,23 +554,8 @@ class MicrOnPaper : public CheckPrints {
  protected:
   // Checks every strip of every page, as drawn and as read back from a PDF file.
   void measure(const std::vector<rt::report::Page>& pages, const std::vector<std::vector<CheckStrip>>& strips) {
-    ASSERT_EQ(pages.size(), strips.size());
-    const fs::path pdf = folder_ / "checks.pdf";
-    ASSERT_TRUE(rt::report::writePdf(pages, pdf.string()));
-    const char* keep = std::getenv("ZR_KEEP_RENDERS");
-    for (size_t i = 0; i < pages.size(); ++i) {
-      if (keep) rt::report::writePng(pages[i], (fs::path(keep) / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(i + 1) + ".png")).string(), 150);
-      for (const CheckStrip& s : strips[i]) {
-        SCOPED_TRACE("page " + std::to_string(i + 1) + ", check ending at " + std::to_string(s.bottom) + ": " + s.line);
-        EXPECT_EQ(micrFaults(renderedStrip(pages[i], s.bottom), pages[i].width, s), std::vector<std::string>{})
-            << "drawn by the page renderer";
-        std::string error;
-        const QImage fromPdf = pdfStrip(pdf.string(), static_cast<int>(i) + 1, pages[i].width, s.bottom, &error);
-        ASSERT_FALSE(fromPdf.isNull()) << error;
-        EXPECT_EQ(micrFaults(fromPdf, pages[i].width, s), std::vector<std::string>{}) << "read back from the PDF file";
-      }
-      if (keep) fs::copy_file(pdf, fs::path(keep) / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".pdf"), fs::copy_options::overwrite_existing);
-    }
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    expectMicrOnPaper(pages, strips, (folder_ / (test + ".pdf")).string());
   }
 };
 

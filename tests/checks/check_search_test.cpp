@@ -24,14 +24,18 @@ struct Check {
   const char* amount;
   const char* date;
   const char* draftDay;
+  const char* phone;
 };
 
 // In last-name order Abel, Johnson, JONAS, Jones, Jones, Smith; by date one in
 // February, three in March, two in April.
 const Check kChecks[] = {
-    {"1", "Ann", "Abel", "25.00", "2024-02-28", "1"},     {"2", "Anna", "Johnson", "25.00", "2024-03-01", "15"},
-    {"3", "Bob", "JONAS", "25.00", "2024-03-15", "16"},   {"4", "Cy", "Jones", "10.00", "2024-03-31", ""},
-    {"5", "Dee", "Jones", "25.00", "2024-04-01", "7th"},  {"6", "Eve", "Smith", "25.00", "2024-04-02", "0"},
+    {"1", "Ann", "Abel", "25.00", "2024-02-28", "1", "3035550100"},
+    {"2", "Anna", "Johnson", "25.00", "2024-03-01", "15", "303-555-0100"},
+    {"3", "Bob", "JONAS", "25.00", "2024-03-15", "16", "303 555 0100"},
+    {"4", "Cy", "Jones", "10.00", "2024-03-31", "", "303-555-0199"},
+    {"5", "Dee", "Jones", "25.00", "2024-04-01", "7th", ""},
+    {"6", "Eve", "Smith", "25.00", "2024-04-02", "0", "3035"},
 };
 // Tagged before the search, and then deleted: its tag points at nothing.
 constexpr const char* kGone = "9";
@@ -66,7 +70,7 @@ TEST_P(CheckSearches, TagsWhatMatchesReadingNoMoreThanItMust) {
   const SearchCase& c = GetParam();
   for (const Check& k : kChecks)
     addCheck({{"CHE:CHECKID", k.id}, {"CHE:FIRSTNAME", k.first}, {"CHE:LASTNAME", k.last}, {"CHE:AMOUNT", k.amount},
-              {"CHE:CHECKDATE", k.date}, {"CHE:X1", k.draftDay}, {"CHE:DONE", "Y"}});
+              {"CHE:CHECKDATE", k.date}, {"CHE:X1", k.draftDay}, {"CHE:PHONE", k.phone}, {"CHE:DONE", "Y"}});
   const int32_t gone = addCheck({{"CHE:CHECKID", kGone}, {"CHE:LASTNAME", "Gone"}, {"CHE:AMOUNT", "25.00"}});
   const int16_t table = c.drafts ? rec::DraftsTagTable : rec::PrintedChecksTagTable;
   int32_t read = -1, response = 0;
@@ -158,6 +162,23 @@ expect ?LastName shows "ZZ"
 press "Cancel"
 )",
                    {}, 0, rt::ResponseCancelled},
+        // A phone is the number its digits make, however it was written (CHE:PHONE holds 12).
+        SearchCase{"APhoneByItsDigits", false, {}, R"(
+type "303-555-0100" into ?Phone
+press "Begin Search"
+press "Select"
+)",
+                   {"1", "2", "3"}, 6, -3},
+        SearchCase{"APhoneBeginningWithItsAreaCode", false, {}, R"(
+type "303-000-0000" into ?Phone
+focus ?Phone
+press "Search Type"
+press "Begins with this"
+press "OK"
+press "Begin Search"
+press "Select"
+)",
+                   {"1", "2", "3", "4"}, 6, -4},
         // The draft day as the number its text reads as: "7th" is 7, blank is 0.
         SearchCase{"DraftDayInsideOneToFifteen", true, {}, R"(
 focus ?DraftDay

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/browse.h"
+#include "shell/payee_lookup.h"
+#include "shell/procedures.h"
 #include "tests/checks/checks_fixture.h"
 
 namespace testing_checks {
@@ -155,6 +157,76 @@ expect ?List row 1 shows "Avery Inc"
 press "Close"
 )",
        rt::RequestNone);
+}
+
+// The pay-to look-up the contact window, the check form and a client's check data share:
+// a known name (letter case aside) opens nothing; an unknown one opens the picker, and
+// only a payee it hands back with "Select" counts as picked.
+TEST_F(Payees, ThePayToLookUpOffersThePickerForAnUnknownName) {
+  const struct {
+    const char* name;
+    bool payees;
+    const char* typed;
+    const char* scenario;
+    shell::PayeeFound found;
+    const char* buffer;  // the PAYEE buffer's name afterwards, when found or picked
+  } cases[] = {
+      {"OtherCase", true, "baker", "expect no window \"Select The Pay To\"\n", shell::PayeeFound::InFile, "Baker"},
+      {"Picked", true, "Nobody", "choose row \"Baker\" in ?List\npress \"Select\"\n", shell::PayeeFound::Picked, "Baker"},
+      {"Closed", true, "Nobody", "press \"Close\"\n", shell::PayeeFound::None, ""},
+      {"EmptyList", false, "Nobody", "press \"Select\"\n", shell::PayeeFound::None, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("PAYEE.KVD");
+    if (c.payees) addPayees({"Avery", "Baker"});
+    shell::PayeeFound found{};
+    std::string buffer;
+    const int rc = play(c.scenario, [&] {
+      shell::ProcedureFiles files{&rec::PAYEE};
+      files.open();
+      found = shell::lookUpPayee(c.typed, [](shell::ProcedureFn fn, int32_t request) {
+        rt::ProcedureRequest = request;
+        fn();
+        return rt::ProcedureResponse;
+      });
+      buffer = shell::dataFile(rec::PAYEE).rec.getText(rec::PAY_PAYTO);
+    });
+    EXPECT_EQ(rc, 0) << transcript;
+    EXPECT_EQ(found, c.found);
+    if (found != shell::PayeeFound::None) {
+      EXPECT_EQ(buffer, c.buffer);
+    }
+  }
+}
+
+// The contact window with the real picker: a payee picked for an unknown pay-to replaces
+// it, a change the close box asks about.
+TEST_F(Payees, TheContactWindowTakesThePayeePickedForAnUnknownPayTo) {
+  addPayees({"Avery", "Baker"});
+  const int32_t p = addClient({{"MAI:FIRSTNAME", "Ann"}, {"MAI:PAYTO", "Nobody"}});
+  std::string payTo;
+  const int rc = play(R"(
+press ?NameTab
+focus "Pay To:"
+expect active "Select The Pay To"
+choose row "Baker" in ?List
+press "Select"
+expect "Pay To:" shows "Baker"
+close
+expect message "Update Cancelled" "Are you sure you want to cancel?"
+answer Yes
+)",
+                      [&] {
+                        shell::ProcedureFiles files{&rec::MAIL};
+                        files.open();
+                        ASSERT_TRUE(shell::dataFile(rec::MAIL).getByPointer(p));
+                        rt::ProcedureRequest = rt::RequestChange;
+                        shell::findProcedure("VORNA066")();
+                        payTo = shell::dataFile(rec::MAIL).rec.getText(rec::MAI_PAYTO);
+                      });
+  EXPECT_EQ(rc, 0) << transcript;
+  EXPECT_EQ(payTo, "Baker");
 }
 
 }  // namespace

@@ -178,13 +178,15 @@ press "OK"
 
 // ---- The pay-to look-up ----
 
-// A stand-in for the payee picker: notes its call and picks "Picked Payee".
+// A stand-in for the payee picker: notes its call and answers 1 with a name in the
+// buffer, but hands no payee back, as Select on an empty list does. (The real picker's
+// hand-back is shown where the check area's procedures run.)
 int gPickerCalls = 0;
 void payeePicker() {
   ++gPickerCalls;
   EXPECT_EQ(rt::ProcedureRequest, rt::RequestSelect);
   rt::ProcedureRequest = 0;
-  shell::dataFile(rec::PAYEE).rec.setString(rec::PAY_PAYTO, "Picked Payee");
+  shell::dataFile(rec::PAYEE).rec.setString(rec::PAY_PAYTO, "Not Handed Back");
   rt::ProcedureResponse = rt::ResponseCompleted;
 }
 
@@ -202,7 +204,7 @@ press "OK"
   EXPECT_EQ(storedText(p, rec::MAI_PAYTO), "Unknown");
 }
 
-TEST_F(ContactWindow, PayToLookUpOffersThePickerForAnUnknownPayee) {
+TEST_F(ContactWindow, PayToLookUpOffersThePickerForAnUnknownPayeeAndTakesOnlyOneHandedBack) {
   gPickerCalls = 0;
   shell::registerProcedure("VORNA009", payeePicker);
   add(rec::PAYEE, {{"PAY:PAYTO", "Known Payee"}});
@@ -215,20 +217,18 @@ press "OK"
 )",
                      "VORNA066", rt::RequestChange, known);
   EXPECT_EQ(gPickerCalls, 0);
-  // The picked payee is a change: the close box asks, and the window's answer is still
-  // its own.
+  // Nothing handed back: the name stays as typed, and nothing changed asks on leaving.
   left = window(R"(
 press ?NameTab
 focus "Pay To:"
-expect "Pay To:" shows "Picked Payee"
+expect "Pay To:" shows "Nobody"
 close
-expect message "Update Cancelled" "Are you sure you want to cancel?"
-answer Yes
+expect no message
 )",
                 "VORNA066", rt::RequestChange, unknown);
   EXPECT_EQ(gPickerCalls, 1);
   EXPECT_EQ(left.response, rt::ResponseCancelled);
-  EXPECT_EQ(left.text(rec::MAI_PAYTO), "Picked Payee");
+  EXPECT_EQ(left.text(rec::MAI_PAYTO), "Nobody");
   EXPECT_EQ(storedText(unknown, rec::MAI_PAYTO), "Nobody");
   shell::unregisterProcedure("VORNA009");
 }

@@ -2,6 +2,7 @@
 // per-thread modality, message boxes, pop-up menus, screenshots and the end.
 #include <QAction>
 #include <QCheckBox>
+#include <QScreen>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <atomic>
 
 #include "runtime/qt/dialog_units.h"
 #include "runtime/qt/fonts.h"
@@ -316,6 +319,31 @@ TEST_F(QtProgramTest, CalledFormBlocksOnlyItsOwnThreadsWindow) {
   settle();
   for (size_t i = before; i < menuJournal.lines().size(); ++i)
     EXPECT_NE(menuJournal.lines()[i].rfind("Selected", 0), 0u) << menuJournal.lines()[i];
+}
+
+// Where the user moves a window is where the program finds it, in dialog units from the
+// screen's top left, as a window opened there would be placed.
+TEST_F(QtProgramTest, AMovedWindowTellsTheProgramWhereItStands) {
+  std::atomic<int> x{-1}, y{-1};
+  start([&] {
+    Window w(fixtureWindow("FORM"));
+    w.open();
+    while (w.accept())
+      if (w.kind() == EventKind::Accepted && w.control() == kOk) {
+        x = w.position(0).x;
+        y = w.position(0).y;
+        w.post(EventKind::CloseWindow);
+      }
+  });
+  WindowWidget* win = waitWindow("Customer Form");
+  ASSERT_TRUE(win);
+  const DialogUnits u = DialogUnits::of(win->font());
+  const QRect avail = QApplication::primaryScreen()->availableGeometry();
+  win->move(avail.topLeft() + QPoint(u.x(40), u.y(30)));
+  QTest::mouseClick(qobject_cast<QPushButton*>(win->control(kOk)), Qt::LeftButton);
+  ASSERT_TRUE(until([&] { return x >= 0; }));
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 30);
 }
 
 TEST_F(QtProgramTest, MessageBoxAnsweredThroughItsButtons) {

@@ -181,6 +181,55 @@ TEST_F(RenderTest, PrinterPathWritesAFileWhenPrintingToFile) {
   EXPECT_FALSE(sink.print(job)) << "print to file without a name";
 }
 
+// The pages of a PDF file Qt wrote: one page object each.
+int pdfPages(const std::string& pdf) {
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int n = 0;
+  for (size_t at = all.find("/Type /Page"); at != std::string::npos; at = all.find("/Type /Page", at + 1))
+    n += all.compare(at, 12, "/Type /Pages") != 0;
+  return n;
+}
+
+// Pages are read as they are printed: each page of the job reaches the file as often as
+// the copies ask, and a job with a page file that cannot be read prints nothing.
+TEST_F(RenderTest, PrinterPathPrintsEveryPageFileOfTheJob) {
+  const auto pages = print("P4$REPORT", "check", 1, fillCheck);
+  writePageFile(pages[0], path("a.zpg"));
+  writePageFile(pages[0], path("b.zpg"));
+  PrintJob job{{path("a.zpg"), path("b.zpg")}, "Checks", PrinterSettings{"", 2, false, true, path("copies.pdf")}};
+  PrinterSink sink;
+  ASSERT_TRUE(sink.print(job));
+  EXPECT_EQ(pdfPages(path("copies.pdf")), 4);
+  job.pages.push_back(path("missing.zpg"));
+  job.settings.fileName = path("missing.pdf");
+  EXPECT_FALSE(sink.print(job));
+  EXPECT_FALSE(fs::exists(path("missing.pdf")));
+}
+
+// A picture repeated on many items and pages (a logo on every check) is decoded once and
+// embedded in the PDF file once.
+TEST_F(RenderTest, APictureRepeatedOnManyPagesIsEmbeddedOnce) {
+  QImage noise(300, 300, QImage::Format_RGB32);
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 251, (x * y) % 241, (x + y * 31) % 239));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  noise.save(&buffer, "PNG");
+  auto pagesWith = [&](int pages, int perPage) {
+    std::vector<Page> out(pages);
+    for (Page& p : out)
+      for (int i = 0; i < perPage; ++i)
+        p.items.emplace_back(ImageItem{Box{500, 500 + 3500 * i, 500, 500}, png.toStdString(), false, std::nullopt});
+    return out;
+  };
+  ASSERT_TRUE(writePdf(pagesWith(1, 1), path("once.pdf")));
+  ASSERT_TRUE(writePdf(pagesWith(10, 3), path("thirty.pdf")));
+  EXPECT_GT(fs::file_size(path("once.pdf")), 50000u) << "the picture itself is in the file";
+  EXPECT_LT(fs::file_size(path("thirty.pdf")), fs::file_size(path("once.pdf")) * 3 / 2);
+}
+
 TEST(PrinterSettingsTest, CopiesStayWithinOneToFifteen) {
   for (auto [asked, kept] : {std::pair{0, 1}, {1, 1}, {15, 15}, {99, 15}}) {
     setPrinterSettings(PrinterSettings{"", asked, false, false, ""});
