@@ -361,7 +361,7 @@ press "Close"
   EXPECT_EQ(storedText(ann, rec::CHE_MONTHLYAMOUNT), "30");
 }
 
-TEST_F(CheckLists, PrintingAndReportsWaitForTheirProcedures) {
+TEST_F(CheckLists, SearchAndTaggedReportRunTheirProceduresHelpWaits) {
   addCheck({{"CHE:FIRSTNAME", "Ann"}, {"CHE:X2", "1"}});
   drafts(R"(
 expect "Print Tagged Report" enabled
