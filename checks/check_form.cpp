@@ -87,10 +87,8 @@ class CheckForm : public shell::Form {
   void lookUpPayee() {
     const rt::Record& payee = shell::dataFile(rec::PAYEE).rec;
     rt::Record& check = file().rec;
-    const shell::PayeeFound found =
-        shell::lookUpPayee(check.getString(rec::CHE_PAYTO), [this](shell::ProcedureFn fn, int32_t r) { return call(fn, r); });
-    if (found == shell::PayeeFound::None) return;
-    if (found == shell::PayeeFound::Picked) check.setString(rec::CHE_PAYTO, payee.getString(rec::PAY_PAYTO));
+    const auto run = [this](shell::ProcedureFn fn, int32_t r) { return call(fn, r); };
+    if (shell::lookUpPayTo(check, rec::CHE_PAYTO, run) == shell::PayeeFound::None) return;
     check.setString(rec::CHE_CKADDRESS, payee.getString(rec::PAY_ADDRESS));
     check.setString(rec::CHE_CKCITYSTATEADDRESS, payee.getString(rec::PAY_CITYSTATEZIP));
     refresh();

@@ -58,12 +58,8 @@ class ClientCheckData : public shell::PlainWindow {
   // picked there becomes the pay-to, a closed picker leaves the name as typed. A read
   // that fails counts as no such payee.
   void lookUpPayee() {
-    const shell::PayeeFound found =
-        shell::lookUpPayee(mail().getString(rec::MAI_PAYTO), [this](shell::ProcedureFn fn, int32_t r) { return call(fn, r); });
-    if (found == shell::PayeeFound::InFile) return;
-    if (found == shell::PayeeFound::Picked)
-      mail().setString(rec::MAI_PAYTO, shell::dataFile(rec::PAYEE).rec.getString(rec::PAY_PAYTO));
-    refresh();
+    const auto run = [this](shell::ProcedureFn fn, int32_t r) { return call(fn, r); };
+    if (shell::lookUpPayTo(mail(), rec::MAI_PAYTO, run) != shell::PayeeFound::InFile) refresh();
   }
 };
 

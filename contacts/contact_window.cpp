@@ -108,12 +108,8 @@ class ContactWindow : public shell::Form {
   // A pay-to name the payee file does not know offers the payee picker; a payee picked
   // there becomes the pay-to. The window's own answer stays as it was.
   void lookUpPayee() {
-    const shell::PayeeFound found =
-        shell::lookUpPayee(mail().getString(rec::MAI_PAYTO), [this](shell::ProcedureFn fn, int32_t r) { return call(fn, r); });
-    if (found == shell::PayeeFound::InFile) return;
-    if (found == shell::PayeeFound::Picked)
-      mail().setString(rec::MAI_PAYTO, shell::dataFile(rec::PAYEE).rec.getString(rec::PAY_PAYTO));
-    refresh();
+    const auto run = [this](shell::ProcedureFn fn, int32_t r) { return call(fn, r); };
+    if (shell::lookUpPayTo(mail(), rec::MAI_PAYTO, run) != shell::PayeeFound::InFile) refresh();
   }
 };
 

@@ -18,4 +18,10 @@ PayeeFound lookUpPayee(std::string_view payTo, const std::function<int32_t(Proce
   return PayeeFound::None;
 }
 
+PayeeFound lookUpPayTo(rt::Record& rec, const rt::Field& payTo, const std::function<int32_t(ProcedureFn, int32_t)>& call) {
+  const PayeeFound found = lookUpPayee(rec.getString(payTo), call);
+  if (found == PayeeFound::Picked) rec.setString(payTo, dataFile(rec::PAYEE).rec.getString(rec::PAY_PAYTO));
+  return found;
+}
+
 }  // namespace shell

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "runtime/value/record.h"
 #include "shell/procedure.h"
 
 namespace shell {
@@ -22,5 +23,8 @@ enum class PayeeFound {
 // ("VORNA009") with the request it is given, as the caller's own calls run. Found or
 // picked, the PAYEE buffer holds the payee.
 PayeeFound lookUpPayee(std::string_view payTo, const std::function<int32_t(ProcedureFn, int32_t)>& call);
+
+// The same for the name in `payTo` of `rec`: a payee picked there writes its name over it.
+PayeeFound lookUpPayTo(rt::Record& rec, const rt::Field& payTo, const std::function<int32_t(ProcedureFn, int32_t)>& call);
 
 }  // namespace shell
