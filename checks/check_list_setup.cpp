@@ -1,7 +1,13 @@
 // The check register and the monthly drafts list the same file in the same six sort
 // orders with the same locators, tag buttons and update buttons; this is that setup once.
+#include <string_view>
+
 #include "checks/check_lists.h"
+#include "runtime/window/procedure_state.h"
+#include "runtime/window/program.h"
+#include "shell/procedures.h"
 #include "shell/records/checks.h"
+#include "shell/tagging.h"
 
 namespace checks {
 namespace {
@@ -52,6 +58,53 @@ shell::BrowseSetup checkListSetup(CheckListParts parts) {
                .prevTag = "?PrevTag",
                .showTagged = "?ShowTagged"};
   return s;
+}
+
+}  // namespace checks
+
+namespace checks {
+namespace {
+
+// The search answers this when the user asked to edit what it found: it is called again
+// to do so.
+constexpr int32_t kSearchAgain = 11;
+
+}  // namespace
+
+CheckList::CheckList(shell::BrowseSetup setup, std::span<const Caller> callers, const char* search)
+    : Browse(std::move(setup)), callers_(callers), search_(search) {}
+
+void CheckList::windowOpened() {
+  Browse::windowOpened();
+  rt::Window& w = window();
+  for (const Caller& c : callers_) w.setDisabled(w.byEquate(c.button), !shell::findProcedure(c.procedure));
+  shell::ClearTagsWindow(setup().tagTable);
+}
+
+void CheckList::otherEvent(const rt::Event& e) {
+  if (e.kind != rt::EventKind::Accepted || e.control == 0) return;
+  for (const Caller& c : callers_) {
+    if (e.control != window().byEquate(c.button)) continue;
+    const shell::ProcedureFn fn = shell::findProcedure(c.procedure);
+    if (!fn) return;
+    rereadHighlighted();
+    if (std::string_view(c.procedure) == search_) return search(fn);
+    call(fn);  // the prints and the reports act on the tagged checks; the list is read again after
+    return;
+  }
+}
+
+void CheckList::search(shell::ProcedureFn fn) {
+  int32_t request = rt::RequestSearch;
+  int32_t answer = 0;
+  do {
+    answer = call(fn, request, false);
+    rt::ProcedureResponse = 0;
+    request = rt::RequestChange;
+  } while (answer == kSearchAgain);
+  restoreRequest();
+  setResponse(rt::ResponseCancelled);
+  searchAnswered(answer);
 }
 
 }  // namespace checks

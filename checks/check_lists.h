@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,19 +26,40 @@ struct CheckListParts {
 };
 shell::BrowseSetup checkListSetup(CheckListParts parts);
 
+// A button that calls another procedure with the highlighted check in the buffer, by the
+// procedure's name: it stays disabled until that procedure is part of the program.
+struct Caller {
+  const char* button;
+  const char* procedure;
+};
+
+// What the two lists do alike: every visit starts with no check tagged; the callers'
+// buttons; the search, whose answer tags or shows what it found.
+class CheckList : public shell::Browse {
+ protected:
+  CheckList(shell::BrowseSetup setup, std::span<const Caller> callers, const char* search);
+  void windowOpened() override;
+  void otherEvent(const rt::Event& e) override;
+
+ private:
+  void search(shell::ProcedureFn fn);
+
+  std::span<const Caller> callers_;
+  const char* search_;
+};
+
 // "Check Register - Printed Checks": the printed checks; reprints and reports the tagged.
-class CheckRegister : public shell::Browse {
+class CheckRegister : public CheckList {
  public:
   CheckRegister();
 
  protected:
   void windowOpened() override;
-  void otherEvent(const rt::Event& e) override;
 };
 
 // "Print Monthly Drafts": the checks with drafts left, the sum of the listed (or tagged)
 // drafts' amounts; prints the tagged drafts as checks.
-class MonthlyDrafts : public shell::Browse {
+class MonthlyDrafts : public CheckList {
  public:
   MonthlyDrafts();
 
@@ -46,11 +68,9 @@ class MonthlyDrafts : public shell::Browse {
   // Exactly when the thumb stops are prepared: the first fill, a tab change, a forced
   // refresh, the draft form's return and a search.
   void listReloaded() override { addUpAmounts(); }
-  void otherEvent(const rt::Event& e) override;
 
  private:
   void addUpAmounts();
-  void search();
 
   rt::Decimal total_;
 };

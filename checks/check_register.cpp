@@ -2,8 +2,6 @@
 // user finds and tags printed checks, opens or deletes one in the check form (clearing
 // its "Printed" mark sends it back to the posting list), reprints the tagged checks and
 // prints their register. Every visit starts with no check tagged.
-#include <string_view>
-
 #include "checks/check_lists.h"
 #include "checks/checks.h"
 #include "shell/branding.h"
@@ -16,12 +14,6 @@
 namespace checks {
 namespace {
 
-// The buttons that call another procedure with the highlighted check in the buffer, by
-// the procedure's name: each stays disabled until that procedure is part of the program.
-struct Caller {
-  const char* button;
-  const char* procedure;
-};
 constexpr Caller kCallers[] = {{"?Reprint", "VORNA015"}, {"?Report", "VORNA024"}, {"?Search", "VORNA025"}};
 
 shell::BrowseSetup registerSetup() {
@@ -38,34 +30,11 @@ shell::BrowseSetup registerSetup() {
 
 }  // namespace
 
-CheckRegister::CheckRegister() : Browse(registerSetup()) {}
+CheckRegister::CheckRegister() : CheckList(registerSetup(), kCallers, "VORNA025") {}
 
 void CheckRegister::windowOpened() {
-  Browse::windowOpened();
-  rt::Window& w = window();
-  shell::bindProductName(w);
-  for (const Caller& c : kCallers) w.setDisabled(w.byEquate(c.button), !shell::findProcedure(c.procedure));
-  shell::ClearTagsWindow(rec::PrintedChecksTagTable);
-}
-
-void CheckRegister::otherEvent(const rt::Event& e) {
-  if (e.kind != rt::EventKind::Accepted || e.control == 0) return;
-  for (const Caller& c : kCallers) {
-    if (e.control != window().byEquate(c.button)) continue;
-    const shell::ProcedureFn fn = shell::findProcedure(c.procedure);
-    if (!fn) return;
-    rereadHighlighted();
-    if (std::string_view(c.procedure) != "VORNA025") {
-      call(fn);  // the reprints and the report act on the tagged checks; the list is read again after
-      return;
-    }
-    const int32_t answer = call(fn, rt::RequestSearch, false);
-    rt::ProcedureResponse = 0;
-    restoreRequest();
-    setResponse(rt::ResponseCancelled);
-    searchAnswered(answer);
-    return;
-  }
+  CheckList::windowOpened();
+  shell::bindProductName(window());
 }
 
 void VORNA011() { CheckRegister().run(); }

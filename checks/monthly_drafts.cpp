@@ -16,16 +16,6 @@ namespace checks {
 namespace {
 
 constexpr const char* kSearch = "VORNA092";
-// The search answers this when the user asked to edit what it found: it is called again
-// to do so.
-constexpr int32_t kSearchAgain = 11;
-
-// The buttons that call another procedure with the highlighted draft in the buffer, by
-// the procedure's name: each stays disabled until that procedure is part of the program.
-struct Caller {
-  const char* button;
-  const char* procedure;
-};
 constexpr Caller kCallers[] = {{"?PrintTagged", "VORNA094"}, {"?Report", "VORNA091"}, {"?Search", kSearch}};
 
 shell::BrowseSetup draftsSetup() {
@@ -46,42 +36,12 @@ shell::BrowseSetup draftsSetup() {
 
 }  // namespace
 
-MonthlyDrafts::MonthlyDrafts() : Browse(draftsSetup()) {}
+MonthlyDrafts::MonthlyDrafts() : CheckList(draftsSetup(), kCallers, kSearch) {}
 
 void MonthlyDrafts::windowOpened() {
-  Browse::windowOpened();
-  rt::Window& w = window();
   // Shown only: the figure is the sum the list works out, nothing to type over.
-  w.bind(w.byEquate("?Total"), rt::bindPicture(total_, "@n$14.2"));
-  for (const Caller& c : kCallers) w.setDisabled(w.byEquate(c.button), !shell::findProcedure(c.procedure));
-  shell::ClearTagsWindow(rec::DraftsTagTable);
-}
-
-void MonthlyDrafts::otherEvent(const rt::Event& e) {
-  if (e.kind != rt::EventKind::Accepted || e.control == 0) return;
-  for (const Caller& c : kCallers) {
-    if (e.control != window().byEquate(c.button)) continue;
-    const shell::ProcedureFn fn = shell::findProcedure(c.procedure);
-    if (!fn) return;
-    rereadHighlighted();
-    if (fn == shell::findProcedure(kSearch)) return search();
-    call(fn);  // the prints and the report act on the tagged drafts; the list is read again after
-    return;
-  }
-}
-
-void MonthlyDrafts::search() {
-  const shell::ProcedureFn fn = shell::findProcedure(kSearch);
-  int32_t request = rt::RequestSearch;
-  int32_t answer = 0;
-  do {
-    answer = call(fn, request, false);
-    rt::ProcedureResponse = 0;
-    request = rt::RequestChange;
-  } while (answer == kSearchAgain);
-  restoreRequest();
-  setResponse(rt::ResponseCancelled);
-  searchAnswered(answer);
+  window().bind(window().byEquate("?Total"), rt::bindPicture(total_, "@n$14.2"));
+  CheckList::windowOpened();
 }
 
 // The sum of the drafts the list can show, exactly: a sum too large for the amount field
