@@ -650,12 +650,13 @@ class TimedPrinter : public rt::report::PrinterSink {
   int64_t pages = 0, bytes = 0;
 };
 
-// Every blank check three to a page into a PDF file, as the user prints it: "Print
+// A print over every record of `file` into a PDF file, as the user prints it: "Print
 // Report" into a file, the batches on a clock that does not wait, the PDF file drawn.
-// Argument 1: each check with its picture; 0: none.
-void BM_BlankChecksThreeUpToPdf(benchmark::State& state) {
-  const fs::path folder = blankFolder(state.range(0) != 0);
-  const std::string pdf = (folder / "blank.pdf").string();
+// Counts the pages, pages per second, the time of one batch of 25 records (the progress
+// window's batch, which should stay within 100 ms) and the bytes of the page files.
+void printToPdf(benchmark::State& state, const fs::path& folder, void (*procedure)(), const rt::Layout& file,
+                int records) {
+  const std::string pdf = (folder / "print.pdf").string();
   const std::string script = "press \"Print Report\"\npress \"Options\"\npress \"Print To FIle\"\ntype \"" + pdf +
                              "\" into ?FileName\npress \"OK\"\npress \"OK\"\nwait 6000s\n";
   auto printer = std::make_shared<TimedPrinter>();
@@ -665,21 +666,26 @@ void BM_BlankChecksThreeUpToPdf(benchmark::State& state) {
       state,
       [&](int) {
         const auto start = std::chrono::steady_clock::now();
-        if (!program_bench::runQuietly(script, checks::VORNA079, true) || !fs::exists(pdf)) {
-          state.SkipWithError("the blank checks did not print");
+        if (!program_bench::runQuietly(script, procedure, true) || !fs::exists(pdf)) {
+          state.SkipWithError("the print did not reach its PDF file");
           return false;
         }
         batchesSeconds += std::chrono::duration<double>(printer->handed - start).count();
         return true;
       },
-      {.after = [&](int) { fs::remove(pdf); }}, {program_bench::rowsRead(std::string(rec::BLANK.label))});
+      {.after = [&](int) { fs::remove(pdf); }}, {program_bench::rowsRead(std::string(file.label))});
   rt::report::setPageSink(nullptr);
   const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
   const double pages = static_cast<double>(printer->pages) / runs;
   state.counters["pages"] = pages;
   state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["batch_ms"] = batchesSeconds / runs / (kBlankChecks / 25.0) * 1000.0;
+  state.counters["batch_ms"] = batchesSeconds / runs / (records / 25.0) * 1000.0;
   state.counters["page_MB"] = static_cast<double>(printer->bytes) / runs / 1e6;
+}
+
+// Every blank check three to a page. Argument 1: each check with its picture; 0: none.
+void BM_BlankChecksThreeUpToPdf(benchmark::State& state) {
+  printToPdf(state, blankFolder(state.range(0) != 0), checks::VORNA079, rec::BLANK, kBlankChecks);
 }
 
 BENCHMARK(BM_BlankChecksThreeUpToPdf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -866,35 +872,9 @@ fs::path registerFolder() {
   return folder;
 }
 
-// "Print Tagged Report" of the check register over every check into a PDF file, as the
-// user prints it: pages per second, and the time of one batch of 25 checks (the progress
-// window's batch), which should stay within 100 ms.
+// "Print Tagged Report" of the check register over every check.
 void BM_RegisterToPdf(benchmark::State& state) {
-  const fs::path folder = registerFolder();
-  const std::string pdf = (folder / "register.pdf").string();
-  const std::string script = "press \"Print Report\"\npress \"Options\"\npress \"Print To FIle\"\ntype \"" + pdf +
-                             "\" into ?FileName\npress \"OK\"\npress \"OK\"\nwait 6000s\n";
-  auto printer = std::make_shared<TimedPrinter>();
-  rt::report::setPageSink(printer);
-  double batchesSeconds = 0;
-  program_bench::measure(
-      state,
-      [&](int) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!program_bench::runQuietly(script, checks::VORNA024, true) || !fs::exists(pdf)) {
-          state.SkipWithError("the register did not print");
-          return false;
-        }
-        batchesSeconds += std::chrono::duration<double>(printer->handed - start).count();
-        return true;
-      },
-      {.after = [&](int) { fs::remove(pdf); }}, {program_bench::rowsRead(std::string(rec::CHECKS.label))});
-  rt::report::setPageSink(nullptr);
-  const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
-  const double pages = static_cast<double>(printer->pages) / runs;
-  state.counters["pages"] = pages;
-  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["batch_ms"] = batchesSeconds / runs / (kRegisterChecks / 25.0) * 1000.0;
+  printToPdf(state, registerFolder(), checks::VORNA024, rec::CHECKS, kRegisterChecks);
 }
 
 // Its scan straight from SQLite: every check in check-date order, each looked up in the
