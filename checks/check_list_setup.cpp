@@ -88,7 +88,7 @@ void CheckList::otherEvent(const rt::Event& e) {
     const shell::ProcedureFn fn = shell::findProcedure(c.procedure);
     if (!fn) return;
     rereadHighlighted();
-    if (std::string_view(c.procedure) == search_) return search(fn);
+    if (search_ && std::string_view(c.procedure) == search_) return search(fn);
     call(fn);  // the prints and the reports act on the tagged checks; the list is read again after
     return;
   }

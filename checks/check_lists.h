@@ -1,6 +1,7 @@
-// The check register (VORNA011) and the monthly drafts (VORNA012) as classes, so that the
-// benchmark can watch what they read; the program runs them through their procedures only.
-// Both list CHECKS in the same six sort orders, from one setup (check_list_setup.cpp).
+// The lists of checks as classes, so that the benchmarks can watch what they read; the
+// program runs them through their procedures only. The check register (VORNA011) and the
+// monthly drafts (VORNA012) list CHECKS in the same six sort orders, from one setup
+// (check_list_setup.cpp); the posting list (posting_browse.h) shares their buttons.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +34,10 @@ struct Caller {
   const char* procedure;
 };
 
-// What the two lists do alike: every visit starts with no check tagged; the callers'
-// buttons; the search, whose answer tags or shows what it found.
+// What the lists of checks do alike: every visit starts with no check tagged; the callers'
+// buttons, which find the highlighted check in the buffer (the prints take its last name
+// from it) and read the list again after; the search (`search`, none when null), whose
+// answer tags or shows what it found.
 class CheckList : public shell::Browse {
  protected:
   CheckList(shell::BrowseSetup setup, std::span<const Caller> callers, const char* search);

@@ -17,12 +17,6 @@ namespace {
 
 constexpr const char* kUnprinted = "(Che:Done <> 'Y')";
 
-// Buttons that start another procedure with the highlighted check in the buffer, by the
-// procedure's name: each stays disabled until that procedure is part of the program.
-struct Caller {
-  const char* button;
-  const char* procedure;
-};
 constexpr Caller kCallers[] = {
     {"?PrintTagged", "VORNA014"},
     {"?PrintAll", "VORNA018"},
@@ -67,16 +61,14 @@ shell::BrowseSetup postingSetup() {
 
 }  // namespace
 
-PostingBrowse::PostingBrowse() : Browse(postingSetup()) {}
+PostingBrowse::PostingBrowse() : CheckList(postingSetup(), kCallers, nullptr) {}
 
 void PostingBrowse::windowOpened() {
-  Browse::windowOpened();
   rt::Window& w = window();
   shell::bindProductName(w);
   // Shown only: the figure is the sum the list works out, nothing to type over.
   w.bind(w.byEquate("?Total"), rt::bindPicture(total_, "@n$14.2"));
-  for (const Caller& c : kCallers) w.setDisabled(w.byEquate(c.button), !shell::findProcedure(c.procedure));
-  shell::ClearTagsWindow(rec::UnprintedChecksTagTable);
+  CheckList::windowOpened();
 }
 
 void PostingBrowse::otherEvent(const rt::Event& e) {
@@ -84,24 +76,13 @@ void PostingBrowse::otherEvent(const rt::Event& e) {
     CheckID = file().rec.getNumber(rec::CHE_CHECKID);
     return;
   }
-  if (e.kind != rt::EventKind::Accepted) return;
-  for (const Caller& c : kCallers)
-    if (e.control == window().byEquate(c.button)) return callWithHighlighted(c.procedure);
+  CheckList::otherEvent(e);
 }
 
 // The sum of every listed check, tagged or not, exactly: a sum too large for the amount
 // field still shows as it is.
 void PostingBrowse::addUpAmounts() {
   total_ = sumOf(rec::CHE_AMOUNT);
-}
-
-// The called procedure finds the highlighted check in the buffer (the prints take its
-// last name from it); the list is refreshed afterwards, which drops printed checks.
-void PostingBrowse::callWithHighlighted(const char* procedure) {
-  const shell::ProcedureFn fn = shell::findProcedure(procedure);
-  if (!fn) return;
-  rereadHighlighted();
-  call(fn);
 }
 
 void VORNA006() { PostingBrowse().run(); }

@@ -2,12 +2,12 @@
 // watch what it reads; the program runs it through VORNA006 only.
 #pragma once
 
+#include "checks/check_lists.h"
 #include "runtime/value/decimal.h"
-#include "shell/browse.h"
 
 namespace checks {
 
-class PostingBrowse : public shell::Browse {
+class PostingBrowse : public CheckList {
  public:
   PostingBrowse();
 
@@ -19,7 +19,6 @@ class PostingBrowse : public shell::Browse {
 
  private:
   void addUpAmounts();
-  void callWithHighlighted(const char* procedure);
 
   rt::Decimal total_;
 };
