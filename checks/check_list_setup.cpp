@@ -1,5 +1,6 @@
 // The check register and the monthly drafts list the same file in the same six sort
-// orders with the same locators, tag buttons and update buttons; this is that setup once.
+// orders with the same locators, tag buttons and update buttons; this is that setup once,
+// and what every list of checks does with its buttons and its search.
 #include <string_view>
 
 #include "checks/check_lists.h"
@@ -60,9 +61,6 @@ shell::BrowseSetup checkListSetup(CheckListParts parts) {
   return s;
 }
 
-}  // namespace checks
-
-namespace checks {
 namespace {
 
 // The search answers this when the user asked to edit what it found: it is called again
