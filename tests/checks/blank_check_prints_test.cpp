@@ -142,18 +142,8 @@ struct Blank {
   std::string picture;
 };
 
-class BlankPrints : public ChecksTest {
+class BlankPrints : public ChecksPrintTest {
  protected:
-  void SetUp() override {
-    ChecksTest::SetUp();
-    sink_ = std::make_shared<reports_test::KeepingSink>();
-    rt::report::setPageSink(sink_);
-  }
-  void TearDown() override {
-    rt::report::setPageSink(nullptr);
-    ChecksTest::TearDown();
-  }
-
   static void add(const std::vector<Blank>& blanks) {
     rt::DataFile f(rec::BLANK);
     ASSERT_TRUE(f.create() && f.open() && f.stream());
@@ -203,7 +193,6 @@ class BlankPrints : public ChecksTest {
   }
 
   std::vector<Page> pages() const { return sink_->pages(); }
-  std::shared_ptr<reports_test::KeepingSink> sink_;
 };
 
 // Where a check's texts stand on the paper: the band's place in the area at 250, 125.
@@ -271,8 +260,7 @@ TEST_F(BlankPrints, OneUpPagesHoldOneCheckEachTheStubOnlyWithTheRegister) {
   } cases[] = {{"VORNA119", true}, {"VORNA166", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.procedure);
-    sink_ = std::make_shared<reports_test::KeepingSink>();
-    rt::report::setPageSink(sink_);
+    freshSink();
     EXPECT_EQ(print(c.procedure, kPrint), rt::ResponseCompleted);
     const auto p = pages();
     ASSERT_EQ(p.size(), 2u);
@@ -411,8 +399,7 @@ TEST_F(BlankPrints, TheMicrLineStandsAtTheStandardsPlaces) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.procedure);
-    sink_ = std::make_shared<reports_test::KeepingSink>();
-    rt::report::setPageSink(sink_);
+    freshSink();
     EXPECT_EQ(print(c.procedure, kPrint), rt::ResponseCompleted);
     expectMicrOnPaper(pages(), c.strips, (folder_ / (std::string(c.procedure) + ".pdf")).string());
   }

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <mutex>
 
 #include "checks/check_globals.h"
 #include "checks/check_lines.h"
@@ -270,39 +269,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Runs over checks -----------------------------------------------------------------
 
-// Keeps the pages of every job it is sent.
-class KeepingSink : public rt::report::PageSink {
- public:
-  bool print(const rt::report::PrintJob& job) override {
-    std::lock_guard lock(m_);
-    for (const auto& file : job.pages) pages_.push_back(rt::report::readPageFile(file));
-    return true;
-  }
-  std::vector<rt::report::Page> pages() const {
-    std::lock_guard lock(m_);
-    return pages_;
-  }
-
- private:
-  mutable std::mutex m_;
-  std::vector<rt::report::Page> pages_;
-};
-
 const char* const kPrint = "press \"Print Report\"\npress \"OK\"\nwait 1s\n";
 const char* const kNothingToPrint = "press \"Print Report\"\npress \"OK\"\n";
 
-class CheckPrints : public ChecksTest {
+class CheckPrints : public ChecksPrintTest {
  protected:
-  void SetUp() override {
-    ChecksTest::SetUp();
-    sink_ = std::make_shared<KeepingSink>();
-    rt::report::setPageSink(sink_);
-  }
-  void TearDown() override {
-    rt::report::setPageSink(nullptr);
-    ChecksTest::TearDown();
-  }
-
   // A check of `last` with a MICR line and three drafts left.
   static int32_t check(const std::string& last, const std::string& number = "1001", Values more = {}) {
     const std::string name = "Ann " + last;
@@ -341,7 +312,6 @@ class CheckPrints : public ChecksTest {
       if (t->x == x && t->text.rfind("Ann ", 0) == 0) out.push_back(std::string(rt::trim(t->text)));
     return out;
   }
-  std::shared_ptr<KeepingSink> sink_;
 };
 
 // The check name on a style-1 check: 250 + 10 + 1219 across (style 1 of tagged checks
@@ -579,13 +549,11 @@ TEST_F(MicrOnPaper, TheOtherStylesToo) {
   const int32_t tagged = check("Able");
   EXPECT_EQ(print("VORNA013", kPrint, "Able", {tagged}), rt::ResponseCompleted);
   measure(sink_->pages(), {{{kCheckEdge, line}, {kPayeeEdge, line}}});
-  sink_ = std::make_shared<KeepingSink>();
-  rt::report::setPageSink(sink_);
+  freshSink();
   const int32_t second = check("Baker");
   EXPECT_EQ(print("VORNA017", kPrint, "Baker", {second}), rt::ResponseCompleted);
   measure(sink_->pages(), {{{kCheckEdge, line}, {kPayeeEdge, line}}});
-  sink_ = std::make_shared<KeepingSink>();
-  rt::report::setPageSink(sink_);
+  freshSink();
   for (const char* last : {"Charlie", "Delta", "Echo"}) check(last);
   EXPECT_EQ(print("VORNA019", kPrint), rt::ResponseCompleted);
   measure(sink_->pages(), {{{kCheckEdge, line}, {kCheckEdge + kBand, line}, {kCheckEdge + 2 * kBand, line}}});
@@ -700,8 +668,7 @@ TEST_F(DraftChecks, NumberDateAndCountDownTheTaggedDrafts) {
   EXPECT_EQ(checks::LastCheckNumber, "1003");
 
   // Run again from the number offered: only the first has a draft left.
-  sink_ = std::make_shared<KeepingSink>();
-  rt::report::setPageSink(sink_);
+  freshSink();
   run(std::string("expect ?StartNumber shows \"1003\"\npress \"Continue\"\n") + kPrint);
   pages = sink_->pages();
   ASSERT_EQ(pages.size(), 1u);
@@ -1049,8 +1016,7 @@ TEST_F(ReprintMicr, BothStylesCarryTheLine) {
   constexpr int kReprintCheckEdge = 125 + 10 + 3375;
   for (const char* procedure : {"VORNA089", "VORNA090"}) {
     SCOPED_TRACE(procedure);
-    sink_ = std::make_shared<KeepingSink>();
-    rt::report::setPageSink(sink_);
+    freshSink();
     const int rc = play(kPrint, [&] {
       shell::SetTag_(rec::PrintedChecksTagTable, p, "Ann");
       shell::findProcedure(procedure)();

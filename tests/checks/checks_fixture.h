@@ -22,6 +22,7 @@
 #include "shell/records/checks.h"
 #include "shell/records/mail.h"
 #include "shell/records/plf.h"
+#include "tests/reports/keeping_sink.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/shell/record_fixture.h"
 
@@ -95,6 +96,25 @@ class ChecksTest : public testing_shell::ProgramTest {
     while (f.next()) all.push_back(f.rec.getText(field));
     return all;
   }
+};
+
+// For the prints: the pages sent to the printer are kept, those since the last freshSink().
+class ChecksPrintTest : public ChecksTest {
+ protected:
+  void SetUp() override {
+    ChecksTest::SetUp();
+    freshSink();
+  }
+  void TearDown() override {
+    rt::report::setPageSink(nullptr);
+    ChecksTest::TearDown();
+  }
+  void freshSink() {
+    sink_ = std::make_shared<reports_test::KeepingSink>();
+    rt::report::setPageSink(sink_);
+  }
+
+  std::shared_ptr<reports_test::KeepingSink> sink_;
 };
 
 }  // namespace testing_checks

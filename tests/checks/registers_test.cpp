@@ -121,18 +121,8 @@ const char* const kPrint = "press \"Print Report\"\npress \"OK\"\nwait 1s\n";
 constexpr int kNumberX = 250 + 1021, kTitleX = 260 + 604, kTitleY = 250 + 21, kFirstLine = 1148 + 31;
 constexpr int kLine = 219;
 
-class Registers : public ChecksTest {
+class Registers : public ChecksPrintTest {
  protected:
-  void SetUp() override {
-    ChecksTest::SetUp();
-    sink_ = std::make_shared<reports_test::KeepingSink>();
-    rt::report::setPageSink(sink_);
-  }
-  void TearDown() override {
-    rt::report::setPageSink(nullptr);
-    ChecksTest::TearDown();
-  }
-
   static int32_t check(const std::string& number, const std::string& date, Values more = {}) {
     Values values{{"CHE:FIRSTNAME", "Ann"}, {"CHE:LASTNAME", "Able"}, {"CHE:CHECKNUMBER", number},
                   {"CHE:CHECKDATE", date},  {"CHE:AMOUNT", "125.50"}, {"CHE:PAYTO", "Acme Supply"},
@@ -159,7 +149,6 @@ class Registers : public ChecksTest {
     for (const auto& page : sink_->pages()) out.push_back(reports_test::textsAt(page, kNumberX, 0, true));
     return out;
   }
-  std::shared_ptr<reports_test::KeepingSink> sink_;
 };
 
 using Pages = std::vector<std::vector<std::string>>;
