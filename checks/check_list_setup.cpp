@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "checks/check_lists.h"
+#include "checks/checks.h"
 #include "runtime/window/procedure_state.h"
 #include "runtime/window/program.h"
 #include "shell/procedures.h"
@@ -61,14 +62,6 @@ shell::BrowseSetup checkListSetup(CheckListParts parts) {
   return s;
 }
 
-namespace {
-
-// The search answers this when the user asked to edit what it found: it is called again
-// to do so.
-constexpr int32_t kSearchAgain = 11;
-
-}  // namespace
-
 CheckList::CheckList(shell::BrowseSetup setup, std::span<const Caller> callers, const char* search)
     : Browse(std::move(setup)), callers_(callers), search_(search) {}
 
@@ -99,7 +92,7 @@ void CheckList::search(shell::ProcedureFn fn) {
     answer = call(fn, request, false);
     rt::ProcedureResponse = 0;
     request = rt::RequestChange;
-  } while (answer == kSearchAgain);
+  } while (answer == kEditFound);
   restoreRequest();
   setResponse(rt::ResponseCancelled);
   searchAnswered(answer);

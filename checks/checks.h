@@ -2,6 +2,8 @@
 // procedures (shell/procedures.h), never by linking this library.
 #pragma once
 
+#include <cstdint>
+
 namespace checks {
 
 // Puts the procedures below into the table of procedures; called once at program start.
@@ -26,8 +28,9 @@ void VORNA011();
 void VORNA012();
 // "Enter Search Criteria": the check search (VORNA025) of the register, tagging in its tag
 // table, and the draft-day search (VORNA092) of the monthly drafts, tagging in theirs.
-// With request 2 each is an update form on the check in the buffer; VORNA092 answers 11
-// when the user asked to edit the draft it found.
+// With request 2 each is an update form on the check in the buffer; VORNA092 answers
+// kEditFound when the user asked to edit the draft it found, and is called again to do so.
+inline constexpr int32_t kEditFound = 11;
 void VORNA025();
 void VORNA092();
 // "Enter Check Information" for a monthly draft: changes (request 2) or deletes (3) it.

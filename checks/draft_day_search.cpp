@@ -13,9 +13,6 @@
 namespace checks {
 namespace {
 
-// The list calls again to edit the draft found.
-constexpr int32_t kEditFound = 11;
-
 // Where the search window stood when "&Edit This" was pressed, for the update form that
 // follows; kept while the program runs.
 shell::WindowPlace searchPlace;
