@@ -41,6 +41,12 @@ jwm -f "$here/jwmrc" >"$work/jwm.log" 2>&1 &
 pids+=($!)
 until_true sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "the window manager did not start"
 
+# No session bus here: without an address the D-Bus library forks to start one, and a
+# child forked from the sanitizers' build can stall on a lock another thread held at the
+# fork, holding up the program that waits for it. An address that leads nowhere fails at
+# once.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
+
 mkdir -p "$work/data" "$shots"
 rm -f "$shots"/*.png
 (cd "$work/data" && "$plfwrite" --name "Acme Builder" PLF.KVD)
