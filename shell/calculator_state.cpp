@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "shell/calculator_number.h"
+#include "runtime/value/gcc_restrict.h"
 
 namespace shell {
 namespace {
@@ -41,6 +42,7 @@ std::string CalculatorState::memoryText() const { return calculatorText(memory_)
 
 double CalculatorState::real() const { return calculatorReal(display_); }
 
+ZR_GCC12_RESTRICT_QUIET_BEGIN
 CalculatorState::Outcome CalculatorState::press(CalcKey key) {
   Outcome out;
   if (isDigitKey(key)) {
@@ -81,6 +83,7 @@ CalculatorState::Outcome CalculatorState::press(CalcKey key) {
   out.operation = true;
   return out;
 }
+ZR_GCC12_RESTRICT_QUIET_END
 
 void CalculatorState::digit(int d) {
   const char c = static_cast<char>('0' + d);
@@ -99,6 +102,7 @@ void CalculatorState::digit(int d) {
   cut(display_);
 }
 
+ZR_GCC12_RESTRICT_QUIET_BEGIN
 void CalculatorState::point() {
   decimal_ = true;
   firstDecimal_ = true;
@@ -107,6 +111,7 @@ void CalculatorState::point() {
     newEntry_ = false;
   }
 }
+ZR_GCC12_RESTRICT_QUIET_END
 
 // Every operation key first completes the pending operation: the accumulator on the
 // left, the display on the right.

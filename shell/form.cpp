@@ -9,6 +9,7 @@
 #include "runtime/window/program.h"
 #include "shell/form_bindings.h"
 #include "shell/warnings.h"
+#include "runtime/value/gcc_restrict.h"
 
 namespace shell {
 namespace {
@@ -75,6 +76,7 @@ int Form::controlOf(const rt::Field& field) {
   return 0;
 }
 
+ZR_GCC12_RESTRICT_QUIET_BEGIN
 void Form::refuseAmount(const rt::Field& field, const rt::Decimal& value) {
   const rt::Picture money = rt::Picture::parse("@n-30." + std::to_string(field.places));
   const auto shown = [&](const rt::Decimal& d) { return std::string(rt::trim(rt::formatNumber(money, d))); };
@@ -86,6 +88,7 @@ void Form::refuseAmount(const rt::Field& field, const rt::Decimal& value) {
   if (const int n = controlOf(field)) window().select(n);
   else window().stopAcceptAll();
 }
+ZR_GCC12_RESTRICT_QUIET_END
 
 // ---------------------------------------------------------------- opening
 

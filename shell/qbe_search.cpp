@@ -11,6 +11,7 @@
 #include "shell/progress_window.h"
 #include "shell/records/tagfile.h"
 #include "shell/tagging.h"
+#include "runtime/value/gcc_restrict.h"
 
 namespace shell {
 namespace {
@@ -123,6 +124,7 @@ void QbeSearch::accepted(rt::Window& form, QbeField& f) {
   showMark(form, f);
 }
 
+ZR_GCC12_RESTRICT_QUIET_BEGIN
 bool QbeSearch::chooseMatchType(rt::Window& form) {
   QbeField* f = current();
   if (!f) return false;
@@ -151,6 +153,7 @@ bool QbeSearch::chooseMatchType(rt::Window& form) {
   form.select(f->control);
   return true;
 }
+ZR_GCC12_RESTRICT_QUIET_END
 
 // ---------------------------------------------------------------- searching
 

@@ -10,6 +10,7 @@
 #include "runtime/window/program.h"
 #include "shell/procedure.h"
 #include "shell/qbe.h"
+#include "runtime/value/gcc_restrict.h"
 
 namespace shell {
 namespace {
@@ -62,7 +63,9 @@ class MatchTypeWindow : public PlainWindow {
   int result() const { return result_; }
 
  private:
+  ZR_GCC12_RESTRICT_QUIET_BEGIN
   int radioOf(int type) { return window().byEquate("?" + std::string(MatchTypeName(type))); }
+  ZR_GCC12_RESTRICT_QUIET_END
 
   // Before the window shows, so that it opens already cut down to the kind.
   void beforeWindow() override {

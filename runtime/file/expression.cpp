@@ -8,6 +8,7 @@
 #include "runtime/value/codepage.h"
 #include "runtime/value/date.h"
 #include "runtime/value/text.h"
+#include "runtime/value/gcc_restrict.h"
 
 namespace rt {
 
@@ -98,6 +99,7 @@ struct Keyword {
 };
 constexpr Keyword kKeywords[] = {{"AND", Tok::And}, {"OR", Tok::Or}, {"NOT", Tok::Not}};
 
+ZR_GCC12_RESTRICT_QUIET_BEGIN
 std::vector<Token> tokenize(std::string_view s) {
   std::vector<Token> out;
   size_t i = 0;
@@ -163,6 +165,7 @@ std::vector<Token> tokenize(std::string_view s) {
     out.push_back(std::move(t));
   }
 }
+ZR_GCC12_RESTRICT_QUIET_END
 
 // ---- Parser: or := and {OR and}; and := not {AND not}; not := NOT not | comparison;
 // comparison := primary [op primary]; primary := number | text | name | function | -primary
@@ -485,6 +488,7 @@ struct Expression::Impl {
 Expression::Expression(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Expression::~Expression() = default;
 
+ZR_GCC12_RESTRICT_QUIET_BEGIN
 std::unique_ptr<Expression> Expression::parse(std::string_view text, std::string* error) {
   auto impl = std::make_unique<Impl>();
   impl->text = std::string(text);
@@ -501,6 +505,7 @@ std::unique_ptr<Expression> Expression::parse(std::string_view text, std::string
   if (error) error->clear();
   return std::unique_ptr<Expression>(new Expression(std::move(impl)));
 }
+ZR_GCC12_RESTRICT_QUIET_END
 
 bool Expression::test(const Record& rec) const { return truth(impl_->run(rec, nullptr)); }
 

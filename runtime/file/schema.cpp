@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/file/key_codec.h"
+#include "runtime/value/gcc_restrict.h"
 
 namespace rt::schema {
 
@@ -59,11 +60,14 @@ int sampleIndex(sql::Db& db, const Layout& layout, size_t k, bool* sound) {
 
 }  // namespace
 
+ZR_GCC12_RESTRICT_QUIET_BEGIN
 std::string keyColumn(size_t k) { return "k" + std::to_string(k); }
 std::string memoColumn(size_t m) { return "m" + std::to_string(m); }
 std::string blobColumn(size_t b) { return "b" + std::to_string(b); }
+ZR_GCC12_RESTRICT_QUIET_END
 std::string indexName(size_t k) { return "key" + std::to_string(k); }
 
+ZR_GCC12_RESTRICT_QUIET_BEGIN
 std::string signature(const Layout& layout) {
   std::string s = "size=" + std::to_string(layout.recordSize);
   for (const Field* f : layout.fields) {
@@ -81,6 +85,7 @@ std::string signature(const Layout& layout) {
   for (const Blob* b : layout.blobs) s += ";B:" + std::string(b->label);
   return s;
 }
+ZR_GCC12_RESTRICT_QUIET_END
 
 std::string indexSql(const Layout& layout, size_t k) {
   const Key& key = *layout.keys[k];

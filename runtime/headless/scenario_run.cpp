@@ -15,6 +15,7 @@
 #include "runtime/value/codepage.h"
 #include "runtime/value/date.h"
 #include "runtime/window/program.h"
+#include "runtime/value/gcc_restrict.h"
 
 namespace rt {
 namespace {
@@ -54,12 +55,14 @@ bool validUtf8(const std::string& s) {
   return true;
 }
 
+ZR_GCC12_RESTRICT_QUIET_BEGIN
 std::string buttonNames(int buttons) {
   std::string s;
   for (int code = 1; code <= 128; code <<= 1)
     if (buttons & code) s += (s.empty() ? "" : "|") + std::string(buttonName(code));
   return s;
 }
+ZR_GCC12_RESTRICT_QUIET_END
 
 // A failed line: the run stops with this message.
 struct Failure {
@@ -712,6 +715,7 @@ void Driver::expect() {
 }
 
 // expect message "Caption" ["Text"] [buttons Yes|No] [default No] [icon question]
+ZR_GCC12_RESTRICT_QUIET_BEGIN
 void Driver::expectMessage() {
   auto pend = pres_.pending();
   auto it = std::find_if(pend.rbegin(), pend.rend(), [](const Pending& p) { return p.kind == Pending::Kind::Message; });
@@ -746,6 +750,7 @@ void Driver::expectMessage() {
     }
   }
 }
+ZR_GCC12_RESTRICT_QUIET_END
 
 // A file the program wrote in the data folder, read as UTF-8 (a file in the stored code
 // page is read as such), its line ends as line breaks.

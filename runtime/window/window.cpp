@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "runtime/window/program_impl.h"
+#include "runtime/value/gcc_restrict.h"
 
 namespace rt {
 namespace {
@@ -14,6 +15,7 @@ thread_local std::vector<Window*> tlsOpen;
 // Set before the program's threads start and read by them only.
 std::function<void(const std::string&)> gHelpKey;
 
+ZR_GCC12_RESTRICT_QUIET_BEGIN
 ControlProps propsFrom(const ControlDef& d, int number) {
   ControlProps p;
   p.number = number;
@@ -33,6 +35,7 @@ ControlProps propsFrom(const ControlDef& d, int number) {
   p.checked = d.kind == ControlKind::Item && d.checked;
   return p;
 }
+ZR_GCC12_RESTRICT_QUIET_END
 
 constexpr std::pair<int, EventKind> kListKeys[] = {
     {key::Up, EventKind::ScrollUp},           {key::Down, EventKind::ScrollDown},

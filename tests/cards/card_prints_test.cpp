@@ -51,7 +51,7 @@ void addCards(const std::vector<Card>& cards) {
 std::vector<Card> numbered(int count) {
   std::vector<Card> cards;
   for (int i = count; i >= 1; --i) {  // added in the reverse of their order
-    char n[8];
+    char n[12];
     std::snprintf(n, sizeof n, "%02d", i);
     cards.push_back({std::string("Business ") + n, std::string("Name ") + n, ""});
   }
@@ -113,7 +113,7 @@ TEST_F(CardPrints, ElevenCardsFillASheetAndStartTheNext) {
     const auto pages = print(s.procedure);
     ASSERT_EQ(pages.size(), 2u);
     for (int k = 0; k < 10; ++k) {
-      char name[8];
+      char name[12];
       std::snprintf(name, sizeof name, "%02d", k + 1);
       EXPECT_EQ(where(pages[0], std::string("Name ") + name),
                 std::pair(750 + 3500 * (k % 2) + s.nameX, 500 + 2000 * (k / 2) + s.nameY))
@@ -185,7 +185,7 @@ TEST_F(CardPrints, ThirtyOneLabelsGiveASheetAndOne) {
   const auto pages = print("VORNA114");
   ASSERT_EQ(pages.size(), 2u);
   for (int k = 0; k < 30; ++k) {
-    char name[8];
+    char name[12];
     std::snprintf(name, sizeof name, "%02d", k + 1);
     EXPECT_EQ(where(pages[0], std::string("Name ") + name),
               std::pair(250 + 10 + 2625 * (k % 3) + 42, 500 + 1000 * (k / 3) + 292))

@@ -46,7 +46,7 @@ std::vector<int32_t> addContacts(const std::vector<Contact>& contacts) {
 std::vector<int32_t> numbered(int count) {
   std::vector<Contact> contacts;
   for (int i = count; i >= 1; --i) {
-    char n[8];
+    char n[12];
     std::snprintf(n, sizeof n, "%02d", i);
     contacts.push_back({std::string("First") + n, "Last", "Company", "Albany", "NY", "12207"});
   }
@@ -114,7 +114,7 @@ TEST_F(LabelsAndEnvelopes, PickedCompanyHeadsNineLabelsASheet) {
   const auto pages = sink_->pages();
   ASSERT_EQ(pages.size(), 2u);
   for (int k = 0; k < 9; ++k) {
-    char n[8];
+    char n[12];
     std::snprintf(n, sizeof n, "%02d", k + 1);
     EXPECT_EQ(where(pages[0], std::string("First") + n),
               std::pair(354 + 10 + 2594 * (k % 3) + 156, 500 + 10 + 3000 * (k / 3) + 1719))

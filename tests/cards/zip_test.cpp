@@ -298,7 +298,9 @@ press "Close"
   int newtons = 0;
   for (f.setFileOrder(); f.next();) {
     EXPECT_NE(f.rec.getText(rec::ZIP_CITY), "Newton");
-    if (f.rec.getText(rec::ZIP_CITY) == "Boston") EXPECT_EQ(f.rec.getText(rec::ZIP_POPULATION), "0");
+    if (f.rec.getText(rec::ZIP_CITY) == "Boston") {
+      EXPECT_EQ(f.rec.getText(rec::ZIP_POPULATION), "0");
+    }
     newtons += f.rec.getText(rec::ZIP_ZIP) == "02101";
   }
   EXPECT_EQ(newtons, 1);

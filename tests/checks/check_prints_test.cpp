@@ -461,7 +461,9 @@ TEST_P(CheckPrintsMeanwhile, TheWriteBackKeepsAnotherStationsChange) {
   for (int i = 0; i < 26; ++i)
     all.push_back(check("Last" + std::string(i < 10 ? "0" : "") + std::to_string(i), "1", {{"CHE:CHECKMEMO", "Ours"}}));
   auto rested = [&](int line) {
-    if (line == 4) EXPECT_EQ(testing_shell::OtherStation("change", rec::CHECKS, all[25], c.field, c.value).finish(), 0);
+    if (line == 4) {
+      EXPECT_EQ(testing_shell::OtherStation("change", rec::CHECKS, all[25], c.field, c.value).finish(), 0);
+    }
   };
   EXPECT_EQ(print("VORNA016", "press \"Print Report\"\npress \"OK\"\nwait 1\nwait 1\n", "", {}, rested),
             rt::ResponseCompleted);
@@ -762,7 +764,9 @@ TEST_F(DraftChecks, TheWriteBackKeepsAnotherStationsChange) {
   std::vector<int32_t> all;
   for (int i = 0; i < 26; ++i) all.push_back(draft("Last" + std::string(i < 10 ? "0" : "") + std::to_string(i), "3"));
   run("type \"1\" into ?StartNumber\npress \"Continue\"\npress \"Print Report\"\npress \"OK\"\nwait 1\nwait 1s\n", [&](int line) {
-    if (line == 6) EXPECT_EQ(testing_shell::OtherStation("change", rec::CHECKS, all[25], "CHE:CHECKMEMO", "Theirs").finish(), 0);
+    if (line == 6) {
+      EXPECT_EQ(testing_shell::OtherStation("change", rec::CHECKS, all[25], "CHE:CHECKMEMO", "Theirs").finish(), 0);
+    }
   });
   EXPECT_EQ(sink_->pages().size(), 26u);
   EXPECT_EQ(field(all[25], rec::CHE_CHECKMEMO), "Theirs");
@@ -962,7 +966,9 @@ TEST_F(Reprints, TheProgressCountsTheChecksRead) {
 TEST_F(Reprints, TheWriteBackKeepsAnotherStationsChange) {
   std::vector<int32_t> all = numbered(26, "");
   reprint("VORNA089", all, "press \"Print Report\"\npress \"OK\"\nwait 1\nwait 1\n", [&](int line) {
-    if (line == 4) EXPECT_EQ(testing_shell::OtherStation("change", rec::CHECKS, all[25], "CHE:CHECKMEMO", "Theirs").finish(), 0);
+    if (line == 4) {
+      EXPECT_EQ(testing_shell::OtherStation("change", rec::CHECKS, all[25], "CHE:CHECKMEMO", "Theirs").finish(), 0);
+    }
   });
   EXPECT_EQ(sink_->pages().size(), 26u);
   EXPECT_EQ(field(all[25], rec::CHE_CHECKMEMO), "Theirs");

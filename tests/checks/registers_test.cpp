@@ -86,7 +86,9 @@ void expectBand(const rt::report::BandDef& band, const std::vector<Row>& want, c
     EXPECT_EQ(got.picture, w.picture);
     EXPECT_EQ(got.at, w.at);
     EXPECT_EQ(got.align, w.align);
-    if (w.kind != Line) EXPECT_EQ(rt::report::runFont(got.font, reportFont), w.font);
+    if (w.kind != Line) {
+      EXPECT_EQ(rt::report::runFont(got.font, reportFont), w.font);
+    }
   }
 }
 

@@ -66,7 +66,6 @@ TEST(ContactWindowTwins, SameControlsTabsTurnedAround) {
   EXPECT_EQ(b.order, (std::vector<std::string>{"Appointments", "&Name & Address File ", "Contact Information"}));
   const std::string tipped = "button|?ContactCalendar||||Press For Calandar|Calendar.ico|";
   auto& contactA = a.controls["Contact Information"];
-  auto& contactB = b.controls["Contact Information"];
   for (std::string& c : contactA)
     if (c.rfind(tipped, 0) == 0) c.replace(0, tipped.size(), "button|?ContactCalendar|||||Calendar.ico|");
   EXPECT_EQ(a.controls, b.controls);

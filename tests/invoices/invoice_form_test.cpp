@@ -45,11 +45,12 @@ answer No
 press "Close"
 )",
                                         rt::RequestNone, [at](int line) {
-                                          if (line == 3)
+                                          if (line == 3) {
                                             EXPECT_EQ(testing_shell::OtherStation("change", rec::ORDERS, at,
                                                                                   "ORD:FIRSTNAME", "Theirs")
                                                           .finish(),
                                                       0);
+                                          }
                                         });
   EXPECT_EQ(response, rt::ResponseCancelled);
   EXPECT_EQ(storedText(rec::ORDERS, at, rec::ORD_FIRSTNAME), "Theirs");

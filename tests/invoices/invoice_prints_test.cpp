@@ -79,7 +79,9 @@ TEST_F(InvoicePrints, TaggedInvoicesOneToAPageAsStored) {
   EXPECT_EQ(memoLines[0].rfind("word1 word2 ", 0), 0u);
   EXPECT_EQ(memoLines.back(), "line 4") << testing::PrintToString(memoLines);
   for (const auto* t : first.texts())
-    if (t->x == kLeft + 125) EXPECT_LT(t->y, kTopFirst + 6823 + 1240);
+    if (t->x == kLeft + 125) {
+      EXPECT_LT(t->y, kTopFirst + 6823 + 1240);
+    }
 
   // The amounts stay as saved; each printed invoice is marked, Dora's mark stays as it was.
   EXPECT_EQ(storedText(rec::ORDERS, anna, rec::ORD_TAX), "5");

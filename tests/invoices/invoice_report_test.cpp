@@ -149,7 +149,9 @@ TEST_F(InvoiceReport, LargeAmountsPrintAsDigits) {
   EXPECT_EQ(textsAt(pages[0], 500 + 6375, 1500 + 375 * 13 + 135), std::vector<std::string>{"$1,099,999.89"});
   // The total column ends inside the band.
   for (const auto* t : pages[0].texts())
-    if (t->y == 1500 + 42 && t->text.find("99,999.99") != std::string::npos) EXPECT_GE(t->x, 500 + 6729);
+    if (t->y == 1500 + 42 && t->text.find("99,999.99") != std::string::npos) {
+      EXPECT_GE(t->x, 500 + 6729);
+    }
 }
 
 }  // namespace

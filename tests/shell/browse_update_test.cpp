@@ -31,7 +31,9 @@ class BrowseUpdate : public BrowseTest {
           runNames();
         },
         [line, act](int at) {
-          if (at == line) EXPECT_EQ(act(), 0);
+          if (at == line) {
+            EXPECT_EQ(act(), 0);
+          }
         });
   }
 };

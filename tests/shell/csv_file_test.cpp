@@ -190,7 +190,9 @@ TEST_P(Records, ReadAsSpreadsheetsWriteThem) {
   EXPECT_EQ(NextCsvLine(), 0);
   // Lines of blanks after the last record count toward nothing.
   const bool endsBlank = c.bytes.find_last_not_of(" ,\r\n") != c.bytes.find_last_not_of("\r\n");
-  if (!endsBlank) EXPECT_EQ(total, size);
+  if (!endsBlank) {
+    EXPECT_EQ(total, size);
+  }
   CloseCsvInput();
 }
 

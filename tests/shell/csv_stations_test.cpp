@@ -87,9 +87,14 @@ TEST_F(CsvStations, ExportDuringAnImportWritesAConsistentFile) {
     char station = 0;
     int number = 0;
     ASSERT_EQ(std::sscanf(line.c_str(), "\"Name %c %d\"", &station, &number), 2) << line;
-    if (station == 'A') EXPECT_EQ(number, ++a) << line;
-    else EXPECT_EQ(number, ++b) << line;
-    if (station == 'B') EXPECT_EQ(a, kNames) << line;
+    if (station == 'A') {
+      EXPECT_EQ(number, ++a) << line;
+    } else {
+      EXPECT_EQ(number, ++b) << line;
+    }
+    if (station == 'B') {
+      EXPECT_EQ(a, kNames) << line;
+    }
   } while (std::getline(in, line));
   EXPECT_EQ(a, kNames);
   EXPECT_LE(b, kNames);

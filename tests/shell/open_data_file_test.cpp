@@ -76,7 +76,9 @@ TEST_P(Unusable, ShowsItsWarningAndEndsTheProgram) {
   ASSERT_EQ(shown.size(), f.boxes.size());
   for (size_t i = 0; i < shown.size(); ++i) {
     EXPECT_EQ(shown[i].caption, f.boxes[i].caption);
-    if (!f.boxes[i].text.empty()) EXPECT_EQ(shown[i].text, f.boxes[i].text);
+    if (!f.boxes[i].text.empty()) {
+      EXPECT_EQ(shown[i].text, f.boxes[i].text);
+    }
   }
 }
 

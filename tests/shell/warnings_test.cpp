@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "runtime/file/file_error.h"
 #include "shell/saved_error.h"
@@ -43,61 +44,63 @@ TEST_P(WarningTexts, AreBuiltExactly) {
   EXPECT_EQ(box->haltOn, c.haltOn);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WarningTexts,
-    testing::Values(
-        Case{1, "", "MAIL   ", kError, "Invalid File",
-             "Error: (Creates Duplicate Key (40)) accessing MAIL.  Press OK to end this application.", X, b::Ok, b::Ok,
-             "Invalid File!", b::Ok},
-        Case{2, "", "ZIP", kError, "Invalid Key", "ZIP key file is invalid.  Do you want to rebuild the key?", Q,
-             b::Yes | b::No, b::Yes, "Invalid Key!", b::No},
-        Case{5, "", "CONFIG", kError, "File Creation Error",
-             "Error: (Creates Duplicate Key (40)) opening created file:CONFIG.  Press OK to end this application.", X,
-             b::Ok, b::Ok, "File Creation Error!", b::Ok},
-        // 15: the change check's own text is not shown when the error behind E is 89 or 0.
-        Case{15, "", "Record Changed by Another Station", {"Record Changed By Another Station (89)", 89},
-             "Update Operation Error", "This record was changed by another station.", X, b::Ok, b::Ok, "", 0},
-        Case{15, "", "", {" (0)", 0}, "Update Operation Error", "This record was changed by another station.", X,
-             b::Ok, b::Ok, "", 0},
-        Case{15, "", "Disk Full  ", {"Record Not Available (33)", 33}, "Update Operation Error",
-             "An error (Record Not Available (33)) was experienced when attempting to update a record from the file.  "
-             "Probable Cause: Disk Full.",
-             X, b::Ok, b::Ok, "", 0},
-        Case{16, "", "", kError, "Record Update Error",
-             "An error was experienced changing this record.  Do you want to try to save again?", X,
-             b::Yes | b::No | b::Cancel, b::Cancel, "", 0},
-        Case{23, "", "", kError, "Update Cancelled", "Are you sure you want to cancel?", Q, b::Yes | b::No, b::No, "", 0},
-        Case{24, "", "CHE:KeyCheckID", kError, "Duplicate Key Error",
-             "Adding this record creates a duplicate entry for the key:CHE:KeyCheckID", X, b::Ok, b::Ok, "", 0},
-        Case{25, "", "", kError, "Auto Increment Error",
-             "Attempts to automatically number this record have failed.  Error: Creates Duplicate Key (40).", X,
-             b::Retry | b::Cancel, b::Cancel, "", 0},
-        Case{30, "", "TagFile_.KVD", kError, "File Access Error",
-             "File (TagFile_.KVD) could not be opened.  Error: Creates Duplicate Key (40).", X, b::Ok, b::Ok, "", 0},
-        Case{31, "Process:View", "Put", kError, "Process PUT Error",
-             "An error was experienced when making changes to the Process:View file.  Error: Creates Duplicate Key (40)",
-             X, b::Ok, b::Ok, "", 0},
-        Case{31, "Process:View", "Delete", kError, "Process DELETE Error",
-             "An error was experienced when deleting a record from the Process:View file.  Error: Creates Duplicate "
-             "Key (40)",
-             X, b::Ok, b::Ok, "", 0},
-        Case{32, "", "", kError, "Confirm Delete",
-             "You've selected to delete the highlighted record.  Press OK to confirm deletion of this record.", Q,
-             b::Ok | b::Cancel, b::Cancel, "", 0},
-        Case{33, "", "", kError, "Update Cancelled", "Do you want to save the changes to this record?", Q,
-             b::Yes | b::No | b::Cancel, b::No, "", 0},
-        // 34: Text2 once in lower case, once as given.
-        Case{34, "MAIL", "Update", {"File Is Already Locked (32)", 32}, "Transaction Framing Error",
-             "Error: (File Is Already Locked (32)) attempting to frame the update transaction on MAIL.  Update "
-             "transaction cancelled.",
-             X, b::Ok, b::Ok, "", 0},
-        Case{36, "", "", kError, "View Open Error",
-             "Error: (Creates Duplicate Key (40)) attempting to open the current VIEW. Filter and Range Limits ignored.",
-             X, b::Ok, b::Ok, "", 0},
-        Case{38, "", "", kError, "Record Was Not Updated",
-             "This record was changed by another station. Those changes will now be displayed. Use the Ditto Button "
-             "or Ctrl+' to recall your changes.",
-             X, b::Ok, b::Ok, "", 0}));
+std::vector<Case> cases() {
+  return {
+    Case{1, "", "MAIL   ", kError, "Invalid File",
+         "Error: (Creates Duplicate Key (40)) accessing MAIL.  Press OK to end this application.", X, b::Ok, b::Ok,
+         "Invalid File!", b::Ok},
+    Case{2, "", "ZIP", kError, "Invalid Key", "ZIP key file is invalid.  Do you want to rebuild the key?", Q,
+         b::Yes | b::No, b::Yes, "Invalid Key!", b::No},
+    Case{5, "", "CONFIG", kError, "File Creation Error",
+         "Error: (Creates Duplicate Key (40)) opening created file:CONFIG.  Press OK to end this application.", X,
+         b::Ok, b::Ok, "File Creation Error!", b::Ok},
+    // 15: the change check's own text is not shown when the error behind E is 89 or 0.
+    Case{15, "", "Record Changed by Another Station", ErrorDescription{"Record Changed By Another Station (89)", 89},
+         "Update Operation Error", "This record was changed by another station.", X, b::Ok, b::Ok, "", 0},
+    Case{15, "", "", ErrorDescription{" (0)", 0}, "Update Operation Error", "This record was changed by another station.", X,
+         b::Ok, b::Ok, "", 0},
+    Case{15, "", "Disk Full  ", ErrorDescription{"Record Not Available (33)", 33}, "Update Operation Error",
+         "An error (Record Not Available (33)) was experienced when attempting to update a record from the file.  "
+         "Probable Cause: Disk Full.",
+         X, b::Ok, b::Ok, "", 0},
+    Case{16, "", "", kError, "Record Update Error",
+         "An error was experienced changing this record.  Do you want to try to save again?", X,
+         b::Yes | b::No | b::Cancel, b::Cancel, "", 0},
+    Case{23, "", "", kError, "Update Cancelled", "Are you sure you want to cancel?", Q, b::Yes | b::No, b::No, "", 0},
+    Case{24, "", "CHE:KeyCheckID", kError, "Duplicate Key Error",
+         "Adding this record creates a duplicate entry for the key:CHE:KeyCheckID", X, b::Ok, b::Ok, "", 0},
+    Case{25, "", "", kError, "Auto Increment Error",
+         "Attempts to automatically number this record have failed.  Error: Creates Duplicate Key (40).", X,
+         b::Retry | b::Cancel, b::Cancel, "", 0},
+    Case{30, "", "TagFile_.KVD", kError, "File Access Error",
+         "File (TagFile_.KVD) could not be opened.  Error: Creates Duplicate Key (40).", X, b::Ok, b::Ok, "", 0},
+    Case{31, "Process:View", "Put", kError, "Process PUT Error",
+         "An error was experienced when making changes to the Process:View file.  Error: Creates Duplicate Key (40)",
+         X, b::Ok, b::Ok, "", 0},
+    Case{31, "Process:View", "Delete", kError, "Process DELETE Error",
+         "An error was experienced when deleting a record from the Process:View file.  Error: Creates Duplicate "
+         "Key (40)",
+         X, b::Ok, b::Ok, "", 0},
+    Case{32, "", "", kError, "Confirm Delete",
+         "You've selected to delete the highlighted record.  Press OK to confirm deletion of this record.", Q,
+         b::Ok | b::Cancel, b::Cancel, "", 0},
+    Case{33, "", "", kError, "Update Cancelled", "Do you want to save the changes to this record?", Q,
+         b::Yes | b::No | b::Cancel, b::No, "", 0},
+    // 34: Text2 once in lower case, once as given.
+    Case{34, "MAIL", "Update", ErrorDescription{"File Is Already Locked (32)", 32}, "Transaction Framing Error",
+         "Error: (File Is Already Locked (32)) attempting to frame the update transaction on MAIL.  Update "
+         "transaction cancelled.",
+         X, b::Ok, b::Ok, "", 0},
+    Case{36, "", "", kError, "View Open Error",
+         "Error: (Creates Duplicate Key (40)) attempting to open the current VIEW. Filter and Range Limits ignored.",
+         X, b::Ok, b::Ok, "", 0},
+    Case{38, "", "", kError, "Record Was Not Updated",
+         "This record was changed by another station. Those changes will now be displayed. Use the Ditto Button "
+         "or Ctrl+' to recall your changes.",
+         X, b::Ok, b::Ok, "", 0}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WarningTexts, testing::ValuesIn(cases()));
 
 TEST(Warnings, EveryNumberOfTheSetExistsAndNoOther) {
   const std::set<int> numbers{1, 2, 3, 4, 5, 14, 15, 16, 17, 18, 19, 21, 23, 24, 25, 30, 31, 32, 33, 34, 35, 36, 38};
