@@ -77,7 +77,8 @@ struct OpenFindings {
 struct RepairReport {
   bool salvaged = false;
   int64_t kept = 0;
-  // Records the file knew of (in its table or by a key) that could not be read or kept.
+  // Records the file held that could not be read or kept: every pointer up to the highest
+  // it gave out, but those whose place in the file reads sound and empty (deleted before).
   int64_t unreadable = 0;
   // Kept records whose memo or blob could not be read and is kept empty.
   int64_t partlyRead = 0;

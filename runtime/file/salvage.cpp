@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -15,147 +13,14 @@
 #include "runtime/file/file_error.h"
 #include "runtime/file/journal_copies.h"
 #include "runtime/file/key_codec.h"
+#include "runtime/file/salvage_reader.h"
 #include "runtime/file/schema.h"
 
 namespace rt::files {
 
 namespace {
 
-struct Row {
-  int64_t id = 0, ver = 0;
-  std::string image;
-  std::vector<std::string> extras;  // memos, then blobs
-  bool partly = false;
-};
-
-// Reads what it can of the damaged file (a private copy, so nothing else changes it).
-class Reader {
- public:
-  Reader(sql::Db& db, const Layout& layout) : db_(db), layout_(layout) {}
-
-  // Hands every row reachable through the table to `take`, in pointer order, stepping
-  // over the parts that cannot be read. Every pointer met goes into `met`.
-  int scan(const std::function<int(Row&)>& take, std::vector<int64_t>& met) {
-    const std::string sqlText =
-        "SELECT " + schema::rowColumns(layout_) + " FROM records WHERE id > ?1 ORDER BY id";
-    int64_t after = 0;
-    for (;;) {
-      int rc;
-      {
-        sql::Stmt& s = db_.cached(sqlText);
-        if (!s) return db_.extendedCode();
-        sql::Use use(s);
-        s.bindInt(1, after);
-        while ((rc = s.step()) == SQLITE_ROW) {
-          Row row = rowOf(s);
-          after = row.id;
-          met.push_back(row.id);
-          if ((rc = take(row)) != SQLITE_OK) return rc;
-        }
-      }
-      if (rc == SQLITE_DONE) return SQLITE_OK;
-      if (!damage::isDamage(rc)) return rc;
-      // The next row may still be found; its own values may be what could not be read.
-      int64_t next = 0;
-      rc = nextId(after, &next);
-      if (rc == SQLITE_ROW) {
-        met.push_back(next);
-        if (std::optional<Row> row = readOne(next); row && (rc = take(*row)) != SQLITE_OK) return rc;
-        after = next;
-        continue;
-      }
-      if (rc == SQLITE_DONE) return SQLITE_OK;
-      if (!damage::isDamage(rc)) return rc;
-      // The pages after `after` cannot be read: look further and further ahead for the
-      // first row that can be reached again.
-      constexpr int64_t kLast = std::numeric_limits<int64_t>::max();
-      bool found = false;
-      for (int64_t step = 1; after <= kLast - step; step = step > kLast / 2 ? kLast : step * 2) {
-        rc = nextId(after + step, &next);
-        if (rc == SQLITE_ROW) {
-          found = true;
-          break;
-        }
-        if (rc == SQLITE_DONE || step == kLast) break;
-        if (!damage::isDamage(rc)) return rc;
-      }
-      if (!found) return SQLITE_OK;
-      after = next - 1;
-    }
-  }
-
-  // The pointers that the keys know of, read from both ends of every key's index.
-  void idsOfKeys(std::vector<int64_t>& ids) {
-    for (size_t k = 0; k < layout_.keys.size(); ++k) {
-      const std::string col = schema::keyColumn(k);
-      const std::string where = layout_.keys[k]->optional ? " WHERE " + col + " IS NOT NULL" : "";
-      for (const char* dir : {"", " DESC"}) {
-        sql::Stmt s = db_.prepare("SELECT id FROM records INDEXED BY " + schema::indexName(k) + where +
-                                  " ORDER BY " + col + dir);
-        if (!s) break;
-        while (s.step() == SQLITE_ROW) ids.push_back(s.columnInt(0));
-      }
-    }
-  }
-
-  // One record read part by part, so that a memo that cannot be read costs only itself.
-  std::optional<Row> readOne(int64_t id) {
-    Row row;
-    row.id = id;
-    {
-      sql::Stmt& s = db_.cached("SELECT ver, rec FROM records WHERE id = ?1");
-      if (!s) return std::nullopt;
-      sql::Use use(s);
-      s.bindInt(1, id);
-      if (s.step() != SQLITE_ROW) return std::nullopt;
-      row.ver = s.columnInt(0);
-      row.image = std::string(s.columnBlob(1));
-    }
-    std::vector<std::string> columns;
-    for (size_t m = 0; m < layout_.memos.size(); ++m) columns.push_back(schema::memoColumn(m));
-    for (size_t b = 0; b < layout_.blobs.size(); ++b) columns.push_back(schema::blobColumn(b));
-    for (const std::string& c : columns) {
-      row.extras.emplace_back();
-      sql::Stmt& s = db_.cached("SELECT " + c + " FROM records WHERE id = ?1");
-      if (!s) return std::nullopt;
-      sql::Use use(s);
-      s.bindInt(1, id);
-      if (s.step() == SQLITE_ROW) row.extras.back() = std::string(s.columnBlob(0));
-      else row.partly = true;
-    }
-    return row;
-  }
-
-  // The highest pointer the file has ever given out, when it can be read.
-  int64_t lastPointer() {
-    sql::Stmt s = db_.prepare("SELECT seq FROM sqlite_sequence WHERE name = 'records'");
-    return s && s.step() == SQLITE_ROW ? s.columnInt(0) : 0;
-  }
-
- private:
-  int nextId(int64_t after, int64_t* id) {
-    sql::Stmt& s = db_.cached("SELECT id FROM records WHERE id > ?1 ORDER BY id LIMIT 1");
-    if (!s) return db_.extendedCode();
-    sql::Use use(s);
-    s.bindInt(1, after);
-    const int rc = s.step();
-    if (rc == SQLITE_ROW) *id = s.columnInt(0);
-    return rc;
-  }
-
-  Row rowOf(const sql::Stmt& s) const {
-    Row row;
-    row.id = s.columnInt(schema::kColId);
-    row.ver = s.columnInt(schema::kColVer);
-    row.image = std::string(s.columnBlob(schema::kColRec));
-    const int extras = static_cast<int>(layout_.memos.size() + layout_.blobs.size());
-    for (int c = 0; c < extras; ++c) row.extras.emplace_back(s.columnBlob(schema::kColMemos + c));
-    return row;
-  }
-
-  sql::Db& db_;
-  const Layout& layout_;
-};
+using Row = SalvageRow;
 
 // Writes rows into the fresh file, with their keys computed again from their images.
 class Writer {
@@ -194,7 +59,6 @@ class Writer {
     const int rc = s.step();
     if (sql::primary(rc) == SQLITE_CONSTRAINT) return SQLITE_OK;
     if (rc != SQLITE_DONE) return rc;
-    kept_.push_back(row.id);
     ++counts.kept;
     if (row.partly) ++counts.partlyRead;
     return SQLITE_OK;
@@ -210,40 +74,29 @@ class Writer {
     return db_.exec("INSERT INTO sqlite_sequence(name, seq) VALUES('records', " + std::to_string(last) + ")");
   }
 
-  // The pointers kept so far, in order.
-  std::vector<int64_t> kept() const {
-    std::vector<int64_t> ids = kept_;
-    std::sort(ids.begin(), ids.end());
-    return ids;
-  }
-
  private:
   sql::Db& db_;
   const Layout& layout_;
   std::string insert_;
-  std::vector<int64_t> kept_;  // in pointer order while the table is scanned
 };
 
-// Copies what can be read of `damaged` into `fresh` (inside its open transaction).
+// Copies what can be read of `damaged` into `fresh` (inside its open transaction). Every
+// pointer up to the highest the file gave out is a record it held, unless its place in the
+// file reads sound and empty: kept and could-not-be-read add up to what the file held.
 int copyReadable(sql::Db& damaged, sql::Db& fresh, const Layout& layout, RepairReport& counts) {
-  Reader reader(damaged, layout);
+  SalvageReader reader(damaged, layout);
   Writer writer(fresh, layout);
-  std::vector<int64_t> met;
-  int rc = reader.scan([&](Row& row) { return writer.put(row, counts); }, met);
+  const SalvageReader::Take put = [&](Row& row) { return writer.put(row, counts); };
+  int rc = reader.scan(put);
+  // Rows the table scan stepped over may still be reached through the keys' pointers,
+  // or by looking each stretch of pointers up in the table.
+  if (rc == SQLITE_OK) rc = reader.readKeyed(put);
+  if (rc == SQLITE_OK) rc = reader.probeTheRest(put);
   if (rc != SQLITE_OK) return rc;
-  // Records that the table scan stepped over may still be reached one by one through the
-  // pointers the keys hold; what none of them can reach is counted as lost.
-  reader.idsOfKeys(met);
-  std::sort(met.begin(), met.end());
-  met.erase(std::unique(met.begin(), met.end()), met.end());
-  const std::vector<int64_t> kept = writer.kept();
-  for (int64_t id : met) {
-    if (std::binary_search(kept.begin(), kept.end(), id)) continue;
-    std::optional<Row> row = reader.readOne(id);
-    if (row && (rc = writer.put(*row, counts)) != SQLITE_OK) return rc;
-  }
-  counts.unreadable = static_cast<int64_t>(met.size()) - counts.kept;
-  return writer.keepPointersUnique(std::max(reader.lastPointer(), met.empty() ? 0 : met.back()));
+  counts.unreadable = static_cast<int64_t>(reader.met().size()) - counts.kept;
+  int64_t last = reader.highestPointer();
+  for (int64_t id : reader.met()) last = std::max(last, id);
+  return writer.keepPointersUnique(last);
 }
 
 // The fresh file, built beside the damaged one and removed when the repair ends.

@@ -71,6 +71,27 @@ inline void scramblePages(const std::string& path, const std::vector<int64_t>& p
   }
 }
 
+// Exchanges two pages: a scan of the table then meets rows out of their order, as after
+// a journal of another copy of the file was played back into it.
+inline void swapPages(const std::string& path, int64_t a, int64_t b) {
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  std::string pa(4096, 0), pb(4096, 0);
+  file.seekg((a - 1) * 4096);
+  file.read(pa.data(), 4096);
+  file.seekg((b - 1) * 4096);
+  file.read(pb.data(), 4096);
+  file.seekp((a - 1) * 4096);
+  file.write(pb.data(), 4096);
+  file.seekp((b - 1) * 4096);
+  file.write(pa.data(), 4096);
+}
+
+// Cuts the file to a whole number of pages near `share` of its length.
+inline void cutTo(const std::string& path, double share) {
+  const auto size = std::filesystem::file_size(path);
+  std::filesystem::resize_file(path, static_cast<uintmax_t>(static_cast<double>(size / 4096) * share) * 4096);
+}
+
 // Damages three leaf pages in the middle of the table; the number of records on them.
 inline int damageMiddle(const std::string& path) {
   const auto leaves = recordLeaves(path);
