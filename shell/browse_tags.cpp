@@ -27,8 +27,7 @@ void Browse::tagOne(bool on) {
   if (setup_.tagTable == 0 || rows_.empty()) return;
   if (!rereadHighlighted()) return vanished();
   const int32_t pointer = file().pointer();
-  if (on) SetTag_(setup_.tagTable, pointer, tagValue());
-  else ClrTag_(setup_.tagTable, pointer);
+  if (!(on ? SetTag_(setup_.tagTable, pointer, tagValue()) : ClrTag_(setup_.tagTable, pointer))) return;
   if (knownTags_) {
     auto known = std::make_shared<std::vector<int32_t>>(*knownTags_);
     const auto at = std::lower_bound(known->begin(), known->end(), pointer);
@@ -75,8 +74,8 @@ void Browse::tagAll(bool on) {
     const bool isTagged = tagged();
     if (!passes(isTagged) || (!on && !isTagged)) continue;
     if (inBatch == 0) streaming = tags.stream();
-    if (on) SetTag_(setup_.tagTable, file().pointer(), tagValue());
-    else ClrTag_(setup_.tagTable, file().pointer());
+    const int32_t pointer = file().pointer();
+    if (!(on ? SetTag_(setup_.tagTable, pointer, tagValue()) : ClrTag_(setup_.tagTable, pointer))) break;
     if (++inBatch >= kTagBatch) endBatch();
   }
   if (inBatch > 0) endBatch();

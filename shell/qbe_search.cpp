@@ -289,20 +289,25 @@ int32_t QbeSearch::markMatches() {
   const bool tag = action_ == kQbeSelect;
   useFile(rec::TagFile_);
   rt::DataFile& tags = dataFile(rec::TagFile_);
-  bool streaming = false;
+  bool streaming = false, refused = false;
   walk(
       [&] {
         if (!streaming) streaming = tags.stream();
         const int32_t pointer = file_.pointer();
-        if (tag) SetTag_(table_, pointer, tagValue_ ? tagValue_() : std::string());
-        else ClrTag_(table_, pointer);
-        return false;
+        refused = !(tag ? SetTag_(table_, pointer, tagValue_ ? tagValue_() : std::string()) : ClrTag_(table_, pointer));
+        return refused;
       },
       [&] {
         if (streaming) tags.flush();
         streaming = false;
       });
   releaseFile(rec::TagFile_);
+  if (refused) {
+    // The search ends with what it could tag; the user has been told why.
+    ended_ = true;
+    restoreCriteria();
+    return found_ - 1;
+  }
   if (found_ == 0) endOfMatches();
   return found_;
 }

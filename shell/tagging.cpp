@@ -13,6 +13,7 @@
 #include "shell/file_use.h"
 #include "shell/progress_window.h"
 #include "shell/records/tagfile.h"
+#include "shell/warnings.h"
 
 namespace shell {
 
@@ -49,9 +50,15 @@ class TagFileUse {
   TagFileUse& operator=(const TagFileUse&) = delete;
 };
 
-[[noreturn]] void fatal(const char* operation) {
-  rt::halt(1, "Error #" + std::to_string(rt::errorCode()) + " - " + rt::errorText() + " (" + operation + ")");
+// A tag that cannot be written (a read-only folder, a full disk) costs that tag, not the
+// program: the user is told, and the list goes on as it was. False, for the callers'
+// loops to stop at the first refusal and say it once.
+bool say(const ErrorDescription& error) {
+  tags().flush();  // what was written before stays, and no lock waits on the user
+  rt::message(TagsRefusedText(error), "Tags Not Written", rt::MessageIcon::Exclamation);
+  return false;
 }
+bool refused() { return say(takeErrorDescription()); }
 
 // The buffer set to user 0 and the table; the rest blank.
 void fillKey(int16_t table, int32_t pointer = 0, std::string_view value = {}) {
@@ -127,79 +134,97 @@ bool runProgress(const std::string& upper, bool cancellable, const std::function
          }) == ProgressWindow::Outcome::Completed;
 }
 
+enum class Clearing { Done, Cancelled, Refused, NotOnlyTable };
+
 // The quick way: the file holds this table's tags only, so it is emptied at once. The lock
 // comes before the look, so that no row of another table added meanwhile is wiped.
-bool emptyWhenOnlyTable(int16_t table) {
+Clearing emptyWhenOnlyTable(int16_t table) {
   rt::DataFile& f = tags();
-  if (!f.lock(kLockWaitSeconds)) return false;
+  if (!f.lock(kLockWaitSeconds)) return Clearing::NotOnlyTable;
   f.setKey(rec::TF__PTRKEY);
   bool only = f.next() && ofTable(table);
   f.setKey(rec::TF__PTRKEY);
   only = only && f.previous() && ofTable(table);
-  if (only && !f.empty()) fatal("NewTag_/TryQuick/EMPTY");
+  const bool emptied = only && f.empty();
+  const ErrorDescription error = only && !emptied ? takeErrorDescription() : ErrorDescription{};
   f.unlock();
-  return only;
+  if (only && !emptied) say(error);
+  return !only ? Clearing::NotOnlyTable : emptied ? Clearing::Done : Clearing::Refused;
 }
 
 // The slow way, in batches of 10, the first 50 at once and the rest behind the window.
 // Each batch is one short transaction, so other threads and stations can write the tag
-// file between batches. False when the user cancelled.
-bool clearOneByOne(int16_t table, int32_t total) {
+// file between batches.
+Clearing clearOneByOne(int16_t table, int32_t total) {
   rt::BusyCursor busy;
   rt::DataFile& f = tags();
   fillKey(table);
   f.setKeyValues(rec::TF__VALKEY);
   int32_t deleted = 0;
-  bool ended = false;
+  bool ended = false, refusedWrite = false;
+  ErrorDescription error;
   const auto batch = [&] {
     const bool streaming = f.stream();  // without it each delete commits on its own
     for (int i = 0; i < kClearBatch && !ended; ++i) {
       ended = !nextOfTable(table);
       if (ended) break;
-      if (!f.erase()) fatal("NewTag_/SlowButSure/DELETE");
+      if (!f.erase()) {
+        error = takeErrorDescription();
+        ended = refusedWrite = true;
+        break;
+      }
       ++deleted;
     }
-    if (streaming && !f.flush()) fatal("NewTag_/SlowButSure/DELETE");
+    if (streaming && !f.flush() && !refusedWrite) {
+      error = takeErrorDescription();
+      ended = refusedWrite = true;
+    }
     return ended;
   };
+  const auto outcome = [&](bool done) {
+    if (refusedWrite) say(error);
+    return refusedWrite ? Clearing::Refused : done ? Clearing::Done : Clearing::Cancelled;
+  };
   while (!batch() && deleted < kClearWithoutWindow) rt::yield();
-  if (ended) return true;
-  return runProgress("Clearing Tags", true, batch, [&](ProgressWindow& p) {
+  if (ended) return outcome(true);
+  return outcome(runProgress("Clearing Tags", true, batch, [&](ProgressWindow& p) {
     const int percent = percentOf(deleted, total);
     p.setPercent(percent);
     p.setLower(std::to_string(percent) + "%");
-  });
+  }));
 }
 
 }  // namespace
 
 TagCount cachedTagCount() { return state().cache; }
 
-void SetTag_(int16_t table, int32_t pointer, std::string_view value) {
-  if (table == 0 || pointer == 0) return;
+bool SetTag_(int16_t table, int32_t pointer, std::string_view value) {
+  if (table == 0 || pointer == 0) return true;
   TagFileUse use;
   rt::DataFile& f = tags();
   if (!getRow(table, pointer)) {
     fillKey(table, pointer, value);
     if (f.add()) {
       countBy(table, 1);
-      return;
+      return true;
     }
     // Another station tagged the same record just now: replace its value instead.
-    if (rt::errorCode() != rt::kDuplicateKey || !getRow(table, pointer)) fatal("SetTag_/ADD");
+    if (rt::errorCode() != rt::kDuplicateKey || !getRow(table, pointer)) return refused();
   }
   f.rec.setString(rec::TF__VAL, value);
-  if (!f.put()) fatal("SetTag_/PUT");
+  return f.put() || refused();
 }
 
-void ClrTag_(int16_t table, int32_t pointer) {
-  if (table == 0 || pointer == 0) return;
+bool ClrTag_(int16_t table, int32_t pointer) {
+  if (table == 0 || pointer == 0) return true;
   TagFileUse use;
+  bool written = true;
   if (getRow(table, pointer)) {
-    if (!tags().erase()) fatal("ClrTag_/DELETE");
-    countBy(table, -1);
+    written = tags().erase() || refused();
+    if (written) countBy(table, -1);
   }
   tags().rec.clear();
+  return written;
 }
 
 bool IsTagged(int16_t table, int32_t pointer) {
@@ -279,11 +304,16 @@ void ClearTagsWindow(int16_t table) {
   TagState& s = state();
   const TagCount before = s.cache;
   s.cache = TagCount{};
-  bool whole = emptyWhenOnlyTable(table);
-  if (!whole) whole = clearOneByOne(table, before.table == table ? before.count : CountTags(table));
+  Clearing how = emptyWhenOnlyTable(table);
+  if (how == Clearing::NotOnlyTable)
+    how = clearOneByOne(table, before.table == table ? before.count : CountTags(table));
   tags().rec.clear();
-  // After a cancel the rest is counted again next time.
-  s.cache = whole ? TagCount{table, 0} : TagCount{};
+  // After a cancel, or tags that could not be removed, the rest is counted again next time.
+  s.cache = how == Clearing::Done ? TagCount{table, 0} : TagCount{};
+}
+
+std::string TagsRefusedText(const ErrorDescription& error) {
+  return "Tags cannot be written to " + std::string(rec::TagFileName) + ".  Error: " + error.text + ".";
 }
 
 }  // namespace shell

@@ -11,7 +11,8 @@
 // the tagged record by pointer and skips the tag when that read fails.
 // FirstTaggedRecord/NextTaggedRecord do exactly that.
 //
-// A failed write of the tag file ends the program with exit code 1.
+// A write of the tag file that fails (a read-only folder, a full disk) is told to the user,
+// who goes on without that tag; the routine that writes returns false.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include <string_view>
 
 #include "runtime/file/data_file.h"
+#include "shell/warnings.h"
 
 namespace shell {
 
@@ -32,9 +34,10 @@ TagCount cachedTagCount();
 
 // Tags the record, or replaces the value of its tag; the value (its first 10 characters)
 // decides the order in which FirstTag and NextTag hand tags out.
-void SetTag_(int16_t table, int32_t pointer, std::string_view value);
-// Removes the record's tag when it has one.
-void ClrTag_(int16_t table, int32_t pointer);
+// False when the tag file could not be written (the user has been told).
+bool SetTag_(int16_t table, int32_t pointer, std::string_view value);
+// Removes the record's tag when it has one; false as SetTag_.
+bool ClrTag_(int16_t table, int32_t pointer);
 bool IsTagged(int16_t table, int32_t pointer);
 
 // The pointer of the table's first tag in order of the values (equal values in the order
@@ -68,5 +71,8 @@ std::shared_ptr<const std::vector<int32_t>> FewTaggedPointers(int16_t table);
 // skipping tags whose record no longer exists. The record's pointer, or 0 at the end.
 int32_t FirstTaggedRecord(int16_t table, rt::DataFile& file);
 int32_t NextTaggedRecord(int16_t table, rt::DataFile& file);
+
+// What the user is told when a tag cannot be written, with the error that refused it.
+std::string TagsRefusedText(const ErrorDescription& error);
 
 }  // namespace shell

@@ -1,5 +1,7 @@
 // Opening, creating, rebuilding and closing keyed files; SQLite errors as runtime errors.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -24,7 +26,31 @@ void setSqliteError(int rc, const std::string& message, int sysErrno) {
   setFileSystemError(std::to_string(rc), text);
 }
 
+int whyNotWritable(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd >= 0) ::close(fd);
+  else if (errno != ENOENT) return errno;
+  // Its journal (or, while it is missing, the file itself) is made in its folder: a name
+  // of this thread's own, made and removed at once.
+  const std::string probe = path + ".probe-" + std::to_string(::gettid());
+  fd = ::open(probe.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST ? 0 : errno;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return 0;
+}
+
 namespace {
+
+// SQLite says of a file it cannot write only that it cannot open it, or that it is read
+// only, and its own errno is that of the read-only open it then tried ("No such file" for
+// a file it could not create): the system's own reason names the cause.
+bool setWriteRefusal(int rc, const std::string& path) {
+  if (sql::primary(rc) != SQLITE_CANTOPEN && sql::primary(rc) != SQLITE_READONLY) return false;
+  const int why = whyNotWritable(path);
+  if (why != 0) setErrnoError(why);
+  return why != 0;
+}
 
 constexpr int kOpenFlags = SQLITE_OPEN_NOMUTEX;
 
@@ -71,6 +97,10 @@ bool DataFile::Impl::fail(int rc) {
   switch (sql::primary(rc)) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: setError(kFileLocked); break;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+      if (!path.empty() && setWriteRefusal(rc, path)) break;
+      [[fallthrough]];
     default:
       if (damage::isDamage(rc) && db.isOpen() && !path.empty()) {
         const damage::Seen seen{rc, db.message()};
@@ -184,6 +214,7 @@ bool DataFile::create() {
   auto failWith = [&](int code) {
     setSqliteError(code, db.isOpen() ? db.message() : std::string(), db.systemErrno());
     if (sql::primary(code) == SQLITE_BUSY) setError(kFileLocked);
+    setWriteRefusal(code, diskName());
     db.exec("ROLLBACK");
     return false;
   };

@@ -106,5 +106,8 @@ void transactionFileClosing(DataFile& file);
 void setSqliteError(int rc, const std::string& message, int sysErrno);
 // Error 90 with the system's errno and its text.
 void setErrnoError(int err);
+// Why the file at `path` cannot be written, or its folder cannot take its journal (or,
+// while it is missing, the file itself): the system's errno (read-only file system, permission), or 0 when it can.
+int whyNotWritable(const std::string& path);
 
 }  // namespace rt

@@ -128,6 +128,32 @@ TEST_F(BrowseTags, TagAllReachesEveryRecordNotOnlyThePage) {
   EXPECT_EQ(tagged.size(), 120u);
 }
 
+// A tag file that cannot be written (here opened for reading only, as a read-only folder
+// leaves it) costs the tags, not the program: Tag All and Tag each say so once and the
+// list goes on with nothing marked.
+TEST_F(BrowseTags, TagsThatCannotBeWrittenAreSaidAndTheListGoesOn) {
+  const std::string refused =
+      R"(expect message "Tags Not Written" "Tags cannot be written to TagFile_.KVD.  Error: attempt to write a readonly database (8).")";
+  const int code = play(R"(
+press "Tag All"
+)" + refused + R"(
+answer Ok
+expect ?List row 1 icons "0 1 0 0"
+press "Tag"
+)" + refused + R"(
+answer Ok
+expect ?List row 1 icons "0 1 0 0"
+press "Close"
+)",
+                        [] {
+                          addPeople(people());
+                          ASSERT_TRUE(shell::dataFile(rec::TagFile_).create());
+                          ASSERT_TRUE(shell::dataFile(rec::TagFile_).open(rt::kReadOnlyDenyNone));
+                          runNames();
+                        });
+  EXPECT_EQ(code, 0) << transcript;
+}
+
 TEST_F(BrowseTags, NextAndPreviousTagStopAtTheEnds) {
   ASSERT_EQ(tags(R"(
 press "Next Tag"
