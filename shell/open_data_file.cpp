@@ -7,6 +7,7 @@
 #include "runtime/value/picture.h"
 #include "runtime/window/program.h"
 #include "shell/file_use.h"
+#include "shell/kept_copies.h"
 #include "shell/warnings.h"
 
 namespace shell {
@@ -67,6 +68,7 @@ void OpenDataFile(rt::DataFile& file, uint8_t accessMode, bool createWhenMissing
   }
   if (ok || rt::errorCode() == rt::kFileAlreadyOpen) {
     noteOpened(file);
+    if (ok) OfferToRemoveKeptCopies(file);
     return;
   }
 
@@ -86,6 +88,7 @@ void OpenDataFile(rt::DataFile& file, uint8_t accessMode, bool createWhenMissing
       reportRepair(file);
       if (file.open(mode)) {
         noteOpened(file);
+        OfferToRemoveKeptCopies(file, true);
         return;
       }
       break;
