@@ -16,6 +16,7 @@
 #include "shell/file_use.h"
 #include "shell/open_data_file.h"
 #include "shell/records/records.h"
+#include "shell/tagging.h"
 
 namespace {
 
@@ -366,6 +367,107 @@ TEST_F(OpenDataFileTest, AJournalInAFolderThatCannotBeWrittenIsPlayedBackWithout
       << shown[0].text;
   EXPECT_TRUE(filesStartingWith("MAIL.KVD.").empty());
   EXPECT_TRUE(filesStartingWith("MAIL.KVD-journal.").empty());
+}
+
+// A names file of 20,000 names cut to 60% of its length (a copy broken off halfway): the
+// repair's two figures add up to the names the file held, and the file holds the kept ones.
+TEST_F(OpenDataFileTest, ARepairOfAFileCutShortCountsEveryNameItHeld) {
+  constexpr int kNames = 20000;
+  addNames(1, kNames);
+  std::filesystem::resize_file("MAIL.KVD", std::filesystem::file_size("MAIL.KVD") * 6 / 10 / 4096 * 4096);
+  run([] { useFile(rec::MAIL); }, {rt::button::Yes});
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].caption, "File Repaired");
+  // "MAIL has been repaired: 11,664 records were kept and 8,336 could not be read.  ..."
+  const auto figureBefore = [&](const std::string& after) {
+    const std::string& text = shown[1].text;
+    const size_t end = text.find(after);
+    if (end == std::string::npos) return -1;
+    const size_t begin = text.rfind(' ', end - 1) + 1;
+    std::string digits;
+    for (char c : text.substr(begin, end - begin))
+      if (c != ',') digits += c;
+    return std::stoi(digits);
+  };
+  const int kept = figureBefore(" records were kept and "), lost = figureBefore(" could not be read.");
+  ASSERT_GE(kept, 0) << shown[1].text;
+  ASSERT_GE(lost, 0) << shown[1].text;
+  EXPECT_EQ(kept + lost, kNames) << shown[1].text;
+  EXPECT_GT(kept, 0);
+  const std::map<int, std::string> held = namesHeld("MAIL.KVD", kNames);
+  EXPECT_EQ(static_cast<int>(held.size()), kept);
+  for (const auto& [pointer, last] : held) ASSERT_EQ(last, "Name" + std::to_string(1000 + pointer));
+}
+
+// A folder (or a file) that cannot be written: the creation names the real cause, and a tag
+// that cannot be written is said while the program goes on. Run as root, the permission
+// bits count only without root's override.
+TEST_F(OpenDataFileTest, WhatCannotBeWrittenIsSaidWithItsCause) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<void()> body;
+    std::vector<testing_shell::Shown> boxes;
+  };
+  const fs::perms readOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec;
+  const Case cases[] = {
+      {"a missing file in a read-only folder", [&] { fs::permissions(".", readOnlyFolder); },
+       [] { useFile(rec::CONFIG); },
+       {{"File Creation Error", "Error: (Permission denied (13)) creating CONFIG.  Press OK to end this application."},
+        {"Halt", "File Creation Error!"}}},
+      {"a tag in a read-only folder",
+       [&] {
+         makeFile(rec::TagFile_);
+         fs::permissions(".", readOnlyFolder);
+       },
+       [] {
+         EXPECT_FALSE(SetTag_(1, 7, "x"));
+         EXPECT_FALSE(IsTagged(1, 7));
+         rt::message("going on", "After");
+       },
+       {{"Tags Not Written", "Tags cannot be written to TagFile_.KVD.  Error: Permission denied (13)."},
+        {"After", "going on"}}},
+      {"a tag file that is read-only",
+       [&] {
+         rt::DataFile tags(rec::TagFile_);
+         ASSERT_TRUE(tags.create());
+         ASSERT_TRUE(tags.open());
+         tags.rec.clear();
+         tags.rec.setInt(rec::TF__TBL, 1);
+         tags.rec.setInt(rec::TF__PTR, 9);
+         ASSERT_TRUE(tags.add());
+         tags.close();
+         fs::permissions(std::string(rec::TagFileName), fs::perms::owner_read);
+       },
+       [] {
+         EXPECT_FALSE(SetTag_(1, 7, "x"));
+         ClearTagsWindow(1);
+         EXPECT_TRUE(IsTagged(1, 9));
+         rt::message("going on", "After");
+       },
+       {{"Tags Not Written", "Tags cannot be written to TagFile_.KVD.  Error: Permission denied (13)."},
+        {"Tags Not Written", "Tags cannot be written to TagFile_.KVD.  Error: Permission denied (13)."},
+        {"After", "going on"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directory(c.what);
+    fs::current_path(c.what);
+    c.prepare();
+    shown.clear();
+    {
+      fixture::AsAUser user;
+      run(c.body);
+    }
+    fs::permissions(".", fs::perms::owner_all);
+    fs::current_path("..");
+    ASSERT_EQ(shown.size(), c.boxes.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(shown[i].caption, c.boxes[i].caption);
+      EXPECT_EQ(shown[i].text, c.boxes[i].text);
+    }
+  }
 }
 
 TEST_F(OpenDataFileTest, AFileLockedByAnotherStationIsTriedOnceMore) {
