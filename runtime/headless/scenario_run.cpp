@@ -258,8 +258,13 @@ int Driver::findControl(const Shown& w, size_t at, bool forInput) {
   return found;
 }
 
+// Typed and chosen text reaches the program as the desktop hands it over: in the stored
+// code page.
 void Driver::deliver(const Shown& w, Event e) {
-  if (e.kind == EventKind::Edit) pres_.typed(w.id, e.control, e.text);
+  if (e.kind == EventKind::Edit) {
+    e.text = typedText(e.text);
+    pres_.typed(w.id, e.control, e.text);
+  }
   prog_.deliver(w.id, std::move(e));
 }
 
