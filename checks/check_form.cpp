@@ -2,10 +2,13 @@
 // and added as the form opens (the form pattern's numbering), dated today and payable in
 // U.S. funds; the user fills it from a client (the client picker or the draft clients)
 // and a payee, and types the amount, which the check pays exactly.
+#include <string>
+
 #include "checks/check_entry.h"
 #include "checks/checks.h"
 #include "checks/client_copy.h"
 #include "runtime/value/date.h"
+#include "runtime/value/text.h"
 #include "shell/browse.h"
 #include "shell/file_use.h"
 #include "shell/form.h"
@@ -49,6 +52,7 @@ class CheckForm : public shell::Form {
 
   void bindControls() override {
     for (const Caller& c : kClientPickers) disableUnlessBuilt(c);
+    addressOf_ = rt::clip(file().rec.getString(rec::CHE_PAYTO));
   }
 
   void formEvent(const rt::Event& e) override {
@@ -83,16 +87,23 @@ class CheckForm : public shell::Form {
 
   // The payee named on the check, found by name (case ignored) or else picked from the
   // payee list; the check takes the picked payee's name and the address of the payee it
-  // took.
+  // took. A check that still names the payee its address came from keeps that address:
+  // passing through the field changes nothing, and closing asks nothing.
   void lookUpPayee() {
     const rt::Record& payee = shell::dataFile(rec::PAYEE).rec;
     rt::Record& check = file().rec;
     const auto run = [this](shell::ProcedureFn fn, int32_t r) { return call(fn, r); };
-    if (shell::lookUpPayTo(check, rec::CHE_PAYTO, run) == shell::PayeeFound::None) return;
+    const shell::PayeeFound found = shell::lookUpPayTo(check, rec::CHE_PAYTO, run);
+    if (found == shell::PayeeFound::None) return;
+    const std::string payTo(rt::clip(check.getString(rec::CHE_PAYTO)));
+    if (found == shell::PayeeFound::InFile && rt::compareNoCase(payTo, addressOf_) == 0) return;
+    addressOf_ = payTo;
     check.setString(rec::CHE_CKADDRESS, payee.getString(rec::PAY_ADDRESS));
     check.setString(rec::CHE_CKCITYSTATEADDRESS, payee.getString(rec::PAY_CITYSTATEZIP));
     refresh();
   }
+
+  std::string addressOf_;  // the pay-to name whose payee's address the check holds
 };
 
 }  // namespace

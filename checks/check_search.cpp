@@ -59,6 +59,7 @@ shell::SearchFormSetup checkSearchSetup() {
   s.edit = {.does = shell::EditThis::Call, .procedure = "VORNA025", .request = rt::RequestChange,
             .response = rt::ResponseCancelled};
   s.ownProgressWindow = true;
+  s.moveDatesToStart = true;
   s.statusMessage = "Enter Search Criteria";
   s.withoutStatus = {"?OK"};
   return s;

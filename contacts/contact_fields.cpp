@@ -14,6 +14,10 @@ void primePhoneTypes(rt::Record& mail) {
   constexpr std::array<const char*, 5> kTypes{"Home Phone", "Work Phone", "Fax", "Cell Phone", "Voice Mail"};
   constexpr std::array<const rt::Field*, 5> kFields{&rec::MAI_PHONE1, &rec::MAI_PHONE2, &rec::MAI_PHONE3,
                                                     &rec::MAI_PHONE4, &rec::MAI_PHONE5};
+  // A copy of a contact keeps the types its numbers were filed under; only a record with
+  // no type at all (a new one) gets the defaults.
+  for (const rt::Field* f : kFields)
+    if (!rt::isBlank(mail.getString(*f))) return;
   for (size_t i = 0; i < kFields.size(); ++i) mail.setString(*kFields[i], kTypes[i]);
 }
 

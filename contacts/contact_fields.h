@@ -10,7 +10,7 @@
 namespace contacts {
 
 // A new contact's five phone types: "Home Phone", "Work Phone", "Fax", "Cell Phone",
-// "Voice Mail".
+// "Voice Mail". A record that already has a type (a copied contact) keeps its types.
 void primePhoneTypes(rt::Record& mail);
 
 // "More Notes" shows whether the additional notes hold text: MAI:CHECK1 "X" or blank,

@@ -54,7 +54,7 @@ class ContactForm : public shell::Form {
 
   // ---- The form's particulars ----
 
-  // A new contact's phone types, a copied contact's too; no change of the user's.
+  // A new contact's phone types (a copied contact keeps its own); no change of the user's.
   bool prime() override {
     primePhoneTypes(mail());
     return true;

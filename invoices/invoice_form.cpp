@@ -4,6 +4,7 @@
 // cancelled. The client comes from the names file, each line's item from the inventory;
 // the amounts follow the arithmetic of invoice_amounts.h when their fields are accepted
 // or gain the focus, and the OK button's pass goes through all of them.
+#include <optional>
 #include <string>
 
 #include "invoices/invoice_amounts.h"
@@ -67,10 +68,9 @@ class InvoiceForm : public shell::Form {
 
   void formEvent(const rt::Event& e) override {
     if (e.control == 0) return;
-    if (e.kind == rt::EventKind::Selected && e.control == refused_) {
-      // The field was selected to show the user an amount it could not take: computing
-      // it again would only refuse it again.
-      refused_ = 0;
+    if (e.kind == rt::EventKind::Selected && refusedAt_ && file().rec.sameAs(*refusedAt_)) {
+      // Nothing changed since an amount was refused: computing again would only refuse it
+      // again, and keep the user from the field that corrects it.
       return;
     }
     if (e.kind == rt::EventKind::Accepted || e.kind == rt::EventKind::Selected) {
@@ -103,13 +103,16 @@ class InvoiceForm : public shell::Form {
       refused = priceChanged(file().rec, line, shell::SalesTaxRate);
     }
     window().display();
-    if (refused) refuse(*refused);
+    if (refused) refuse(*refused, control == total_ ? shipping_ : control);
+    else refusedAt_.reset();
     return true;
   }
 
-  void refuse(const Overflow& o) {
-    refused_ = controlOf(*o.field);
-    refuseAmount(*o.field, o.value);
+  // The focus goes to the entry the user corrects (the price, the shipping, the paid
+  // amount), never to the computed field, whose selection would compute it again.
+  void refuse(const Overflow& o, int correct) {
+    refusedAt_ = file().rec;
+    refuseAmount(*o.field, o.value, correct);
   }
 
   // The client highlighted when the picker closed, whichever way it closed; nothing when
@@ -148,13 +151,14 @@ class InvoiceForm : public shell::Form {
 
   void calculateShipping() {
     const rt::Decimal value = shell::ShowCalculator("Shipping Calculator", rt::Decimal(), false, true).rounded(2);
-    if (!file().rec.setDecimal(ORD_SHIPPING, value)) return refuse({&ORD_SHIPPING, value});
+    if (!file().rec.setDecimal(ORD_SHIPPING, value)) return refuse({&ORD_SHIPPING, value}, shipping_);
     window().display(shipping_);
   }
 
   int price_[kInvoiceLines] = {}, pick_[kInvoiceLines] = {};
   int shipping_ = 0, total_ = 0, paid_ = 0, calculator_ = 0, memo_ = 0, client_ = 0;
-  int refused_ = 0;  // the control selected to show a refused amount
+  // The record as it stood when an amount was refused; none once the amounts fit again.
+  std::optional<rt::Record> refusedAt_;
 };
 
 }  // namespace

@@ -77,7 +77,7 @@ int Form::controlOf(const rt::Field& field) {
 }
 
 ZR_GCC12_RESTRICT_QUIET_BEGIN
-void Form::refuseAmount(const rt::Field& field, const rt::Decimal& value) {
+void Form::refuseAmount(const rt::Field& field, const rt::Decimal& value, int focus) {
   const rt::Picture money = rt::Picture::parse("@n-30." + std::to_string(field.places));
   const auto shown = [&](const rt::Decimal& d) { return std::string(rt::trim(rt::formatNumber(money, d))); };
   std::string nines(static_cast<size_t>(field.digits - field.places), '9');
@@ -85,7 +85,7 @@ void Form::refuseAmount(const rt::Field& field, const rt::Decimal& value) {
   rt::message("The amount " + shown(value) + " is too large for this field.  The largest amount it can hold is " +
                   shown(rt::Decimal::read(nines)) + ".",
               "Amount Too Large", rt::MessageIcon::Exclamation);
-  if (const int n = controlOf(field)) window().select(n);
+  if (const int n = focus ? focus : controlOf(field)) window().select(n);
   else window().stopAcceptAll();
 }
 ZR_GCC12_RESTRICT_QUIET_END

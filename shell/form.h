@@ -118,9 +118,10 @@ class Form : public Procedure {
   // The control that shows a field of the form's files; 0 none.
   int controlOf(const rt::Field& field);
   // A computed amount too large for its field: nothing was stored. The user is told the
-  // amount and the largest the field holds, and the field's control is selected, which
-  // also stops the OK button's pass there, so the record is not saved with it.
-  void refuseAmount(const rt::Field& field, const rt::Decimal& value);
+  // amount and the largest the field holds, and `focus` (by default the field's control)
+  // is selected, which also stops the OK button's pass there, so the record is not saved
+  // with it.
+  void refuseAmount(const rt::Field& field, const rt::Decimal& value, int focus = 0);
   const FormSetup& setup() const { return setup_; }
 
  private:

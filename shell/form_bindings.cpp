@@ -16,12 +16,14 @@ bool showsValue(rt::ControlKind kind) {
   }
 }
 
+// Typing stops at the memo's size, where storing it would cut the rest unseen.
 rt::Binding bindMemo(rt::Record& record, const rt::Memo& memo) {
   return {[&record, &memo] { return record.memo(memo); },
           [&record, &memo](std::string_view text) {
             record.setMemo(memo, text);
             return true;
-          }};
+          },
+          std::nullopt, memo.maxLength};
 }
 
 }  // namespace

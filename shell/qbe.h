@@ -113,11 +113,11 @@ bool NearlyEqual(const rt::Decimal& a, const rt::Decimal& b);
 //   3, 5      from the criterion; no stop field (0)
 //   4, 6      from the start of the key; the field is the stop field
 //   15, 17    from 1 January of the criterion's year / the 1st of its month; the field
-//             is set to that date only for the positioning and then takes back the
-//             criterion the form shows; the field is the stop field
+//             is set to that date, and with `keepCriterion` takes back the criterion
+//             the form shows after the positioning; the field is the stop field
 // The stop field is recorded as `control`, the form's control that shows the field.
 // Any other type: false, nothing positioned, `stop` unchanged.
 bool PositionSearchKey(rt::DataFile& file, const rt::Key& key, const rt::Field& field, int type, int control,
-                       int& stop);
+                       int& stop, bool keepCriterion = true);
 
 }  // namespace shell

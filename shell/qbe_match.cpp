@@ -201,7 +201,7 @@ bool MatchOther(int type, std::string_view field, std::string_view criterion) {
 }
 
 bool PositionSearchKey(rt::DataFile& file, const rt::Key& key, const rt::Field& field, int type, int control,
-                       int& stop) {
+                       int& stop, bool keepCriterion) {
   switch (type) {
     case LOC_MATCHTYPE_EQUALS:
     case LOC_MATCHTYPE_INSIDERANGE:
@@ -221,14 +221,14 @@ bool PositionSearchKey(rt::DataFile& file, const rt::Key& key, const rt::Field& 
       return true;
     case LOC_MATCHTYPE_EQYEAR:
     case LOC_MATCHTYPE_EQYRMTH: {
-      // The scan starts at the first day of the year or month; the field keeps the
-      // user's criterion, which the form shows.
+      // The scan starts at the first day of the year or month; unless the caller moves
+      // the criterion there, the field keeps the one the form shows.
       rt::Record& r = file.rec;
       const rt::Decimal criterion = r.getNumber(field);
       const rt::YearMonthDay d = rt::splitDate(dayOf(criterion));
       r.setNumber(field, rt::makeDate(type == LOC_MATCHTYPE_EQYEAR ? 1 : d.month, 1, d.year));
       file.setKeyValues(key);
-      r.setNumber(field, criterion);
+      if (keepCriterion) r.setNumber(field, criterion);
       stop = control;
       return true;
     }

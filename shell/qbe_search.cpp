@@ -157,13 +157,15 @@ ZR_GCC12_RESTRICT_QUIET_END
 
 // ---------------------------------------------------------------- searching
 
+QbeSearch::Copy QbeSearch::copyOf(const QbeField& f) const {
+  const std::string text = textOf(f);
+  return {evaluatorOf(f) == QbeEvaluator::Number ? text : rt::upper(text), numberOf(f)};
+}
+
 int QbeSearch::begin() {
   action_ = kQbeCancel;
   copies_.clear();
-  for (const QbeField& f : fields_) {
-    const std::string text = textOf(f);
-    copies_.push_back({evaluatorOf(f) == QbeEvaluator::Number ? text : rt::upper(text), numberOf(f)});
-  }
+  for (const QbeField& f : fields_) copies_.push_back(copyOf(f));
   if (std::none_of(fields_.begin(), fields_.end(), [](const QbeField& f) { return f.matchType != 0; })) {
     rt::message("You must specify at least one search field!", "", rt::MessageIcon::Information);
     return action_;
@@ -186,13 +188,16 @@ void QbeSearch::position() {
   for (const rt::Key* key : keys_) {
     if (!key || key->count == 0) continue;
     const rt::Field* first = key->components[0].field;
-    for (const QbeField& f : fields_)
+    for (size_t i = 0; i < fields_.size(); ++i) {
+      const QbeField& f = fields_[i];
       if (f.field == first && f.matchType != 0 &&
-          PositionSearchKey(file_, *key, *first, f.matchType, f.control, stop_)) {
+          PositionSearchKey(file_, *key, *first, f.matchType, f.control, stop_, !moveDates_)) {
+        copies_[i] = copyOf(f);  // a criterion moved to its start is the one restored
         order_ = Order::Key;
         total_ = file_.records();
         return;
       }
+    }
   }
   if (action_ == kQbeUnselect) {
     // Only tagged records can lose a tag.

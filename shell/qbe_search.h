@@ -69,6 +69,10 @@ class QbeSearch {
   // The progress window's stored definition: the procedure's own ("vorna$VORNA023"); by
   // default the shell's.
   void setProgressProcedure(std::string procedure) { progress_ = std::move(procedure); }
+  // A date criterion "In this year" or "In this year + month" that positions the scan
+  // becomes 1 January of its year or the 1st of its month, and stays so in the form (the
+  // check searches). By default it only positions the scan from there.
+  void moveDatesToStart(bool on) { moveDates_ = on; }
   // The field shown by `control`, or nullptr.
   QbeField* fieldAt(int control);
 
@@ -118,6 +122,7 @@ class QbeSearch {
   };
 
   QbeEvaluator evaluatorOf(const QbeField& f) const;
+  Copy copyOf(const QbeField& f) const;
   std::string textOf(const QbeField& f) const;
   rt::Decimal numberOf(const QbeField& f) const;
   void blank(QbeField& f);
@@ -135,6 +140,7 @@ class QbeSearch {
   std::vector<const rt::Key*> keys_;
   std::function<std::string()> tagValue_;
   std::string progress_;
+  bool moveDates_ = false;
   int current_ = 0;
 
   std::vector<Copy> copies_;  // one per field

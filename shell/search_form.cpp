@@ -62,6 +62,7 @@ void SearchForm::windowOpened() {
   if (setup_.tagValue) tagValue = [&file, f = setup_.tagValue] { return file.rec.getText(*f); };
   search_ = std::make_unique<QbeSearch>(file, setup_.tagTable, std::move(fields), setup_.keys, std::move(tagValue));
   if (setup_.ownProgressWindow) search_->setProgressProcedure(setup_.procedure);
+  search_->moveDatesToStart(setup_.moveDatesToStart);
   search_->createIndicators(w);
   blankAll();
   w.setText(0, setup_.title);

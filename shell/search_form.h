@@ -95,6 +95,9 @@ struct SearchFormSetup {
   // The progress window: the procedure's own "P1$PROGRESSWINDOW" when true, else the
   // shell's.
   bool ownProgressWindow = false;
+  // A date criterion "In this year" or "In this year + month" that positions the scan
+  // moves to 1 January or the 1st of its month, and the form shows it so.
+  bool moveDatesToStart = false;
   // Shown in the status bar while a control of the search window has the focus, except
   // the controls listed (equates). Empty: none.
   std::string statusMessage;

@@ -258,8 +258,16 @@ int Driver::findControl(const Shown& w, size_t at, bool forInput) {
   return found;
 }
 
+// Typed and chosen text reaches the program as the desktop hands it over: in the stored
+// code page, and no longer than the control takes (typing stops there).
 void Driver::deliver(const Shown& w, Event e) {
-  if (e.kind == EventKind::Edit) pres_.typed(w.id, e.control, e.text);
+  if (e.kind == EventKind::Edit) {
+    e.text = typedText(e.text);
+    auto c = w.controls.find(e.control);
+    if (c != w.controls.end() && c->second.maxLength > 0 && e.text.size() > c->second.maxLength)
+      e.text.resize(c->second.maxLength);
+    pres_.typed(w.id, e.control, e.text);
+  }
   prog_.deliver(w.id, std::move(e));
 }
 

@@ -73,6 +73,6 @@ QString symbolText(std::string_view bytes) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-std::string programText(const QString& text) { return fromUtf8(text.toUtf8().toStdString()); }
+std::string programText(const QString& text) { return typedText(text.toUtf8().toStdString()); }
 
 }  // namespace rt::qt

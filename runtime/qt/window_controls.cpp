@@ -1,6 +1,7 @@
 // The controls of a window: made from their definitions, placed in dialog units, and
 // kept showing what the program last sent.
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextCursor>
 #include <QToolButton>
 #include <algorithm>
 
@@ -303,8 +305,23 @@ QWidget* WindowWidget::makeWidget(Control& c, int number, QWidget* parent) {
     case ControlKind::Text: {
       auto* t = new QPlainTextEdit(parent);
       t->setTabChangesFocus(true);
-      connect(t, &QPlainTextEdit::textChanged, this, [this, number] {
-        if (!applying_) edited(number);
+      connect(t, &QPlainTextEdit::textChanged, this, [this, number, t] {
+        if (applying_) return;
+        // Typing stops at the control's limit, as an entry's does: what went past it is
+        // taken out again where it was typed or pasted, with a beep.
+        const qsizetype limit = static_cast<qsizetype>(controls_[number - 1].props.maxLength);
+        const QString text = t->toPlainText();
+        if (limit > 0 && text.size() > limit) {
+          const qsizetype excess = text.size() - limit;
+          const qsizetype from = std::max<qsizetype>(0, t->textCursor().position() - excess);
+          QTextCursor cut(t->document());
+          cut.setPosition(from);
+          cut.setPosition(from + excess, QTextCursor::KeepAnchor);
+          cut.removeSelectedText();  // textChanged again, within the limit
+          QApplication::beep();
+          return;
+        }
+        edited(number);
       });
       return t;
     }
@@ -593,6 +610,7 @@ void WindowWidget::showValue(int number) {
       break;
     case ControlKind::Entry: {
       auto* e = static_cast<QLineEdit*>(w);
+      e->setMaxLength(p.maxLength > 0 ? static_cast<int>(p.maxLength) : 32767);
       if (e->text() != text) e->setText(text);
       e->setReadOnly(p.readOnly);
       break;

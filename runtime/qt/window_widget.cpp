@@ -52,10 +52,17 @@ class WindowWidget::Client : public QWidget {
 
 namespace {
 
-// Framed windows are the desktop's usual ones. One without a frame has no task-bar entry
-// of its own: at the bottom of the chain it is a splash, over another window it stays with it.
+// Framed windows are the desktop's usual ones, with the title-bar buttons their definition
+// gives: a window without a minimize or maximize box shows only its close button, which
+// leaves a narrow window's title room to be read. One without a frame has no task-bar
+// entry of its own: at the bottom of the chain it is a splash, over another window it
+// stays with it.
 Qt::WindowFlags flagsFor(const WindowDef& def, QWidget* parent) {
-  if (WindowWidget::framed(def)) return Qt::Window;
+  if (WindowWidget::framed(def)) {
+    if (def.minimizeBox || def.maximizeBox) return Qt::Window;
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowCloseButtonHint;
+  }
   return Qt::FramelessWindowHint | (parent ? Qt::Tool : Qt::SplashScreen);
 }
 

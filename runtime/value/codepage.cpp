@@ -154,6 +154,8 @@ std::string toUtf8(std::string_view cp1252) {
 
 std::string fromUtf8(std::string_view utf8) { return fromUtf8(utf8, '?'); }
 
+std::string typedText(std::string_view utf8) { return fromUtf8(utf8); }
+
 std::string fromUtf8(std::string_view utf8, char missing) {
   std::string out;
   out.reserve(utf8.size());

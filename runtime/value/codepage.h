@@ -23,6 +23,10 @@ std::string fromUtf8(std::string_view utf8);
 // The same, with `missing` in place of each character the code page does not have and of
 // each malformed sequence, so that the caller can tell them from a "?" of the text.
 std::string fromUtf8(std::string_view utf8, char missing);
+// Text the user typed or chose, as every presenter hands it to the program: the desktop
+// and a scenario give UTF-8, the program keeps the stored code page ("?" for a character
+// it has not).
+std::string typedText(std::string_view utf8);
 // True when the text is well-formed UTF-8 throughout.
 bool isUtf8(std::string_view text);
 

@@ -86,10 +86,21 @@ std::string deformatToText(std::string_view picture, std::string_view display) {
   return std::string(d);
 }
 
+bool takesSign(const Picture& pic, std::string_view display) {
+  return pic.kind() != PictureKind::Number || pic.takesNegative() || !deformatNumber(pic, limited(display)).isNegative();
+}
+
+size_t entryLimit(const Picture& pic, const Field& field) {
+  if (pic.kind() != PictureKind::Text || field.type != FieldType::String) return 0;
+  const size_t width = static_cast<size_t>(pic.width());
+  return std::min({width == 0 ? field.size : width, size_t{field.size}, kMaxDeformatLength});
+}
+
 bool deformat(std::string_view picture, std::string_view display, Record& record,
               const Field& field) {
   Picture pic = Picture::parse(picture);
   std::string_view d = limited(display);
+  if (!takesSign(pic, d)) return false;
   if (field.type == FieldType::String) {
     std::string text = deformatToText(picture, d);
     // A text is cut to its field like any stored text; a number, date or digit string

@@ -70,6 +70,8 @@ class Picture {
   bool currency() const { return currency_; }
   bool grouping() const { return grouping_; }
   char fill() const { return fill_; }  // ' ', '*' or '0'
+  // The picture has a sign ("@n-7.2"): only then does its entry take a negative number.
+  bool takesNegative() const { return negative_; }
 
   // Date pictures: 1 to 4.
   int dateForm() const { return dateForm_; }
@@ -87,6 +89,7 @@ class Picture {
   bool currency_ = false;
   bool grouping_ = true;
   char fill_ = ' ';
+  bool negative_ = false;
   int dateForm_ = 0;
   std::string pattern_;
   int digitPositions_ = 0;
@@ -128,9 +131,18 @@ std::string deformatPattern(const Picture& pic, std::string_view display);
 // The stored value as text: a text as entered, a number or a date (its day number) in
 // plain form, a pattern's digits. Reads at most kMaxDeformatLength characters.
 std::string deformatToText(std::string_view picture, std::string_view display);
+// False when `display` holds a negative number and the number picture has no sign: an
+// entry without one takes no minus. True for every other picture.
+bool takesSign(const Picture& pic, std::string_view display);
+// The most characters an entry of this picture takes for `field`: a text picture's width,
+// no more than a text field holds nor deformat reads. 0 (no limit) for the other
+// pictures, whose entry accepts the forms told above and refuses what does not fit.
+size_t entryLimit(const Picture& pic, const Field& field);
+
 // Stores the deformatted value into any field: a text field takes deformatToText's
 // result, a numeric field the value (dates as day numbers). False, leaving the field
-// unchanged, when the value does not fit the field.
+// unchanged, when the value does not fit the field, or is negative and the picture has
+// no sign.
 bool deformat(std::string_view picture, std::string_view display, Record& record,
               const Field& field);
 

@@ -50,7 +50,9 @@ struct PictureParser {
         p.grouping_ = false;
       } else if (c == '*') {
         p.fill_ = '*';
-      } else if (c != '-') {  // "-" only documents that negatives are expected
+      } else if (c == '-') {
+        p.negative_ = true;
+      } else {
         break;
       }
     }

@@ -97,8 +97,10 @@ Binding bindFlag(bool& variable) {
 }
 
 Binding bindField(Record& record, const Field& field, std::string picture) {
+  const size_t limit = entryLimit(Picture::parse(picture), field);
   return {[&record, &field, picture] { return std::string(clip(format(picture, record, field))); },
-          [&record, &field, picture](std::string_view t) { return deformat(picture, t, record, field); }};
+          [&record, &field, picture](std::string_view t) { return deformat(picture, t, record, field); },
+          std::nullopt, limit};
 }
 
 Binding bindPicture(std::string& variable, std::string picture) {
@@ -116,6 +118,7 @@ Binding bindPicture(Decimal& variable, std::string picture) {
             if (!isBlank(t) && pic.kind() == PictureKind::Number) {
               // Input with nothing a number can hold is refused rather than read as 0.
               if (trim(t).find_first_of("0123456789") == std::string_view::npos) return false;
+              if (!takesSign(pic, t)) return false;
             }
             variable = deformatNumber(pic, t);
             return true;

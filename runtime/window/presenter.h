@@ -56,6 +56,7 @@ struct ControlProps {
   bool checked = false;  // check items of menus
   ImageView view;        // image controls
   PictureData picture;   // image controls: shown in place of the file the text names
+  size_t maxLength = 0;  // entries and texts: the most characters typing adds up to; 0 none
   uint64_t seq = 0;  // raised by every program-side change of text; edits carry it back
   bool operator==(const ControlProps&) const = default;
 };

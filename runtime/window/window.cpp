@@ -349,7 +349,12 @@ void Window::select(int control) {
 
 void Window::bind(int control, Binding binding) {
   if (!exists(control)) throw std::out_of_range("no control " + std::to_string(control) + " to bind");
+  const size_t limit = binding.maxLength;
   bindings_[control - 1] = std::move(binding);
+  if (slot(control).maxLength != limit) {
+    slot(control).maxLength = limit;
+    send(control);
+  }
 }
 
 void Window::display() {

@@ -32,6 +32,9 @@ struct Binding {
   // whose text is still that one is not written back: an entry narrower than its field,
   // or a picture that rounds, would otherwise cut or change a value nobody touched.
   std::optional<std::string> shown;
+  // The most characters the control takes: typing stops there, so that nothing typed is
+  // cut unseen when the variable stores it. 0: no limit.
+  size_t maxLength = 0;
 };
 // Bindings for plain variables; the variable must outlive the window.
 Binding bindText(std::string& variable);        // kept as typed, blank-padded if width > 0

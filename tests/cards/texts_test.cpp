@@ -120,6 +120,19 @@ expect no window "   "
   EXPECT_EQ(stored(rec::INFORMAT, p[0])->rec.getText(rec::INF_INFORMATIONFILE), "Theirs");
 }
 
+// Typing into a text stops at its 6,000 characters: what the text shows is what is saved,
+// nothing is cut unseen.
+TEST_F(InformationTexts, TypingStopsAtTheTextsSize) {
+  std::string typed;
+  for (int n = 0; typed.size() < 6100; ++n) typed += "Line " + std::to_string(n) + " of the opening hours. ";
+  const std::string kept = typed.substr(0, 6000);
+  const int response = runForm("type \"Hours\" into ?Title\ntype \"" + typed + "\" into ?Text\nexpect ?Text shows \"" +
+                                   kept + "\"\npress ?OK\n",
+                               rec::INFORMAT, rt::RequestInsert, 0, cards::VORNA121);
+  EXPECT_EQ(response, rt::ResponseCompleted);
+  EXPECT_EQ(stored(rec::INFORMAT, 1)->rec.memo(rec::INF_INFO), kept);
+}
+
 // The manual opens in the word processor and the list stays; the branding text shows, the
 // same each time, and nothing is written to the branding file.
 TEST_F(InformationTexts, TheManualAndWhatElseDoINeed) {

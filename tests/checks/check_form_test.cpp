@@ -236,13 +236,30 @@ press "OK"
   EXPECT_EQ(f->rec.getText(rec::CHE_CKCITYSTATEADDRESS), "Reno, NV 89501");
 }
 
-// A pay-to that names a payee (case aside) opens no list; the check takes that payee's
-// address and keeps the name as written.
-TEST_F(CheckForm, APayeeFoundByNameGivesItsAddress) {
+// A pay-to changed to another payee's name (case aside) opens no list; the check takes
+// that payee's address and keeps the name as written. Passing through the pay-to of a
+// check that still names its payee changes nothing, even where the check holds no address
+// (a client's copy, an import): closing asks no question, and OK writes nothing.
+TEST_F(CheckForm, APayeeFoundByNameGivesItsAddressOnlyWhenThePayToChanged) {
+  addPayee({{"PAY:PAYTO", "Avery"}, {"PAY:ADDRESS", "1 Elm St"}, {"PAY:CITYSTATEZIP", "Troy, NY"}});
   addPayee({{"PAY:PAYTO", "Baker Supply"}, {"PAY:ADDRESS", "9 Oak St"}, {"PAY:CITYSTATEZIP", "Reno, NV"}});
-  const int32_t p = addCheck({{"CHE:CHECKID", "3"}, {"CHE:PAYTO", "baker supply"}});
+  const int32_t p = addCheck({{"CHE:CHECKID", "3"}, {"CHE:PAYTO", "avery"}});
+  EXPECT_EQ(form(R"(
+focus "Pay To The Order Of"
+focus "Memo"
+focus "Pay To The Order Of"
+expect no window "Select The Pay To"
+press "Cancel"
+expect no message
+)",
+                 rt::RequestChange, p),
+            rt::ResponseCancelled);
+  EXPECT_EQ(storedText(p, rec::CHE_CKADDRESS), "");
+
   const int32_t answer = form(R"(
 type "baker supply" into "Pay To The Order Of"
+focus "Memo"
+focus "Pay To The Order Of"
 expect no window "Select The Pay To"
 press "OK"
 )",

@@ -123,6 +123,27 @@ press "Begin Search"
 press "Select"
 )",
                    {"2", "3", "4"}, 4, -3},
+        // The typed date moves to the first of its month, and stays there when the
+        // matches, shown one by one, have run out.
+        SearchCase{"InThisYearAndMonthMovesTheDateToTheFirst", false, {}, R"(
+focus ?CheckDate
+press "Search Type"
+press "In this year + month"
+press "OK"
+type "03/20/24" into ?CheckDate
+press "Begin Search"
+press "Edit"
+expect ?CheckDate shows "03/01/24"
+press "Find Next"
+expect ?CheckDate shows "03/15/24"
+press "Find Next"
+press "Find Next"
+expect message "" "There are no more matching records!"
+answer Ok
+expect ?CheckDate shows "03/01/24"
+press "Cancel"
+)",
+                   {}, 4, rt::ResponseCancelled},
         // Untagging by a keyed criterion walks the key: Anna matches but stays untagged.
         SearchCase{"UnselectWalksTheKeyNotTheTags", false, {"1", "6"}, R"(
 type "an" into ?FirstName

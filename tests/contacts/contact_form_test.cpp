@@ -71,10 +71,11 @@ answer Yes
   EXPECT_FALSE(stored(rec::MAIL, 1));
 }
 
-// A copy starts from the copied contact, but with the usual phone types and no picture.
-TEST_F(ContactForm, ACopyTakesTheContactButNotItsPhoneTypesOrPicture) {
-  const int32_t p = addContact({{"MAI:FIRSTNAME", "Ann"}, {"MAI:PHONE1", "Beeper"}, {"MAI:PHONE5", "Data"},
-                                {"MAI:CITY", "Troy"}, {"MAI:DATE", "2020-01-01"}});
+// A copy starts from the copied contact, its numbers under their own types, but without
+// its picture.
+TEST_F(ContactForm, ACopyTakesTheContactWithItsPhoneTypesButNotItsPicture) {
+  const int32_t p = addContact({{"MAI:FIRSTNAME", "Ann"}, {"MAI:PHONE1", "Cell Phone"}, {"MAI:PHONE5", "Data"},
+                                {"MAI:HOMEPHONE", "5185550101"}, {"MAI:CITY", "Troy"}, {"MAI:DATE", "2020-01-01"}});
   {
     rt::DataFile f(rec::MAIL);
     ASSERT_TRUE(f.open() && f.getByPointer(p));
@@ -83,8 +84,8 @@ TEST_F(ContactForm, ACopyTakesTheContactButNotItsPhoneTypesOrPicture) {
   }
   const Left left = form(R"(
 expect ?FirstName shows "Ann"
-expect ?Phone1 shows "Home Phone"
-expect ?Phone5 shows "Voice Mail"
+expect ?Phone1 shows "Cell Phone"
+expect ?Phone5 shows "Data"
 expect ?Date shows "03/15/24"
 press "OK"
 )",
@@ -93,9 +94,11 @@ press "OK"
   auto copy = stored(rec::MAIL, p + 1);
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->rec.getText(rec::MAI_CITY), "Troy");
-  EXPECT_EQ(copy->rec.getText(rec::MAI_PHONE1), "Home Phone");
+  EXPECT_EQ(copy->rec.getText(rec::MAI_HOMEPHONE), "5185550101");
+  EXPECT_EQ(copy->rec.getText(rec::MAI_PHONE1), "Cell Phone");
+  EXPECT_EQ(copy->rec.getText(rec::MAI_PHONE2), "");
+  EXPECT_EQ(copy->rec.getText(rec::MAI_PHONE5), "Data");
   EXPECT_EQ(copy->rec.blob(rec::MAI_LETTERS), "");
-  EXPECT_EQ(storedText(p, rec::MAI_PHONE1), "Beeper");
 }
 
 // OK on an unchanged contact last seen today writes nothing: a watch of another reader

@@ -143,36 +143,45 @@ expect no window "Select Company Name For Return Address"
   EXPECT_EQ(column(rec::COMPANY, rec::COM_COMPANYNAME), (std::vector<std::string>{"Acme Supply Co."}));
 }
 
-// A rate is a fraction: 6.5 for 6.5 % (a tax of 650 %), or a negative rate, is refused
-// with the hint and the rate entry selected, so the form cannot save it; a fraction
-// below 1 is taken.
+// A rate is a fraction: 6.5 for 6.5 % (a tax of 650 %) is refused with the hint and the
+// rate entry selected, so the form cannot save it; a negative rate the entry itself
+// refuses (its picture has no sign); a fraction below 1 is taken.
 TEST_F(CompanyPick, TheCompanyFormRefusesARateThatIsNoFraction) {
+  enum class Rate { Taken, Hinted, NoSign };
   struct Case {
     const char* rate;
-    bool refused;
+    Rate outcome;
   };
-  for (const Case c : {Case{"6.5", true}, Case{"1", true}, Case{"-0.01", true}, Case{"0.99999", false},
-                       Case{"0.065", false}, Case{"0", false}}) {
+  for (const Case c : {Case{"6.5", Rate::Hinted}, Case{"1", Rate::Hinted}, Case{"-0.01", Rate::NoSign},
+                       Case{"0.99999", Rate::Taken}, Case{"0.065", Rate::Taken}, Case{"0", Rate::Taken}}) {
     SCOPED_TRACE(c.rate);
     std::filesystem::remove("COMPANY.KVD");
-    const std::string scenario = std::string(R"(
+    std::string scenario = std::string(R"(
 type "Acme Supply" into COM:COMPANYNAME
 type ")") + c.rate + R"(" into COM:SALESTAX
-)" + (c.refused ? R"(expect message "Sales Tax Rate" "The sales tax rate is a fraction of 1:  6.5% Should Be Entered  0.06500"
+)";
+    if (c.outcome == Rate::Hinted)
+      scenario += R"(expect message "Sales Tax Rate" "The sales tax rate is a fraction of 1:  6.5% Should Be Entered  0.06500"
 answer Ok
 expect ?RateEntry focused
 press "OK"
 expect message "Sales Tax Rate"
 answer Ok
-expect ?RateEntry focused
+)";
+    if (c.outcome == Rate::NoSign) scenario += "expect beeps 1\nexpect COM:SALESTAX shows \"0.00000\"\n";
+    if (c.outcome == Rate::Taken) {
+      scenario += "press \"OK\"\n";
+    } else {
+      scenario += R"(expect ?RateEntry focused
 press "Cancel"
 expect message "Update Cancelled"
 answer No
-)"
-                                  : "press \"OK\"\n");
+)";
+    }
+    const bool refused = c.outcome != Rate::Taken;
     const int32_t response = runProcedure("VORNA064", scenario, rt::RequestInsert);
-    EXPECT_EQ(response, c.refused ? rt::ResponseCancelled : rt::ResponseCompleted);
-    EXPECT_EQ(column(rec::COMPANY, rec::COM_COMPANYNAME).size(), c.refused ? 0u : 1u);
+    EXPECT_EQ(response, refused ? rt::ResponseCancelled : rt::ResponseCompleted);
+    EXPECT_EQ(column(rec::COMPANY, rec::COM_COMPANYNAME).size(), refused ? 0u : 1u);
   }
 }
 

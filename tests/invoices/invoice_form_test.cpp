@@ -82,8 +82,8 @@ press "OK"
 }
 
 // An amount too large for its field is refused with its size and the field's largest,
-// the field selected, and the OK button cannot save the invoice with it; nothing is
-// stored cut. The calculator's shipping the same.
+// the price that gave it selected, and the OK button cannot save the invoice with it;
+// nothing is stored cut. The calculator's shipping the same.
 TEST_F(InvoiceForm, AnAmountTooLargeIsRefusedAndNotSaved) {
   const int32_t response = insert(R"(
 type "Big" into ORD:FIRSTNAME
@@ -91,12 +91,12 @@ type "255" into ORD:Q1
 type "999.99" into ORD:P1
 expect message "Amount Too Large" "The amount 254,997.45 is too large for this field.  The largest amount it can hold is 99,999.99."
 answer Ok
-expect ORD:T1 focused
+expect ORD:P1 focused
 expect ORD:T1 shows "      0.00"
 press "OK"
 expect message "Amount Too Large"
 answer Ok
-expect ORD:T1 focused
+expect ORD:P1 focused
 press ?CalcButton
 press ?Button1
 press ?Button0
