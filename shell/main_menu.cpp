@@ -145,6 +145,9 @@ class MainMenu : public PlainWindow {
 
 }  // namespace
 
-void VORNA036() { MainMenu().run(); }
+// Without its main menu the program cannot go on: it ends once the message has been read.
+void VORNA036() {
+  if (!MainMenu().run()) rt::halt(3);
+}
 
 }  // namespace shell
