@@ -47,8 +47,8 @@ class HelpList : public shell::Browse {
       call(VORNA120);
       closeWith(rt::ResponseCancelled);  // back to the window that asked for help
     } else if (e.control == window().byEquate("?PrintManual")) {
-      rt::platform::startProgram(kManual);
-      closeWith(rt::ResponseCancelled);
+      // Without the manual (or a word processor) the list stays open once that is said.
+      if (rt::platform::startProgram(kManual)) closeWith(rt::ResponseCancelled);
     }
   }
 };

@@ -13,7 +13,6 @@
 #include "runtime/platform/platform.h"
 #include "runtime/value/text.h"
 #include "runtime/window/program.h"
-#include "shell/desktop_program.h"
 #include "shell/procedures.h"
 #include "shell/records/mail.h"
 #include "shell/warnings.h"
@@ -63,7 +62,7 @@ class NamesHub : public shell::Browse {
       case Does::Run: return runProcedure(b);
       case Does::RunInThread: return runInThread(b);
       case Does::StartProgram:
-        shell::startDesktopProgram(b.program);  // says so when the desktop has none
+        rt::platform::startProgram(b.program);  // says so when the desktop has none
         forceRefresh();
         return;
       case Does::Mail: return open("MailTo:", rec::MAI_NOTE2);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the comma-separated reader as a file: every line is read,
 // split into fields, deformatted through the pictures an import may use and stored into
-// the names record as the import stores it. Checks the bounds the reader promises.
+// the names record as the import stores it. Checks the bounds the reader promises: every
+// byte read, and the lines it passed over for their control characters named in order.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -55,7 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         check(shell::CsvLinePosition == 0);
       }
-      check(total == size);
+      // Every byte is read (the blank lines after the last record are the only bytes no
+      // record counts), and each line passed over for its control characters is named
+      // once, in order.
+      check(total <= size && shell::CsvFile.bytesRead() == static_cast<int64_t>(size));
+      for (size_t i = 0; i < shell::CsvLinesSkipped.size(); ++i)
+        check(shell::CsvLinesSkipped[i] >= 1 && shell::CsvLinesSkipped[i] <= shell::CsvFile.linesRead() &&
+              (i == 0 || shell::CsvLinesSkipped[i] > shell::CsvLinesSkipped[i - 1]));
       shell::RewindCsvFile(true);
     }
     shell::CloseCsvInput();

@@ -44,8 +44,10 @@ std::string errorMessage() {
 // The file name as captions show it: stored text, not the file system's UTF-8.
 std::string shownName() { return rt::fromUtf8(rt::clip(CsvFileName)); }
 
+// A failure that asks nothing (only OK, as when the disk is full) carries the exclamation
+// icon; the question icon is kept for the box that asks whether to try again.
 void tell(const std::string& captionStart) {
-  rt::message(errorMessage(), captionStart + shownName(), rt::MessageIcon::Question, rt::button::Ok);
+  rt::message(errorMessage(), captionStart + shownName(), rt::MessageIcon::Exclamation, rt::button::Ok);
 }
 
 // Control characters would break a field or, outside quotes, the line: blanks. Line
@@ -326,10 +328,12 @@ bool isBlankLine(std::string_view line) { return line.find_first_not_of(" ,") ==
 
 int64_t NextCsvLine() {
   CsvLinePosition = 1;
+  if (CsvFile.linesRead() == 0) CsvLinesSkipped.clear();
   int64_t bytes = 0;
   while (true) {
     const size_t first = CsvFile.readLine();
     if (first == 0) return 0;
+    const int64_t number = CsvFile.linesRead();
     bytes += static_cast<int64_t>(first);
     bool open = endsInsideQuotes(CsvFile.line());
     while (open && !CsvFile.lineFull()) {
@@ -341,6 +345,7 @@ int64_t NextCsvLine() {
     // A quoted value still open at the limit ends there; what follows reads as lines.
     CsvLineCut = CsvFile.lineCut() || (open && CsvFile.lineFull());
     if (!isBlankLine(CsvFile.line())) return bytes;
+    if (CsvFile.lineHeldControls()) CsvLinesSkipped.push_back(number);
   }
 }
 

@@ -22,7 +22,9 @@
 //    before quotes were doubled read as they always did. A line that ends inside a
 //    quoted value goes on with the next line of the file, the line break kept. Any other
 //    field runs to the next comma. A line with blanks only from the current column on
-//    has no more fields; a line of blanks and commas only is no line at all.
+//    has no more fields; a line of blanks and commas only is no line at all. One that is
+//    so only because its control characters read as blanks ("\x01,,,") is passed over
+//    too, but counted (CsvLinesSkipped), so that no line of text goes without a word.
 //
 // A line holds at most 16000 characters (more is cut), a field at most 4000.
 #pragma once
@@ -30,6 +32,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/value/record.h"
 #include "shell/csv_text_file.h"
@@ -54,6 +57,9 @@ inline thread_local uint8_t CsvFieldDeformatted = 0;
 inline thread_local uint8_t CsvFieldCut = 0;
 // 1 when the line last read was longer than a line can be and was cut.
 inline thread_local uint8_t CsvLineCut = 0;
+// The numbers in the file of the lines passed over for holding nothing but control
+// characters, blanks and commas, since the file's first line was read (again).
+inline thread_local std::vector<int64_t> CsvLinesSkipped;
 
 // What a picture makes of a field: its second character decides.
 enum class CsvKind { Text, Number, Formatted };

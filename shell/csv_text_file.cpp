@@ -247,12 +247,16 @@ size_t CsvTextFile::readRaw() {
     }
     break;
   }
-  return any ? bytes : 0;
+  if (!any) return 0;
+  ++lines_;
+  consumed_ += static_cast<int64_t>(bytes);
+  return bytes;
 }
 
 size_t CsvTextFile::readLine() {
   line_.clear();
   cut_ = false;
+  controls_ = false;
   const size_t bytes = readRaw();
   if (bytes > 0) append(raw_);
   return bytes;
@@ -275,7 +279,10 @@ void CsvTextFile::append(std::string_view raw) {
   std::string text(raw);
   for (char& c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if ((u < 32 && c != '\t') || u == 127) c = ' ';
+    if ((u < 32 && c != '\t') || u == 127) {
+      c = ' ';
+      controls_ = true;
+    }
   }
   if (utf8_) text = rt::fromUtf8(text, kCsvMissing);
   const size_t start = line_.size();
@@ -296,6 +303,8 @@ bool CsvTextFile::rewind() {
   at_ = 0;
   atStart_ = true;
   break_ = {};
+  lines_ = 0;
+  consumed_ = 0;
   if (::lseek(fd_, 0, SEEK_SET) == 0) return true;
   // Reading on from where the file stands would import the wrong lines: it ends instead.
   systemError(errno);

@@ -82,6 +82,13 @@ class CsvTextFile {
   const std::string& line() const { return line_; }
   // True when characters of the line last read were passed over at the limit.
   bool lineCut() const { return cut_; }
+  // True when the line last read held control characters (other than tabs), which read
+  // as blanks.
+  bool lineHeldControls() const { return controls_; }
+  // Since the file was opened or rewound: the lines read (a line over several lines of
+  // the file counts each) and the bytes they took.
+  int64_t linesRead() const { return lines_; }
+  int64_t bytesRead() const { return consumed_; }
   bool lineFull() const { return line_.size() >= kCsvLineLimit; }
   // Before the first line again.
   bool rewind();
@@ -113,6 +120,9 @@ class CsvTextFile {
   std::string_view break_;  // the line break that ended the last line read
   std::string line_;
   bool cut_ = false;
+  bool controls_ = false;
+  int64_t lines_ = 0;
+  int64_t consumed_ = 0;
 };
 
 }  // namespace shell

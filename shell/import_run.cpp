@@ -9,6 +9,7 @@
 #include "runtime/value/text.h"
 #include "runtime/window/program.h"
 #include "shell/csv_file.h"
+#include "shell/date_picker_month.h"
 #include "shell/file_use.h"
 #include "shell/progress_window.h"
 #include "shell/shared_batches.h"
@@ -71,9 +72,10 @@ class ImportJob {
     p.run([this] { return opened(); }, [this] { return batch(); });
     commit();  // what a Cancel left open
     outcome_.longestHold = shared.longestHold();
+    outcome_.linesSkipped = CsvLinesSkipped;
     progress_ = nullptr;
     shared_ = nullptr;
-    std::erase_if(outcome_.changes, [](const TargetChanges& t) { return t.cut + t.notNumbers + t.missing == 0; });
+    std::erase_if(outcome_.changes, [](const TargetChanges& t) { return t.cut + t.notNumbers + t.missing + t.noDate == 0; });
     return outcome_;
   }
 
@@ -125,9 +127,10 @@ class ImportJob {
     return true;
   }
 
+  // A failure that asks nothing (a full disk, a duplicate id): the exclamation icon.
   void stopWith(const std::string& why) {
     outcome_.failed = true;
-    rt::message(why, request_.table->addFailed, rt::MessageIcon::Question, rt::button::Ok);
+    rt::message(why, request_.table->addFailed, rt::MessageIcon::Exclamation, rt::button::Ok);
   }
 
   bool done() {
@@ -169,6 +172,11 @@ class ImportJob {
     if (t.field && t.field->type != rt::FieldType::String) {
       if (unreadable || (!rt::isBlank(value) && !rt::Decimal::isNumeric(value))) ++changes.notNumbers;
       if (!r.setText(*t.field, value)) ++outcome_.refused;
+      else if (t.field->date && r.getInt(*t.field) != 0 && !onCalendar(static_cast<rt::DayNumber>(r.getInt(*t.field)))) {
+        // No picture could show such a date, and no list could sort it among the others.
+        r.setInt(*t.field, 0);
+        ++changes.noDate;
+      }
       return;
     }
     changes.missing += std::count(value.begin(), value.end(), kCsvMissing);
@@ -208,6 +216,19 @@ std::string countLine(const std::vector<TargetChanges>& changes, int64_t TargetC
   return std::to_string(total) + " " + (total == 1 ? one : many) + fields + ".\n";
 }
 
+// "2 lines held nothing but control characters and were skipped: lines 3, 9.\n"; the
+// first numbers only of many.
+std::string skippedText(const std::vector<int64_t>& lines) {
+  constexpr size_t kNamed = 20;
+  if (lines.empty()) return "";
+  std::string numbers;
+  for (size_t i = 0; i < lines.size() && i < kNamed; ++i) numbers += (i ? ", " : " ") + std::to_string(lines[i]);
+  if (lines.size() > kNamed) numbers += ", ...";
+  const bool one = lines.size() == 1;
+  return std::to_string(lines.size()) + (one ? " line" : " lines") + " held nothing but control characters and " +
+         (one ? "was" : "were") + " skipped: " + (one ? "line" : "lines") + numbers + ".\n";
+}
+
 std::string changesText(const ImportOutcome& o) {
   std::string text = countLine(o.changes, &TargetChanges::cut, "value was longer than its field and was cut",
                                "values were longer than their fields and were cut");
@@ -215,9 +236,13 @@ std::string changesText(const ImportOutcome& o) {
                     "texts were read as numbers but were not numbers");
   text += countLine(o.changes, &TargetChanges::missing, "character cannot be stored and became \"?\"",
                     "characters cannot be stored and became \"?\"");
+  text += countLine(o.changes, &TargetChanges::noDate,
+                    "day number was not a date from 1 January 1801 to 31 December 9999 and was stored as no date",
+                    "day numbers were not dates from 1 January 1801 to 31 December 9999 and were stored as no date");
   if (o.linesCut > 0)
     text += std::to_string(o.linesCut) + (o.linesCut == 1 ? " line was" : " lines were") + " longer than " +
             std::to_string(kCsvLineLimit) + (o.linesCut == 1 ? " characters and was cut.\n" : " characters and were cut.\n");
+  text += skippedText(o.linesSkipped);
   if (!text.empty()) text.pop_back();
   return text;
 }

@@ -9,7 +9,10 @@
 // for its field is not stored: the field keeps its cleared value. Nothing changes a value
 // without a word: at the end the user is told how many values were cut, how many texts
 // were read as numbers that were none, how many characters the stored code page does not
-// have (stored as "?") and how many lines were too long, with the fields concerned.
+// have (stored as "?"), how many day numbers lay off the calendar (before 1 January 1801
+// or after 31 December 9999: stored as no date) and how many lines were too long, with
+// the fields concerned, and which lines were passed over for holding nothing but control
+// characters.
 //
 // Batches share a transaction for at most about 20 ms (shell/shared_batches.h), so that
 // another station waiting to write waits no longer; records already in the file are
@@ -45,6 +48,7 @@ struct TargetChanges {
   int64_t cut = 0;         // longer than the field, cut to it
   int64_t notNumbers = 0;  // read as a number but not one ("CK01" read as 0)
   int64_t missing = 0;     // characters the stored code page does not have
+  int64_t noDate = 0;      // day numbers off the calendar, stored as no date
 };
 
 struct ImportOutcome {
@@ -53,6 +57,7 @@ struct ImportOutcome {
   bool failed = false;  // a record could not be added; the import stopped there
   std::vector<TargetChanges> changes;  // the targets whose values changed, in target order
   int64_t linesCut = 0;                // lines longer than a line can be
+  std::vector<int64_t> linesSkipped;   // lines of nothing but control characters, by number
   std::chrono::microseconds longestHold{0};  // the longest one transaction held the file
 };
 

@@ -5,9 +5,9 @@
 // help button is every window's (shell/procedure.h).
 #include <array>
 
+#include "runtime/platform/platform.h"
 #include "runtime/window/program.h"
 #include "shell/branding.h"
-#include "shell/desktop_program.h"
 #include "shell/import_export.h"
 #include "shell/procedure.h"
 #include "shell/procedures.h"
@@ -122,7 +122,7 @@ class MainMenu : public PlainWindow {
         closeWith(rt::ResponseCancelled);
         return;
       case Does::Start:
-        startDesktopProgram(a->program);  // says so when the desktop has none
+        rt::platform::startProgram(a->program);  // says so when the desktop has none
         return;
       case Does::Run:
         if (!built(*a)) return;  // posted to a control whose procedure is not there yet
@@ -145,6 +145,9 @@ class MainMenu : public PlainWindow {
 
 }  // namespace
 
-void VORNA036() { MainMenu().run(); }
+// Without its main menu the program cannot go on: it ends once the message has been read.
+void VORNA036() {
+  if (!MainMenu().run()) rt::halt(3);
+}
 
 }  // namespace shell

@@ -14,6 +14,14 @@ constexpr size_t kNameWidth = 40;
 constexpr int kLargest = 100;  // dialog units a fitted picture takes at most either way
 const char* const kDialogTitle = "Choose a File";
 const char* const kFilter = "Image Files|*.GIF;*.BMP;*.JPG;*.PCX";
+const char* const kRefusedCaption = "Picture Not Loaded";
+
+// 20000 as "20,000".
+std::string grouped(int64_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+  return digits;
+}
 
 rt::PictureData pictureOf(std::string_view stored) {
   rt::PictureData p;
@@ -37,6 +45,7 @@ void PictureField::open(rt::Window& window, std::string_view stored) {
   if (!image_ || !name_ || !choose_) throw std::logic_error("a picture form has an image, a file name and a \"...\"");
   ImageFileName.assign(kNameWidth, ' ');
   chosen_.clear();
+  refused_.clear();
   changed_ = false;
   window.bind(name_, rt::bindText(ImageFileName, kNameWidth));
   window.display(name_);
@@ -75,6 +84,7 @@ std::string PictureField::currentName() const {
 void PictureField::choose() {
   if (auto path = rt::fileDialog(false, kDialogTitle, kFilter, currentName())) {
     chosen_ = *path;
+    refused_.clear();  // chosen again: said again
     ImageFileName = rt::padTo(chosen_, kNameWidth);
     window_->display(name_);
   }
@@ -84,11 +94,34 @@ void PictureField::choose() {
 void PictureField::load(bool fit) {
   const std::string name = currentName();
   if (rt::isBlank(name)) return;
-  const auto stored = rt::image::readFile(name);
-  if (!stored) return;
+  rt::image::Refusal why = rt::image::Refusal::None;
+  const auto stored = rt::image::readFile(name, &why);
+  if (!stored) return refuse(name, why);
+  refused_.clear();
   show(*stored);
   changed_ = true;
   if (fit) fitControl();
+}
+
+void PictureField::refuse(const std::string& name, rt::image::Refusal why) {
+  if (name == refused_) return;
+  refused_ = name;
+  using rt::image::Refusal;
+  std::string text;
+  switch (why) {
+    case Refusal::Unreadable:
+      text = "This file cannot be read.";
+      break;
+    case Refusal::TooLarge:
+      text = "This picture is too large for the program to read: it reads pictures of at most " +
+             grouped(rt::image::kMostSide) + " pixels a side and " + grouped(rt::image::kMostPixels) +
+             " pixels in all.";
+      break;
+    default:
+      text = "This file is not a picture the program can read.";
+      break;
+  }
+  rt::message(text + "\n" + name, kRefusedCaption, rt::MessageIcon::Exclamation);
 }
 
 void PictureField::fitControl() {

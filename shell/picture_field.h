@@ -7,11 +7,15 @@
 // and marks the picture changed. A blank name, a file that cannot be read or that is no
 // picture leaves the picture shown and the mark as they were: merely moving the focus
 // through the entry or the button, or cancelling the dialog, never loses a stored picture.
+// A file that gives no picture is said once ("This file is not a picture the program can
+// read", or the size limit it is over); moving the focus on does not say it again, choosing
+// it again does.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "runtime/image/image.h"
 #include "runtime/window/window.h"
 
 namespace shell {
@@ -50,13 +54,15 @@ class PictureField {
   std::string currentName() const;
   void choose();
   void load(bool fit);
+  void refuse(const std::string& name, rt::image::Refusal why);
   // The control takes the picture's own size, then fits 100 x 100 keeping proportions.
   void fitControl();
 
   PictureControls controls_;
   rt::Window* window_ = nullptr;
   int image_ = 0, name_ = 0, choose_ = 0;
-  std::string chosen_;  // the last name the dialog returned, whole
+  std::string chosen_;   // the last name the dialog returned, whole
+  std::string refused_;  // the name last said to give no picture
   bool changed_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "runtime/report/definition.h"
 #include "runtime/window/program.h"
 #include "shell/procedures.h"
 #include "shell/records/help.h"
@@ -22,6 +23,23 @@ bool focusable(rt::ControlKind k) {
     default:
       return false;
   }
+}
+
+// Runs `step`; a stored definition it cannot use is said, and false returned.
+template <class Step>
+bool definitionsUsable(Step&& step) {
+  std::string why;
+  try {
+    step();
+    return true;
+  } catch (const rt::DefinitionError& e) {
+    why = e.what();
+  } catch (const rt::report::ReportDefinitionError& e) {
+    why = e.what();
+  }
+  rt::message("This window cannot be opened: its stored definition cannot be used.\n" + why,
+              "Window Definition Error", rt::MessageIcon::Hand);
+  return false;
 }
 
 }  // namespace
@@ -47,30 +65,42 @@ void Procedure::useResizer(bool minimumAtOpen) {
   minimumAtOpen_ = minimumAtOpen;
 }
 
-void Procedure::run() {
+bool Procedure::run() {
   static std::once_flag helpInstalled;
   std::call_once(helpInstalled, [] { rt::setHelpKeyHandler(helpKey); });
   // Entry: the window object from its stored definition, then the request taken over.
   // Record names need no binding of their own: filters find the fields of every record
   // layout by name.
-  window_.emplace(procedure_, label_);
+  const bool built = definitionsUsable([&] { window_.emplace(procedure_, label_); });
   request_ = savedRequest_ = rt::ProcedureRequest;
   response_ = rt::ResponseCancelled;
   rt::ProcedureRequest = 0;
   rt::ProcedureResponse = 0;
+  if (!built) {
+    rt::ProcedureResponse = rt::ResponseCancelled;
+    return false;
+  }
   // Key codes travel with the events of their own window, so a right click that opened
   // this procedure leaves nothing behind to discard.
-  openRoutine();
+  if (!definitionsUsable([&] { openRoutine(); })) {
+    closeRoutine();
+    return false;
+  }
   while (window_->accept()) {
     const rt::Event event = window_->event();
     if (helpButton_ && event.kind == rt::EventKind::Accepted && event.control == helpButton_) {
       if (const ProcedureFn help = findProcedure(kHelpList)) call(help, rt::RequestNone);
       continue;
     }
-    commonEvent(event);
-    takeEvent(event);
+    // A report, process or small window that an event starts and that cannot be built
+    // ends there; this window goes on.
+    definitionsUsable([&] {
+      commonEvent(event);
+      takeEvent(event);
+    });
   }
   closeRoutine();
+  return true;
 }
 
 void Procedure::openRoutine() {

@@ -35,8 +35,11 @@ class Procedure {
   Procedure(const Procedure&) = delete;
   Procedure& operator=(const Procedure&) = delete;
 
-  // The whole activation: entry, open routine, accept loop, close routine.
-  void run();
+  // The whole activation: entry, open routine, accept loop, close routine. A window (or
+  // a window or report of what its events start) whose stored definition cannot be used
+  // is said in a message naming the file and the cause; what needed it ends and the
+  // program goes on. False when this procedure's own window could not be opened.
+  bool run();
 
  protected:
   // ---- Hooks ----

@@ -39,6 +39,9 @@ class Splash : public PlainWindow {
 
 }  // namespace
 
-void VORNA156() { Splash().run(); }
+// A splash that cannot be shown is said, and the main menu comes all the same.
+void VORNA156() {
+  if (!Splash().run()) VORNA036();
+}
 
 }  // namespace shell

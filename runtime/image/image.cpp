@@ -4,7 +4,7 @@
 #include <QImageWriter>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 #include "runtime/image/decode.h"
 #include "runtime/image/image.h"
@@ -20,9 +20,15 @@ QByteArray view(std::string_view bytes) {
   return QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// Qt refuses of its own accord to decode more than 128 MB; the program's limits are the
+// one rule, so Qt's follows them (4 bytes a pixel).
+constexpr int kQtMegabytes = static_cast<int>(kMostPixels * 4 / (1024 * 1024)) + 1;
+
 // Decodes with Qt's reader when the content is one of its formats; `size` only: reads
 // the header.
 QImage readWithQt(std::string_view bytes, std::optional<Size>* size = nullptr) {
+  static const bool limitSet = (QImageReader::setAllocationLimit(kQtMegabytes), true);
+  (void)limitSet;
   QByteArray data = view(bytes);
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
@@ -43,6 +49,19 @@ QImage decodeAtLeast(std::string_view bytes, int longestAtLeast) {
   if (isJpeg(bytes)) return readJpegScaled(bytes, longestAtLeast);
   if (isPcx(bytes)) return readPcx(bytes);
   return readWithQt(bytes);
+}
+
+// The size the picture's header states, the limits aside; nullopt when it states none.
+std::optional<Size> statedSize(std::string_view bytes) {
+  if (isJpeg(bytes)) return jpegSize(bytes);
+  if (isPcx(bytes)) return pcxSize(bytes);
+  QByteArray data = view(bytes);
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  const QSize s = reader.size();
+  if (!qtReads(reader.format()) || !s.isValid()) return std::nullopt;
+  return Size{s.width(), s.height()};
 }
 
 }  // namespace
@@ -74,13 +93,24 @@ std::optional<std::string> toStored(std::string_view bytes) {
   return png.toStdString();
 }
 
-std::optional<std::string> readFile(const std::string& path) {
+std::optional<std::string> readFile(const std::string& path, Refusal* why) {
+  Refusal refusal = Refusal::Unreadable;
+  std::optional<std::string> stored;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  if (!in || !(bytes << in.rdbuf())) return std::nullopt;
-  return toStored(bytes.view());
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(path, error)) in.open(path, std::ios::binary);
+  if (in.is_open() && in) {
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.bad()) {
+      stored = toStored(bytes);
+      const auto size = stored ? std::nullopt : statedSize(bytes);
+      refusal = stored ? Refusal::None
+                : size && !fitsLimits(size->width, size->height) ? Refusal::TooLarge
+                                                                : Refusal::NotPicture;
+    }
+  }
+  if (why) *why = refusal;
+  return stored;
 }
 
 }  // namespace rt::image

@@ -5,6 +5,7 @@
 // No toolkit dependency for callers: bytes in, bytes and sizes out.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ namespace rt::image {
 // square a card prints it in, and small enough to keep the data files and the report
 // page files small.
 inline constexpr int kLongestSide = 1000;
+
+// Pictures larger than this are refused rather than decoded: a damaged or hostile header
+// must not make the program allocate gigabytes. The one limit for every format.
+inline constexpr int64_t kMostSide = 20000;
+inline constexpr int64_t kMostPixels = 60'000'000;
 
 struct Size {
   int width = 0, height = 0;
@@ -30,7 +36,16 @@ std::optional<Size> sizeOf(std::string_view bytes);
 // program reads, or a damaged one.
 std::optional<std::string> toStored(std::string_view bytes);
 
-// The same for a picture file; nullopt also when the file cannot be read.
-std::optional<std::string> readFile(const std::string& path);
+// Why a picture file gave no picture.
+enum class Refusal {
+  None,
+  Unreadable,  // no such file, or it cannot be read
+  NotPicture,  // no picture this program reads, or a damaged one
+  TooLarge,    // its size is beyond kMostSide or kMostPixels
+};
+
+// The same for a picture file; nullopt also when the file cannot be read. `why`, when
+// given, says why there is none.
+std::optional<std::string> readFile(const std::string& path, Refusal* why = nullptr);
 
 }  // namespace rt::image

@@ -10,10 +10,6 @@
 
 namespace rt::image {
 
-// Pictures larger than this are refused rather than decoded: a damaged or hostile header
-// must not make the program allocate gigabytes.
-inline constexpr int64_t kMostSide = 20000;
-inline constexpr int64_t kMostPixels = 60'000'000;
 inline bool fitsLimits(int64_t width, int64_t height) {
   return width > 0 && height > 0 && width <= kMostSide && height <= kMostSide && width * height <= kMostPixels;
 }

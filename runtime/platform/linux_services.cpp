@@ -60,13 +60,15 @@ bool spawnDetached(const std::string& program, const std::vector<std::string>& a
   return true;
 }
 
-bool startFirst(const std::vector<std::vector<std::string>>& candidates) {
+// Done when one of the candidates started, NoProgram when none is installed (or none
+// could be started).
+Outcome startFirst(const std::vector<std::vector<std::string>>& candidates) {
   for (const auto& c : candidates) {
     const std::string full = findProgram(c.front());
     if (full.empty()) continue;
-    if (spawnDetached(full, {c.begin() + 1, c.end()})) return true;
+    if (spawnDetached(full, {c.begin() + 1, c.end()})) return Outcome::Done;
   }
-  return false;
+  return Outcome::NoProgram;
 }
 
 std::string dataFolder() {
@@ -93,20 +95,20 @@ class LinuxPrograms : public Programs {
  public:
   // A document it names is a file of the data folder in any letter case; when it is not
   // there nothing starts.
-  bool start(const std::string& commandLine) override {
+  Outcome start(const std::string& commandLine) override {
     const std::string folder = dataFolder();
-    return startFirst(
-        programCandidates(commandLine, folder, [&](const std::string& name) { return findDocument(name, folder); }));
+    const DocumentLookup inFolder = [&](const std::string& name) { return findDocument(name, folder); };
+    if (!missingDocument(commandLine, inFolder).empty()) return Outcome::NoDocument;
+    return startFirst(programCandidates(commandLine, folder, inFolder));
   }
 };
 
 class LinuxOpener : public Opener {
  public:
-  bool open(const std::string& address) override {
+  Outcome open(const std::string& address) override {
     const auto url = webAddress(address);
-    if (!url) return false;
-    startFirst({{"xdg-open", *url}});
-    return true;
+    if (!url) return Outcome::Refused;
+    return startFirst({{"xdg-open", *url}});
   }
 };
 
@@ -114,11 +116,10 @@ class LinuxTelephony : public Telephony {
  public:
   // The desktop's handler of tel: addresses dials; the texts naming the call have no
   // place in such an address.
-  bool dial(const DialRequest& request) override {
+  Outcome dial(const DialRequest& request) override {
     const auto tel = telAddress(request.destination);
-    if (!tel) return false;
-    startFirst({{"xdg-open", *tel}});
-    return true;
+    if (!tel) return Outcome::Refused;
+    return startFirst({{"xdg-open", *tel}});
   }
 };
 

@@ -12,6 +12,14 @@
 
 namespace rt::platform {
 
+// What became of a request handed to the desktop.
+enum class Outcome {
+  Done,        // handed on (whether the program then manages is not known)
+  Refused,     // the rules refuse it: no such address, nothing to dial
+  NoProgram,   // the desktop has no program for it
+  NoDocument,  // a document the command line names is not in the data folder
+};
+
 class Sound {
  public:
   virtual ~Sound() = default;
@@ -23,15 +31,16 @@ class Programs {
  public:
   virtual ~Programs() = default;
   // Starts a program named the way the program names them ("calc.exe ") without
-  // waiting; false when the desktop has no such program (nothing is started).
-  virtual bool start(const std::string& commandLine) = 0;
+  // waiting; nothing is started when the desktop has no such program or a document it
+  // names is missing.
+  virtual Outcome start(const std::string& commandLine) = 0;
 };
 
 class Opener {
  public:
   virtual ~Opener() = default;
-  // Hands a web or mail address to the desktop; false when the address is refused.
-  virtual bool open(const std::string& address) = 0;
+  // Hands a web or mail address to the desktop's opener.
+  virtual Outcome open(const std::string& address) = 0;
 };
 
 // A dial request as the program makes it: the number as typed, and the three texts that
@@ -46,9 +55,9 @@ struct DialRequest {
 class Telephony {
  public:
   virtual ~Telephony() = default;
-  // Asks the desktop to dial the request's destination; false when there is nothing to
-  // dial.
-  virtual bool dial(const DialRequest& request) = 0;
+  // Asks the desktop to dial the request's destination; Refused when there is nothing
+  // to dial.
+  virtual Outcome dial(const DialRequest& request) = 0;
 };
 
 struct Services {
@@ -66,18 +75,26 @@ void useLinux();
 void useRecording();
 
 // ---- What program code calls ----
+// Each says what stands in the way, so that a button never does nothing in silence: a
+// missing program (the kind named, "Program Not Installed") or a missing document. True
+// when the request was handed on; whether the desktop then manages is not reported.
 void playSound(const std::string& file);
 bool startProgram(const std::string& commandLine);
 // A blank address does nothing; one the rules refuse is not handed on, and a short
-// message says it cannot be opened. Whether the desktop then manages to open it is not
-// reported. False when nothing was handed on.
+// message says it cannot be opened.
 bool openAddress(const std::string& address);
+// A number with nothing to dial does nothing.
 bool dialNumber(const DialRequest& request);
+// The text that says a program of `kind` ("calculator", "program to dial telephone
+// numbers") is missing; empty kind: any program.
+std::string missingProgramText(const std::string& kind);
 
 // ---- Rules the services share (pure; tested on their own) ----
 // An address taken from the data, trimmed, as http, https or mailto: a bare address gets
-// "http://", and "mailto:" alone opens an empty message; nullopt for anything else (other
-// schemes, blanks, control characters).
+// "http://", and "mailto:" alone opens an empty message; a mail address goes without its
+// query part ("?subject=...&attach=..."), which could name files to attach or prefill
+// what the user did not write; nullopt for anything else (other schemes, blanks, control
+// characters).
 std::optional<std::string> webAddress(const std::string& text);
 // "tel:" plus the dialable characters of `number`: digits, "*" and "#", a leading "+",
 // and letters as the digits of their telephone keys ("1-800-FLOWERS" dials 18003569377);
@@ -100,6 +117,9 @@ std::optional<std::string> findDocument(const std::string& name, const std::stri
 // What kind of program stands in for a named one ("calculator", "file manager", "word
 // processor"); empty for a name the desktop has no stand-in for.
 std::string programKind(const std::string& commandLine);
+// The first document a command line names that `document` cannot find ("qeplox.wri" of
+// "Write qeplox.wri"); empty when each is there or the program takes none.
+std::string missingDocument(const std::string& commandLine, const DocumentLookup& document);
 // The full path of an executable found on PATH (or `name` itself when it holds a "/");
 // empty when there is none.
 std::string findProgram(const std::string& name);

@@ -1,5 +1,7 @@
 // Stand-ins that start nothing: each request goes to the presenter, whose transcript
-// shows it ("platform \"start calc.exe\"").
+// shows it ("platform \"start calc.exe\""). Whether the desktop could serve it is looked
+// up as the Linux services look it up (programs on PATH, documents in the data folder),
+// so that a run can be given an empty desktop.
 #include "runtime/platform/platform.h"
 #include "runtime/window/program.h"
 
@@ -16,25 +18,28 @@ class RecordingSound : public Sound {
   void play(const std::string& file) override { platformRequest("sound " + file); }
 };
 
+Outcome openerThere() { return findProgram("xdg-open").empty() ? Outcome::NoProgram : Outcome::Done; }
+
 class RecordingPrograms : public Programs {
  public:
-  // The request shows either way; whether such a program is there is looked up on PATH
-  // as the desktop's own services look it up, so a run can be given an empty desktop.
-  bool start(const std::string& commandLine) override {
+  // The request shows either way.
+  Outcome start(const std::string& commandLine) override {
     platformRequest("start " + trimRight(commandLine));
+    if (!missingDocument(commandLine, [](const std::string& name) { return findDocument(name, "."); }).empty())
+      return Outcome::NoDocument;
     for (const auto& c : programCandidates(commandLine, "."))
-      if (!findProgram(c.front()).empty()) return true;
-    return false;
+      if (!findProgram(c.front()).empty()) return Outcome::Done;
+    return Outcome::NoProgram;
   }
 };
 
 class RecordingOpener : public Opener {
  public:
-  bool open(const std::string& address) override {
+  Outcome open(const std::string& address) override {
     const auto url = webAddress(address);
-    if (!url) return false;
+    if (!url) return Outcome::Refused;
     platformRequest("open " + *url);
-    return true;
+    return openerThere();
   }
 };
 
@@ -42,11 +47,11 @@ class RecordingOpener : public Opener {
 // calls: "dial (555) 123-4567 to Jo Smith".
 class RecordingTelephony : public Telephony {
  public:
-  bool dial(const DialRequest& request) override {
-    if (!telAddress(request.destination)) return false;
+  Outcome dial(const DialRequest& request) override {
+    if (!telAddress(request.destination)) return Outcome::Refused;
     const std::string party = trimRight(request.calledParty);
     platformRequest("dial " + trimRight(request.destination) + (party.empty() ? "" : " to " + party));
-    return true;
+    return openerThere();
   }
 };
 

@@ -99,7 +99,7 @@ std::optional<std::string> webAddress(const std::string& text) {
     if (rest.rfind("//", 0) != 0 || rest.size() <= 2) return std::nullopt;
     return a;
   }
-  if (*scheme == "mailto") return a;  // "mailto:" alone: an empty message
+  if (*scheme == "mailto") return a.substr(0, a.find('?'));  // "mailto:" alone: an empty message
   return std::nullopt;
 }
 
@@ -187,6 +187,17 @@ std::optional<std::string> findDocument(const std::string& name, const std::stri
     if (!found || it->path().string() < *found) found = it->path().string();
   }
   return found;
+}
+
+std::string missingDocument(const std::string& commandLine, const DocumentLookup& document) {
+  const auto w = words(commandLine);
+  if (w.empty() || !document) return {};
+  for (const auto& s : stands()) {
+    if (standName(w[0]) != s.name || !s.takesArguments) continue;
+    for (size_t i = 1; i < w.size(); ++i)
+      if (!document(w[i])) return w[i];
+  }
+  return {};
 }
 
 std::string programKind(const std::string& commandLine) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -211,12 +214,27 @@ int WindowDef::byEquate(const std::string& equate) const {
   return 0;
 }
 
+namespace {
+
+// The parser's own words without its exception's name: "at line 3, column 1: syntax error ...".
+std::string parseDetail(const json::parse_error& e) {
+  std::string text = e.what();
+  if (const auto at = text.find("parse error "); at != std::string::npos) text.erase(0, at + 12);
+  return text;
+}
+
+}  // namespace
+
 DefinitionFile parseDefinitions(const std::string& jsonText, const std::string& sourceName) {
+  if (jsonText.find_first_not_of(" \t\r\n") == std::string::npos) throw DefinitionError(sourceName + ": the file is empty");
   json doc;
   try {
     doc = json::parse(jsonText);
   } catch (const json::parse_error& e) {
-    throw DefinitionError(sourceName + ": not valid JSON: " + e.what());
+    // A file that ends in the middle of a definition was most likely cut short in copying.
+    if (e.byte > jsonText.size())
+      throw DefinitionError(sourceName + ": the file is cut short (it ends in the middle of the definition)");
+    throw DefinitionError(sourceName + ": not valid JSON: " + parseDetail(e));
   }
   DefinitionFile file;
   Reader top(doc, "(top)", sourceName);
@@ -234,8 +252,10 @@ DefinitionFile parseDefinitions(const std::string& jsonText, const std::string& 
 }
 
 DefinitionFile loadDefinitionFile(const std::string& path) {
+  std::error_code missing;
+  if (!std::filesystem::exists(path, missing)) throw DefinitionError(path + ": the file is missing");
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw DefinitionError(path + ": cannot be read");
+  if (!in) throw DefinitionError(path + ": the file cannot be read (" + std::strerror(errno) + ")");
   std::ostringstream text;
   text << in.rdbuf();
   return parseDefinitions(text.str(), path);

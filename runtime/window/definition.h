@@ -155,7 +155,9 @@ struct DefinitionFile {
   std::map<std::string, std::shared_ptr<const WindowDef>> structures;
 };
 
-// A definition that cannot be read; what() names the file and the JSON path.
+// A definition that cannot be read; what() names the file and the cause ("...: the file is
+// missing", "is empty", "is cut short", "not valid JSON: at line 3, ...") or the JSON path
+// of what is wrong in it.
 class DefinitionError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

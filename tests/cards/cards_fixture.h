@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "runtime/window/procedure_state.h"
 #include "runtime/window/definition.h"
 #include "shell/file_use.h"
+#include "tests/platform/stand_in_desktop.h"
 #include "tests/shell/pattern_fixture.h"
 
 namespace testing_cards {
@@ -27,8 +29,10 @@ class CardsTest : public testing_shell::PatternTest {
     rt::setDefinitionFolder(programWindows);  // the program's own windows, not the pattern tests'
     cards::registerProcedures();
     rt::platform::useRecording();
+    desktop_.emplace();
   }
   void TearDown() override {
+    desktop_.reset();
     rt::platform::useLinux();
     PatternTest::TearDown();
   }
@@ -41,6 +45,9 @@ class CardsTest : public testing_shell::PatternTest {
     EXPECT_EQ(rc, 0) << transcript;
     return response;
   }
+
+ private:
+  std::optional<testing_platform::StandInDesktop> desktop_;
 };
 
 // The record as stored, read outside the program; its file closed again.

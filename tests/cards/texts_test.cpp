@@ -2,6 +2,8 @@
 // the ditto title) and the branding text, in the main program thread and in a second one.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "cards_fixture.h"
 #include "runtime/window/program.h"
 #include "shell/branding.h"
@@ -137,6 +139,7 @@ TEST_F(InformationTexts, TypingStopsAtTheTextsSize) {
 // same each time, and nothing is written to the branding file.
 TEST_F(InformationTexts, TheManualAndWhatElseDoINeed) {
   writeBranding("Acme Builder", "A printer and labels.");
+  std::ofstream("QEPLOX.WRI") << "manual";
   ASSERT_EQ(play(R"(
 press "Print The Manual"
 expect platform "start Write qeplox.wri"
@@ -169,6 +172,7 @@ using HelpTexts = CardsTest;
 TEST_F(HelpTexts, StartsAtTheFirstTitleAndLocates) {
   addTexts(rec::HELP, {{"Printing labels", ""}, {"About", ""}, {"Zip codes", ""}, {"Printing cards", ""},
                        {"Payees", ""}, {"Names", ""}});
+  std::ofstream("qeplox.wri") << "manual";
   ASSERT_EQ(play(R"(
 expect ?List row 1 shows "About"
 expect ?List selected 1
@@ -201,6 +205,33 @@ expect exit 0
             0)
       << transcript;
   EXPECT_FALSE(said("popup")) << transcript;
+}
+
+// Without the manual in the data folder both lists say so; the help list then stays open
+// rather than closing as though the manual had opened.
+TEST_F(HelpTexts, AMissingManualIsSaidAndTheListsStay) {
+  addTexts(rec::HELP, {{"About", ""}});
+  ASSERT_EQ(play(R"(
+press "Print The Manual"
+expect platform "start Write qeplox.wri"
+expect message "File Not Found" "The file qeplox.wri is not in the data folder." icon exclamation
+answer Ok
+expect active "Browse the Information File"
+press ?Close
+press "Print The Manual"
+expect message "File Not Found" "The file qeplox.wri is not in the data folder."
+answer Ok
+expect active "Help"
+expect ?List row 1 shows "About"
+close
+expect exit 0
+)",
+                 [] {
+                   cards::VORNA120();
+                   cards::VORNA125();
+                 }),
+            0)
+      << transcript;
 }
 
 TEST_F(HelpTexts, AnEmptyListAddsTextsAndTheInformationButtonEndsTheList) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "shell/file_use.h"
 #include "shell/procedures.h"
 #include "shell/records/mail.h"
+#include "tests/platform/stand_in_desktop.h"
 #include "tests/shell/program_fixture.h"
 
 namespace testing_contacts {
@@ -34,8 +36,10 @@ class ContactsTest : public testing_shell::ProgramTest {
     ProgramTest::SetUp();
     contacts::registerProcedures();
     rt::platform::useRecording();
+    desktop_.emplace();
   }
   void TearDown() override {
+    desktop_.reset();
     rt::platform::useLinux();
     rt::setClockForTesting(nullptr);
     ProgramTest::TearDown();
@@ -117,6 +121,9 @@ class ContactsTest : public testing_shell::ProgramTest {
     auto f = stored(rec::MAIL, pointer);
     return f ? f->rec.getText(field) : "(gone)";
   }
+
+ private:
+  std::optional<testing_platform::StandInDesktop> desktop_;
 };
 
 }  // namespace testing_contacts

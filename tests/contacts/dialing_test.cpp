@@ -23,10 +23,10 @@ Dialed& dialed() {
 }
 class KeepingTelephony : public rt::platform::Telephony {
  public:
-  bool dial(const rt::platform::DialRequest& r) override {
+  rt::platform::Outcome dial(const rt::platform::DialRequest& r) override {
     std::lock_guard lock(dialed().m);
     dialed().requests.push_back(r);
-    return rt::platform::telAddress(r.destination).has_value();
+    return rt::platform::telAddress(r.destination) ? rt::platform::Outcome::Done : rt::platform::Outcome::Refused;
   }
 };
 

@@ -31,7 +31,10 @@ TEST(WebAddress, OnlyWebAndMailAddressesLeaveTheProgram) {
       {"http://example.org", "http://example.org"},
       {"HTTPS://Example.org/A", "HTTPS://Example.org/A"},      // kept as written
       {"mailto:jo@example.org", "mailto:jo@example.org"},
-      {"MailTo:jo@example.org?subject=Hi", "MailTo:jo@example.org?subject=Hi"},
+      // A mail address goes without its query: no files attached, nothing prefilled.
+      {"MailTo:jo@example.org?subject=Hi", "MailTo:jo@example.org"},
+      {"mailto:jo@example.org?attach=/etc/passwd&body=x", "mailto:jo@example.org"},
+      {"mailto:?attach=/etc/passwd", "mailto:"},
       {"MailTo:                ", "MailTo:"},                  // no address: an empty message
       // Anything else stays inside.
       {"", std::nullopt},
@@ -200,6 +203,10 @@ TEST(ProgramCandidates, DocumentsAreFilesOfTheDataFolderInAnyCase) {
   EXPECT_TRUE(programCandidates("Write gone.wri", f, lookup).empty());
   EXPECT_EQ(programCandidates("write.exe ", f, lookup).size(), 6u);         // no document: an empty one
   EXPECT_EQ(programCandidates("calc.exe qeplox", f, lookup).size(), 6u);    // takes no documents
+  // What the message names when a document is missing.
+  EXPECT_EQ(missingDocument("Write qeplox.wri", lookup), "");
+  EXPECT_EQ(missingDocument("Write qeplox.wri gone.wri", lookup), "gone.wri");
+  EXPECT_EQ(missingDocument("calc.exe gone.wri", lookup), "");
   fs::remove_all(folder);
 }
 

@@ -19,47 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(RecordingServices, TheTranscriptShowsWhatWasAskedAndNothingRefused) {
-  useRecording();
-  std::vector<bool> results;
-  const Scenario scenario = parseScenario(R"(
-expect platform "sound C:\\WINDOWS\\MEDIA\\Chimes.wav"
-expect platform "start calc.exe"
-expect platform "start write.exe manual.txt"
-expect platform "open http://www.example.org"
-expect platform "open mailto:jo@example.org"
-expect message "Open Address" "This address cannot be opened: javascript:alert(1)\nOnly web and e-mail addresses are opened."
-answer Ok
-expect platform "open MailTo:"
-expect platform "dial (555)-123-4567 to Jo Smith"
-expect platform "dial 911"
-expect exit 0
-)",
-                                          "requests");
-  std::ostringstream transcript;
-  const int rc = runScenario(
-      scenario,
-      [&] {
-        playSound("C:\\WINDOWS\\MEDIA\\Chimes.wav");
-        startProgram("calc.exe ");
-        startProgram("write.exe manual.txt  ");
-        results.push_back(openAddress("  www.example.org "));
-        results.push_back(openAddress("mailto:jo@example.org"));
-        results.push_back(openAddress("javascript:alert(1)"));
-        results.push_back(openAddress("   "));  // blank: nothing, and nothing said
-        results.push_back(openAddress("MailTo:" + std::string(80, ' ')));
-        results.push_back(dialNumber({"(555)-123-4567", "Jo Smith", "Jo Smith    ", "Jo Smith"}));
-        results.push_back(dialNumber({"911"}));
-        results.push_back(dialNumber({"(-)", "Nobody", "Nobody", "Nobody"}));
-      },
-      transcript);
-  useLinux();
-  ASSERT_EQ(rc, 0) << transcript.str();
-  EXPECT_EQ(results, (std::vector<bool>{true, true, false, false, true, true, true, false}));
-  for (const char* refused : {"open javascript", "Nobody"})
-    EXPECT_EQ(transcript.str().find(refused), std::string::npos) << refused << "\n" << transcript.str();
-}
-
 // A folder of fake programs that each append their name and arguments, one per line, to
 // calls.txt; PATH holds only that folder while it lives.
 class FakeDesktop {
@@ -108,36 +67,122 @@ class FakeDesktop {
   std::string path_;
 };
 
+TEST(RecordingServices, TheTranscriptShowsWhatWasAskedAndNothingRefused) {
+  FakeDesktop desktop({"xdg-open", "gnome-calculator", "lowriter"});
+  std::ofstream(desktop.data() / "manual.txt") << "manual";
+  useRecording();
+  std::vector<bool> results;
+  const Scenario scenario = parseScenario(R"(
+expect platform "sound C:\\WINDOWS\\MEDIA\\Chimes.wav"
+expect platform "start calc.exe"
+expect platform "start write.exe manual.txt"
+expect platform "open http://www.example.org"
+expect platform "open mailto:jo@example.org"
+expect message "Open Address" "This address cannot be opened: javascript:alert(1)\nOnly web and e-mail addresses are opened."
+answer Ok
+expect platform "open MailTo:"
+expect platform "dial (555)-123-4567 to Jo Smith"
+expect platform "dial 911"
+expect exit 0
+)",
+                                          "requests");
+  std::ostringstream transcript;
+  const int rc = runScenario(
+      scenario,
+      [&] {
+        playSound("C:\\WINDOWS\\MEDIA\\Chimes.wav");
+        startProgram("calc.exe ");
+        startProgram("write.exe manual.txt  ");
+        results.push_back(openAddress("  www.example.org "));
+        results.push_back(openAddress("mailto:jo@example.org"));
+        results.push_back(openAddress("javascript:alert(1)"));
+        results.push_back(openAddress("   "));  // blank: nothing, and nothing said
+        results.push_back(openAddress("MailTo:" + std::string(80, ' ')));
+        results.push_back(dialNumber({"(555)-123-4567", "Jo Smith", "Jo Smith    ", "Jo Smith"}));
+        results.push_back(dialNumber({"911"}));
+        results.push_back(dialNumber({"(-)", "Nobody", "Nobody", "Nobody"}));
+      },
+      transcript);
+  useLinux();
+  ASSERT_EQ(rc, 0) << transcript.str();
+  EXPECT_EQ(results, (std::vector<bool>{true, true, false, false, true, true, true, false}));
+  for (const char* refused : {"open javascript", "Nobody"})
+    EXPECT_EQ(transcript.str().find(refused), std::string::npos) << refused << "\n" << transcript.str();
+}
+
+// On a desktop without an opener, a calculator or the manual, every request says what is
+// missing and reports that nothing was handed on.
+TEST(RecordingServices, AnEmptyDesktopSaysWhatIsMissing) {
+  FakeDesktop desktop({"lowriter"});
+  useRecording();
+  std::vector<bool> results;
+  const Scenario scenario = parseScenario(R"(
+expect platform "start calc.exe"
+expect message "Program Not Installed" "No calculator is installed on this computer.  Install one to use this button." icon exclamation
+answer Ok
+expect platform "start Write qeplox.wri"
+expect message "File Not Found" "The file qeplox.wri is not in the data folder." icon exclamation
+answer Ok
+expect platform "open http://www.example.org"
+expect message "Program Not Installed" "No program to open web addresses is installed on this computer.  Install one to use this button." icon exclamation
+answer Ok
+expect platform "open MailTo:jo@example.org"
+expect message "Program Not Installed" "No program to open e-mail addresses is installed on this computer.  Install one to use this button."
+answer Ok
+expect platform "dial 555-1234 to Jo"
+expect message "Program Not Installed" "No program to dial telephone numbers is installed on this computer.  Install one to use this button."
+answer Ok
+expect no message
+expect exit 0
+)",
+                                          "empty desktop");
+  std::ostringstream transcript;
+  const int rc = runScenario(
+      scenario,
+      [&] {
+        results.push_back(startProgram("calc.exe "));
+        results.push_back(startProgram("Write qeplox.wri"));
+        results.push_back(openAddress("www.example.org"));
+        results.push_back(openAddress("MailTo:jo@example.org?attach=/etc/passwd"));
+        results.push_back(dialNumber({"555-1234", "Jo", "Jo", "Jo"}));
+        results.push_back(dialNumber({"", "Jo", "Jo", "Jo"}));  // nothing to dial: nothing said
+      },
+      transcript);
+  useLinux();
+  ASSERT_EQ(rc, 0) << transcript.str();
+  EXPECT_EQ(results, std::vector<bool>(6, false));
+}
+
 TEST(LinuxServices, StartTheFirstInstalledStandIn) {
   FakeDesktop desktop({"kcalc", "xcalc", "nautilus"});
   const Services s = linuxServices();
-  EXPECT_TRUE(s.programs->start("calc.exe "));
+  EXPECT_EQ(s.programs->start("calc.exe "), Outcome::Done);
   EXPECT_EQ(desktop.calls(1), (std::vector<std::string>{desktop.bin("kcalc")}));
-  EXPECT_TRUE(s.programs->start("winfile.exe "));  // the file manager opens on the data folder
+  EXPECT_EQ(s.programs->start("winfile.exe "), Outcome::Done);  // the file manager opens on the data folder
   EXPECT_EQ(desktop.calls(3), (std::vector<std::string>{desktop.bin("kcalc"), desktop.bin("nautilus"),
                                                         desktop.data().string()}));
-  EXPECT_FALSE(s.programs->start("write.exe "));  // none installed: nothing starts, the caller says so
-  EXPECT_FALSE(s.programs->start("notepad.exe"));
+  EXPECT_EQ(s.programs->start("write.exe "), Outcome::NoProgram);  // none installed: nothing starts
+  EXPECT_EQ(s.programs->start("notepad.exe"), Outcome::NoProgram);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(desktop.calls(0).size(), 3u);
 }
 
 // The manual opens in the word processor as one argument; without the manual, or without
-// a word processor, nothing happens and nothing is said.
+// a word processor, nothing starts and the outcome says which is missing.
 TEST(LinuxServices, TheManualOpensFromTheDataFolderOrNothingHappens) {
   {
     FakeDesktop desktop({"lowriter"});
     const Services s = linuxServices();
-    s.programs->start("Write qeplox.wri");  // not there yet
+    EXPECT_EQ(s.programs->start("Write qeplox.wri"), Outcome::NoDocument);  // not there yet
     std::ofstream(desktop.data() / "Qeplox.WRI") << "manual";
-    s.programs->start("Write qeplox.wri");
+    EXPECT_EQ(s.programs->start("Write qeplox.wri"), Outcome::Done);
     EXPECT_EQ(desktop.calls(2), (std::vector<std::string>{desktop.bin("lowriter"), (desktop.data() / "Qeplox.WRI").string()}));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(desktop.calls(0).size(), 2u);
   }
   FakeDesktop none(std::initializer_list<const char*>{});
   std::ofstream(none.data() / "qeplox.wri") << "manual";
-  linuxServices().programs->start("Write qeplox.wri");
+  EXPECT_EQ(linuxServices().programs->start("Write qeplox.wri"), Outcome::NoProgram);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_TRUE(none.calls(0).empty());
 }
@@ -145,14 +190,15 @@ TEST(LinuxServices, TheManualOpensFromTheDataFolderOrNothingHappens) {
 // The stand-ins start nothing but look the program up as the desktop would, so that a run
 // can be given a desktop without one.
 TEST(RecordingServices, AProgramIsThereWhenItsStandInIsOnPath) {
-  useRecording();
-  std::vector<bool> results;
+  const Services s = recordingServices();
+  std::vector<Outcome> results;
   std::ostringstream transcript;
   auto startAll = [&] {
-    for (const char* p : {"calc.exe ", "winfile.exe ", "write.exe manual.txt"}) results.push_back(startProgram(p));
+    for (const char* p : {"calc.exe ", "winfile.exe ", "write.exe manual.txt"}) results.push_back(s.programs->start(p));
   };
   {
     FakeDesktop desktop({"xcalc", "lowriter"});
+    std::ofstream(desktop.data() / "manual.txt") << "manual";
     EXPECT_EQ(runScenario(parseScenario("expect exit 0\n", "some"), startAll, transcript), 0) << transcript.str();
     EXPECT_TRUE(desktop.calls(0).empty());  // nothing ran
   }
@@ -160,18 +206,18 @@ TEST(RecordingServices, AProgramIsThereWhenItsStandInIsOnPath) {
     FakeDesktop empty({});
     EXPECT_EQ(runScenario(parseScenario("expect exit 0\n", "none"), startAll, transcript), 0) << transcript.str();
   }
-  useLinux();
-  EXPECT_EQ(results, (std::vector<bool>{true, false, true, false, false, false}));
+  EXPECT_EQ(results, (std::vector<Outcome>{Outcome::Done, Outcome::NoProgram, Outcome::Done, Outcome::NoProgram,
+                                           Outcome::NoProgram, Outcome::NoDocument}));
 }
 
 TEST(LinuxServices, AddressesGoAsOneArgumentWithoutAShell) {
   FakeDesktop desktop({"xdg-open"});
   const Services s = linuxServices();
   const std::string tricky = "www.example.org/a;b&c=$(touch${IFS}x)|`id`";
-  EXPECT_TRUE(s.opener->open(tricky));
-  EXPECT_FALSE(s.opener->open("file:///etc/passwd"));
-  EXPECT_TRUE(s.telephony->dial({"(555) 123-4567", "Jo", "Jo", "Jo"}));
-  EXPECT_FALSE(s.telephony->dial({"", "Jo", "Jo", "Jo"}));
+  EXPECT_EQ(s.opener->open(tricky), Outcome::Done);
+  EXPECT_EQ(s.opener->open("file:///etc/passwd"), Outcome::Refused);
+  EXPECT_EQ(s.telephony->dial({"(555) 123-4567", "Jo", "Jo", "Jo"}), Outcome::Done);
+  EXPECT_EQ(s.telephony->dial({"", "Jo", "Jo", "Jo"}), Outcome::Refused);
   const std::string xdg = desktop.bin("xdg-open");
   // Programs start without being waited for: the two calls may be logged in either order.
   const std::vector<std::string> log = desktop.calls(4);

@@ -12,8 +12,8 @@
 #   #@ copy FILE             a copy of a file beside the scenario
 #   #@ damage-keys FILE      the file's keys need a rebuild
 #   #@ hold FILE SECONDS     another process holds the file locked while the scenario starts
-#   #@ no-programs           the desktop has no calculator, file manager or word processor
-#                            (by default stand-ins for them are first on PATH)
+#   #@ no-programs           the desktop has no calculator, file manager, word processor or
+#                            opener (by default stand-ins for them are first on PATH)
 # Lines that start with "#=" check the run and the folder afterwards:
 #   #= fails "TEXT"          the scenario must fail (exit status 1) with a FAIL line that
 #                            holds TEXT: a scenario that shows an expectation can fail

@@ -188,11 +188,13 @@ TEST_P(Records, ReadAsSpreadsheetsWriteThem) {
     EXPECT_EQ(got, c.records[r]) << "record " << r;
   }
   EXPECT_EQ(NextCsvLine(), 0);
-  // Lines of blanks after the last record count toward nothing.
+  // Lines of blanks after the last record count toward no record, but every byte is read.
   const bool endsBlank = c.bytes.find_last_not_of(" ,\r\n") != c.bytes.find_last_not_of("\r\n");
   if (!endsBlank) {
     EXPECT_EQ(total, size);
   }
+  EXPECT_EQ(CsvFile.bytesRead(), size);
+  EXPECT_TRUE(CsvLinesSkipped.empty());
   CloseCsvInput();
 }
 
@@ -225,6 +227,49 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"CharacterTheCodePageLacks", "\"\xE6\x97\xA5 x\",\"?\"\r\n", {{{1, kMissing + " x"}, {1, "?"}}}},
         RecordCase{"BrokenSequenceAfterTheMark", "\xEF\xBB\xBF\"a\xFF\"\r\n", {{{1, "a" + kMissing}}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A line that reads as blanks only because its control characters became blanks is no
+// record, but it is counted by its number in the file; lines that end in a lone CR are
+// lines like any other. Every byte is read, whatever the last lines hold.
+TEST_F(CsvFileTest, LinesOfControlCharactersAreCountedNotDropped) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> records;  // the first field of each
+    std::vector<int64_t> skipped;
+  };
+  const Case cases[] = {
+      {"between records", "\"a\"\r\n\x01,,,\r\n\"b\"\r\n", {"a", "b"}, {2}},
+      {"at the end", "\"a\"\r\n\x01,,,\r\n\x7f\x02", {"a"}, {2, 3}},
+      {"lone CRs", "\"a\"\r\r\"b\"\r\x01\r", {"a", "b"}, {4}},
+      {"empty lines are no lines", "\r\r\n\n\"a\"\r   \r,,\r", {"a"}, {}},
+      {"after a value over two lines", "\"a\r\nb\",1\r\n\x03\r\n\"c\"", {"a\r\nb", "c"}, {3}},
+      {"a control character among text is a blank", "\x01\"a\",\x02\r\n", {" \"a\""}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile("in.csv", c.bytes);
+    const int64_t size = OpenCsvFile("in.csv");
+    ASSERT_EQ(size, static_cast<int64_t>(c.bytes.size()));
+    std::vector<std::string> records;
+    int64_t total = 0;
+    while (const int64_t bytes = NextCsvLine()) {
+      total += bytes;
+      ASSERT_NE(NextCsvField(), 0);
+      records.push_back(CsvLine);
+    }
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(CsvLinesSkipped, c.skipped);
+    EXPECT_LE(total, size);
+    EXPECT_EQ(CsvFile.bytesRead(), size);
+    // Read again from the start: the same lines are counted once.
+    RewindCsvFile(true);
+    while (NextCsvLine()) {
+    }
+    EXPECT_EQ(CsvLinesSkipped, c.skipped);
+    CloseCsvInput();
+  }
+}
 
 TEST_F(CsvFileTest, DeformatsAFormattedFieldOnce) {
   writeFile("in.csv", "\"12/31/99\",\"12/31/99\"\r\n");
@@ -352,6 +397,8 @@ TEST_F(CsvFileTest, FileThatCannotBeCreatedOrOpenedIsReported) {
   EXPECT_EQ(shown[0].text, "Error #2 - File Not Found");
   EXPECT_EQ(shown[1].caption, "Cannot OPEN missing.csv");
   EXPECT_EQ(shown[1].text, "Error #2 - File Not Found");
+  // They ask nothing: the exclamation icon, as for a full disk when the file is closed.
+  for (const auto& s : shown) EXPECT_EQ(s.icon, rt::MessageIcon::Exclamation) << s.caption;
 }
 
 // A device that is always full: lines fail once a block is written; Retry tries again,

@@ -463,7 +463,7 @@ answer file "dup.csv"
 )S" + assign({{1, "CHE:CheckID"}, {2, "CHE:PayTo"}}) + R"S(
 press "OK"
 wait 10
-expect message "Cannot ADD to Checks!" "Error #40 - Creates Duplicate Key"
+expect message "Cannot ADD to Checks!" "Error #40 - Creates Duplicate Key" buttons Ok icon exclamation
 answer Ok
 )S",
        shell::VORNA043);
@@ -681,6 +681,63 @@ expect no message
       if (fields[c]) {
         EXPECT_EQ(got[i].getText(*fields[c]), lines[i][c].substr(0, columns[c].width)) << i << " " << c;
       }
+}
+
+// Lines that hold nothing but control characters add no record, and the closing message
+// names them by their number in the file, the header line counted.
+TEST_F(ImportExportTest, LinesOfControlCharactersAreNamedInTheClosingMessage) {
+  writeFile("stray.csv", "\"MAI:FirstName\"\r\n\"Ann\"\r\n\x01,,,\r\n\"Bo\"\r\x1b\x1b\r\x7f");
+  rt::DataFile(rec::MAIL).create();
+  play(R"S(
+answer file "stray.csv"
+)S" + assign({{1, "MAI:FirstName"}}) + R"S(
+press "Strip header record (field names)"
+press "OK"
+wait 1s
+expect message "Values Changed by the Import" "3 lines held nothing but control characters and were skipped: lines 3, 5, 6."
+answer Ok
+expect no message
+)S",
+       shell::VORNA042);
+  const auto got = records(rec::MAIL);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].getText(rec::MAI_FIRSTNAME), "Ann");
+  EXPECT_EQ(got[1].getText(rec::MAI_FIRSTNAME), "Bo");
+}
+
+// Day numbers read bare into date fields: those off the calendar (before 1 January 1801,
+// after 31 December 9999) are stored as no date and counted; the calendar's own ends and
+// no date at all pass as they are.
+TEST_F(ImportExportTest, DayNumbersOffTheCalendarAreStoredAsNoDateAndCounted) {
+  const int32_t last = rt::makeDate(12, 31, 9999);
+  struct Case {
+    std::string day;
+    int32_t stored;
+  };
+  const Case cases[] = {
+      {"-1", 0}, {"-36500", 0}, {"3", 0}, {std::to_string(last + 1), 0}, {"2000000000", 0},  // off the calendar
+      {"4", 4}, {std::to_string(last), last}, {"0", 0}, {std::to_string(kEve), kEve},       // on it, or none
+  };
+  std::string file;
+  for (const Case& c : cases) file += "\"x\"," + c.day + "," + c.day + "\r\n";
+  writeFile("days.csv", file);
+  rt::DataFile(rec::MAIL).create();
+  play(R"S(
+answer file "days.csv"
+)S" + assign({{1, "MAI:FirstName"}, {2, "MAI:Date"}, {3, "MAI:ContDay"}}) + R"S(
+press "OK"
+wait 1s
+expect message "Values Changed by the Import" "10 day numbers were not dates from 1 January 1801 to 31 December 9999 and were stored as no date: MAI:Date 5, MAI:ContDay 5."
+answer Ok
+expect no message
+)S",
+       shell::VORNA042);
+  const auto got = records(rec::MAIL);
+  ASSERT_EQ(got.size(), std::size(cases));
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].getInt(rec::MAI_DATE), cases[i].stored) << cases[i].day;
+    EXPECT_EQ(got[i].getInt(rec::MAI_CONTDAY), cases[i].stored) << cases[i].day;
+  }
 }
 
 // Texts read as numbers that were none (a date that is none among them), characters the

@@ -59,7 +59,7 @@ class PictureFieldTest : public PatternTest {
 
 // Moving through the picture's controls, cancelling the dialog, or naming a file that
 // reads no picture keeps the stored picture, byte for byte, through a change of another
-// field.
+// field; a name that reads no picture is said once, and again when it is chosen again.
 TEST_F(PictureFieldTest, StoredPictureSurvivesEverythingButANewPicture) {
   const std::string stored = *rt::image::toStored(pictures::written(pictures::halves(300, 150), "png"));
   const int32_t p = addCard(stored);
@@ -72,9 +72,18 @@ press "..."
 answer file cancel
 expect ?Image1 picture 300 150
 type "no such picture.gif" into "Image File Name:"
+expect message "Picture Not Loaded" "This file cannot be read.\nno such picture.gif" icon exclamation
+answer Ok
 type "letter.gif" into "Image File Name:"
+expect message "Picture Not Loaded" "This file is not a picture the program can read.\nletter.gif"
+answer Ok
+focus "..."
+focus "Image File Name:"
+expect no message
 press "..."
 answer file "letter.gif"
+expect message "Picture Not Loaded" "This file is not a picture the program can read.\nletter.gif"
+answer Ok
 expect ?Image1 picture 300 150
 expect ?Image1 at 160 6 45 38
 type "555-0100" into "Phone:"
@@ -87,6 +96,41 @@ expect no window "Card"
   const rt::Record r = card(p);
   EXPECT_EQ(r.getText(rec::CAR_PHONE), "555-0100");
   EXPECT_EQ(r.blob(rec::CAR_PHOTOGRAPH), stored);
+}
+
+// Random bytes, a picture cut short and one beyond the size limit each say why, and the
+// picture shown stays.
+TEST_F(PictureFieldTest, APictureThatCannotBeReadIsSaidAndTheStoredOneStays) {
+  const std::string stored = *rt::image::toStored(pictures::written(pictures::halves(300, 150), "png"));
+  const std::string whole = pictures::written(pictures::halves(300, 150), "png");
+  std::string noise;
+  for (int i = 0; i < 4000; ++i) noise += static_cast<char>((i * 7919 + 13) % 251);
+  const std::string notPicture = "This file is not a picture the program can read.";
+  const std::string tooLarge =
+      "This picture is too large for the program to read: it reads pictures of at most 20,000 pixels a side and "
+      "60,000,000 pixels in all.";
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"noise.jpg", noise, notPicture},
+      {"cut.png", whole.substr(0, whole.size() / 2), notPicture},
+      {"empty.gif", "", notPicture},
+      {"wide.png", pictures::written(pictures::halves(20001, 2), "png"), tooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    write(c.file, c.bytes);
+    const int32_t p = addCard(stored);
+    EXPECT_EQ(run(std::string("type \"") + c.file + "\" into \"Image File Name:\"\n" +
+                      "expect message \"Picture Not Loaded\" \"" + c.text + "\\n" + c.file + "\" icon exclamation\n" +
+                      "answer Ok\nexpect ?Image1 picture 300 150\npress \"OK\"\nexpect no window \"Card\"\n",
+                  rt::RequestChange, p),
+              rt::ResponseCompleted);
+    EXPECT_EQ(card(p).blob(rec::CAR_PHOTOGRAPH), stored);
+  }
 }
 
 // A name typed into the entry loads the picture and sizes the control to it, fitted into

@@ -20,6 +20,7 @@ namespace testing_shell {
 
 struct Shown {
   std::string caption, text;
+  rt::MessageIcon icon = rt::MessageIcon::None;
 };
 
 class ProgramTest : public testing::Test {
@@ -46,7 +47,7 @@ class ProgramTest : public testing::Test {
       bool answered = false;
       for (const auto& p : presenter.pending()) {
         if (p.kind != rt::HeadlessPresenter::Pending::Kind::Message) continue;
-        shown.push_back({p.message.caption, p.message.text});
+        shown.push_back({p.message.caption, p.message.text, p.message.icon});
         const int code = answers.empty() ? rt::button::Ok : answers.front();
         if (!answers.empty()) answers.pop_front();
         program.answer(p.id(), rt::DialogAnswer{code, std::nullopt});

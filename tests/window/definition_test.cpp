@@ -94,7 +94,7 @@ TEST(Definitions, BrokenDefinitionsAreRefusedWithWhere) {
     const char* json;
     const char* message;
   } cases[] = {
-      {"{", "f.json: not valid JSON"},
+      {"{]", "f.json: not valid JSON: at line 1, column 2"},
       {"{\"structures\": {}}", "needs \"structures\""},
       {"{\"procedure\": \"X\"}", "needs \"structures\""},
       {"{\"structures\": {\"P1$WINDOW\": {\"titel\": \"x\"}}}", "P1$WINDOW has an unknown attribute \"titel\""},
