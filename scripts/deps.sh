@@ -6,11 +6,15 @@
 # desktop-file-validate and run the program on a virtual screen (Xvfb) under a small
 # window manager (jwm), looking at its windows with xprop and xwininfo (x11-utils). The
 # check prints' tests read the MICR line back from their PDF pages with pdftoppm (poppler-utils).
+# Printing goes through the print service's client library (libcups2-dev); the print queue
+# test starts its own print service (cups, cups-client) with a PDF printer
+# (printer-driver-cups-pdf).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
-          nlohmann-json3-dev qt6-base-dev fonts-liberation fonts-dejavu-core
-          xvfb xauth jwm x11-utils desktop-file-utils poppler-utils)
+          nlohmann-json3-dev qt6-base-dev libcups2-dev fonts-liberation fonts-dejavu-core
+          xvfb xauth jwm x11-utils desktop-file-utils poppler-utils
+          cups cups-client printer-driver-cups-pdf)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -11,6 +11,7 @@
 #include "shell/progress_window.h"
 #include "shell/record_update.h"
 #include "shell/report_destination.h"
+#include "shell/report_titles.h"
 #include "shell/saved_error.h"
 #include "shell/tagging.h"
 #include "shell/warnings.h"
@@ -179,15 +180,15 @@ void ReportPattern::finishRun(ReportOutcome& outcome) {
   }
 }
 
-// Pages that did not reach the printer are said so, rather than lost without a word.
+// Pages that did not reach the printer are said so, rather than lost without a word: in
+// the printer's own words where it gave them.
 void ReportPattern::printingFailed() {
   const auto s = rt::report::printerSettings();
   const std::string printer = rt::report::currentPrinterName();
-  std::string text = "The report could not be printed";
-  if (s.toFile) text = "The report could not be written to the file " + s.fileName;
-  else if (printer.empty()) text += ": no printer is set up";
-  else text += " on " + printer;
-  rt::message(text + ".", "Printing Error", rt::MessageIcon::Exclamation);
+  std::string text = rt::report::printNotice();
+  if (text.empty() && s.toFile) text = "The report could not be written to the file " + s.fileName + ".";
+  if (text.empty()) text = "The report could not be printed" + (printer.empty() ? ": no printer is set up." : " on " + printer + ".");
+  rt::message(text, "Printing Error", rt::MessageIcon::Exclamation);
 }
 
 void ReportPattern::run() {
@@ -199,7 +200,7 @@ void ReportPattern::run() {
                                 : rt::report::findReportDefinition(rt::definitionFolder(), params_.procedure,
                                                                    params_.label);
   report_ = std::make_unique<rt::report::Report>(def, [this](const std::string& n) { return lookup(n); });
-  report_->setTitle(params_.procedure.substr(params_.procedure.find('$') + 1));
+  report_->setTitle(reportTitle(params_.procedure));
   queue_.clear();
   ReportOutcome outcome;
   destination_ = params_.askDestination ? ReportDestination() : uint8_t{DestinationView};
@@ -242,6 +243,8 @@ void ReportPattern::run() {
   outcome.printFailed = !report_->close();
   queue_.clear();
   if (outcome.printFailed) printingFailed();
+  else if (outcome.printed && !rt::report::printNotice().empty())  // printed later: a stopped queue
+    rt::message(rt::report::printNotice(), "Printing", rt::MessageIcon::Exclamation);
   if (scan_) {
     scan_->leftOut.close();
     scan_->view.close();

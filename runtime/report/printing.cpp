@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QTemporaryDir>
 
 #include "runtime/report/page.h"
+#include "runtime/report/printing_service.h"
 #include "runtime/report/render.h"
 
 namespace rt::report {
@@ -16,10 +18,27 @@ namespace {
 std::mutex gMutex;
 PrinterSettings gSettings;
 std::shared_ptr<PageSink> gSink;
+thread_local std::string tNotice;
 
-QPageSize pageSizeOf(const Page& page) {
-  return QPageSize(QSizeF(page.width / 1000.0, page.height / 1000.0), QPageSize::Inch, QString(),
-                   QPageSize::FuzzyMatch);
+// The paper is named portrait-shaped and turned by the orientation: a landscape page
+// given as drawn would be turned a second time.
+QPageLayout layoutOf(const Box& page) {
+  const QPageSize paper(QSizeF(std::min(page.w, page.h) / 1000.0, std::max(page.w, page.h) / 1000.0),
+                        QPageSize::Inch, QString(), QPageSize::FuzzyMatch);
+  return QPageLayout(paper, page.w > page.h ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+bool fail(std::string notice) {
+  tNotice = std::move(notice);
+  return false;
+}
+
+// Writes the job's pages into a PDF file with the job's copies.
+bool writeJobPdf(const PrintJob& job, const std::string& path) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(path));
+  return PrinterSink::printOn(printer, job);
 }
 
 // The order pages reach the paper: collated copies repeat the whole run, uncollated ones
@@ -48,8 +67,10 @@ void setPrinterSettings(const PrinterSettings& settings) {
 std::string currentPrinterName() {
   const PrinterSettings s = printerSettings();
   if (!s.printer.empty()) return s.printer;
-  return QPrinterInfo::defaultPrinterName().toStdString();
+  return service::defaultPrinter();
 }
+
+std::string printNotice() { return tNotice; }
 
 // Pages are read one at a time as they are drawn, so that a long run of pages with
 // pictures is never held in memory whole; their heads are checked before the first is sent.
@@ -61,12 +82,9 @@ bool PrinterSink::printOn(QPrinter& printer, const PrintJob& job) {
     if (!size) return false;
     if (!first) first = size;
   }
-  const Page sheet{first->w, first->h, {}};
   printer.setFullPage(true);
   printer.setDocName(QString::fromStdString(job.title));
-  printer.setPageSize(pageSizeOf(sheet));
-  printer.setPageOrientation(sheet.width > sheet.height ? QPageLayout::Landscape : QPageLayout::Portrait);
-  printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  printer.setPageLayout(layoutOf(*first));
   // When the driver makes the copies itself, send each page once.
   const int copies = std::clamp(job.settings.copies, 1, 15);
   printer.setCopyCount(copies);
@@ -105,17 +123,26 @@ bool PrinterSink::printOn(QPrinter& printer, const PrintJob& job) {
 }
 
 bool PrinterSink::print(const PrintJob& job) {
-  QPrinter printer(QPrinter::HighResolution);
+  tNotice.clear();
   if (job.settings.toFile) {
-    if (job.settings.fileName.empty()) return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(job.settings.fileName));
-  } else {
-    const std::string name = job.settings.printer;
-    if (!name.empty()) printer.setPrinterName(QString::fromStdString(name));
-    if (!printer.isValid() || printer.printerName().isEmpty()) return false;
+    const std::string& file = job.settings.fileName;
+    if (file.empty()) return fail("The report could not be written to a file: no file was named.");
+    if (!writeJobPdf(job, file)) return fail("The report could not be written to the file " + file + ".");
+    return true;
   }
-  return printOn(printer, job);
+  if (job.pages.empty()) return true;
+  const std::optional<Box> first = pageFileSize(job.pages.front());
+  const QTemporaryDir dir;
+  const std::string pdf = dir.filePath("job.pdf").toStdString();
+  PrintJob once = job;
+  once.settings.copies = 1;  // the service makes the copies
+  const std::string on = job.settings.printer.empty() ? std::string() : " on " + job.settings.printer;
+  if (!first || !dir.isValid() || !writeJobPdf(once, pdf))
+    return fail("The report could not be printed" + on + ": its pages could not be read.");
+  const service::Answer answer = service::submit({job.settings.printer, pdf, job.title, first->w, first->h,
+                                                  std::clamp(job.settings.copies, 1, 15), job.settings.collate});
+  tNotice = answer.said;
+  return answer.accepted;
 }
 
 FolderSink::FolderSink(std::string folder) : folder_(std::move(folder)) {}
@@ -161,6 +188,7 @@ void setPageSink(std::shared_ptr<PageSink> sink) {
 }
 
 bool printPages(const std::vector<std::string>& pages, const std::string& title) {
+  tNotice.clear();
   return pageSink()->print(PrintJob{pages, title, printerSettings()});
 }
 

@@ -1,7 +1,8 @@
 // Printing a report's pages: the printer settings the destination window edits, and the
-// sink that pages go to. The program's sink draws on the printer through the system's
-// print service (or into a PDF file when "print to file" is on); tests and scenario runs
-// install a folder sink that keeps each printed page as PNG and PDF and logs the job.
+// sink that pages go to. The program's sink renders the pages as PDF and hands it to the
+// system's print service, learning whether the job was taken (or writes the PDF file when
+// "print to file" is on); tests and scenario runs install a folder sink that keeps each
+// printed page as PNG and PDF and logs the job.
 #pragma once
 
 #include <memory>
@@ -29,6 +30,11 @@ void setPrinterSettings(const PrinterSettings& settings);
 // default; empty when the machine has no printer.
 std::string currentPrinterName();
 
+// What the user is to be told of the last job this thread sent through the sink: why it
+// was not printed, or that it waits in a stopped queue; empty when there is nothing to
+// tell (or the sink gave no reason).
+std::string printNotice();
+
 struct PrintJob {
   std::vector<std::string> pages;  // page files, in order
   std::string title;
@@ -42,12 +48,15 @@ class PageSink {
   virtual bool print(const PrintJob& job) = 0;
 };
 
-// Draws each page on a QPrinter at the paper's corner, compensating the printer's
-// unprintable margins, with the job's copies and collation; a job to a file becomes a PDF.
+// Renders the job as a PDF on the paper its pages were drawn for (a page wider than high
+// on that paper in landscape) and submits it to the chosen printer, else the default one;
+// true only when the print service accepted the job. Printing to a file writes that PDF,
+// with the copies in it. Whatever is not printed as asked leaves its printNotice().
 class PrinterSink : public PageSink {
  public:
   bool print(const PrintJob& job) override;
-  // Draws the job's pages on an already set-up printer (the print dialog's choice).
+  // Draws the job's pages on an already set-up printer at the paper's corner,
+  // compensating the printer's unprintable margins, with the job's copies and collation.
   static bool printOn(QPrinter& printer, const PrintJob& job);
 };
 

@@ -2,16 +2,20 @@
 // file, and the folder sink that stands in for a printer in tests.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImage>
+#include <cups/cups.h>
 
 #include "runtime/report/metrics.h"
 #include "runtime/report/printing.h"
+#include "runtime/report/printing_service.h"
 #include "runtime/report/render.h"
 #include "runtime/report/report.h"
 #include "tests/report/fixture.h"
@@ -205,6 +209,69 @@ TEST_F(RenderTest, PrinterPathPrintsEveryPageFileOfTheJob) {
   job.settings.fileName = path("missing.pdf");
   EXPECT_FALSE(sink.print(job));
   EXPECT_FALSE(fs::exists(path("missing.pdf")));
+}
+
+// The size of the first page of a PDF file Qt wrote, in points ("684 297").
+std::string pdfMediaBox(const std::string& pdf) {
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = all.find("/MediaBox [0 0 ");
+  if (at == std::string::npos) return {};
+  std::istringstream box(all.substr(at + 15, 40));
+  double w = 0, h = 0;
+  box >> w >> h;
+  return std::to_string(std::lround(w)) + " " + std::to_string(std::lround(h));
+}
+
+// Each page reaches the paper in the shape it was drawn: a #10 envelope drawn landscape
+// is that envelope turned once, not its portrait paper turned again with the address cut
+// off; the print service is asked for the paper itself, named portrait-shaped.
+TEST_F(RenderTest, PagesPrintOnThePaperTheyWereDrawnFor) {
+  struct Case {
+    int w, h;
+    const char* points;
+    const char* media;
+  };
+  for (const Case& c : {Case{8500, 11000, "612 792", "na_letter_8.5x11in"},
+                        Case{9500, 4125, "684 297", "na_number-10_4.125x9.5in"},
+                        Case{4125, 9500, "297 684", "na_number-10_4.125x9.5in"}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    Page page{c.w, c.h, {}};
+    page.items.emplace_back(TextRun{200, 200, RunFont{"Arial", 10}, kBlack, "Acme Corporation", std::nullopt});
+    writePageFile(page, path("page.zpg"));
+    PrintJob job{{path("page.zpg")}, "Envelopes", PrinterSettings{"", 1, false, true, path("page.pdf")}};
+    ASSERT_TRUE(PrinterSink().print(job));
+    EXPECT_EQ(pdfMediaBox(path("page.pdf")), c.points);
+    EXPECT_EQ(service::mediaFor(c.w, c.h), c.media);
+  }
+  EXPECT_EQ(service::mediaFor(0, 0), "") << "no page, no paper asked for";
+}
+
+// Without a print service nothing counts as printed, and the user is told why, naming the
+// printer chosen; a chosen printer is never swapped for another.
+TEST_F(RenderTest, NoPrintServiceIsSaidAndNothingCountsAsPrinted) {
+  const char* before = std::getenv("CUPS_SERVER");
+  const std::string kept = before ? before : "";
+  ::setenv("CUPS_SERVER", path("no-service.sock").c_str(), 1);
+  cupsSetServer(nullptr);  // read the variable again
+  writePageFile(Page{}, path("p.zpg"));
+  struct Case {
+    std::string printer, said;
+  };
+  for (const Case& c : {Case{"MICR-Office", "The report could not be printed on MICR-Office: the print service does not answer."},
+                        Case{"", "The report could not be printed: the print service does not answer."}}) {
+    setPrinterSettings(PrinterSettings{c.printer});
+    EXPECT_FALSE(printPages({path("p.zpg")}, "Checks"));
+    EXPECT_EQ(printNotice(), c.said);
+  }
+  EXPECT_EQ(currentPrinterName(), "") << "no default printer without a service";
+  setPrinterSettings(PrinterSettings{"", 1, false, true, ""});
+  EXPECT_FALSE(printPages({path("p.zpg")}, "Checks"));
+  EXPECT_EQ(printNotice(), "The report could not be written to a file: no file was named.");
+  setPrinterSettings(PrinterSettings{});
+  if (before) ::setenv("CUPS_SERVER", kept.c_str(), 1);
+  else ::unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
 }
 
 // A picture repeated on many items and pages (a logo on every check) is decoded once and

@@ -158,7 +158,7 @@ TEST_F(ReportRun, PrintWithoutPreviewSendsEveryPage) {
   EXPECT_EQ(run(report, "press \"Print Report\"\npress \"OK\"\nwait 1s\n"), 1);
   ASSERT_EQ(sink->jobs().size(), 1u);
   const auto job = sink->jobs()[0];
-  EXPECT_EQ(job.title, "ZIPLIST");
+  EXPECT_EQ(job.title, "Report") << "a report the program does not know goes by no procedure name";
   ASSERT_EQ(job.pages.size(), 3u);
   // In key order under the page's header; the placeholder stays unpatched without a preview.
   EXPECT_EQ(job.pages[0], (std::vector<std::string>{"Zip Codes", "1", "   1", "Bloomington", "IN", "47401", "79,168",
