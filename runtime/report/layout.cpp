@@ -179,10 +179,54 @@ bool hiddenNow(const ControlDef& c, const BandContext& ctx) {
   return c.hidden;
 }
 
-void fillBackground(const ControlDef& c, const Box& box, const Box& visible, Page& page) {
-  if (c.transparent || box.w <= 0 || box.h <= 0 || !visible.intersects(box)) return;
+// A text control as the band places it: its box, where its text is cut, and its look.
+struct Prepared {
+  Placed at;
+  Box clip;
+  RunFont font;
+  std::string text;
+};
+
+bool isTextLike(const ControlDef& c) {
+  switch (c.kind) {
+    case ControlKind::Box:
+    case ControlKind::Line:
+    case ControlKind::Image:
+      return false;
+    default:
+      return !c.micr;
+  }
+}
+
+// The texts beside one on its line: where the nearest one to its right starts, and
+// whether one starts to its left.
+struct Neighbours {
+  std::optional<int> next;
+  bool follows = false;
+};
+
+// Where a text is cut: a sized box (and a multi-line text's box, which its lines wrap
+// in) at its edges; every text at the band's cell and where the next text on its line
+// starts, and one that follows another on its line at its own start (a right-aligned
+// value too long for its box would run back over its caption). A box of the picture's
+// default width only places the text: letters wider than the digits it is measured in
+// ("MO", "WM") run on until one of those edges.
+Box cutOf(const ControlDef& c, const Placed& p, const Box& visible, const BandContext& ctx, const Neighbours& beside) {
+  Box clip = p.sized || c.kind == ControlKind::Text ? p.box.intersected(visible) : visible;
+  if (ctx.cell) clip = clip.intersected(*ctx.cell);
+  if (beside.next) clip.w = std::max(0, std::min(clip.right(), *beside.next) - clip.x);
+  if (beside.follows && clip.x < p.box.x) clip = clip.intersected(Box{p.box.x, clip.y, clip.right() - p.box.x, clip.h});
+  return clip;
+}
+
+// Paints a text's opaque background inside where its text is cut, so that it never
+// covers a neighbour's cell or a neighbour's text.
+void fillBackground(const ControlDef& c, const Prepared& t, Page& page) {
+  if (c.transparent) return;
+  const Box at = t.at.box.intersected(t.clip);
+  if (at.w <= 0 || at.h <= 0) return;
   BoxItem b;
-  b.at = box.intersected(visible);
+  b.at = at;
   b.outline = kNone;
   b.fill = c.colour == kDefaultColour ? kWhite : c.colour;
   page.items.emplace_back(b);
@@ -201,52 +245,58 @@ void layoutMicr(const ControlDef& c, int y, const Box& visible, const BandContex
   addRun(page, std::move(run), visible, lineMetrics(font));
 }
 
-void layoutText(const ControlDef& c, int x, int y, const Box& visible, const BandContext& ctx, Page& page) {
-  if (c.micr) return layoutMicr(c, y, visible, ctx, page);
-  const RunFont font = runFont(c.font, *ctx.reportFont);
+// The check box's default size: the square, a gap and its caption.
+std::pair<int, int> checkSize(const RunFont& font, const std::string& caption) {
   const LineMetrics m = lineMetrics(font);
-  const std::string text = controlText(c, ctx, font);
-  const Placed p = placeBox(c, x, y, ctx, defaultTextSize(c, font, text));
-  fillBackground(c, p.box, visible, page);
-  const Box clip = p.box.intersected(visible);
+  const int side = std::max(60, roundInt(m.ascent * 0.8));
+  return {side + roundInt(m.digit / 2) + ceilInt(textWidth(font, caption)), ceilInt(m.height)};
+}
+
+// The text's look and place; where it is cut comes once its neighbours are known.
+Prepared prepare(const ControlDef& c, int x, int y, const BandContext& ctx) {
+  Prepared t;
+  t.font = runFont(c.font, *ctx.reportFont);
+  t.text = controlText(c, ctx, t.font);
+  const auto byDefault = c.kind == ControlKind::Check ? checkSize(t.font, t.text) : defaultTextSize(c, t.font, t.text);
+  t.at = placeBox(c, x, y, ctx, byDefault);
+  return t;
+}
+
+void layoutText(const ControlDef& c, const Prepared& t, Page& page) {
+  const LineMetrics m = lineMetrics(t.font);
+  const Box& box = t.at.box;
   TextRun run;
-  run.font = font;
+  run.font = t.font;
   run.colour = runColour(c.font);
   if (c.kind == ControlKind::Text) {
-    const auto lines = wrap(text, font, p.box.w);
+    const auto lines = wrap(t.text, t.font, box.w);
     for (size_t i = 0; i < lines.size(); ++i) {
-      run.y = p.box.y + roundInt(static_cast<double>(i) * m.height);
-      if (run.y >= clip.bottom()) break;
+      run.y = box.y + roundInt(static_cast<double>(i) * m.height);
+      if (run.y >= t.clip.bottom()) break;
       const std::string_view line = alignedText(c, lines[i]);
-      run.x = alignedX(c, p.box, font, line, m);
+      run.x = alignedX(c, box, t.font, line, m);
       run.text = std::string(line);
-      addRun(page, run, clip, m);
+      addRun(page, run, t.clip, m);
     }
     return;
   }
-  const std::string_view shown = alignedText(c, text);
+  const std::string_view shown = alignedText(c, t.text);
   if (shown.empty()) return;
-  run.x = alignedX(c, p.box, font, shown, m);
-  run.y = p.box.y;
+  run.x = alignedX(c, box, t.font, shown, m);
+  run.y = box.y;
   run.text = std::string(shown);
-  // A box of the picture's default width only places the text: letters wider than the
-  // digits it is measured in ("MO", "WM") are not cut.
-  addRun(page, std::move(run), p.sized ? clip : visible, m);
+  addRun(page, std::move(run), t.clip, m);
 }
 
-void layoutCheck(const ControlDef& c, int x, int y, const Box& visible, const BandContext& ctx, Page& page) {
-  const RunFont font = runFont(c.font, *ctx.reportFont);
-  const LineMetrics m = lineMetrics(font);
+void layoutCheck(const ControlDef& c, const Prepared& t, const BandContext& ctx, Page& page) {
+  const LineMetrics m = lineMetrics(t.font);
   const int side = std::max(60, roundInt(m.ascent * 0.8));
   const int gap = roundInt(m.digit / 2);
-  const std::string caption = controlText(c, ctx, font);
-  const int w = side + gap + ceilInt(textWidth(font, caption));
-  const Placed p = placeBox(c, x, y, ctx, {w, ceilInt(m.height)});
-  fillBackground(c, p.box, visible, page);
-  const Box clip = p.box.intersected(visible);
+  const Box& box = t.at.box;
+  const Box& clip = t.clip;
   if (clip.w <= 0 || clip.h <= 0) return;
   const Rgb ink = runColour(c.font);
-  const Box square{p.box.x, p.box.y + roundInt((m.height - side) / 2), side, side};
+  const Box square{box.x, box.y + roundInt((m.height - side) / 2), side, side};
   BoxItem b{square, ink, kNone, 0, 10, std::nullopt};
   if (!clip.contains(square)) b.clip = clip;
   page.items.emplace_back(b);
@@ -260,10 +310,43 @@ void layoutCheck(const ControlDef& c, int x, int y, const Box& visible, const Ba
       page.items.emplace_back(l);
     }
   }
-  if (!caption.empty()) {
-    TextRun run{p.box.x + side + gap, p.box.y, font, ink, caption, std::nullopt};
+  if (!t.text.empty()) {
+    TextRun run{box.x + side + gap, box.y, t.font, ink, t.text, std::nullopt};
     addRun(page, std::move(run), clip, m);
   }
+}
+
+// The height a text's letters take on its line: from its top to its baseline (lines set
+// closer than their fonts' descent still stand one above the other); a multi-line text
+// its box.
+std::pair<int, int> lineOf(const ControlDef& c, const Prepared& t) {
+  const int h = c.kind == ControlKind::Text ? t.at.box.h : ceilInt(lineMetrics(t.font).ascent);
+  return {t.at.box.y, t.at.box.y + h};
+}
+
+// The neighbours of each text of the band on its line: those that print something and
+// share some of its line's height.
+std::vector<Neighbours> onLine(const BandDef& band, const std::vector<std::optional<Prepared>>& texts) {
+  const size_t n = band.controls.size();
+  auto shows = [&](size_t i) {
+    return texts[i] && (band.controls[i].kind == ControlKind::Check || !trimRight(texts[i]->text).empty());
+  };
+  std::vector<Neighbours> beside(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (!texts[i]) continue;
+    const auto [top, bottom] = lineOf(band.controls[i], *texts[i]);
+    const int left = texts[i]->at.box.x;
+    for (size_t j = 0; j < n; ++j) {
+      if (j == i || !shows(j)) continue;
+      const auto [otherTop, otherBottom] = lineOf(band.controls[j], *texts[j]);
+      if (otherTop >= bottom || top >= otherBottom) continue;
+      const int start = texts[j]->at.box.x;
+      std::optional<int>& next = beside[i].next;
+      if (start > left && (!next || start < *next)) next = start;
+      if (start < left) beside[i].follows = true;
+    }
+  }
+  return beside;
 }
 
 void layoutShape(const ControlDef& c, int x, int y, const Box& visible, const BandContext& ctx, Page& page) {
@@ -320,20 +403,32 @@ std::pair<int, int> defaultTextSize(const ControlDef& c, const RunFont& font, co
 }
 
 void layoutBand(const BandDef& band, int x, int y, const Box& visible, const BandContext& ctx, Page& page) {
-  for (const ControlDef& c : band.controls) {
-    if (hiddenNow(c, ctx)) continue;
-    switch (c.kind) {
-      case ControlKind::Box:
-      case ControlKind::Line:
-      case ControlKind::Image:
-        layoutShape(c, x, y, visible, ctx, page);
-        break;
-      case ControlKind::Check:
-        layoutCheck(c, x, y, visible, ctx, page);
-        break;
-      default:
-        layoutText(c, x, y, visible, ctx, page);
+  const size_t n = band.controls.size();
+  std::vector<std::optional<Prepared>> texts(n);
+  for (size_t i = 0; i < n; ++i) {
+    const ControlDef& c = band.controls[i];
+    if (isTextLike(c) && !hiddenNow(c, ctx)) texts[i] = prepare(c, x, y, ctx);
+  }
+  const auto beside = onLine(band, texts);
+  // Shapes and the texts' backgrounds first, in the definition's order; then the texts,
+  // which nothing of the band covers.
+  for (size_t i = 0; i < n; ++i) {
+    const ControlDef& c = band.controls[i];
+    if (texts[i]) {
+      texts[i]->clip = cutOf(c, texts[i]->at, visible, ctx, beside[i]);
+      fillBackground(c, *texts[i], page);
+    } else if (!c.micr && !hiddenNow(c, ctx)) {
+      layoutShape(c, x, y, visible, ctx, page);
     }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const ControlDef& c = band.controls[i];
+    if (c.micr && !hiddenNow(c, ctx))
+      layoutMicr(c, y, visible, ctx, page);
+    else if (texts[i] && c.kind == ControlKind::Check)
+      layoutCheck(c, *texts[i], ctx, page);
+    else if (texts[i])
+      layoutText(c, *texts[i], page);
   }
 }
 

@@ -34,6 +34,8 @@ struct BandContext {
   const std::map<std::string, ControlOverride>* overrides = nullptr;
   // Names whose values were kept when the band's content was last current (footers).
   const std::map<std::string, std::string>* remembered = nullptr;
+  // The cell the band fills on the page (a label, a card): its texts are cut at its edges.
+  std::optional<Box> cell;
 };
 
 // The corner radius of rounded boxes: half of a 1/16 inch corner ellipse.
@@ -49,7 +51,9 @@ Rgb runColour(const FontDef& own);
 std::pair<int, int> defaultTextSize(const ControlDef& c, const RunFont& font, const std::string& utf8);
 
 // Places the band's controls with the band's corner at (x, y); items wholly outside
-// `visible` are left out and those crossing its edge are clipped to it.
+// `visible` are left out and those crossing its edge are clipped to it. Texts are cut at
+// the band's cell and where a following text on the same line starts, and are drawn
+// after every background of the band, so that no text runs over or hides under another.
 void layoutBand(const BandDef& band, int x, int y, const Box& visible, const BandContext& ctx, Page& page);
 
 }  // namespace rt::report

@@ -43,8 +43,9 @@ constexpr std::array<Glyph, 14> kGlyphs{{
     {'A', 14, {{{0, 0, 4, 18}, {6, 0, 8, 6}, {6, 12, 8, 6}}}},
     // amount: a bar high on the left, a square in the middle, a bar low on the right
     {'B', 14, {{{0, 0, 2, 10}, {4, 6, 6, 6}, {12, 8, 2, 10}}}},
-    // on-us: two short bars over a heavy base
-    {'C', 14, {{{0, 0, 4, 10}, {10, 0, 4, 10}, {0, 12, 14, 6}}}},
+    // on-us: two short bars over a heavy base, seven squares high in all (0.091 in), so
+    // that its top stays clear of the digits' height
+    {'C', 14, {{{0, 4, 4, 6}, {10, 4, 4, 6}, {0, 14, 14, 4}}}},
     // dash: two bars round a small square, inside the character height
     {'D', 14, {{{0, 2, 4, 14}, {6, 8, 2, 2}, {10, 2, 4, 14}}}},
 }};

@@ -1,7 +1,9 @@
 // The magnetic-ink character line (E-13B): digits 0-9 and the transit, amount, on-us and
 // dash symbols, drawn from the program's own vector outlines on the standard's module of
 // 0.0065 in. Digits are 0.117 in high; "1" and "2" are 0.052 in wide, "3", "5" and "7"
-// 0.065 in, "4", "6" and "9" 0.078 in, "0", "8" and the symbols 0.091 in. Each character
+// 0.065 in, "4", "6" and "9" 0.078 in, "0", "8" and the symbols 0.091 in. The transit and
+// amount symbols are as high as the digits; the on-us symbol is 0.091 in high on the
+// baseline and the dash 0.091 in high above it. Each character
 // stands right-aligned in its 0.125 in cell: readers time the pitch from right edge to
 // right edge. "0"-"9" print as digits, "A" transit, "B" amount, "C" on-us and "D" dash
 // (lower case likewise); a blank or any other character advances one cell without ink.

@@ -2,14 +2,20 @@
 
 #include <iterator>
 #include <list>
+#include <map>
 #include <mutex>
+#include <tuple>
 #include <utility>
+
+#include <malloc.h>
 
 #include <QBuffer>
 #include <QFile>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include "runtime/image/decode.h"
 #include "runtime/report/metrics.h"
@@ -55,6 +61,49 @@ QImage decoded(const std::string& bytes) {
   return image;
 }
 
+// Qt's PDF engine builds every page in buffers of several megabytes and frees them when
+// the page is written. glibc would map such blocks afresh for each page (or trim them off
+// the heap's top) and fault their pages in again, which costs more than drawing the page:
+// keep them in the heap to be reused. Set once, when the renderer is linked in.
+[[maybe_unused]] const bool kPageBuffersKept = [] {
+  constexpr int kMiB = 1024 * 1024;
+  mallopt(M_MMAP_THRESHOLD, 32 * kMiB);  // the largest glibc takes
+  mallopt(M_TRIM_THRESHOLD, 256 * kMiB);
+  return true;
+}();
+
+// A text shaped once: the glyph runs of its line at the measuring size, the baseline at 0.
+// Pages repeat their captions and many of their values, and shaping is what drawing a text
+// costs most. Kept per thread, as the fonts behind the runs are; emptied when it grows
+// large, so that a long report's values do not pile up.
+const QList<QGlyphRun>& shaped(const RunFont& font, const std::string& utf8) {
+  using Key = std::tuple<std::string, bool, bool, std::string>;
+  thread_local std::map<Key, QList<QGlyphRun>> cache;
+  constexpr size_t kMost = 20000;
+  Key key{font.face, font.bold, font.italic, utf8};
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  if (cache.size() >= kMost) cache.clear();
+  QTextLayout layout(runText(font, utf8), measuringFont(font));
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  QList<QGlyphRun> runs;
+  if (line.isValid()) {
+    const QPointF toBaseline(-line.position().x(), -(line.position().y() + line.ascent()));
+    for (QGlyphRun run : line.glyphRuns()) {
+      QList<QPointF> at = run.positions();
+      for (QPointF& p : at) p += toBaseline;
+      run.setPositions(at);
+      runs.push_back(run);
+    }
+  }
+  return cache.emplace(std::move(key), std::move(runs)).first->second;
+}
+
 class Clip {
  public:
   Clip(QPainter& p, const std::optional<Box>& clip) : p_(p), on_(clip.has_value()) {
@@ -90,9 +139,14 @@ struct Draw {
     p.save();
     p.translate(t.x, t.y + lineMetrics(t.font).ascent);
     p.scale(k, k);
-    p.setFont(measuringFont(t.font));
     p.setPen(colourOf(t.colour));
-    p.drawText(QPointF(0, 0), runText(t.font, t.text));
+    if (t.font.underline) {
+      // A glyph run's underline covers only its first glyph: the painter lays it out.
+      p.setFont(measuringFont(t.font));
+      p.drawText(QPointF(0, 0), runText(t.font, t.text));
+    } else {
+      for (const QGlyphRun& run : shaped(t.font, t.text)) p.drawGlyphRun(QPointF(0, 0), run);
+    }
     p.restore();
   }
   void operator()(const LineItem& l) const {

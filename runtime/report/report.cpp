@@ -116,7 +116,10 @@ void Report::flow(const BandDef& band, const std::map<std::string, Decimal>* sum
   rowRight_ = x + w;
   ++bandsOnPage_;
   const Box paper{0, 0, page_->width, page_->height};
-  layoutBand(band, area.x + x + band.at.x, area.y + y + band.at.y, paper, context(sums, remembered), *page_);
+  BandContext ctx = context(sums, remembered);
+  // The band's place in the flow; one without a height of its own ends at the paper's edge.
+  ctx.cell = Box{area.x + x, area.y + y, w, h > 0 ? h : page_->height};
+  layoutBand(band, area.x + x + band.at.x, area.y + y + band.at.y, paper, ctx, *page_);
   remember(def_->footer, footerValues_);
 }
 

@@ -32,7 +32,17 @@ bool ink(const QImage& image, int x, int y) { return image.constScanLine(y)[x] <
 
 // The standard's ink widths, in thousandths.
 double nominalWidth(char c) { return rt::report::micrInkWidth(c); }
-bool fullHeight(char c) { return c != 'D' && c != 'd'; }
+// The standard's ink heights: nine 0.013 in squares, seven for the on-us and dash symbols.
+double nominalHeight(char c) {
+  switch (c) {
+    case 'C': case 'c': case 'D': case 'd':
+      return 91;
+    default:
+      return 117;
+  }
+}
+// All but the dash stand on the line's baseline.
+bool onBaseline(char c) { return c != 'D' && c != 'd'; }
 
 struct InkBox {
   int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;  // pixels, inclusive
@@ -122,11 +132,11 @@ std::vector<std::string> micrFaults(const QImage& image, int paperWidth, const C
     const double right = th(box.right + 1), bottom = stripTop + th(box.bottom + 1);
     if (std::abs(width - nominalWidth(c)) > kTolerance)
       faults.push_back(where + ": " + std::to_string(width) + " wide, not " + std::to_string(nominalWidth(c)));
-    if (fullHeight(c) && std::abs(height - rt::report::kMicrHeight) > kTolerance)
-      faults.push_back(where + ": " + std::to_string(height) + " high, not 117");
+    if (std::abs(height - nominalHeight(c)) > kTolerance)
+      faults.push_back(where + ": " + std::to_string(height) + " high, not " + std::to_string(nominalHeight(c)));
     if (std::abs(right - cellRight) > kTolerance)
       faults.push_back(where + ": right edge at " + std::to_string(right) + ", not " + std::to_string(cellRight));
-    if (fullHeight(c)) bottoms.push_back(bottom);
+    if (onBaseline(c)) bottoms.push_back(bottom);
   }
   if (!bottoms.empty()) {
     const auto [low, high] = std::minmax_element(bottoms.begin(), bottoms.end());

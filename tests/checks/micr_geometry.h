@@ -37,7 +37,7 @@ QImage pdfStrip(const std::string& pdf, int pageNumber, int paperWidth, int bott
 
 // What is wrong with the MICR line and the clear band of the strip; empty when all holds:
 // every character's ink box as wide and high as the standard's table (±0.0015 in), its
-// right edge at its position (±0.0015 in), all bottoms on one line (±0.007 in) between
+// right edge at its position (±0.0015 in), all bottoms but the dash's on one line (±0.007 in) between
 // 3/16 and 7/16 in above the bottom edge, blank positions (1-13 and 44 among them)
 // without ink, and no other ink in the band.
 std::vector<std::string> micrFaults(const QImage& strip, int paperWidth, const CheckStrip& check);

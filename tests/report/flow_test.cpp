@@ -224,19 +224,31 @@ TEST(Flow, SizedFieldsClipAndDefaultSizesFollowThePicture) {
 }
 
 // Capitals are wider than the digits a picture is measured in; without a size of its own the
-// field shows them whole.
-TEST(Flow, DefaultSizedFieldsDoNotCutWideLetters) {
+// field shows them past its picture's width, up to its label's edge, and no further.
+TEST(Flow, DefaultSizedFieldsRunOnToTheirLabelsEdge) {
   Printing run("P2$REPORT");
   const std::string wide(30, 'W');
-  run.rec.values = {{"COMPANY", wide}};
+  run.rec.values = {{"COMPANY", wide}, {"ADDRESS", "WIDE"}};
+  run.report.print();
   run.report.print();
   run.report.finish();
   const Page page = pagesOf(run.queue).at(0);
-  const TextRun* company = page.findText(wide);
-  ASSERT_NE(company, nullptr);
   const RunFont f{"Arial", 10};
-  EXPECT_GT(textWidth(f, wide), 30 * lineMetrics(f).digit);
-  EXPECT_FALSE(company->clip.has_value());
+  EXPECT_GT(textWidth(f, wide), 2625 - 344) << "wider than the label";
+  std::vector<const TextRun*> companies;
+  for (const auto* t : page.texts())
+    if (t->text == wide) companies.push_back(t);
+  ASSERT_EQ(companies.size(), 2u);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const TextRun* company = companies[static_cast<size_t>(k)];
+    EXPECT_EQ(company->x, 250 + 2625 * k + 344);
+    ASSERT_TRUE(company->clip.has_value());
+    EXPECT_EQ(company->clip->right(), 250 + 2625 * (k + 1)) << "cut at the label's right edge";
+  }
+  const TextRun* address = page.findText("WIDE");
+  ASSERT_NE(address, nullptr);
+  EXPECT_FALSE(address->clip.has_value()) << "what fits is not cut";
 }
 
 TEST(Flow, MultiLineTextWrapsAtWordsAndDropsLinesBelowItsBox) {

@@ -17,28 +17,24 @@ namespace {
 
 constexpr const char* kInked = "0123456789ABCD";
 
-// The standard's widths of ink, in thousandths; every character stands on the baseline,
-// right-aligned in its cell, and all but the dash are 0.117 in high.
-TEST(Micr, CharactersHaveTheStandardsWidthsHeightAndRightEdge) {
+// The standard's widths and heights of ink, in thousandths; every character is
+// right-aligned in its cell. Digits, transit and amount are nine 0.013 in squares high;
+// the on-us symbol seven, standing on the baseline; the dash seven, a square above it.
+TEST(Micr, CharactersHaveTheStandardsWidthsHeightsAndRightEdge) {
   const struct {
     char c;
-    double width;
-  } table[] = {{'0', 91}, {'1', 52}, {'2', 52}, {'3', 65}, {'4', 78}, {'5', 65}, {'6', 78},
-               {'7', 65}, {'8', 91}, {'9', 78}, {'A', 91}, {'B', 91}, {'C', 91}, {'D', 91}};
+    double width, height, lift;  // lift: the ink's bottom above the baseline
+  } table[] = {{'0', 91, 117, 0}, {'1', 52, 117, 0}, {'2', 52, 117, 0}, {'3', 65, 117, 0}, {'4', 78, 117, 0},
+               {'5', 65, 117, 0}, {'6', 78, 117, 0}, {'7', 65, 117, 0}, {'8', 91, 117, 0}, {'9', 78, 117, 0},
+               {'A', 91, 117, 0}, {'B', 91, 117, 0}, {'C', 91, 91, 0},  {'D', 91, 91, 13}};
   for (const auto& row : table) {
     const QRectF box = micrGlyph(row.c).boundingRect();
     SCOPED_TRACE(std::string(1, row.c));
     EXPECT_NEAR(box.width(), row.width, 1e-6);
     EXPECT_EQ(micrInkWidth(row.c), row.width);
     EXPECT_NEAR(box.right(), kMicrPitch, 1e-6) << "the ink ends at the cell's right edge";
-    if (row.c == 'D') {  // the dash symbol stands inside the character height
-      EXPECT_LT(box.height(), kMicrHeight);
-      EXPECT_GT(box.top(), -kMicrHeight);
-      EXPECT_LT(box.bottom(), 0);
-    } else {
-      EXPECT_NEAR(box.height(), kMicrHeight, 1e-6);
-      EXPECT_NEAR(box.bottom(), 0, 1e-6) << "standing on the baseline";
-    }
+    EXPECT_NEAR(box.height(), row.height, 1e-6);
+    EXPECT_NEAR(box.bottom(), -row.lift, 1e-6);
     // Outer corners are rounded: the box's corner itself carries no ink.
     EXPECT_FALSE(micrGlyph(row.c).contains(QPointF(box.right() - 0.2, box.bottom() - 0.2)));
   }
