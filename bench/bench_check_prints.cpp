@@ -12,7 +12,7 @@
 // the update routine) beside 10,000 single-row transactions straight in SQLite; the reset
 // VORNA078 beside a bare update of the same rows.
 //
-//   bench_check_prints [--benchmark_filter=...]   (files under /tmp/zr-bench-check-prints)
+//   bench_check_prints [--benchmark_filter=...]   (files in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -37,7 +37,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRoot = "/tmp/zr-bench-check-prints";
+const fs::path kRoot = program_bench::dataRoot("check-prints");
 constexpr int kChecks = 1000;
 constexpr int kBlanks = 10000;
 

@@ -14,7 +14,7 @@
 // BM_EventRoundTrip is an event the picker takes and ignores: the hand-over to the
 // program's thread and back that every picker operation includes.
 // The ratios picker / keyset page and report / walk are printed after the table.
-//   bench_contacts [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-contacts)
+//   bench_contacts [--benchmark_filter=...]   (files are built in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -35,7 +35,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRoot = "/tmp/zr-bench-contacts";
+const fs::path kRoot = program_bench::dataRoot("contacts");
 constexpr int64_t kPickerNames = 1000000;
 constexpr int64_t kReportNames = 100000;
 constexpr int kTagEvery = 100;  // 1,000 of 100,000 tagged
@@ -147,12 +147,9 @@ void ensureTaggedNames() {
   bench_names::ensureNamesFile(kReportNames);
   if (rt::DataFile tags(rec::TagFile_); tags.open() && tags.records() == kReportNames / kTagEvery) return;
   fs::remove("TagFile_.KVD");
-  std::ostringstream quiet;
-  rt::runScenario(rt::parseScenario("", "tags"),
-                  [] {
-                    for (int32_t p = 1; p <= kReportNames; p += kTagEvery) shell::SetTag_(rec::NamesTagTable, p, "x");
-                  },
-                  quiet);
+  program_bench::inProgram([] {
+    for (int32_t p = 1; p <= kReportNames; p += kTagEvery) shell::SetTag_(rec::NamesTagTable, p, "x");
+  });
 }
 
 void BM_TaggedReport(benchmark::State& state) {

@@ -7,7 +7,7 @@
 // transactions held the file (lock_ms). What one commit costs is measured apart. Ratios
 // of the means of the runs are printed at the end.
 //
-//   bench_csv          (files under /tmp/zr-bench-csv; run in a Release build)
+//   bench_csv          (files in a folder of this run under TMPDIR; a Release build)
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,7 +40,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRoot = "/tmp/zr-bench-csv";
+const fs::path kRoot = program_bench::dataRoot("csv");
 constexpr int kNames = 100000;
 constexpr int kCommitEvery = 25;
 

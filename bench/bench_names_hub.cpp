@@ -17,7 +17,7 @@
 // refused blocks of keys, over MAI:KEYCONTACT and MAI:KEYLEVEL where 1,000 names pass.
 //   records_read  rows read from the names file (the ones a filter refused included)
 // The ratios are printed after the table.
-//   bench_names_hub [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-hub)
+//   bench_names_hub [--benchmark_filter=...]   (files are built in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -38,7 +38,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRoot = "/tmp/zr-bench-hub";
+const fs::path kRoot = program_bench::dataRoot("hub");
 const fs::path kMillion = kRoot / "million";
 const fs::path kSmall = kRoot / "small";
 constexpr int64_t kNames = 1000000;
@@ -60,15 +60,13 @@ int64_t namesRead() { return rt::rowsReadFrom("MAIL"); }
 
 using program_bench::inFolder;
 
-// The names of bench_browse (copied when it built them already), an empty branding file,
-// and the marked names.
+// The names (a kept copy when an earlier run built them), an empty branding file, and the
+// marked names.
 void ensureMillion() {
   static bool done = false;
   if (done) return;
   done = true;
   inFolder(kMillion);
-  const fs::path browse = "/tmp/zr-bench-browse/MAIL.KVD";
-  if (!fs::exists("MAIL.KVD") && fs::exists(browse)) fs::copy_file(browse, "MAIL.KVD");
   bench_names::ensureNamesFile(kNames);
   rt::DataFile plf(rec::PLF);
   if (!plf.open()) plf.create();

@@ -32,6 +32,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "runtime/file/data_file.h"
 #include "runtime/file/key_codec.h"
 #include "runtime/file/schema.h"
@@ -201,9 +203,12 @@ class Driver {
   Driver& operator=(const Driver&) = delete;
 
   // The top window's control of that equate.
-  int control(const std::string& equate) { return presenter_.windows().back().def->byEquate(equate); }
+  int control(const std::string& equate) { return presenter_.definition(presenter_.latest())->byEquate(equate); }
+  // An action: the event to the top window, then until the program rests. What the
+  // windows showed before it is forgotten, as a scenario's action forgets it.
   void send(rt::Event e) {
-    program_.deliver(presenter_.windows().back().id, std::move(e));
+    presenter_.forgetShown();
+    program_.deliver(presenter_.latest(), std::move(e));
     rest();
   }
   void press(const std::string& equate) { send(rt::Event{rt::EventKind::Accepted, control(equate)}); }
@@ -221,7 +226,7 @@ class Driver {
   void type(const std::string& equate, const std::string& text) {
     rt::Event e{rt::EventKind::Edit, control(equate)};
     e.text = text;
-    e.seq = presenter_.windows().back().controls.at(e.control).seq;
+    e.seq = seq(equate);
     send(e);
   }
   void drag(int to, const std::string& list = "?List") {
@@ -261,15 +266,16 @@ class Driver {
   // The window active again.
   void gainFocus() { send(rt::Event{rt::EventKind::GainFocus, 0}); }
   // The sequence number an edit of the top window's control is based on.
-  uint64_t seq(const std::string& equate) { return presenter_.windows().back().controls.at(control(equate)).seq; }
+  uint64_t seq(const std::string& equate) { return top().controls.at(control(equate)).seq; }
   // The rows the list shows (none while the top window has no such list).
   int rows(const std::string& list = "?List") {
-    const auto& lists = presenter_.windows().back().lists;
-    const auto it = lists.find(control(list));
-    return it == lists.end() ? 0 : static_cast<int>(it->second.rows.size());
+    const auto w = top();
+    const auto it = w.lists.find(control(list));
+    return it == w.lists.end() ? 0 : static_cast<int>(it->second.rows.size());
   }
 
  private:
+  rt::HeadlessPresenter::ShownWindow top() const { return *presenter_.window(presenter_.latest()); }
   void rest() { program_.waitIdle(std::chrono::seconds(120)); }
 
   std::string closer_;
@@ -295,6 +301,14 @@ B& program() {
   return static_cast<B&>(*p);
 }
 inline void endProgram() { currentProgram().reset(); }
+
+// Runs `work` in a program of its own (ending the benchmark's program first), for what
+// only program code writes, such as tags.
+inline void inProgram(const std::function<void()>& work) {
+  endProgram();
+  std::ostringstream quiet;
+  rt::runScenario(rt::parseScenario("", "setup"), work, quiet);
+}
 
 // ---- Procedures run as the program's main thread ----
 
@@ -361,6 +375,55 @@ inline void printEach(benchmark::State& state, const std::string& script, const 
 }
 
 // ---- Files ----
+
+// The temporary folder: TMPDIR when set, /tmp otherwise.
+inline fs::path temporaryFolder() {
+  const char* t = std::getenv("TMPDIR");
+  return t && *t ? fs::path(t) : fs::path("/tmp");
+}
+
+// This run's data folder for the benchmark program `name`, in the temporary folder under
+// a name no other run shares (two runs side by side must not write each other's files),
+// removed when the program ends. With ZR_BENCH_DATA set, that folder instead, kept: for
+// repeated runs by hand (a profiler's) that should not copy the files again.
+inline fs::path dataRoot(const std::string& name) {
+  struct Removed {
+    fs::path path;
+    bool kept = false;
+    ~Removed() {
+      std::error_code e;
+      if (!kept) fs::remove_all(path, e);
+    }
+  };
+  const char* chosen = std::getenv("ZR_BENCH_DATA");
+  static Removed folder = chosen && *chosen
+                              ? Removed{fs::absolute(chosen) / name, true}
+                              : Removed{temporaryFolder() / ("zr-bench-" + name + "-" + std::to_string(::getpid()))};
+  return folder.path;
+}
+
+// Where files that take long to build are kept between runs, the same for every run:
+// each is written under a name of its own and renamed into place, so that runs side by
+// side only ever see whole files.
+inline fs::path builtFiles() { return temporaryFolder() / "zr-bench-built"; }
+
+// `file` in the current folder from the kept copy `kept` when there is one (true);
+// false when it must be built.
+inline bool fromKept(const std::string& kept, const fs::path& file) {
+  std::error_code e;
+  if (!fs::exists(builtFiles() / kept, e)) return false;
+  fs::remove(file, e);
+  return fs::copy_file(builtFiles() / kept, file, e);
+}
+
+// Keeps a copy of the freshly built `file` as `kept` for later runs.
+inline void keep(const fs::path& file, const std::string& kept) {
+  std::error_code e;
+  fs::create_directories(builtFiles(), e);
+  const fs::path part = builtFiles() / (kept + "." + std::to_string(::getpid()));
+  if (fs::copy_file(file, part, fs::copy_options::overwrite_existing, e)) fs::rename(part, builtFiles() / kept, e);
+  if (e) fs::remove(part, e);
+}
 
 // Makes `folder` if need be and the current one.
 inline void inFolder(const fs::path& folder) {
@@ -541,8 +604,11 @@ inline void taggedWalk(benchmark::State& state, const rt::Layout& layout, const 
   state.counters["tagged"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
 
-// Keeps every run's time (with repetitions, their mean); after the table, finish() prints
-// the ratios it is given.
+// Keeps every run's time (with repetitions, their median: one slow run on a busy machine
+// does not move it); after the table, Finalize() prints the ratios it is given, one line
+// each: "ratio", the ratio, "aim", the most it should be, and what it compares
+// (bench/run.sh gathers these lines into one table). A ratio that could not be measured
+// says so instead of its value.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   explicit RatioReporter(std::function<void(RatioReporter&)> ratios) : ratios_(std::move(ratios)) {}
@@ -550,23 +616,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Aggregate ? r.aggregate_name != "mean" : r.repetitions > 1) continue;
+      if (r.run_type == Run::RT_Aggregate ? r.aggregate_name != "median" : r.repetitions > 1) continue;
       times_[r.run_name.str()] = r.GetAdjustedRealTime();
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (!ratios_) return;
-    std::printf("\nover the same work straight from SQLite (aim: at most 2)\n");
+    std::printf("\nover the same work straight from SQLite:\n");
     ratios_(*this);
+    std::fflush(stdout);
   }
   const std::map<std::string, double>& times() const { return times_; }
-  // `name`'s time over `other`'s (over `times` of it), under `label` (the name when empty).
-  void ratio(const std::string& name, const std::string& other, const std::string& label = "", double times = 1) {
+  // `name`'s time over `other`'s (over `times` of it), under `label` (the name when empty);
+  // `aim`: the most it should be.
+  void ratio(const std::string& name, const std::string& other, const std::string& label = "", double times = 1,
+             double aim = 2) {
     const auto a = times_.find(name), b = times_.find(other);
+    const std::string what = label.empty() ? name + " over " + other : label;
     if (a != times_.end() && b != times_.end() && b->second > 0)
-      std::printf("  %-60s %6.2f\n", (label.empty() ? name + " over " + other : label).c_str(),
-                  a->second / (times * b->second));
+      std::printf("ratio %8.2f  aim %5.3g  %s\n", a->second / (times * b->second), aim, what.c_str());
+    else
+      std::printf("ratio        -  aim %5.3g  %s (not measured)\n", aim, what.c_str());
   }
 
  private:
