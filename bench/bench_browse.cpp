@@ -20,11 +20,9 @@
 #include "bench/names_file.h"
 #include "bench/program_bench.h"
 #include "runtime/file/key_codec.h"
-#include "runtime/value/text.h"
 #include "shell/browse.h"
 #include "shell/records/mail.h"
 #include "shell/records/tagfile.h"
-#include "shell/thumb_stops.h"
 
 namespace {
 
@@ -197,89 +195,12 @@ void BM_PageDownMemory(benchmark::State& state) {
 
 // ---- The same pages straight from SQLite ----
 
-// The names file of `records` opened read-only with the cache the file layer gives it,
-// and the statements of a keyset page over the first-name key.
-class Bare {
- public:
-  explicit Bare(int64_t records) : q_(folderOf(records), rec::MAIL) {
-    sqlite3_exec(q_.db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
-    const std::string k = rt::schema::keyColumn(program_bench::keyNumber(rec::MAIL, rec::MAI_KEYFIRSTNAME));
-    const std::string cols = "SELECT " + rt::schema::rowColumns(rec::MAIL) + ", " + k + " FROM records";
-    from_ = prepare(cols + " WHERE " + k + " >= ?1 ORDER BY " + k + ", id LIMIT ?2");
-    // From the last key on, its own row and those before it of the same key skipped (an
-    // OR over key and pointer would make SQLite walk the index the slow way).
-    after_ = prepare(cols + " WHERE " + k + " >= ?1 ORDER BY " + k + ", id");
-    last_ = prepare(cols + " ORDER BY " + k + " DESC, id DESC LIMIT 1");
-    keyColumn_ = sqlite3_column_count(from_) - 1;
-  }
-  ~Bare() {
-    for (sqlite3_stmt* s : {from_, after_, last_}) sqlite3_finalize(s);
-  }
-  Bare(const Bare&) = delete;
-  Bare& operator=(const Bare&) = delete;
-
-  // The page from the first name `from` on (the file's first page when empty).
-  void pageFrom(const std::string& from) {
-    r_.clear();
-    r_.setString(rec::MAI_FIRSTNAME, from);
-    const std::string key = rt::keys::encode(rec::MAI_KEYFIRSTNAME, r_.bytes());
-    sqlite3_bind_blob(from_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(from_, 2, kRows);
-    read(from_);
-  }
-  // The page after the last one read.
-  void nextPage() {
-    sqlite3_bind_blob(after_, 1, lastKey_.data(), static_cast<int>(lastKey_.size()), SQLITE_TRANSIENT);
-    read(after_, lastKey_, lastId_);
-  }
-  // The last record: with the first, the bounds of the thumb's stops.
-  void lastRecord() { read(last_); }
-  std::string firstName() const {
-    const std::string name = r_.getString(rec::MAI_FIRSTNAME);
-    return std::string(rt::clip(name));
-  }
-  int64_t rowsRead() const { return read_; }
-
- private:
-  sqlite3_stmt* prepare(const std::string& sql) {
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(q_.db, sql.c_str(), -1, &s, nullptr);
-    return s;
-  }
-  // A page of rows of `s`, leaving out those up to `key` and `id`.
-  int read(sqlite3_stmt* s, const std::string& key = "", int64_t id = 0) {
-    int n = 0;
-    while (n < kRows && sqlite3_step(s) == SQLITE_ROW) {
-      if (id && sqlite3_column_int64(s, rt::schema::kColId) <= id &&
-          std::string_view(static_cast<const char*>(sqlite3_column_blob(s, keyColumn_)),
-                           static_cast<size_t>(sqlite3_column_bytes(s, keyColumn_))) == key)
-        continue;
-      program_bench::loadRow(s, r_);
-      lastId_ = sqlite3_column_int64(s, rt::schema::kColId);
-      lastKey_.assign(static_cast<const char*>(sqlite3_column_blob(s, keyColumn_)),
-                      static_cast<size_t>(sqlite3_column_bytes(s, keyColumn_)));
-      ++n;
-    }
-    sqlite3_reset(s);
-    read_ += n;
-    return n;
-  }
-
-  program_bench::Sqlite q_;
-  sqlite3_stmt *from_ = nullptr, *after_ = nullptr, *last_ = nullptr;
-  int keyColumn_ = 0;
-  rt::Record r_{rec::MAIL};
-  std::string lastKey_;
-  int64_t lastId_ = 0;
-  int64_t read_ = 0;
-};
-
 // Opening: the file opened, the first page and the last record read (the thumb's bounds).
 void BM_OpenBrowse_Sqlite(benchmark::State& state) {
   bench(state.range(0));  // the file built
   int64_t read = 0;
   for (auto _ : state) {
-    Bare bare(state.range(0));
+    program_bench::KeysetPages bare(folderOf(state.range(0)), rec::MAIL, rec::MAI_KEYFIRSTNAME, kRows);
     bare.pageFrom("");
     bare.lastRecord();
     read += bare.rowsRead();
@@ -289,7 +210,7 @@ void BM_OpenBrowse_Sqlite(benchmark::State& state) {
 
 void BM_PageDown_Sqlite(benchmark::State& state) {
   bench(state.range(0));
-  Bare bare(state.range(0));
+  program_bench::KeysetPages bare(folderOf(state.range(0)), rec::MAIL, rec::MAI_KEYFIRSTNAME, kRows);
   bare.pageFrom("");
   int64_t read = 0;
   int n = 0;
@@ -308,7 +229,7 @@ void BM_PageDown_Sqlite(benchmark::State& state) {
 
 void BM_LocatorKeystroke_Sqlite(benchmark::State& state) {
   bench(state.range(0));
-  Bare bare(state.range(0));
+  program_bench::KeysetPages bare(folderOf(state.range(0)), rec::MAIL, rec::MAI_KEYFIRSTNAME, kRows);
   int n = 0;
   for (auto _ : state) {
     bare.pageFrom(n % 2 == 0 ? std::string(1, locatorLetter(n)) : std::string());
@@ -321,14 +242,8 @@ void BM_LocatorKeystroke_Sqlite(benchmark::State& state) {
 // the last name.
 void BM_ThumbDrag_Sqlite(benchmark::State& state) {
   bench(state.range(0));
-  Bare bare(state.range(0));
-  bare.pageFrom("");
-  const std::string low = bare.firstName();
-  bare.lastRecord();
-  shell::TextStops gen;
-  shell::SetupTextStops(gen, rec::MAI_FIRSTNAME.size, shell::kStopUpper, 0, low, bare.firstName());
-  std::vector<std::string> stops;
-  for (int k = 1; k <= shell::kStopCount; ++k) stops.push_back(shell::NextTextStop(gen));
+  program_bench::KeysetPages bare(folderOf(state.range(0)), rec::MAIL, rec::MAI_KEYFIRSTNAME, kRows);
+  const std::vector<std::string> stops = bare.textStops();
   const int64_t before = bare.rowsRead();
   int n = 0;
   for (auto _ : state) bare.pageFrom(stops[static_cast<size_t>(thumbStop(n++) - 1)]);

@@ -485,7 +485,7 @@ void BM_DraftPrint(benchmark::State& state) {
       "type \"1\" into ?StartNumber\npress \"Continue\"\npress \"Print Report\"\npress \"OK\"\nwait 600s\n", "drafts");
   for (auto _ : state) {
     std::ostringstream transcript;
-    if (rt::runScenario(scenario, checks::VORNA094, transcript) != 0 || !fs::exists("drafts.pdf")) {
+    if (rt::runScenario(scenario, checks::VORNA094, transcript, program_bench::patient()) != 0 || !fs::exists("drafts.pdf")) {
       state.SkipWithError(("the draft print did not run through: " + transcript.str()).c_str());
       break;
     }

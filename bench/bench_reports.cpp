@@ -111,7 +111,7 @@ void BM_LabelReportToPdf(benchmark::State& state) {
   const rt::Scenario scenario = rt::parseScenario(lines, "labels");
   for (auto _ : state) {
     std::ostringstream transcript;
-    if (rt::runScenario(scenario, [] { Labels().run(); }, transcript) != 0) {
+    if (rt::runScenario(scenario, [] { Labels().run(); }, transcript, program_bench::patient()) != 0) {
       state.SkipWithError("the report did not run through");
       break;
     }

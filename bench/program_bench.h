@@ -42,12 +42,14 @@
 #include "runtime/headless/scenario.h"
 #include "runtime/report/printing.h"
 #include "runtime/value/record.h"
+#include "runtime/value/text.h"
 #include "runtime/window/definition.h"
 #include "runtime/window/procedure_state.h"
 #include "runtime/window/program.h"
 #include "runtime/window/window.h"
 #include "shell/browse.h"
 #include "shell/records/tagfile.h"
+#include "shell/thumb_stops.h"
 
 namespace program_bench {
 
@@ -302,15 +304,24 @@ B& program() {
 }
 inline void endProgram() { currentProgram().reset(); }
 
+// How a benchmark runs a scenario: a report of a thousand pages keeps the program busy
+// longer than a test's scenario may stay busy between two lines.
+inline rt::ScenarioOptions patient() {
+  rt::ScenarioOptions o;
+  o.restSeconds = 3600;
+  return o;
+}
+
 // Runs `work` in a program of its own (ending the benchmark's program first), for what
 // only program code writes, such as tags.
 inline void inProgram(const std::function<void()>& work) {
   endProgram();
   std::ostringstream quiet;
-  rt::runScenario(rt::parseScenario("", "setup"), work, quiet);
+  rt::runScenario(rt::parseScenario("", "setup"), work, quiet, patient());
 }
 
 // ---- Procedures run as the program's main thread ----
+
 
 // Runs `procedure` through the scenario `script` (its transcript printed only when it
 // fails), after the list program ended. True when the script ran through and, with
@@ -323,7 +334,7 @@ inline bool runQuietly(const std::string& script, std::function<void()> procedur
     procedure();
     response = rt::ProcedureResponse;
   };
-  const bool ok = rt::runScenario(rt::parseScenario(script, "bench"), run, transcript) == 0 &&
+  const bool ok = rt::runScenario(rt::parseScenario(script, "bench"), run, transcript, patient()) == 0 &&
                   (!completed || response == rt::ResponseCompleted);
   if (!ok) std::fprintf(stderr, "%s\n", transcript.str().c_str());
   return ok;
@@ -555,6 +566,96 @@ inline void keysetPage(benchmark::State& state, const std::filesystem::path& fol
   }
   readCounter(state, read);
 }
+
+// A list's pages straight from SQLite, as its bare counterpart: `layout`'s file in
+// `folder` opened read-only with the cache the file layer gives it, pages of `rows` rows
+// in `key`'s order (its first component a text field), each row's record and memos read.
+class KeysetPages {
+ public:
+  KeysetPages(const fs::path& folder, const rt::Layout& layout, const rt::Key& key, int rows)
+      : q_(folder, layout), key_(key), field_(*key.components[0].field), rows_(rows), r_(layout) {
+    sqlite3_exec(q_.db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
+    const std::string k = rt::schema::keyColumn(keyNumber(layout, key));
+    const std::string cols = "SELECT " + rt::schema::rowColumns(layout) + ", " + k + " FROM records";
+    from_ = prepare(cols + " WHERE " + k + " >= ?1 ORDER BY " + k + ", id LIMIT ?2");
+    // From the last key on, its own row and those before it of the same key skipped (an
+    // OR over key and pointer would make SQLite walk the index the slow way).
+    after_ = prepare(cols + " WHERE " + k + " >= ?1 ORDER BY " + k + ", id");
+    last_ = prepare(cols + " ORDER BY " + k + " DESC, id DESC LIMIT 1");
+    keyColumn_ = sqlite3_column_count(from_) - 1;
+  }
+  ~KeysetPages() {
+    for (sqlite3_stmt* s : {from_, after_, last_}) sqlite3_finalize(s);
+  }
+  KeysetPages(const KeysetPages&) = delete;
+  KeysetPages& operator=(const KeysetPages&) = delete;
+
+  // The page from `from` on in the key's first field (the file's first page when empty).
+  void pageFrom(const std::string& from) {
+    r_.clear();
+    r_.setString(field_, from);
+    const std::string key = rt::keys::encode(key_, r_.bytes());
+    sqlite3_bind_blob(from_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(from_, 2, rows_);
+    read(from_);
+  }
+  // The page after the last one read.
+  void nextPage() {
+    sqlite3_bind_blob(after_, 1, lastKey_.data(), static_cast<int>(lastKey_.size()), SQLITE_TRANSIENT);
+    read(after_, lastKey_, lastId_);
+  }
+  // The last record: with the first, the bounds of the thumb's stops.
+  void lastRecord() { read(last_); }
+  // The thumb's 100 stops, made as a list makes them from the first and the last record.
+  std::vector<std::string> textStops() {
+    pageFrom("");
+    const std::string low = r_.getString(field_);
+    lastRecord();
+    const std::string high = r_.getString(field_);
+    shell::TextStops gen;
+    shell::SetupTextStops(gen, static_cast<long>(field_.size), shell::kStopUpper, 0, rt::clip(low), rt::clip(high));
+    std::vector<std::string> stops;
+    for (int k = 1; k <= shell::kStopCount; ++k) stops.push_back(shell::NextTextStop(gen));
+    return stops;
+  }
+  int64_t rowsRead() const { return read_; }
+
+ private:
+  sqlite3_stmt* prepare(const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(q_.db, sql.c_str(), -1, &s, nullptr);
+    return s;
+  }
+  // A page of rows of `s`, leaving out those up to `key` and `id`.
+  int read(sqlite3_stmt* s, const std::string& key = "", int64_t id = 0) {
+    int n = 0;
+    while (n < rows_ && sqlite3_step(s) == SQLITE_ROW) {
+      if (id && sqlite3_column_int64(s, rt::schema::kColId) <= id &&
+          std::string_view(static_cast<const char*>(sqlite3_column_blob(s, keyColumn_)),
+                           static_cast<size_t>(sqlite3_column_bytes(s, keyColumn_))) == key)
+        continue;
+      loadRow(s, r_);
+      lastId_ = sqlite3_column_int64(s, rt::schema::kColId);
+      lastKey_.assign(static_cast<const char*>(sqlite3_column_blob(s, keyColumn_)),
+                      static_cast<size_t>(sqlite3_column_bytes(s, keyColumn_)));
+      ++n;
+    }
+    sqlite3_reset(s);
+    read_ += n;
+    return n;
+  }
+
+  Sqlite q_;
+  const rt::Key& key_;
+  const rt::Field& field_;
+  const int rows_;
+  sqlite3_stmt *from_ = nullptr, *after_ = nullptr, *last_ = nullptr;
+  int keyColumn_ = 0;
+  rt::Record r_;
+  std::string lastKey_;
+  int64_t lastId_ = 0;
+  int64_t read_ = 0;
+};
 
 // A report's scan straight from SQLite: every record of `layout`'s file in the current
 // folder in `order`, each looked up in the tag file's pointer key for `table`. `held`
