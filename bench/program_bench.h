@@ -395,8 +395,9 @@ inline fs::path temporaryFolder() {
 
 // This run's data folder for the benchmark program `name`, in the temporary folder under
 // a name no other run shares (two runs side by side must not write each other's files),
-// removed when the program ends. With ZR_BENCH_DATA set, that folder instead, kept: for
-// repeated runs by hand (a profiler's) that should not copy the files again.
+// removed when the program ends (a benchmark program has one: the first call names it).
+// With ZR_BENCH_DATA set, a folder in that one instead, kept: for repeated runs by hand
+// (a profiler's) that should not copy the files again.
 inline fs::path dataRoot(const std::string& name) {
   struct Removed {
     fs::path path;
