@@ -17,6 +17,7 @@
 //   bench_contacts [--benchmark_filter=...]   (files are built in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
+#include <cctype>
 #include <filesystem>
 #include <sstream>
 
@@ -219,7 +220,9 @@ void ratios(program_bench::RatioReporter& r) {
   for (const auto& [name, t] : r.times()) {
     if (name.rfind("BM_Picker", 0) != 0 || name.find("_Sqlite") != std::string::npos) continue;
     const auto slash = name.find('/');
-    const std::string tab = slash == std::string::npos ? "/1" : name.substr(slash, name.find('/', slash + 1) - slash);
+    // The tab from "BM_PickerTab/3/real_time"; the opening has none and is set beside tab 1.
+    std::string tab = name.substr(slash, name.find('/', slash + 1) - slash);
+    if (tab.size() < 2 || !std::isdigit(static_cast<unsigned char>(tab[1]))) tab = "/1";
     const std::string op = name.substr(0, slash);
     const bool own = op == "BM_PickerLocatorKeystroke" || op == "BM_PickerThumbDrag";
     r.ratio(name, (own ? op + "_Sqlite" : std::string("BM_KeysetPage_Sqlite")) + tab + "/real_time", name);
