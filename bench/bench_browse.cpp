@@ -1,17 +1,25 @@
-// What a browse costs over a names file of a million records: opening it, a page down, a
-// locator keystroke and a thumb drag, each driven as a user drives it (an event to the
-// list, then until the program rests). Counters per operation:
+// What a browse costs over names files of 10,000, 100,000 and 1,000,000 records: opening
+// it, a page down, a locator keystroke and a thumb drag, each driven as a user drives it
+// (an event to the list, then until the program rests), beside the same work straight
+// from SQLite in the same cache state. Counters per operation:
 //   records_read  records the browse read through its view (what it shows, plus what its
 //                 filters skip: none here);
 //   rows_fetched  rows the file layer stepped over in SQLite, its read-ahead included.
+// BM_PageDownMemory: 100,000 page moves over the million names, with the peak resident
+// memory and what the resident memory grew by after the first 10,000.
+// The ratios (each operation over its bare counterpart, and the million over ten thousand)
+// are printed after the table.
 //
-//   bench_browse [--benchmark_filter=...]   (the file is built once under /tmp/zr-bench-browse)
+//   bench_browse [--benchmark_filter=...]   (files in a folder of this run under TMPDIR)
+#include <sys/resource.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 
 #include "bench/names_file.h"
 #include "bench/program_bench.h"
+#include "runtime/file/key_codec.h"
 #include "shell/browse.h"
 #include "shell/records/mail.h"
 #include "shell/records/tagfile.h"
@@ -19,9 +27,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRoot = "/tmp/zr-bench-browse";
-constexpr int64_t kRecords = 1000000;
-
+const fs::path kRoot = program_bench::dataRoot("browse");
+constexpr int kRows = 20;
+const int64_t kSizes[] = {10000, 100000, 1000000};
 // A names list of 20 rows with a tag column and thumb stops on the first name.
 constexpr const char* kWindows = R"({
   "procedure": "BBROWSE",
@@ -79,24 +87,37 @@ class NamesList : public program_bench::Counting<> {
   }
 };
 
-// The program: a small window whose button opens the names list, in a data folder with a
-// million names.
+fs::path folderOf(int64_t records) { return kRoot / std::to_string(records); }
+
+// The program: a small window whose button opens the names list, in a data folder with
+// `records` names.
 class Bench : public program_bench::Driver {
  public:
-  Bench() : Driver(prepared()) {}
+  explicit Bench(int64_t records) : Driver(prepared(records)), records(records) {}
   void open() { press("?Open"); }
+  const int64_t records;
 
  private:
-  static std::function<void()> prepared() {
+  static std::function<void()> prepared(int64_t records) {
     fs::create_directories(kRoot / "windows");
-    fs::current_path(kRoot);
-    bench_names::ensureNamesFile(kRecords);
-    std::ofstream(kRoot / "windows" / "BBROWSE_RSC.json") << kWindows;
+    std::ofstream(kRoot / "windows" / "BBROWSE_RSC.json", std::ios::trunc) << kWindows;
+    program_bench::inFolder(folderOf(records));
+    bench_names::ensureNamesFile(records);
     return program_bench::opener(kRoot / "windows", {{"?Open", [] { NamesList().run(); }}});
   }
 };
 
-Bench& bench() { return program_bench::program<Bench>(); }
+// The program over `records` names (another size's program ended first).
+Bench& bench(int64_t records) {
+  std::unique_ptr<program_bench::Driver>& p = program_bench::currentProgram();
+  auto* b = dynamic_cast<Bench*>(p.get());
+  if (!b || b->records != records) {
+    p.reset();
+    p = std::make_unique<Bench>(records);
+    b = static_cast<Bench*>(p.get());
+  }
+  return *b;
+}
 
 // Runs `op` once per iteration and reports the records it read and the rows it fetched.
 void measure(benchmark::State& state, const std::function<void(int)>& op, const program_bench::Untimed& untimed = {}) {
@@ -105,38 +126,157 @@ void measure(benchmark::State& state, const std::function<void(int)>& op, const 
 }
 
 void BM_OpenBrowse(benchmark::State& state) {
-  Bench& b = bench();
+  Bench& b = bench(state.range(0));
   measure(state, [&](int) { b.open(); }, {.after = [&](int) { b.close(); }});
 }
 
+// Pages down from the top; every 200 pages (4,000 names, within the smallest file) back
+// to the top untimed, so that every page measured moves.
+constexpr int kPagesFromTop = 200;
+
 void BM_PageDown(benchmark::State& state) {
-  Bench& b = bench();
+  Bench& b = bench(state.range(0));
   b.open();
-  measure(state, [&](int) { b.key(rt::key::PgDn); });
+  measure(state, [&](int) { b.key(rt::key::PgDn); },
+          {.before = [&](int n) {
+            if (n % kPagesFromTop == kPagesFromTop - 1) b.key(rt::key::Home);
+          }});
   b.close();
 }
+
+// The letter typed into the locator for the n-th keystroke, Backspace after each letter.
+char locatorLetter(int n) { return static_cast<char>('a' + (n / 2) % 26); }
 
 // A letter, then Backspace: each keystroke locates again.
 void BM_LocatorKeystroke(benchmark::State& state) {
-  Bench& b = bench();
+  Bench& b = bench(state.range(0));
   b.open();
-  measure(state, [&](int n) { b.key(n % 2 == 0 ? 'a' + (n / 2) % 26 : rt::key::Backspace); });
+  measure(state, [&](int n) { b.key(n % 2 == 0 ? locatorLetter(n) : rt::key::Backspace); });
   b.close();
 }
 
+int thumbStop(int n) { return 2 + (n * 37) % 97; }
+
 void BM_ThumbDrag(benchmark::State& state) {
-  Bench& b = bench();
+  Bench& b = bench(state.range(0));
   b.open();
-  measure(state, [&](int n) { b.drag(2 + (n * 37) % 97); });
+  measure(state, [&](int n) { b.drag(thumbStop(n)); });
   b.close();
+}
+
+// Resident memory now and at its peak, in megabytes.
+double residentMB() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+}
+double peakResidentMB() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1e3;
+}
+
+// 100,000 page moves over the million names, down through the file and back up: memory
+// that a long run keeps stays flat.
+void BM_PageDownMemory(benchmark::State& state) {
+  Bench& b = bench(1000000);
+  b.open();
+  double settled = 0;
+  for (auto _ : state) {
+    for (int n = 0; n < 100000; ++n) {
+      b.key(n < 50000 ? rt::key::PgDn : rt::key::PgUp);
+      if (n == 10000) settled = residentMB();
+    }
+  }
+  b.close();
+  state.counters["peak_MB"] = peakResidentMB();
+  state.counters["grown_MB"] = residentMB() - settled;
+}
+
+// ---- The same pages straight from SQLite ----
+
+// Opening: the file opened, the first page and the last record read (the thumb's bounds).
+void BM_OpenBrowse_Sqlite(benchmark::State& state) {
+  bench(state.range(0));  // the file built
+  int64_t read = 0;
+  for (auto _ : state) {
+    program_bench::KeysetPages bare(folderOf(state.range(0)), rec::MAIL, rec::MAI_KEYFIRSTNAME, kRows);
+    bare.pageFrom("");
+    bare.lastRecord();
+    read += bare.rowsRead();
+  }
+  program_bench::readCounter(state, read);
+}
+
+void BM_PageDown_Sqlite(benchmark::State& state) {
+  bench(state.range(0));
+  program_bench::KeysetPages bare(folderOf(state.range(0)), rec::MAIL, rec::MAI_KEYFIRSTNAME, kRows);
+  bare.pageFrom("");
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    if (n++ % kPagesFromTop == kPagesFromTop - 1) {
+      state.PauseTiming();
+      bare.pageFrom("");
+      state.ResumeTiming();
+    }
+    const int64_t before = bare.rowsRead();
+    bare.nextPage();
+    read += bare.rowsRead() - before;
+  }
+  program_bench::readCounter(state, read);
+}
+
+void BM_LocatorKeystroke_Sqlite(benchmark::State& state) {
+  bench(state.range(0));
+  program_bench::KeysetPages bare(folderOf(state.range(0)), rec::MAIL, rec::MAI_KEYFIRSTNAME, kRows);
+  int n = 0;
+  for (auto _ : state) {
+    bare.pageFrom(n % 2 == 0 ? std::string(1, locatorLetter(n)) : std::string());
+    ++n;
+  }
+  program_bench::readCounter(state, bare.rowsRead());
+}
+
+// A page from the thumb's stop, the stops made as the list makes them from the first and
+// the last name.
+void BM_ThumbDrag_Sqlite(benchmark::State& state) {
+  bench(state.range(0));
+  program_bench::KeysetPages bare(folderOf(state.range(0)), rec::MAIL, rec::MAI_KEYFIRSTNAME, kRows);
+  const std::vector<std::string> stops = bare.textStops();
+  const int64_t before = bare.rowsRead();
+  int n = 0;
+  for (auto _ : state) bare.pageFrom(stops[static_cast<size_t>(thumbStop(n++) - 1)]);
+  program_bench::readCounter(state, bare.rowsRead() - before);
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+  for (const int64_t n : kSizes) b->Arg(n);
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 // The work happens in the program's thread: wall time is what the user waits.
-BENCHMARK(BM_OpenBrowse)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LocatorKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ThumbDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenBrowse)->Apply(sizes);
+BENCHMARK(BM_OpenBrowse_Sqlite)->Apply(sizes);
+BENCHMARK(BM_PageDown)->Apply(sizes);
+BENCHMARK(BM_PageDown_Sqlite)->Apply(sizes);
+BENCHMARK(BM_LocatorKeystroke)->Apply(sizes);
+BENCHMARK(BM_LocatorKeystroke_Sqlite)->Apply(sizes);
+BENCHMARK(BM_ThumbDrag)->Apply(sizes);
+BENCHMARK(BM_ThumbDrag_Sqlite)->Apply(sizes);
+BENCHMARK(BM_PageDownMemory)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void ratios(program_bench::RatioReporter& r) {
+  for (const char* op : {"BM_OpenBrowse", "BM_PageDown", "BM_LocatorKeystroke", "BM_ThumbDrag"}) {
+    for (const int64_t n : kSizes) {
+      const std::string size = "/" + std::to_string(n) + "/real_time";
+      r.ratio(op + size, std::string(op) + "_Sqlite" + size, std::string(op) + " over " + std::to_string(n) + " names");
+    }
+    r.ratio(std::string(op) + "/1000000/real_time", std::string(op) + "/10000/real_time",
+            std::string(op) + ", 1,000,000 names over 10,000", 1, 1.5);
+  }
+}
 
 }  // namespace
 
-int main(int argc, char** argv) { return program_bench::run(argc, argv, {}); }
+int main(int argc, char** argv) { return program_bench::run(argc, argv, {.ratios = ratios}); }

@@ -15,7 +15,7 @@
 // A batch of 25 records per hundredth of a second (the paced program) is 2,500 cards a
 // second; at 30 cards a sheet that is about 83 pages a second.
 // The ratios are printed after the table.
-//   bench_cards [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-cards)
+//   bench_cards [--benchmark_filter=...]   (files are built in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
 #include <QBuffer>
@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 using program_bench::readCounter;
 using program_bench::randomName;
 
-const fs::path kRoot = "/tmp/zr-bench-cards";
+const fs::path kRoot = program_bench::dataRoot("cards");
 constexpr int64_t kListCards = 100000, kPrintCards = 10000, kClearCards = 100000;
 
 program_bench::Tally cardsRead() { return program_bench::rowsRead(std::string(rec::CARDS.label)); }

@@ -8,11 +8,11 @@
 // write-backs of the run (one short transaction each: read the stored check, mark it,
 // count it down, write it) beside the same single-row transactions straight in SQLite.
 //
-// Numbering: 10,000 blank checks numbered by VORNA076 (one transaction per check through
-// the update routine) beside 10,000 single-row transactions straight in SQLite; the reset
+// Numbering: 1,000 blank checks numbered by VORNA076 (one transaction per check through
+// the update routine) beside 1,000 single-row transactions straight in SQLite; the reset
 // VORNA078 beside a bare update of the same rows.
 //
-//   bench_check_prints [--benchmark_filter=...]   (files under /tmp/zr-bench-check-prints)
+//   bench_check_prints [--benchmark_filter=...]   (files in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -37,9 +37,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRoot = "/tmp/zr-bench-check-prints";
+const fs::path kRoot = program_bench::dataRoot("check-prints");
 constexpr int kChecks = 1000;
-constexpr int kBlanks = 10000;
+constexpr int kBlanks = 1000;  // one commit each: on a disk, most of the time is its flush
 
 void fillCheck(rt::Record& r, int64_t i, std::mt19937_64& e) {
   r.setNumber(rec::CHE_CHECKID, rt::Decimal(i + 1));
@@ -213,7 +213,7 @@ void BM_DirectThousandWriteBacks(benchmark::State& state) {
   program_bench::readCounter(state, static_cast<int64_t>(state.iterations()) * kChecks);
 }
 
-// BLANK.KVD with 10,000 blank checks numbered "0".
+// BLANK.KVD with 1,000 blank checks numbered "0".
 void freshBlanks() {
   program_bench::inFolder(kRoot);
   if (!fs::exists("BLANK.pristine")) {
@@ -228,7 +228,7 @@ void freshBlanks() {
   fs::copy_file("BLANK.pristine", "BLANK.KVD", fs::copy_options::overwrite_existing);
 }
 
-void BM_NumberTenThousandBlankChecks(benchmark::State& state) {
+void BM_NumberBlankChecks(benchmark::State& state) {
   program_bench::runEach(state, "wait 600s\n", checks::VORNA076, "the numbering", {.before = [](int) {
                            freshBlanks();
                            checks::LastCheckNumber = "1000";
@@ -236,7 +236,7 @@ void BM_NumberTenThousandBlankChecks(benchmark::State& state) {
   program_bench::readCounter(state, static_cast<int64_t>(state.iterations()) * kBlanks);
 }
 
-void BM_ResetTenThousandBlankChecks(benchmark::State& state) {
+void BM_ResetBlankChecks(benchmark::State& state) {
   program_bench::runEach(state, "wait 600s\n", checks::VORNA078, "the reset", {.before = [](int) { freshBlanks(); }});
   program_bench::readCounter(state, static_cast<int64_t>(state.iterations()) * kBlanks);
 }
@@ -289,26 +289,26 @@ void directNumbering(benchmark::State& state, bool oneTransaction) {
   program_bench::readCounter(state, static_cast<int64_t>(state.iterations()) * kBlanks);
 }
 
-void BM_DirectNumberTenThousand(benchmark::State& state) { directNumbering(state, false); }
-void BM_DirectResetTenThousand(benchmark::State& state) { directNumbering(state, true); }
+void BM_DirectNumberBlanks(benchmark::State& state) { directNumbering(state, false); }
+void BM_DirectResetBlanks(benchmark::State& state) { directNumbering(state, true); }
 
 BENCHMARK(BM_PrintThousandChecksToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_LayoutAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_RenderAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_ThousandWriteBacks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_DirectThousandWriteBacks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_NumberTenThousandBlankChecks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_DirectNumberTenThousand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_ResetTenThousandBlankChecks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_DirectResetTenThousand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_NumberBlankChecks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_DirectNumberBlanks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_ResetBlankChecks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_DirectResetBlanks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void ratios(program_bench::RatioReporter& r) {
   r.ratio("BM_ThousandWriteBacks/iterations:3/real_time", "BM_DirectThousandWriteBacks/iterations:3/real_time",
           "1,000 write-backs");
-  r.ratio("BM_NumberTenThousandBlankChecks/iterations:2/real_time", "BM_DirectNumberTenThousand/iterations:2/real_time",
-          "numbering 10,000 blank checks");
-  r.ratio("BM_ResetTenThousandBlankChecks/iterations:2/real_time", "BM_DirectResetTenThousand/iterations:2/real_time",
-          "the reset of 10,000 blank checks");
+  r.ratio("BM_NumberBlankChecks/iterations:2/real_time", "BM_DirectNumberBlanks/iterations:2/real_time",
+          "numbering 1,000 blank checks");
+  r.ratio("BM_ResetBlankChecks/iterations:2/real_time", "BM_DirectResetBlanks/iterations:2/real_time",
+          "the reset of 1,000 blank checks");
 }
 
 }  // namespace

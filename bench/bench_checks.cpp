@@ -42,7 +42,7 @@
 // code took in the program's thread (the wall time adds the trip of the event to the
 // program and back, which every window pays alike); rows, the rows the twin stepped over.
 //
-//   bench_checks [--benchmark_filter=...]   (the file is built once under /tmp/zr-bench-checks)
+//   bench_checks [--benchmark_filter=...]   (the file is built in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
 #include <QBuffer>
@@ -85,7 +85,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRoot = "/tmp/zr-bench-checks";
+const fs::path kRoot = program_bench::dataRoot("checks");
 constexpr int64_t kChecks = 100000;
 
 using program_bench::randomName;
@@ -455,12 +455,9 @@ class InDraftsFolder {
     }
     rt::commitTransaction();
     f.close();
-    std::ostringstream quiet;
-    rt::runScenario(rt::parseScenario("", "tags"),
-                    [] {
-                      for (int32_t p = 1; p <= kPrintedDrafts; ++p) shell::SetTag_(rec::DraftsTagTable, p, "x");
-                    },
-                    quiet);
+    program_bench::inProgram([] {
+      for (int32_t p = 1; p <= kPrintedDrafts; ++p) shell::SetTag_(rec::DraftsTagTable, p, "x");
+    });
   }
   ~InDraftsFolder() { fs::current_path(before_); }
 
@@ -488,7 +485,7 @@ void BM_DraftPrint(benchmark::State& state) {
       "type \"1\" into ?StartNumber\npress \"Continue\"\npress \"Print Report\"\npress \"OK\"\nwait 600s\n", "drafts");
   for (auto _ : state) {
     std::ostringstream transcript;
-    if (rt::runScenario(scenario, checks::VORNA094, transcript) != 0 || !fs::exists("drafts.pdf")) {
+    if (rt::runScenario(scenario, checks::VORNA094, transcript, program_bench::patient()) != 0 || !fs::exists("drafts.pdf")) {
       state.SkipWithError(("the draft print did not run through: " + transcript.str()).c_str());
       break;
     }

@@ -14,9 +14,10 @@
 // BM_EventRoundTrip is an event the picker takes and ignores: the hand-over to the
 // program's thread and back that every picker operation includes.
 // The ratios picker / keyset page and report / walk are printed after the table.
-//   bench_contacts [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-contacts)
+//   bench_contacts [--benchmark_filter=...]   (files are built in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
+#include <cctype>
 #include <filesystem>
 #include <sstream>
 
@@ -35,7 +36,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRoot = "/tmp/zr-bench-contacts";
+const fs::path kRoot = program_bench::dataRoot("contacts");
 constexpr int64_t kPickerNames = 1000000;
 constexpr int64_t kReportNames = 100000;
 constexpr int kTagEvery = 100;  // 1,000 of 100,000 tagged
@@ -123,10 +124,8 @@ void BM_PickerThumbDrag(benchmark::State& state) {
   onTab(state, static_cast<int>(state.range(0)), [](PickerBench& b, int n) { b.drag(2 + (n * 37) % 97); });
 }
 
-// One page of the list straight from SQLite: the keyset query at a key value in that tab's
-// order, as many rows as the list shows, each row's record, memos and blob read.
-void BM_KeysetPage_Sqlite(benchmark::State& state) {
-  const int tab = static_cast<int>(state.range(0));
+// The rows the picker shows.
+int pickerRows() {
   static const int rows = [] {
     PickerBench& b = picker();
     b.open("M");
@@ -134,10 +133,42 @@ void BM_KeysetPage_Sqlite(benchmark::State& state) {
     b.close();
     return r;
   }();
+  return rows;
+}
+
+// One page of the list straight from SQLite: the keyset query at a key value in that tab's
+// order, as many rows as the list shows, each row's record, memos and blob read.
+void BM_KeysetPage_Sqlite(benchmark::State& state) {
+  const int tab = static_cast<int>(state.range(0));
+  const int rows = pickerRows();
   const rt::Key& key = *kTabKeys[tab - 1];
   program_bench::keysetPage(state, kRoot / "picker", rec::MAIL, key, rows, [&key, tab](rt::Record& r, int n) {
     r.setString(*key.components[0].field, std::string(1, typed(tab, n)));
   });
+}
+
+// The keystrokes' and the drags' own bare counterparts: the same pages in the same order
+// (a letter's page, the first page after Backspace; the thumb's stops made as the picker
+// makes them), so that SQLite's cache holds what it would hold for the picker.
+void BM_PickerLocatorKeystroke_Sqlite(benchmark::State& state) {
+  const int tab = static_cast<int>(state.range(0));
+  program_bench::KeysetPages bare(kRoot / "picker", rec::MAIL, *kTabKeys[tab - 1], pickerRows());
+  int n = 0;
+  for (auto _ : state) {
+    bare.pageFrom(n % 2 == 0 ? std::string(1, typed(tab, n / 2)) : std::string());
+    ++n;
+  }
+  readCounter(state, bare.rowsRead());
+}
+
+void BM_PickerThumbDrag_Sqlite(benchmark::State& state) {
+  const int tab = static_cast<int>(state.range(0));
+  program_bench::KeysetPages bare(kRoot / "picker", rec::MAIL, *kTabKeys[tab - 1], pickerRows());
+  const std::vector<std::string> stops = bare.textStops();
+  const int64_t before = bare.rowsRead();
+  int n = 0;
+  for (auto _ : state) bare.pageFrom(stops[static_cast<size_t>(1 + (n++ * 37) % 97)]);
+  readCounter(state, bare.rowsRead() - before);
 }
 
 // ---- The report of tagged contacts ----
@@ -147,12 +178,9 @@ void ensureTaggedNames() {
   bench_names::ensureNamesFile(kReportNames);
   if (rt::DataFile tags(rec::TagFile_); tags.open() && tags.records() == kReportNames / kTagEvery) return;
   fs::remove("TagFile_.KVD");
-  std::ostringstream quiet;
-  rt::runScenario(rt::parseScenario("", "tags"),
-                  [] {
-                    for (int32_t p = 1; p <= kReportNames; p += kTagEvery) shell::SetTag_(rec::NamesTagTable, p, "x");
-                  },
-                  quiet);
+  program_bench::inProgram([] {
+    for (int32_t p = 1; p <= kReportNames; p += kTagEvery) shell::SetTag_(rec::NamesTagTable, p, "x");
+  });
 }
 
 void BM_TaggedReport(benchmark::State& state) {
@@ -182,16 +210,22 @@ BENCHMARK(BM_PickerTab)->Apply(tabs);
 BENCHMARK(BM_PickerLocatorKeystroke)->Apply(tabs);
 BENCHMARK(BM_PickerThumbDrag)->Apply(tabs);
 BENCHMARK(BM_KeysetPage_Sqlite)->Apply(tabs);
+BENCHMARK(BM_PickerLocatorKeystroke_Sqlite)->Apply(tabs);
+BENCHMARK(BM_PickerThumbDrag_Sqlite)->Apply(tabs);
 BENCHMARK(BM_TaggedReport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_TaggedWalk_Sqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Each picker operation over the keyset page of its tab, and the report over the walk.
 void ratios(program_bench::RatioReporter& r) {
   for (const auto& [name, t] : r.times()) {
-    if (name.rfind("BM_Picker", 0) != 0) continue;
+    if (name.rfind("BM_Picker", 0) != 0 || name.find("_Sqlite") != std::string::npos) continue;
     const auto slash = name.find('/');
-    const std::string tab = slash == std::string::npos ? "/1" : name.substr(slash, name.find('/', slash + 1) - slash);
-    r.ratio(name, "BM_KeysetPage_Sqlite" + tab + "/real_time", name);
+    // The tab from "BM_PickerTab/3/real_time"; the opening has none and is set beside tab 1.
+    std::string tab = name.substr(slash, name.find('/', slash + 1) - slash);
+    if (tab.size() < 2 || !std::isdigit(static_cast<unsigned char>(tab[1]))) tab = "/1";
+    const std::string op = name.substr(0, slash);
+    const bool own = op == "BM_PickerLocatorKeystroke" || op == "BM_PickerThumbDrag";
+    r.ratio(name, (own ? op + "_Sqlite" : std::string("BM_KeysetPage_Sqlite")) + tab + "/real_time", name);
   }
   for (const char* walk : {"BM_TaggedWalk_Sqlite/0/iterations:3/real_time", "BM_TaggedWalk_Sqlite/1/iterations:3/real_time"})
     r.ratio("BM_TaggedReport/iterations:3/real_time", walk, std::string("BM_TaggedReport over ") + walk);

@@ -1,13 +1,15 @@
 // What the comma-separated export and import of 100,000 names cost, against the same
 // work done straight with SQLite. The export and the import run as the program runs
 // them, in a program thread behind their progress window on the program's real clock,
-// the batches back to back. The export is set beside a direct read of the same rows, the
-// import beside a direct insert of the same rows, with the same tables, indexes and
-// stored keys, in one transaction; the import also reports the longest time one of its
-// transactions held the file (lock_ms). What one commit costs is measured apart. Ratios
-// of the means of the runs are printed at the end.
+// the batches back to back. The export is set beside a bare export (the same rows read,
+// the same fields formatted through the same pictures and quoted, the same file written
+// through stdio's buffer), the import beside a direct insert of the same rows, with the
+// same tables, indexes and stored keys, committed under the import's rule (about every
+// 20 ms); the import also reports the longest time one of its transactions held the file
+// (lock_ms). What one commit costs is measured apart. Ratios of the medians of the runs
+// are printed at the end.
 //
-//   bench_csv          (files under /tmp/zr-bench-csv; run in a Release build)
+//   bench_csv          (files in a folder of this run under TMPDIR; a Release build)
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +31,8 @@
 #include "runtime/file/key_codec.h"
 #include "runtime/file/transaction.h"
 #include "runtime/headless/headless_presenter.h"
+#include "runtime/value/codepage.h"
+#include "runtime/value/picture.h"
 #include "runtime/window/program.h"
 #include "shell/csv_file.h"
 #include "shell/export_run.h"
@@ -40,7 +44,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRoot = "/tmp/zr-bench-csv";
+const fs::path kRoot = program_bench::dataRoot("csv");
 constexpr int kNames = 100000;
 constexpr int kCommitEvery = 25;
 
@@ -61,14 +65,20 @@ struct Random {
 };
 
 // The columns of the export, and the same fields assigned by the import.
+// (The fields themselves for the bare export.)
 struct Column {
   const char* name;
   const char* picture;
+  const rt::Field* field = nullptr;
+  const rt::Memo* memo = nullptr;
 };
-constexpr Column kColumns[] = {
-    {"MAI:FirstName", "@s15"}, {"MAI:LastName", "@s15"}, {"MAI:CompanyName", "@s30"}, {"MAI:Address", "@s30"},
-    {"MAI:City", "@s15"},      {"MAI:State", "@s2"},     {"MAI:Zip", "@s12"},          {"MAI:HomePhone", "@S15"},
-    {"MAI:EMail1", "@s20"},    {"MAI:Date", "@d1"},      {"MAI:Amount", "@n-10.2"},    {"MAI:Notes3", "@s255"},
+const Column kColumns[] = {
+    {"MAI:FirstName", "@s15", &rec::MAI_FIRSTNAME},     {"MAI:LastName", "@s15", &rec::MAI_LASTNAME},
+    {"MAI:CompanyName", "@s30", &rec::MAI_COMPANYNAME}, {"MAI:Address", "@s30", &rec::MAI_ADDRESS},
+    {"MAI:City", "@s15", &rec::MAI_CITY},               {"MAI:State", "@s2", &rec::MAI_STATE},
+    {"MAI:Zip", "@s12", &rec::MAI_ZIP},                 {"MAI:HomePhone", "@S15", &rec::MAI_HOMEPHONE},
+    {"MAI:EMail1", "@s20", &rec::MAI_EMAIL1},           {"MAI:Date", "@d1", &rec::MAI_DATE},
+    {"MAI:Amount", "@n-10.2", &rec::MAI_AMOUNT},        {"MAI:Notes3", "@s255", nullptr, &rec::MAI_NOTES3},
 };
 
 void fillName(rt::Record& r, Random& rnd) {
@@ -339,8 +349,10 @@ std::vector<rt::Record>& importedRows() {
 }
 
 // The first `count` imported rows inserted straight into a fresh file with the same
-// tables, indexes and stored keys, committed every `commitEvery` rows.
+// tables, indexes and stored keys, committed every `commitEvery` rows; with 0, as the
+// import commits: the first commit after 20 ms of work in one transaction.
 void insertDirect(benchmark::State& state, size_t count, size_t commitEvery) {
+  using Clock = std::chrono::steady_clock;
   std::vector<rt::Record>& rows = importedRows();
   count = std::min(count, rows.size());
   const fs::path dir = kRoot / "direct";
@@ -362,8 +374,14 @@ void insertDirect(benchmark::State& state, size_t count, size_t commitEvery) {
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, ("INSERT INTO records(" + cols + ") VALUES(" + vals + ")").c_str(), -1, &insert, nullptr);
     state.ResumeTiming();
+    bool open = false;
+    Clock::time_point began;
     for (size_t r = 0; r < count; ++r) {
-      if (r % commitEvery == 0) sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      if (commitEvery ? r % commitEvery == 0 : !open) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        open = true;
+        began = Clock::now();
+      }
       const rt::Record& rec = rows[r];
       int i = 1;
       sqlite3_bind_blob(insert, i++, rec.bytes(), static_cast<int>(rec.size()), SQLITE_STATIC);
@@ -377,7 +395,11 @@ void insertDirect(benchmark::State& state, size_t count, size_t commitEvery) {
       }
       sqlite3_step(insert);
       sqlite3_reset(insert);
-      if ((r + 1) % commitEvery == 0 || r + 1 == count) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      if ((commitEvery ? (r + 1) % commitEvery == 0 : Clock::now() - began >= std::chrono::milliseconds(20)) ||
+          r + 1 == count) {
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        open = false;
+      }
     }
     sqlite3_finalize(insert);
     sqlite3_close(db);
@@ -386,6 +408,7 @@ void insertDirect(benchmark::State& state, size_t count, size_t commitEvery) {
 }
 
 void BM_InsertDirect_OneTransaction(benchmark::State& s) { insertDirect(s, kNames, kNames); }
+void BM_InsertDirect_Every20ms(benchmark::State& s) { insertDirect(s, kNames, 0); }
 
 // What one commit costs, whatever it holds: 100 transactions of 25 rows, the import's
 // batch, against one transaction of the same 2,500 rows.
@@ -413,6 +436,58 @@ void BM_ReadDirect(benchmark::State& state) {
     sqlite3_close(db);
   }
   benchmark::DoNotOptimize(bytes);
+  if (rows != kNames) state.SkipWithError("names missing");
+}
+
+// The export done bare: every row in stored order, its record and memos; each column as
+// the export writes it (text clipped and quoted, a number as it stands, a date through its
+// picture and quoted, a memo quoted on one line); each line in UTF-8 through stdio's
+// buffer into a file of its own, a byte-order mark and the header first.
+void BM_ExportDirect(benchmark::State& state) {
+  const fs::path source = sourceFolder();
+  const auto quoted = [](std::string& line, std::string_view v) {
+    line += '"';
+    for (const char c : v) {
+      if (c == '\r' || c == '\n') {
+        if (c == '\n') line += ' ';
+        continue;
+      }
+      line += c;
+      if (c == '"') line += '"';
+    }
+    line += '"';
+  };
+  int64_t rows = 0;
+  for (auto _ : state) {
+    program_bench::Sqlite q(source, rec::MAIL);
+    q.prepare(program_bench::selectInOrder(rec::MAIL, nullptr));
+    std::FILE* out = std::fopen((kRoot / "direct.csv").c_str(), "wb");
+    std::string line = "\xEF\xBB\xBF";
+    for (const Column& c : kColumns) {
+      if (&c != kColumns) line += ',';
+      quoted(line, c.name);
+    }
+    line += "\r\n";
+    std::fputs(line.c_str(), out);
+    rt::Record r(rec::MAIL);
+    rows = 0;
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+      program_bench::loadRow(q.s, r);
+      line.clear();
+      for (const Column& c : kColumns) {
+        if (&c != kColumns) line += ',';
+        if (c.memo) quoted(line, r.memo(*c.memo));
+        else if (c.picture[1] == 's' || c.picture[1] == 'S') quoted(line, rt::clip(r.getString(*c.field)));
+        else if (c.picture[1] == 'n') line += rt::trim(r.getText(*c.field));
+        else quoted(line, rt::format(c.picture, r, *c.field));
+      }
+      line += "\r\n";
+      std::fputs(rt::toUtf8(line).c_str(), out);
+      ++rows;
+    }
+    std::fclose(out);
+  }
+  state.counters["MB"] = static_cast<double>(fs::file_size(kRoot / "direct.csv")) / 1e6;
   if (rows != kNames) state.SkipWithError("names missing");
 }
 
@@ -453,20 +528,22 @@ void BM_EmptyBatches100k(benchmark::State& state) {
 BENCHMARK(BM_EmptyBatches100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Export100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadDirect)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportDirect)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Import100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_InsertDirect_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InsertDirect_Every20ms)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TwoStationsImport50kEach)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportDuringImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AddThroughFileLayer_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_InsertDirect_2500_Every25)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_InsertDirect_2500_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Each case's time (the mean over repetitions) over the direct work's, and what one
+// Each case's time (the median over repetitions) over the bare work's, and what one
 // commit costs.
 void ratios(program_bench::RatioReporter& r) {
   const std::pair<const char*, const char*> pairs[] = {
-      {"BM_Export100k", "BM_ReadDirect"},
-      {"BM_Import100k", "BM_InsertDirect_OneTransaction"},
+      {"BM_Export100k", "BM_ExportDirect"},
+      {"BM_Import100k", "BM_InsertDirect_Every20ms"},
       {"BM_AddThroughFileLayer_OneTransaction", "BM_InsertDirect_OneTransaction"},
   };
   for (const auto& [what, direct] : pairs)

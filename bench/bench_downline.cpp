@@ -23,7 +23,7 @@
 //                              record read in file order and the marked ones written back
 //   records_read               records the program (or the bare work) read
 // The ratios are printed after the table.
-//   bench_downline [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-downline)
+//   bench_downline [--benchmark_filter=...]   (files are built in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -47,7 +47,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRoot = "/tmp/zr-bench-downline";
+const fs::path kRoot = program_bench::dataRoot("downline");
 constexpr int kMembers = 100000, kClients = 100000, kPerLevel = kMembers / 10;
 constexpr int kMarked = 120;
 constexpr int kZetaEvery = 100;  // member m carries ZETA when m % 100 == 7: 1,000 of them

@@ -2,7 +2,7 @@
 // same process: through rt::DataFile, and as the same work written directly against
 // SQLite (same table, same indexes, same rows). The ratios are printed at the end.
 //
-//   bench_file [--benchmark_filter=...]     (files are built once under /tmp/zr-bench-file)
+//   bench_file [--benchmark_filter=...]     (files are built in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -23,7 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRoot = "/tmp/zr-bench-file";
+const fs::path kRoot = program_bench::dataRoot("file");
 constexpr int kPage = 20;
 
 // ---- Sample names records ----

@@ -12,7 +12,7 @@
 //   records_read  records the list read through its view (the ones its filter refused
 //                 included), or the process read
 // The ratios are printed after the table.
-//   bench_followups [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-followups)
+//   bench_followups [--benchmark_filter=...]   (files are built in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -31,7 +31,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRoot = "/tmp/zr-bench-followups";
+const fs::path kRoot = program_bench::dataRoot("followups");
 constexpr int64_t kNames = 1000000;
 constexpr int kDated = 1000;
 constexpr int kEvery = static_cast<int>(kNames / kDated);

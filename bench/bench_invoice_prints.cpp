@@ -22,8 +22,8 @@
 // A batch of 25 records per hundredth of a second (the paced program) is 2,500 records a
 // second; the reports' pages per second must stay above what such batches fill.
 // The ratios are printed after the table. Run by hand in a Release build:
-//   bench_invoice_prints [--benchmark_filter=...]   (files are built once under
-//   /tmp/zr-bench-invoice-prints; the unprinted marks are put back before each run)
+//   bench_invoice_prints [--benchmark_filter=...]   (files are built in a folder of
+//   this run under TMPDIR; the unprinted marks are put back before each run)
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -49,7 +49,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRoot = "/tmp/zr-bench-invoice-prints";
+const fs::path kRoot = program_bench::dataRoot("invoice-prints");
 constexpr int64_t kInvoices = 100000;
 constexpr int kUnprintedEvery = 10;  // 10,000 of 100,000
 constexpr int64_t kNames = 1000000;

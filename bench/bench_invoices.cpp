@@ -17,7 +17,7 @@
 //   records_read  records the list or picker read through its view (a filter's passes
 //                 only: the records it passes over are tested inside the file layer)
 // The ratios are printed after the table.
-//   bench_invoices [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-invoices)
+//   bench_invoices [--benchmark_filter=...]   (files are built in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -43,7 +43,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRoot = "/tmp/zr-bench-invoices";
+const fs::path kRoot = program_bench::dataRoot("invoices");
 constexpr int64_t kInvoices = 1000000;
 constexpr int64_t kItems = 100000;
 constexpr int kBalanceEvery = 1000;

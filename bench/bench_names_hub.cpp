@@ -11,13 +11,14 @@
 // pointers alone).
 //
 // Reported besides: Tag All over a tab of 100,000 names against BM_TagRows_Sqlite (the
-// same tag rows inserted directly); a keyed search tagging 1,000 of the million; a search
+// same names read in the same order and the same tag rows inserted directly, committed
+// every 20 ms as the program commits); a keyed search tagging 1,000 of the million; a search
 // with no usable key, unpaced, against BM_Scan_Sqlite (the same test on every record); the
 // report of tagged contacts with 10 tags; and the file layer's views that step past
 // refused blocks of keys, over MAI:KEYCONTACT and MAI:KEYLEVEL where 1,000 names pass.
 //   records_read  rows read from the names file (the ones a filter refused included)
 // The ratios are printed after the table.
-//   bench_names_hub [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-hub)
+//   bench_names_hub [--benchmark_filter=...]   (files are built in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -38,7 +39,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRoot = "/tmp/zr-bench-hub";
+const fs::path kRoot = program_bench::dataRoot("hub");
 const fs::path kMillion = kRoot / "million";
 const fs::path kSmall = kRoot / "small";
 constexpr int64_t kNames = 1000000;
@@ -60,15 +61,13 @@ int64_t namesRead() { return rt::rowsReadFrom("MAIL"); }
 
 using program_bench::inFolder;
 
-// The names of bench_browse (copied when it built them already), an empty branding file,
-// and the marked names.
+// The names (a kept copy when an earlier run built them), an empty branding file, and the
+// marked names.
 void ensureMillion() {
   static bool done = false;
   if (done) return;
   done = true;
   inFolder(kMillion);
-  const fs::path browse = "/tmp/zr-bench-browse/MAIL.KVD";
-  if (!fs::exists("MAIL.KVD") && fs::exists(browse)) fs::copy_file(browse, "MAIL.KVD");
   bench_names::ensureNamesFile(kNames);
   rt::DataFile plf(rec::PLF);
   if (!plf.open()) plf.create();
@@ -128,6 +127,41 @@ struct TagWriter {
       sqlite3_reset(insert);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  // What Tag All does, bare: every name of `folder`'s file read in first-name order (its
+  // record and memos), a tag row written for it with its first name as the tag's value,
+  // committed as the program's batches commit, after about 20 ms of work.
+  void tagAll(const fs::path& folder) {
+    program_bench::Sqlite names(folder, rec::MAIL);
+    names.prepare(program_bench::selectInOrder(rec::MAIL, &rec::MAI_KEYFIRSTNAME));
+    rt::Record name(rec::MAIL), r(rec::TagFile_);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point began;
+    bool open = false;
+    while (sqlite3_step(names.s) == SQLITE_ROW) {
+      if (!open) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        began = Clock::now();
+        open = true;
+      }
+      program_bench::loadRow(names.s, name);
+      r.clear();
+      r.setInt(rec::TF__TBL, rec::NamesTagTable);
+      r.setInt(rec::TF__PTR, sqlite3_column_int64(names.s, rt::schema::kColId));
+      r.setString(rec::TF__VAL, name.getText(rec::MAI_FIRSTNAME));
+      sqlite3_bind_blob(insert, 1, r.bytes(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+      for (int k = 0; k < 2; ++k) {
+        const std::string key = rt::keys::encode(*rec::TagFile_.keys[static_cast<size_t>(k)], r.bytes());
+        sqlite3_bind_blob(insert, 2 + k, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      }
+      sqlite3_step(insert);
+      sqlite3_reset(insert);
+      if (Clock::now() - began >= std::chrono::milliseconds(20)) {
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        open = false;
+      }
+    }
+    if (open) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   }
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
@@ -349,6 +383,7 @@ void BM_TagAll(benchmark::State& state) {
   TagWriter(kSmall).clear();
 }
 
+// Tag All's bare counterpart (TagWriter::tagAll).
 void BM_TagRows_Sqlite(benchmark::State& state) {
   ensureSmall();
   for (auto _ : state) {
@@ -356,7 +391,7 @@ void BM_TagRows_Sqlite(benchmark::State& state) {
     TagWriter w(kSmall);
     w.clear();
     state.ResumeTiming();
-    w.tag(kSmallNames, kSmallNames);
+    w.tagAll(kSmall);
   }
   TagWriter(kSmall).clear();
 }

@@ -18,7 +18,7 @@
 //                 records it passes over are tested inside the file layer)
 // The ratios are printed after the table ("ma" over two keyset pages: each keystroke
 // locates once).
-//   bench_reference [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-reference)
+//   bench_reference [--benchmark_filter=...]   (files are built in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -40,7 +40,7 @@ using program_bench::ensureFile;
 using program_bench::randomName;
 using program_bench::readCounter;
 
-const fs::path kRoot = "/tmp/zr-bench-reference";
+const fs::path kRoot = program_bench::dataRoot("reference");
 constexpr int64_t kZips = 100000, kTitles = 10000, kBookmarks = 100000;
 constexpr int kGamesEvery = 1000;
 constexpr int kGamesTab = 16;  // "All", then the fifteen categories; "Games" is the last

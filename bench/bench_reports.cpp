@@ -8,7 +8,7 @@
 //   BM_RenderPdf          the renderer alone: 1,000 page files into one PDF
 //
 // Each reports pages per second. Run by hand in a Release build:
-//   bench_reports [--benchmark_filter=...]   (files are built once under /tmp/zr-bench-reports)
+//   bench_reports [--benchmark_filter=...]   (files are built in a folder of this run under TMPDIR)
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -26,7 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kRoot = "/tmp/zr-bench-reports";
+const fs::path kRoot = program_bench::dataRoot("reports");
 constexpr int kLabels = 30000;
 constexpr int kPages = kLabels / 30;
 
@@ -111,7 +111,7 @@ void BM_LabelReportToPdf(benchmark::State& state) {
   const rt::Scenario scenario = rt::parseScenario(lines, "labels");
   for (auto _ : state) {
     std::ostringstream transcript;
-    if (rt::runScenario(scenario, [] { Labels().run(); }, transcript) != 0) {
+    if (rt::runScenario(scenario, [] { Labels().run(); }, transcript, program_bench::patient()) != 0) {
       state.SkipWithError("the report did not run through");
       break;
     }

@@ -10,7 +10,7 @@
 // Headless: the scripted presenter alone. QtOffscreen: the same run with every window
 // also drawn by the Qt presenter on the offscreen platform; that run saves a picture of
 // each window as it opens, so it includes encoding two PNG files. Counter to_exit_ms:
-// the time until the process has ended. The data folder is /tmp/zr-bench-startup;
+// the time until the process has ended. The data folder is one of this run under TMPDIR;
 // ZANDREL_BIN and PLFWRITE_BIN name other binaries.
 #include <pty.h>
 #include <sys/wait.h>
@@ -31,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const fs::path kData = "/tmp/zr-bench-startup";
+const fs::path kData = program_bench::dataRoot("startup");
 const char* const kScenario =
     "click\n"
     "expect active \"Zandrel  Version 5.55b\"\n"

@@ -1,6 +1,6 @@
 // A names file of many people for the benchmarks: MAIL.KVD in the current folder, built
-// through the file layer once and kept while it holds the number asked for. Random first
-// and last names, a company, an address, a city, a state, a zip and a note each.
+// through the file layer once and kept for later runs. Random first and last names, a
+// company, an address, a city, a state, a zip and a note each.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "bench/program_bench.h"
 #include "runtime/file/data_file.h"
 #include "runtime/file/transaction.h"
 #include "shell/records/mail.h"
@@ -30,6 +31,9 @@ struct Names {
 inline void ensureNamesFile(int64_t count) {
   rt::DataFile f(rec::MAIL);
   if (f.open() && f.records() == count) return;
+  f.close();
+  const std::string kept = "MAIL-" + std::to_string(count) + ".KVD";
+  if (program_bench::fromKept(kept, "MAIL.KVD") && f.open() && f.records() == count) return;
   f.close();
   std::filesystem::remove("MAIL.KVD");
   f.create();
@@ -54,6 +58,8 @@ inline void ensureNamesFile(int64_t count) {
     }
     rt::commitTransaction();
   }
+  f.close();
+  program_bench::keep("MAIL.KVD", kept);
 }
 
 }  // namespace bench_names

@@ -32,6 +32,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "runtime/file/data_file.h"
 #include "runtime/file/key_codec.h"
 #include "runtime/file/schema.h"
@@ -40,12 +42,14 @@
 #include "runtime/headless/scenario.h"
 #include "runtime/report/printing.h"
 #include "runtime/value/record.h"
+#include "runtime/value/text.h"
 #include "runtime/window/definition.h"
 #include "runtime/window/procedure_state.h"
 #include "runtime/window/program.h"
 #include "runtime/window/window.h"
 #include "shell/browse.h"
 #include "shell/records/tagfile.h"
+#include "shell/thumb_stops.h"
 
 namespace program_bench {
 
@@ -201,9 +205,12 @@ class Driver {
   Driver& operator=(const Driver&) = delete;
 
   // The top window's control of that equate.
-  int control(const std::string& equate) { return presenter_.windows().back().def->byEquate(equate); }
+  int control(const std::string& equate) { return presenter_.definition(presenter_.latest())->byEquate(equate); }
+  // An action: the event to the top window, then until the program rests. What the
+  // windows showed before it is forgotten, as a scenario's action forgets it.
   void send(rt::Event e) {
-    program_.deliver(presenter_.windows().back().id, std::move(e));
+    presenter_.forgetShown();
+    program_.deliver(presenter_.latest(), std::move(e));
     rest();
   }
   void press(const std::string& equate) { send(rt::Event{rt::EventKind::Accepted, control(equate)}); }
@@ -221,7 +228,7 @@ class Driver {
   void type(const std::string& equate, const std::string& text) {
     rt::Event e{rt::EventKind::Edit, control(equate)};
     e.text = text;
-    e.seq = presenter_.windows().back().controls.at(e.control).seq;
+    e.seq = seq(equate);
     send(e);
   }
   void drag(int to, const std::string& list = "?List") {
@@ -261,15 +268,16 @@ class Driver {
   // The window active again.
   void gainFocus() { send(rt::Event{rt::EventKind::GainFocus, 0}); }
   // The sequence number an edit of the top window's control is based on.
-  uint64_t seq(const std::string& equate) { return presenter_.windows().back().controls.at(control(equate)).seq; }
+  uint64_t seq(const std::string& equate) { return top().controls.at(control(equate)).seq; }
   // The rows the list shows (none while the top window has no such list).
   int rows(const std::string& list = "?List") {
-    const auto& lists = presenter_.windows().back().lists;
-    const auto it = lists.find(control(list));
-    return it == lists.end() ? 0 : static_cast<int>(it->second.rows.size());
+    const auto w = top();
+    const auto it = w.lists.find(control(list));
+    return it == w.lists.end() ? 0 : static_cast<int>(it->second.rows.size());
   }
 
  private:
+  rt::HeadlessPresenter::ShownWindow top() const { return *presenter_.window(presenter_.latest()); }
   void rest() { program_.waitIdle(std::chrono::seconds(120)); }
 
   std::string closer_;
@@ -296,7 +304,24 @@ B& program() {
 }
 inline void endProgram() { currentProgram().reset(); }
 
+// How a benchmark runs a scenario: a report of a thousand pages keeps the program busy
+// longer than a test's scenario may stay busy between two lines.
+inline rt::ScenarioOptions patient() {
+  rt::ScenarioOptions o;
+  o.restSeconds = 3600;
+  return o;
+}
+
+// Runs `work` in a program of its own (ending the benchmark's program first), for what
+// only program code writes, such as tags.
+inline void inProgram(const std::function<void()>& work) {
+  endProgram();
+  std::ostringstream quiet;
+  rt::runScenario(rt::parseScenario("", "setup"), work, quiet, patient());
+}
+
 // ---- Procedures run as the program's main thread ----
+
 
 // Runs `procedure` through the scenario `script` (its transcript printed only when it
 // fails), after the list program ended. True when the script ran through and, with
@@ -309,7 +334,7 @@ inline bool runQuietly(const std::string& script, std::function<void()> procedur
     procedure();
     response = rt::ProcedureResponse;
   };
-  const bool ok = rt::runScenario(rt::parseScenario(script, "bench"), run, transcript) == 0 &&
+  const bool ok = rt::runScenario(rt::parseScenario(script, "bench"), run, transcript, patient()) == 0 &&
                   (!completed || response == rt::ResponseCompleted);
   if (!ok) std::fprintf(stderr, "%s\n", transcript.str().c_str());
   return ok;
@@ -361,6 +386,56 @@ inline void printEach(benchmark::State& state, const std::string& script, const 
 }
 
 // ---- Files ----
+
+// The temporary folder: TMPDIR when set, /tmp otherwise.
+inline fs::path temporaryFolder() {
+  const char* t = std::getenv("TMPDIR");
+  return t && *t ? fs::path(t) : fs::path("/tmp");
+}
+
+// This run's data folder for the benchmark program `name`, in the temporary folder under
+// a name no other run shares (two runs side by side must not write each other's files),
+// removed when the program ends (a benchmark program has one: the first call names it).
+// With ZR_BENCH_DATA set, a folder in that one instead, kept: for repeated runs by hand
+// (a profiler's) that should not copy the files again.
+inline fs::path dataRoot(const std::string& name) {
+  struct Removed {
+    fs::path path;
+    bool kept = false;
+    ~Removed() {
+      std::error_code e;
+      if (!kept) fs::remove_all(path, e);
+    }
+  };
+  const char* chosen = std::getenv("ZR_BENCH_DATA");
+  static Removed folder = chosen && *chosen
+                              ? Removed{fs::absolute(chosen) / name, true}
+                              : Removed{temporaryFolder() / ("zr-bench-" + name + "-" + std::to_string(::getpid()))};
+  return folder.path;
+}
+
+// Where files that take long to build are kept between runs, the same for every run:
+// each is written under a name of its own and renamed into place, so that runs side by
+// side only ever see whole files.
+inline fs::path builtFiles() { return temporaryFolder() / "zr-bench-built"; }
+
+// `file` in the current folder from the kept copy `kept` when there is one (true);
+// false when it must be built.
+inline bool fromKept(const std::string& kept, const fs::path& file) {
+  std::error_code e;
+  if (!fs::exists(builtFiles() / kept, e)) return false;
+  fs::remove(file, e);
+  return fs::copy_file(builtFiles() / kept, file, e);
+}
+
+// Keeps a copy of the freshly built `file` as `kept` for later runs.
+inline void keep(const fs::path& file, const std::string& kept) {
+  std::error_code e;
+  fs::create_directories(builtFiles(), e);
+  const fs::path part = builtFiles() / (kept + "." + std::to_string(::getpid()));
+  if (fs::copy_file(file, part, fs::copy_options::overwrite_existing, e)) fs::rename(part, builtFiles() / kept, e);
+  if (e) fs::remove(part, e);
+}
 
 // Makes `folder` if need be and the current one.
 inline void inFolder(const fs::path& folder) {
@@ -493,6 +568,96 @@ inline void keysetPage(benchmark::State& state, const std::filesystem::path& fol
   readCounter(state, read);
 }
 
+// A list's pages straight from SQLite, as its bare counterpart: `layout`'s file in
+// `folder` opened read-only with the cache the file layer gives it, pages of `rows` rows
+// in `key`'s order (its first component a text field), each row's record and memos read.
+class KeysetPages {
+ public:
+  KeysetPages(const fs::path& folder, const rt::Layout& layout, const rt::Key& key, int rows)
+      : q_(folder, layout), key_(key), field_(*key.components[0].field), rows_(rows), r_(layout) {
+    sqlite3_exec(q_.db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
+    const std::string k = rt::schema::keyColumn(keyNumber(layout, key));
+    const std::string cols = "SELECT " + rt::schema::rowColumns(layout) + ", " + k + " FROM records";
+    from_ = prepare(cols + " WHERE " + k + " >= ?1 ORDER BY " + k + ", id LIMIT ?2");
+    // From the last key on, its own row and those before it of the same key skipped (an
+    // OR over key and pointer would make SQLite walk the index the slow way).
+    after_ = prepare(cols + " WHERE " + k + " >= ?1 ORDER BY " + k + ", id");
+    last_ = prepare(cols + " ORDER BY " + k + " DESC, id DESC LIMIT 1");
+    keyColumn_ = sqlite3_column_count(from_) - 1;
+  }
+  ~KeysetPages() {
+    for (sqlite3_stmt* s : {from_, after_, last_}) sqlite3_finalize(s);
+  }
+  KeysetPages(const KeysetPages&) = delete;
+  KeysetPages& operator=(const KeysetPages&) = delete;
+
+  // The page from `from` on in the key's first field (the file's first page when empty).
+  void pageFrom(const std::string& from) {
+    r_.clear();
+    r_.setString(field_, from);
+    const std::string key = rt::keys::encode(key_, r_.bytes());
+    sqlite3_bind_blob(from_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(from_, 2, rows_);
+    read(from_);
+  }
+  // The page after the last one read.
+  void nextPage() {
+    sqlite3_bind_blob(after_, 1, lastKey_.data(), static_cast<int>(lastKey_.size()), SQLITE_TRANSIENT);
+    read(after_, lastKey_, lastId_);
+  }
+  // The last record: with the first, the bounds of the thumb's stops.
+  void lastRecord() { read(last_); }
+  // The thumb's 100 stops, made as a list makes them from the first and the last record.
+  std::vector<std::string> textStops() {
+    pageFrom("");
+    const std::string low = r_.getString(field_);
+    lastRecord();
+    const std::string high = r_.getString(field_);
+    shell::TextStops gen;
+    shell::SetupTextStops(gen, static_cast<long>(field_.size), shell::kStopUpper, 0, rt::clip(low), rt::clip(high));
+    std::vector<std::string> stops;
+    for (int k = 1; k <= shell::kStopCount; ++k) stops.push_back(shell::NextTextStop(gen));
+    return stops;
+  }
+  int64_t rowsRead() const { return read_; }
+
+ private:
+  sqlite3_stmt* prepare(const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(q_.db, sql.c_str(), -1, &s, nullptr);
+    return s;
+  }
+  // A page of rows of `s`, leaving out those up to `key` and `id`.
+  int read(sqlite3_stmt* s, const std::string& key = "", int64_t id = 0) {
+    int n = 0;
+    while (n < rows_ && sqlite3_step(s) == SQLITE_ROW) {
+      if (id && sqlite3_column_int64(s, rt::schema::kColId) <= id &&
+          std::string_view(static_cast<const char*>(sqlite3_column_blob(s, keyColumn_)),
+                           static_cast<size_t>(sqlite3_column_bytes(s, keyColumn_))) == key)
+        continue;
+      loadRow(s, r_);
+      lastId_ = sqlite3_column_int64(s, rt::schema::kColId);
+      lastKey_.assign(static_cast<const char*>(sqlite3_column_blob(s, keyColumn_)),
+                      static_cast<size_t>(sqlite3_column_bytes(s, keyColumn_)));
+      ++n;
+    }
+    sqlite3_reset(s);
+    read_ += n;
+    return n;
+  }
+
+  Sqlite q_;
+  const rt::Key& key_;
+  const rt::Field& field_;
+  const int rows_;
+  sqlite3_stmt *from_ = nullptr, *after_ = nullptr, *last_ = nullptr;
+  int keyColumn_ = 0;
+  rt::Record r_;
+  std::string lastKey_;
+  int64_t lastId_ = 0;
+  int64_t read_ = 0;
+};
+
 // A report's scan straight from SQLite: every record of `layout`'s file in the current
 // folder in `order`, each looked up in the tag file's pointer key for `table`. `held`
 // false: each read a statement of its own, as the program reads files that other
@@ -541,8 +706,11 @@ inline void taggedWalk(benchmark::State& state, const rt::Layout& layout, const 
   state.counters["tagged"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
 
-// Keeps every run's time (with repetitions, their mean); after the table, finish() prints
-// the ratios it is given.
+// Keeps every run's time (with repetitions, their median: one slow run on a busy machine
+// does not move it); after the table, Finalize() prints the ratios it is given, one line
+// each: "ratio", the ratio, "aim", the most it should be, and what it compares
+// (bench/run.sh gathers these lines into one table). A ratio that could not be measured
+// says so instead of its value.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   explicit RatioReporter(std::function<void(RatioReporter&)> ratios) : ratios_(std::move(ratios)) {}
@@ -550,23 +718,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Aggregate ? r.aggregate_name != "mean" : r.repetitions > 1) continue;
+      if (r.run_type == Run::RT_Aggregate ? r.aggregate_name != "median" : r.repetitions > 1) continue;
       times_[r.run_name.str()] = r.GetAdjustedRealTime();
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (!ratios_) return;
-    std::printf("\nover the same work straight from SQLite (aim: at most 2)\n");
+    std::printf("\nover the same work straight from SQLite:\n");
     ratios_(*this);
+    std::fflush(stdout);
   }
   const std::map<std::string, double>& times() const { return times_; }
-  // `name`'s time over `other`'s (over `times` of it), under `label` (the name when empty).
-  void ratio(const std::string& name, const std::string& other, const std::string& label = "", double times = 1) {
+  // `name`'s time over `other`'s (over `times` of it), under `label` (the name when empty);
+  // `aim`: the most it should be.
+  void ratio(const std::string& name, const std::string& other, const std::string& label = "", double times = 1,
+             double aim = 2) {
     const auto a = times_.find(name), b = times_.find(other);
+    const std::string what = label.empty() ? name + " over " + other : label;
     if (a != times_.end() && b != times_.end() && b->second > 0)
-      std::printf("  %-60s %6.2f\n", (label.empty() ? name + " over " + other : label).c_str(),
-                  a->second / (times * b->second));
+      std::printf("ratio %8.2f  aim %5.3g  %s\n", a->second / (times * b->second), aim, what.c_str());
+    else
+      std::printf("ratio        -  aim %5.3g  %s (not measured)\n", aim, what.c_str());
   }
 
  private:

@@ -195,7 +195,6 @@ void HeadlessPresenter::openWindow(const WindowOpening& w) {
       line("  #" + std::to_string(n) + " " + kindName(c.kind) + " " + quoted(shownText(s.props, c)));
   if (!s.props.wallpaper.empty())
     line("  wallpaper " + quoted(s.props.wallpaper) + (s.props.tiled ? " tiled" : " stretched"));
-  sawWindow(s);
   if (!s.props.blocked) active_ = w.id;  // a new window takes the activation
 }
 
@@ -204,6 +203,7 @@ void HeadlessPresenter::closeWindow(WindowId id) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
   line("close " + name(it->second));
+  sawWindow(it->second);  // what it showed last stays among the texts shown
   const WindowId below = it->second.below;
   windows_.erase(it);
   if (focused_ == id) focused_ = 0;
@@ -223,14 +223,14 @@ void HeadlessPresenter::setWindow(WindowId id, const WindowProps& props) {
   const std::string who = "#" + std::to_string(id);
   if (props.title != old.title) {
     line("title " + who + " " + quoted(props.title));
-    shown_.push_back(props.title);
+    shown_.insert(old.title);
   }
   if (props.wallpaper != old.wallpaper || props.tiled != old.tiled)
     line("wallpaper " + who + " " + quoted(props.wallpaper) + (props.tiled ? " tiled" : " stretched"));
   for (size_t z = 0; z < props.status.size(); ++z)
     if (z >= old.status.size() || props.status[z] != old.status[z]) {
       line("status " + who + "." + std::to_string(z + 1) + " " + quoted(props.status[z]));
-      shown_.push_back(props.status[z]);
+      if (z < old.status.size()) shown_.insert(old.status[z]);
     }
   if (props.icon != old.icon) line("icon " + who + " " + quoted(props.icon));
   if (props.cursor != old.cursor) line("cursor " + who + " " + quoted(props.cursor));
@@ -247,10 +247,10 @@ void HeadlessPresenter::setControl(WindowId id, const ControlProps& props) {
   if (it == windows_.end()) return;
   ControlProps& old = it->second.controls[props.number];
   const std::string who = "#" + std::to_string(id) + "." + std::to_string(props.number);
-  if (props.text != old.text) {
-    line("text " + who + " " + quoted(shownText(it->second.props, props)));
-    shown_.push_back(shownText(it->second.props, props));
-  }
+  if (props.text != old.text) line("text " + who + " " + quoted(shownText(it->second.props, props)));
+  // A text that leaves the screen stays among the texts shown.
+  if (!old.hidden && !old.text.empty() && (props.hidden || props.text != old.text))
+    shown_.insert(shownText(it->second.props, old));
   if (props.hidden != old.hidden) line((props.hidden ? "hide " : "show ") + who);
   if (props.disabled != old.disabled) line((props.disabled ? "disable " : "enable ") + who);
   if (props.checked != old.checked) line((props.checked ? "check " : "uncheck ") + who);
@@ -280,6 +280,9 @@ void HeadlessPresenter::destroyControl(WindowId id, int number) {
   std::lock_guard lock(m_);
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
+  auto c = it->second.controls.find(number);
+  if (c != it->second.controls.end() && !c->second.hidden && !c->second.text.empty())
+    shown_.insert(shownText(it->second.props, c->second));
   it->second.controls.erase(number);
   it->second.defs.erase(number);
   it->second.lists.erase(number);
@@ -295,8 +298,10 @@ void HeadlessPresenter::setList(WindowId id, int control, const ListContents& co
     line("rows #" + std::to_string(id) + "." + std::to_string(control) + " " + std::to_string(contents.rows.size()) +
          " selected " + std::to_string(contents.selected));
   // What the rows show, cells apart by "|", so that a transcript reads like the screen.
-  if (old.rows != contents.rows)
-    for (size_t r = 0; r < contents.rows.size(); ++r) {
+  // The cells stay on screen until the next change, where shownTexts() finds them; the
+  // rows they replace join the texts shown.
+  if (old.rows != contents.rows) {
+    for (size_t r = 0; r < contents.rows.size() && writing(); ++r) {
       std::string shown;
       for (size_t c = 0; c < contents.rows[r].cells.size(); ++c) {
         std::string cell = contents.rows[r].cells[c];
@@ -304,8 +309,9 @@ void HeadlessPresenter::setList(WindowId id, int control, const ListContents& co
         shown += (c ? "|" : "") + cell;
       }
       line("  " + std::to_string(r + 1) + " " + quoted(shown));
-      shown_.insert(shown_.end(), contents.rows[r].cells.begin(), contents.rows[r].cells.end());
     }
+    for (const auto& row : old.rows) shown_.insert(row.cells.begin(), row.cells.end());
+  }
   old = contents;
 }
 
@@ -323,8 +329,8 @@ void HeadlessPresenter::showMessage(const MessageRequest& r) {
   pending_.push_back(p);
   line("message " + quoted(r.caption) + " " + quoted(r.text) + " buttons " + buttonList(r.buttons) + " default " +
        buttonName(r.defaultButton) + " icon " + messageIconName(r.icon));
-  shown_.push_back(r.caption);
-  shown_.push_back(r.text);
+  shown_.insert(r.caption);
+  shown_.insert(r.text);
 }
 
 void HeadlessPresenter::showFileDialog(const FileDialogRequest& r) {
@@ -426,6 +432,20 @@ std::optional<HeadlessPresenter::ShownWindow> HeadlessPresenter::windowTitled(co
   return found;
 }
 
+WindowId HeadlessPresenter::latest() const {
+  std::lock_guard lock(m_);
+  const ShownWindow* last = nullptr;
+  for (const auto& [id, w] : windows_)
+    if (!last || w.order > last->order) last = &w;
+  return last ? last->id : 0;
+}
+
+std::shared_ptr<const WindowDef> HeadlessPresenter::definition(WindowId id) const {
+  std::lock_guard lock(m_);
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : it->second.def;
+}
+
 WindowId HeadlessPresenter::active() const {
   std::lock_guard lock(m_);
   return active_;
@@ -479,18 +499,30 @@ std::vector<std::string> HeadlessPresenter::platformRequests() const {
   return platform_;
 }
 
-void HeadlessPresenter::sawWindow(const ShownWindow& w) {
-  shown_.push_back(w.props.title);
-  shown_.insert(shown_.end(), w.props.status.begin(), w.props.status.end());
+namespace {
+
+// Every text the window shows now: title, status zones, visible control texts, cells.
+template <typename Add>
+void screenTexts(const HeadlessPresenter::ShownWindow& w, Add add) {
+  add(w.props.title);
+  for (const auto& z : w.props.status) add(z);
   for (const auto& [n, c] : w.controls)
-    if (!c.hidden && !c.text.empty()) shown_.push_back(shownText(w.props, c));
+    if (!c.hidden && !c.text.empty()) add(shownText(w.props, c));
   for (const auto& [n, l] : w.lists)
-    for (const auto& row : l.rows) shown_.insert(shown_.end(), row.cells.begin(), row.cells.end());
+    for (const auto& row : l.rows)
+      for (const auto& cell : row.cells) add(cell);
+}
+
+}  // namespace
+
+void HeadlessPresenter::sawWindow(const ShownWindow& w) {
+  screenTexts(w, [this](const std::string& t) { shown_.insert(t); });
 }
 
 std::vector<std::string> HeadlessPresenter::shownTexts() const {
   std::lock_guard lock(m_);
-  std::vector<std::string> out = shown_;
+  std::vector<std::string> out(shown_.begin(), shown_.end());
+  for (const auto& [id, w] : windows_) screenTexts(w, [&out](const std::string& t) { out.push_back(t); });
   for (const auto& p : pending_)
     if (p.kind == Pending::Kind::Message) {
       out.push_back(p.message.caption);
@@ -499,10 +531,10 @@ std::vector<std::string> HeadlessPresenter::shownTexts() const {
   return out;
 }
 
+// What is on screen is not copied: shownTexts() reads it where it stands.
 void HeadlessPresenter::forgetShown() {
   std::lock_guard lock(m_);
   shown_.clear();
-  for (const auto& [id, w] : windows_) sawWindow(w);
 }
 
 std::optional<int> HeadlessPresenter::exitCode() const {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/window/presenter.h"
@@ -67,6 +68,10 @@ class HeadlessPresenter : public Presenter {
   void note(const std::string& line);
   std::vector<ShownWindow> windows() const;  // opening order
   std::optional<ShownWindow> window(WindowId id) const;
+  // The window opened last that is still open (0 none) and a window's definition: what a
+  // driver needs to address a control without copying the window's state.
+  WindowId latest() const;
+  std::shared_ptr<const WindowDef> definition(WindowId id) const;
   std::optional<ShownWindow> windowTitled(const std::string& title) const;
   // The window the user is working in: the latest opened that is not blocked, unless
   // the user chose another with activate().
@@ -84,7 +89,8 @@ class HeadlessPresenter : public Presenter {
   std::vector<std::string> platformRequests() const;
   // Every text shown since the last call of forgetShown(): control texts, cells, titles,
   // status zones and message boxes, together with those still on screen. A text shown
-  // just before its window closed is among them.
+  // just before its window closed is among them. Each text once; the driver forgets them
+  // at each action, so that what is kept stays what one action showed.
   std::vector<std::string> shownTexts() const;
   void forgetShown();
   std::optional<int> exitCode() const;
@@ -96,6 +102,7 @@ class HeadlessPresenter : public Presenter {
  private:
   void line(const std::string& text);  // with the mutex held
   void sawWindow(const ShownWindow& w);  // with the mutex held: its texts go into shown_
+  bool writing() const { return out_.rdbuf() != nullptr; }  // whether transcript lines go anywhere
   void reactivate();                   // with the mutex held
   std::string name(const ShownWindow& w) const;
 
@@ -110,7 +117,7 @@ class HeadlessPresenter : public Presenter {
   int busy_ = 0;
   std::string clipboard_, defaultIcon_;
   std::vector<std::string> platform_;
-  std::vector<std::string> shown_;  // since forgetShown()
+  std::unordered_set<std::string> shown_;  // since forgetShown(), besides what is on screen
   std::optional<int> exit_;
 };
 

@@ -1,0 +1,112 @@
+// What the scripted presenter keeps of the texts it showed: everything an "expect shown"
+// can still ask for since the last action, and no more, however long the run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/headless/headless_presenter.h"
+
+namespace {
+
+bool has(const std::vector<std::string>& texts, const std::string& t) {
+  return std::find(texts.begin(), texts.end(), t) != texts.end();
+}
+
+rt::ListContents page(int first, int rows = 20) {
+  rt::ListContents l;
+  for (int r = 0; r < rows; ++r) l.rows.push_back(rt::ListRow{{"Name " + std::to_string(first + r), "City"}});
+  l.selected = 1;
+  return l;
+}
+
+class ShownTexts : public testing::Test {
+ protected:
+  ShownTexts() {
+    rt::WindowOpening w;
+    w.id = 1;
+    w.props.title = "Names";
+    w.props.status = {"Ready"};
+    prompt.number = 1;
+    prompt.kind = rt::ControlKind::Prompt;
+    prompt.text = "Locate:";
+    w.controls = {prompt};
+    p.openWindow(w);
+    p.setList(1, 2, page(1));
+  }
+  std::ostringstream out;
+  rt::HeadlessPresenter p{out};
+  rt::ControlProps prompt;
+};
+
+// Every way a text leaves the screen keeps it among the texts shown until the driver
+// forgets them at the next action; what is still on screen stays findable after that.
+TEST_F(ShownTexts, KeptUntilTheNextActionWhateverTookThemAway) {
+  p.forgetShown();
+  rt::WindowProps props;
+  props.title = "Names (tagged)";
+  props.status = {"Busy"};
+  p.setWindow(1, props);
+  rt::ControlProps changed = prompt;
+  changed.text = "Find:";
+  p.setControl(1, changed);
+  changed.hidden = true;
+  p.setControl(1, changed);
+  p.setList(1, 2, page(21));
+  rt::WindowOpening dialog;
+  dialog.id = 2;
+  dialog.props.title = "Confirm";
+  p.openWindow(dialog);
+  p.closeWindow(2);
+
+  const auto shown = p.shownTexts();
+  for (const char* t : {"Names", "Ready", "Locate:", "Names (tagged)", "Busy", "Find:", "Name 1", "Name 21", "Confirm"})
+    EXPECT_TRUE(has(shown, t)) << t;
+
+  p.forgetShown();
+  const auto after = p.shownTexts();
+  for (const char* t : {"Names (tagged)", "Busy", "Name 21", "Name 40"}) EXPECT_TRUE(has(after, t)) << t;
+  for (const char* t : {"Names", "Locate:", "Find:", "Name 1", "Confirm"}) EXPECT_FALSE(has(after, t)) << t;
+}
+
+// A long run keeps what one action showed: with an action before each page, the page it
+// replaced; texts shown again and again between two actions are kept once.
+TEST_F(ShownTexts, StayBoundedOverALongRun) {
+  const size_t onScreen = 3 + 40;  // title, status, prompt and the page's cells
+  size_t most = 0;
+  for (int n = 1; n <= 20000; ++n) {
+    p.forgetShown();
+    p.setList(1, 2, page(1 + 20 * n));
+    if (n % 1000 == 0) most = std::max(most, p.shownTexts().size());
+  }
+  EXPECT_LE(most, onScreen + 21);
+
+  p.forgetShown();
+  rt::ControlProps progress = prompt;
+  for (int n = 0; n < 20000; ++n) {
+    p.setList(1, 2, page(n % 2 ? 1 : 21));
+    progress.text = std::to_string(n % 100) + "%";
+    p.setControl(1, progress);
+  }
+  EXPECT_LE(p.shownTexts().size(), onScreen + 40 + 1 + 1 + 100);
+}
+
+// Without a transcript to write, the presenter still keeps the state a driver reads.
+TEST(HeadlessPresenterQuiet, KeepsTheStateWithoutATranscript) {
+  std::ostream nowhere(nullptr);
+  rt::HeadlessPresenter p(nowhere);
+  rt::WindowOpening w;
+  w.id = 7;
+  w.props.title = "Names";
+  p.openWindow(w);
+  p.setList(7, 2, page(5, 3));
+  EXPECT_EQ(p.latest(), 7);
+  ASSERT_TRUE(p.window(7));
+  EXPECT_EQ(p.window(7)->lists.at(2).rows.size(), 3u);
+  EXPECT_EQ(p.window(7)->lists.at(2).rows[2].cells[0], "Name 7");
+  EXPECT_TRUE(has(p.shownTexts(), "Name 6"));
+}
+
+}  // namespace
