@@ -160,7 +160,8 @@ bool DataFile::open(uint8_t mode) {
   d.readOnly = readOnly;
   d.path = path;
   int rc = SQLITE_OK;
-  if (!d.db.isOpen()) {
+  const bool fresh = !d.db.isOpen();
+  if (fresh) {
     rc = d.db.open(name, kOpenFlags | (d.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE));
     if (rc != SQLITE_OK) {
       setSqliteError(rc, d.db.message(), d.db.systemErrno());
@@ -172,10 +173,11 @@ bool DataFile::open(uint8_t mode) {
     d.device = st.st_dev;
     d.inode = st.st_ino;
     d.db.setBusyTimeout(Impl::kBusyMs);
-    // Room for the upper levels of every key index; allocated only as pages are read.
-    d.db.exec("PRAGMA cache_size = -8192");
   }
+  // Before anything reads the file: a statement, even a pragma, would play a journal back.
   const files::JournalCopies journal = files::copyHotJournal(d.db, name);
+  // Room for the upper levels of every key index; allocated only as pages are read.
+  if (fresh) d.db.exec("PRAGMA cache_size = -8192");
   d.opened.journalCopies = journal.copies;
   d.opened.journalCopiesRefused = journal.refused;
   // The keys are sampled at the first opening in a run and after the schema changed; a
