@@ -199,6 +199,7 @@ class Browse : public Procedure {
     std::string position;  // where the record stands in the view
     int32_t pointer = 0;
     bool tagged = false;
+    bool tagAsked = true;  // false: the page's tags are asked for once it is full
   };
   struct OrderState {
     std::string locator;  // the typed locator text
@@ -231,6 +232,8 @@ class Browse : public Procedure {
   bool tagged() const;
   bool passes(bool isTagged);
   Row makeRow(bool isTagged);
+  void markRow(Row& row, bool on);
+  void askPageTags();
   void startAt(const Row& row, int32_t pointer);
   void startBeyond(const Row& row, int dir);
   int fill(int count, int dir, bool fromView = false);

@@ -138,15 +138,20 @@ int Browse::fill(int count, int dir, bool fromView) {
   QuickScan quick(file(), count > 1);
   if (!rows_.empty() && !fromView) startBeyond(dir > 0 ? rows_.back() : rows_.front(), dir);
   const size_t page = static_cast<size_t>(pageSize());
+  // With many tags, and all records shown, the tags of the page are asked for at once
+  // when it is full, not record by record.
+  const bool askLater = setup_.tagTable != 0 && !knownTags_ && !showTagged_;
   while (count > 0 && read(dir)) {
-    const bool isTagged = tagged();
+    const bool isTagged = !askLater && tagged();
     if (!passes(isTagged)) continue;
     while (rows_.size() >= page) {
       if (dir > 0) rows_.pop_front();
       else rows_.pop_back();
     }
-    if (dir > 0) rows_.push_back(makeRow(isTagged));
-    else rows_.push_front(makeRow(isTagged));
+    Row row = makeRow(isTagged);
+    row.tagAsked = !askLater;
+    if (dir > 0) rows_.push_back(std::move(row));
+    else rows_.push_front(std::move(row));
     --count;
   }
   return count;
@@ -248,6 +253,7 @@ void Browse::refill(Refill mode) {
 // With rows: the highlighted row into the buffer, the buttons for a record enabled.
 // Without: a blank buffer and those buttons disabled.
 void Browse::afterFill() {
+  askPageTags();
   if (rows_.empty()) {
     selected_ = 0;
     clearRecord();

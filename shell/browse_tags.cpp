@@ -36,18 +36,34 @@ void Browse::tagOne(bool on) {
     if (!on && had) known->erase(at);
     knownTags_ = std::move(known);
   }
-  Row& row = rows_[static_cast<size_t>(selected_ - 1)];
-  row.tagged = on;
-  for (size_t i = 0; i < setup_.columns.size() && i < row.shown.cells.size(); ++i)
-    if (setup_.columns[i].mark) {
-      row.shown.cells[i] = std::string(on ? 1 : 0, 'X');
-      row.shown.icons[i] = on ? setup_.columns[i].markIcon : setup_.columns[i].unmarkedIcon;
-    }
+  markRow(rows_[static_cast<size_t>(selected_ - 1)], on);
   showRows();
   // On to the next record, so that tagging row after row needs one button only.
   window().post(rt::EventKind::ScrollDown, list_);
   window().select(list_);
   if (setup_.refreshAfterTag) forceRefresh();
+}
+
+void Browse::markRow(Row& row, bool on) {
+  row.tagged = on;
+  row.tagAsked = true;
+  for (size_t i = 0; i < setup_.columns.size() && i < row.shown.cells.size(); ++i)
+    if (setup_.columns[i].mark) {
+      row.shown.cells[i] = std::string(on ? 1 : 0, 'X');
+      row.shown.icons[i] = on ? setup_.columns[i].markIcon : setup_.columns[i].unmarkedIcon;
+    }
+}
+
+// The rows whose tags the fill left to ask, asked for in one read of the tag file.
+void Browse::askPageTags() {
+  std::vector<int32_t> pointers;
+  for (const Row& row : rows_)
+    if (!row.tagAsked) pointers.push_back(row.pointer);
+  if (pointers.empty()) return;
+  const std::vector<bool> tagged = TaggedAmong(setup_.tagTable, pointers);
+  size_t i = 0;
+  for (Row& row : rows_)
+    if (!row.tagAsked) markRow(row, tagged[i++]);
 }
 
 // Every record of the view that the list can show is tagged (or untagged), not only the

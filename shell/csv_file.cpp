@@ -1,6 +1,7 @@
 #include "shell/csv_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -230,20 +231,62 @@ void AddCsvField(const rt::Record& record, const rt::Field& field, std::string_v
   AddCsvField(record.getText(field), picture, header);
 }
 
+namespace {
+
+// A file whose writing was given up and that holds no line: removed once it is closed.
+thread_local bool tlsRemoveOnClose = false;
+
+// "1,234": a line number as the messages show it.
+std::string countText(int64_t n) {
+  return std::string(rt::trim(rt::formatValue(rt::Picture::parse("@n13"), rt::Decimal(n))));
+}
+
+// The user gave up writing: the file keeps its whole lines, and the user hears what it
+// holds, so that a file cut short is never taken for a whole export.
+void writingGivenUp() {
+  CsvFile.dropPending();
+  struct stat st {};
+  if (::stat(CsvFileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const int64_t line = CsvFile.failedLine();
+  std::string text;
+  if (line <= 1) {
+    tlsRemoveOnClose = true;
+    text = "The export stopped at its first line, which could not be written. " + shownName() +
+           " holds no line and is removed.";
+  } else {
+    text = "The export stopped at line " + countText(line) +
+           ", which could not be written. The " + countText(line - 1) +
+           (line == 2 ? " line" : " lines") + " before it are kept in " + shownName() + ".";
+  }
+  rt::message(text, "Export Stopped", rt::MessageIcon::Exclamation, rt::button::Ok);
+}
+
+// Asks Abort or Retry while what is pending cannot be written: true once it is written,
+// false when the user gave up.
+bool retriedUntilWritten() {
+  while (true) {
+    const std::string where = "Line " + countText(CsvFile.failedLine()) + " could not be written.";
+    const int answer = rt::message(errorMessage() + "\n\n" + where, "Cannot ADD to " + shownName(),
+                                   rt::MessageIcon::Question, rt::button::Abort | rt::button::Retry, rt::button::Abort);
+    if (answer != rt::button::Retry) break;
+    if (CsvFile.retry()) return true;
+  }
+  writingGivenUp();
+  return false;
+}
+
+}  // namespace
+
 int WriteCsvLine() {
   if (CsvFile.writeLine(tlsOutLine)) return 1;
-  while (true) {
-    const int answer = rt::message(errorMessage(), "Cannot ADD to " + shownName(), rt::MessageIcon::Question,
-                                   rt::button::Abort | rt::button::Retry, rt::button::Abort);
-    if (answer != rt::button::Retry) break;
-    if (CsvFile.retry()) return 1;
-  }
-  CsvFile.dropPending();
-  return 0;
+  return retriedUntilWritten() ? 1 : 0;
 }
 
 void CloseCsvOutput() {
+  if (CsvFile.mode() == CsvTextFile::Mode::Writing && !CsvFile.flush()) retriedUntilWritten();
   if (!CsvFile.closeOutput()) tell("Cannot CLOSE ");
+  if (tlsRemoveOnClose) ::unlink(CsvFileName.c_str());
+  tlsRemoveOnClose = false;
 }
 
 // ---------------------------------------------------------------- reader

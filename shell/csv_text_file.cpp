@@ -18,6 +18,8 @@ namespace shell {
 namespace {
 
 constexpr size_t kBlock = 64 * 1024;
+// Lines gathered before they are written: a write per line cost more than making it.
+constexpr size_t kWriteBlock = 64 * 1024;
 // Raw bytes kept of one line: enough for a full line of four-byte UTF-8 characters. The
 // rest of a longer line is read past, not kept.
 constexpr size_t kRawLimit = 4 * kCsvLineLimit;
@@ -72,6 +74,9 @@ CsvTextFile::CreateFailure CsvTextFile::create(const std::string& path) {
   mode_ = Mode::Writing;
   pending_.clear();
   written_ = 0;
+  lineEnds_.clear();
+  linesOut_ = 0;
+  bytesOut_ = 0;
   markPending_ = true;
   rt::clearError();
   return CreateFailure::None;
@@ -82,12 +87,22 @@ bool CsvTextFile::writeLine(std::string_view line) {
     rt::setError(rt::kFileNotOpen);
     return false;
   }
-  // Each line goes to the file at once, so that a failure is reported on the line that
-  // failed and the lines before it are in the file when the user gives up. An export of
-  // no line leaves the file empty, without the mark.
+  // An export of no line leaves the file empty, without the mark.
   if (markPending_) pending_ += kUtf8Mark, markPending_ = false;
   pending_ += rt::toUtf8(rt::clip(line));
   pending_ += "\r\n";
+  lineEnds_.push_back(pending_.size());
+  // The file's first line goes out at once: a file that takes no line is known before
+  // anything else is done for it.
+  const bool first = linesOut_ == 0 && lineEnds_.size() == 1;
+  return (!first && pending_.size() < kWriteBlock) || flushPending();
+}
+
+bool CsvTextFile::flush() {
+  if (mode_ != Mode::Writing) {
+    rt::setError(rt::kFileNotOpen);
+    return false;
+  }
   return flushPending();
 }
 
@@ -101,15 +116,32 @@ bool CsvTextFile::flushPending() {
     }
     written_ += static_cast<size_t>(n);
   }
+  linesOut_ += static_cast<int64_t>(lineEnds_.size());
+  bytesOut_ += static_cast<int64_t>(pending_.size());
   pending_.clear();
+  lineEnds_.clear();
   written_ = 0;
   return true;
 }
 
 bool CsvTextFile::retry() { return mode_ == Mode::Writing && flushPending(); }
 
+int64_t CsvTextFile::wholeLines() const {
+  const auto whole = std::upper_bound(lineEnds_.begin(), lineEnds_.end(), written_) - lineEnds_.begin();
+  return linesOut_ + whole;
+}
+
 void CsvTextFile::dropPending() {
+  const auto whole = std::upper_bound(lineEnds_.begin(), lineEnds_.end(), written_);
+  const size_t kept = whole == lineEnds_.begin() ? 0 : *(whole - 1);
+  linesOut_ += whole - lineEnds_.begin();
+  bytesOut_ += static_cast<int64_t>(kept);
+  // Part of a line may have reached the file before the write failed.
+  struct stat st {};
+  if (mode_ == Mode::Writing && written_ > kept && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))
+    if (::ftruncate(fd_, bytesOut_) == 0) ::lseek(fd_, bytesOut_, SEEK_SET);
   pending_.clear();
+  lineEnds_.clear();
   written_ = 0;
 }
 

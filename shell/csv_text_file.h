@@ -5,8 +5,9 @@
 // programs are UTF-8. Writing: the file starts with the UTF-8 byte-order mark (so that
 // spreadsheets read accents right), each line is turned into UTF-8, goes out without its
 // trailing blanks and ends with CR LF. The file is held against every other access (an
-// exclusive lock) from creation until it is closed. A failed write stays pending so that
-// it can be tried again.
+// exclusive lock) from creation until it is closed. Lines are gathered and written a
+// block at a time; a failed write stays pending so that it can be tried again, and the
+// line it hit is known by its number.
 //
 // Reading: the file is held against writers (a shared lock). A file that is well-formed
 // UTF-8 (with or without the byte-order mark) is read as UTF-8, any other as the code
@@ -29,6 +30,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace shell {
 
@@ -54,12 +56,20 @@ class CsvTextFile {
   // Creates the file, or empties an existing one once it holds it, and opens it for
   // writing only. A file this call created is removed again when it cannot be held.
   CreateFailure create(const std::string& path);
-  // Writes the line (trailing blanks dropped) with its CR LF; false when it could not be
-  // written, when it stays pending for retry().
+  // Adds the line (trailing blanks dropped) with its CR LF; it is written with the block
+  // it completes, or by flush() or closeOutput(). False when a write failed: what was not
+  // written stays pending for retry().
   bool writeLine(std::string_view line);
+  // Writes every line added so far; false when it cannot be written.
+  bool flush();
   // Writes what is pending; false when it still cannot be written.
   bool retry();
-  // Forgets what could not be written.
+  // After a failed write: the number of the line it hit (1 for the first line of the
+  // file), and how many lines before it are wholly in the file.
+  int64_t failedLine() const { return wholeLines() + 1; }
+  int64_t wholeLines() const;
+  // Gives up what could not be written: the file keeps its whole lines only, the part
+  // of a line that got into it is cut off.
   void dropPending();
   // Writes what is pending and closes; false (the file closed all the same) on failure.
   bool closeOutput();
@@ -104,9 +114,13 @@ class CsvTextFile {
 
   Mode mode_ = Mode::Closed;
   int fd_ = -1;
-  // Writing: bytes not yet written, from `written_` on.
+  // Writing: bytes not yet written, from `written_` on, and where each of their lines
+  // ends; the lines and bytes before them are in the file.
   std::string pending_;
   size_t written_ = 0;
+  std::vector<size_t> lineEnds_;
+  int64_t linesOut_ = 0;
+  int64_t bytesOut_ = 0;
   bool markPending_ = false;  // the byte-order mark goes out with the first line
   // Reading.
   int64_t size_ = 0;

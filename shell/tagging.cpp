@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "runtime/file/file_error.h"
@@ -26,8 +27,16 @@ constexpr int kClearBatch = 10;
 constexpr int32_t kClearWithoutWindow = 50;
 constexpr int kLockWaitSeconds = 1;
 
+// What a list learnt of a table's tags (its pointers while few; nullptr: many), and the
+// tag file's state it learnt it from: while the file is as it was, nothing is read again.
+struct KnownTags {
+  rt::ChangeMark mark;
+  std::shared_ptr<const std::vector<int32_t>> few;
+};
+
 struct TagState {
   TagCount cache;
+  std::map<int16_t, KnownTags> known;
   bool walking = false;  // a walk holds one use of the tag file
   int16_t walkTable = 0;
   std::string walkValue;  // the value and row of the last tag the walk handed out
@@ -86,6 +95,38 @@ void countBy(int16_t table, int32_t delta) {
   TagCount& c = state().cache;
   if (c.table == table) c.count += delta;
   else c = TagCount{};
+}
+
+// The tag file's state when a write begins, while any table's tags are known.
+rt::ChangeMark markBeforeWrite() {
+  return state().known.empty() ? rt::ChangeMark{} : tags().changeMark();
+}
+
+// After this thread's own write to one table's tag of `pointer`: what was known of the file
+// as it stood before the write holds still, with that tag added or removed.
+void knowOwnWrite(const rt::ChangeMark& before, int16_t table, int32_t pointer, bool on) {
+  auto& known = state().known;
+  if (known.empty()) return;
+  const rt::ChangeMark after = tags().changeMark();
+  for (auto it = known.begin(); it != known.end();) {
+    KnownTags& k = it->second;
+    if (before.others < 0 || after.others != before.others || !(k.mark == before)) {
+      it = known.erase(it);
+      continue;
+    }
+    k.mark = after;
+    if (it->first == table && k.few) {
+      auto few = std::make_shared<std::vector<int32_t>>(*k.few);
+      const auto at = std::lower_bound(few->begin(), few->end(), pointer);
+      const bool had = at != few->end() && *at == pointer;
+      if (on && !had) few->insert(at, pointer);
+      if (!on && had) few->erase(at);
+      if (few->size() > static_cast<size_t>(kFewTags)) k.few = nullptr;
+      else k.few = std::move(few);
+      // Many tags stay many when one goes: the next change of the file reads them again.
+    }
+    ++it;
+  }
 }
 
 // Reads the next row of the scan: true while it belongs to the table.
@@ -202,26 +243,34 @@ bool SetTag_(int16_t table, int32_t pointer, std::string_view value) {
   if (table == 0 || pointer == 0) return true;
   TagFileUse use;
   rt::DataFile& f = tags();
+  const rt::ChangeMark before = markBeforeWrite();
   if (!getRow(table, pointer)) {
     fillKey(table, pointer, value);
     if (f.add()) {
       countBy(table, 1);
+      knowOwnWrite(before, table, pointer, true);
       return true;
     }
     // Another station tagged the same record just now: replace its value instead.
     if (rt::errorCode() != rt::kDuplicateKey || !getRow(table, pointer)) return refused();
   }
   f.rec.setString(rec::TF__VAL, value);
-  return f.put() || refused();
+  if (!f.put()) return refused();
+  knowOwnWrite(before, table, pointer, true);
+  return true;
 }
 
 bool ClrTag_(int16_t table, int32_t pointer) {
   if (table == 0 || pointer == 0) return true;
   TagFileUse use;
+  const rt::ChangeMark before = markBeforeWrite();
   bool written = true;
   if (getRow(table, pointer)) {
     written = tags().erase() || refused();
-    if (written) countBy(table, -1);
+    if (written) {
+      countBy(table, -1);
+      knowOwnWrite(before, table, pointer, false);
+    }
   }
   tags().rec.clear();
   return written;
@@ -322,20 +371,40 @@ namespace shell {
 
 std::shared_ptr<const std::vector<int32_t>> FewTaggedPointers(int16_t table) {
   if (table == 0) return nullptr;
-  const TagCount cached = cachedTagCount();
-  if (cached.table == table && cached.count > kFewTags) return nullptr;
   TagFileUse use;
   rt::DataFile& f = tags();
-  fillKey(table);
-  f.setKeyValues(rec::TF__PTRKEY);
-  f.send("QUICKSCAN=on");
-  auto pointers = std::make_shared<std::vector<int32_t>>();
-  while (nextOfTable(table) && pointers->size() <= static_cast<size_t>(kFewTags))
-    pointers->push_back(static_cast<int32_t>(f.rec.getInt(rec::TF__PTR)));
-  f.send("QUICKSCAN=off");
-  if (pointers->size() > static_cast<size_t>(kFewTags)) return nullptr;
-  std::sort(pointers->begin(), pointers->end());
+  const rt::ChangeMark mark = f.changeMark();
+  auto& known = state().known;
+  if (auto it = known.find(table); it != known.end() && mark.others >= 0 && it->second.mark == mark)
+    return it->second.few;
+  std::shared_ptr<std::vector<int32_t>> pointers;
+  const TagCount cached = cachedTagCount();
+  if (cached.table != table || cached.count <= kFewTags) {
+    fillKey(table);
+    f.setKeyValues(rec::TF__PTRKEY);
+    f.send("QUICKSCAN=on");
+    pointers = std::make_shared<std::vector<int32_t>>();
+    while (nextOfTable(table) && pointers->size() <= static_cast<size_t>(kFewTags))
+      pointers->push_back(static_cast<int32_t>(f.rec.getInt(rec::TF__PTR)));
+    f.send("QUICKSCAN=off");
+    if (pointers->size() > static_cast<size_t>(kFewTags)) pointers = nullptr;
+    else std::sort(pointers->begin(), pointers->end());
+  }
+  if (mark.others >= 0) known[table] = KnownTags{mark, pointers};
   return pointers;
+}
+
+std::vector<bool> TaggedAmong(int16_t table, const std::vector<int32_t>& pointers) {
+  std::vector<bool> tagged(pointers.size(), false);
+  if (table == 0 || pointers.empty()) return tagged;
+  TagFileUse use;
+  std::vector<bool> found =
+      tags().keysFound(rec::TF__PTRKEY, pointers.size(), [&](size_t i) { fillKey(table, pointers[i]); });
+  tags().rec.clear();
+  // A tag file that cannot be read shows no tags, as a single test would.
+  if (found.size() == pointers.size())
+    for (size_t i = 0; i < pointers.size(); ++i) tagged[i] = found[i] && pointers[i] != 0;
+  return tagged;
 }
 
 }  // namespace shell

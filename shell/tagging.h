@@ -64,8 +64,13 @@ void ClearTagsWindow(int16_t table);
 constexpr int32_t kFewTags = 4096;
 // The pointers of the table's tags in ascending order, read from the tag file, when it
 // holds at most kFewTags of them (the cached count tells at once when it holds more); nullptr when it
-// holds more, or for table 0.
+// holds more, or for table 0. What was read is kept for this thread and served again
+// while the tag file is unchanged (this thread's own tagging is added to it).
 std::shared_ptr<const std::vector<int32_t>> FewTaggedPointers(int16_t table);
+
+// Which of the records at `pointers` the table has tagged: one read of the tag file for
+// all of them, as a list asks for its page.
+std::vector<bool> TaggedAmong(int16_t table, const std::vector<int32_t>& pointers);
 
 // Tag walks for consumers: read each tagged record of the table into `file`'s buffer,
 // skipping tags whose record no longer exists. The record's pointer, or 0 at the end.

@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <atomic>
 #include <filesystem>
 #include <optional>
 
+#include "runtime/file/checked_files.h"
 #include "runtime/file/damage.h"
 #include "runtime/file/data_file_impl.h"
 #include "runtime/file/file_error.h"
@@ -55,8 +57,7 @@ bool setWriteRefusal(int rc, const std::string& path) {
 constexpr int kOpenFlags = SQLITE_OPEN_NOMUTEX;
 
 // Checks that the disk file is there and is a plain file: 2 or 90 otherwise.
-bool diskFileThere(const std::string& path) {
-  struct stat st {};
+bool diskFileThere(const std::string& path, struct stat& st) {
   if (::stat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) setError(kFileNotFound);
     else setErrnoError(errno);
@@ -85,7 +86,7 @@ std::string DataFile::name() const {
   return layout_->diskName.empty() ? std::string(layout_->label) : diskName();
 }
 
-bool DataFile::isOpen() const { return impl_->db.isOpen(); }
+bool DataFile::isOpen() const { return impl_->open; }
 
 int DataFile::keyNumber(const Key& key) const {
   for (size_t k = 0; k < layout_->keys.size(); ++k)
@@ -150,6 +151,24 @@ void setOpenCheckError(DataFile::Impl& d, schema::Check check, int rc) {
 
 }  // namespace
 
+namespace {
+
+int readSchemaVersion(sql::Db& db, int64_t* version) {
+  sql::Stmt& s = db.cached("PRAGMA schema_version");
+  if (!s) return db.extendedCode();
+  sql::Use use(s);
+  const int rc = s.step();
+  if (rc != SQLITE_ROW) return rc;
+  *version = s.columnInt(0);
+  return SQLITE_OK;
+}
+
+}  // namespace
+
+bool DataFile::Impl::keepsConnectionTo(const std::string& file, bool readOnlyOpen, const struct stat& st) const {
+  return db.isOpen() && path == file && readOnly == readOnlyOpen && device == st.st_dev && inode == st.st_ino;
+}
+
 bool DataFile::open(uint8_t mode) {
   if (isOpen()) {
     setError(kFileAlreadyOpen);
@@ -158,32 +177,60 @@ bool DataFile::open(uint8_t mode) {
   Impl& d = *impl_;
   d.opened = OpenFindings{};
   const std::string name = diskName();
-  if (!diskFileThere(name)) return false;
-  d.readOnly = (mode & 0x0f) == 0;
-  d.path = absoluteName(name);
-  int rc = d.db.open(name, kOpenFlags | (d.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE));
-  if (rc != SQLITE_OK) {
-    setSqliteError(rc, d.db.message(), d.db.systemErrno());
-    d.db.close();
-    return false;
+  struct stat st {};
+  if (!diskFileThere(name, st)) return false;
+  const bool readOnly = (mode & 0x0f) == 0;
+  const std::string path = absoluteName(name);
+  // A file seen damaged, by this run or by a station that left its note, is checked whole
+  // through a connection of its own, whose cache holds nothing read before.
+  const bool damageNoted = damage::seen(path).has_value();
+  // The connection of the last opening (its statements compiled, its cache warm) serves
+  // again while it is still connected to this very file.
+  if (damageNoted || !d.keepsConnectionTo(path, readOnly, st)) d.db.close();
+  d.readOnly = readOnly;
+  d.path = path;
+  int rc = SQLITE_OK;
+  const bool fresh = !d.db.isOpen();
+  if (fresh) {
+    rc = d.db.open(name, kOpenFlags | (d.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE));
+    if (rc != SQLITE_OK) {
+      setSqliteError(rc, d.db.message(), d.db.systemErrno());
+      d.db.close();
+      return false;
+    }
+    static std::atomic<uint64_t> connections{0};
+    d.connection = ++connections;
+    d.device = st.st_dev;
+    d.inode = st.st_ino;
+    d.db.setBusyTimeout(Impl::kBusyMs);
   }
-  d.db.setBusyTimeout(Impl::kBusyMs);
+  // Before anything reads the file: a statement, even a pragma, would play a journal back.
   const files::JournalCopies journal = files::copyHotJournal(d.db, name);
+  // Room for the upper levels of every key index; allocated only as pages are read.
+  if (fresh) d.db.exec("PRAGMA cache_size = -8192");
   d.opened.journalCopies = journal.copies;
   d.opened.journalCopiesRefused = journal.refused;
-  // Sampling the ends of each key is all a normal open costs. A file that a run saw
-  // damaged, or that a journal has just been played back into, is checked whole.
-  const bool checkWhole = journal.hotJournal || damage::seen(d.path).has_value();
-  // Room for the upper levels of every key index; allocated only as pages are read.
-  d.db.exec("PRAGMA cache_size = -8192");
+  // The keys are sampled at the first opening in a run and after the schema changed; a
+  // file that a run saw damaged, or that a journal has just been played back into, is
+  // checked whole.
+  const bool checkWhole = journal.hotJournal || damageNoted;
   // One read transaction makes the checks see one state of the file; it also rolls back
   // what a station that died in the middle of a transaction left in the journal.
   rc = d.db.exec("BEGIN");
+  files::SchemaState state{st.st_dev, st.st_ino, -1};
+  if (rc == SQLITE_OK) rc = readSchemaVersion(d.db, &state.schemaVersion);
   schema::Check check = schema::Check::Failed;
-  if (rc == SQLITE_OK) check = schema::verify(d.db, *layout_, &rc);
-  if (check == schema::Check::Ok && checkWhole && (rc = schema::quickCheck(d.db)) != SQLITE_OK)
-    check = schema::Check::Failed;
+  if (rc == SQLITE_OK && !checkWhole && files::checkedAs(path, *layout_, state)) {
+    check = schema::Check::Ok;
+  } else if (rc == SQLITE_OK) {
+    files::countSchemaCheck();
+    check = schema::verify(d.db, *layout_, &rc);
+    if (check == schema::Check::Ok && checkWhole && (rc = schema::quickCheck(d.db)) != SQLITE_OK)
+      check = schema::Check::Failed;
+    if (check == schema::Check::Ok) files::noteChecked(path, *layout_, state);
+  }
   if (check != schema::Check::Ok) {
+    files::forgetChecked(path);
     // The error's text is taken before the rollback, which would replace it.
     setOpenCheckError(d, check, rc);
     d.db.exec("ROLLBACK");
@@ -192,13 +239,14 @@ bool DataFile::open(uint8_t mode) {
   }
   d.db.exec("ROLLBACK");
   if (checkWhole) damage::clear(d.path);
-  d.prepareOrders();
+  if (d.orders.empty()) d.prepareOrders();
   ++d.epoch;
   d.current = 0;
   d.watchNext = false;
   d.watchedId = 0;
   d.holders = 0;
   d.quickScan = false;
+  d.open = true;
   scan_ = ScanPoint{};
   clearError();
   return true;
@@ -255,8 +303,13 @@ bool DataFile::build() {
     return false;
   }
   const std::string name = diskName();
-  if (!diskFileThere(name)) return false;
+  struct stat st {};
+  if (!diskFileThere(name, st)) return false;
   const std::string path = absoluteName(name);
+  // Whatever the build does, the file is checked again at its next opening; a closed
+  // file's kept connection goes, since a repair puts a fresh file in its place.
+  files::forgetChecked(path);
+  if (!isOpen()) d.db.close();
   sql::Db own;
   sql::Db* db = &d.db;
   if (!isOpen()) {
@@ -325,10 +378,14 @@ const RepairReport& DataFile::lastRepair() const { return impl_->repair; }
 
 void DataFile::close() {
   Impl& d = *impl_;
-  if (!d.db.isOpen()) return;
+  if (!d.open) return;
   transactionFileClosing(*this);
   if (d.holders != 0) d.finish(true);
-  d.db.close();
+  d.dropPointerSets();
+  // The connection stays, holding no lock and no transaction, for the next opening of
+  // the file by this thread: its compiled statements and its cache of the upper levels
+  // of the keys are what an opening would otherwise spend its time on.
+  d.open = false;
   ++d.epoch;
   d.current = 0;
   d.watchNext = false;
@@ -376,6 +433,7 @@ bool DataFile::Impl::finish(bool commit) {
   ++epoch;
   if (!db.inTransaction()) return true;
   if (!commit) {
+    ++ownChanges;
     db.exec("ROLLBACK");
     undoOwnWrites();
     return true;
@@ -386,6 +444,7 @@ bool DataFile::Impl::finish(bool commit) {
     return true;
   }
   // A commit that cannot complete leaves nothing half written.
+  ++ownChanges;
   fail(rc);
   db.exec("ROLLBACK");
   undoOwnWrites();
@@ -394,6 +453,7 @@ bool DataFile::Impl::finish(bool commit) {
 
 int DataFile::Impl::runWrite(sql::Stmt& s) {
   ++epoch;
+  ++ownChanges;
   int rc = s.step();
   if (rc != SQLITE_DONE) return rc;
   // A write outside a transaction is committed by itself.

@@ -57,6 +57,7 @@ struct ScanPoint {
   };
   std::vector<Row> ahead;
   size_t aheadNext = 0;
+  size_t batch = 0;  // rows the last fetch wanted
   int aheadDir = 0;
   uint64_t aheadEpoch = 0;
 };
@@ -97,6 +98,19 @@ using RowTest = std::function<Verdict(const Record&)>;
 // refused included: what a list, a search or a report costs, whatever reads it.
 int64_t rowsReadFrom(std::string_view label);
 std::atomic<int64_t>& readCounter(std::string_view label);
+// Statements this process ran to read files of this name: what a page costs in trips to
+// the file, however many rows each brought.
+int64_t readStatementsOn(std::string_view label);
+std::atomic<int64_t>& statementCounter(std::string_view label);
+
+// What a file looked like at one moment: equal marks of one instance mean that nobody (this
+// thread or any other thread or station) changed the file in between.
+struct ChangeMark {
+  uint64_t connection = 0;
+  int64_t others = -1;  // moves with every commit of another connection
+  int64_t own = 0;      // moves with every write of this instance
+  bool operator==(const ChangeMark&) const = default;
+};
 
 class DataFile {
  public:
@@ -148,6 +162,12 @@ class DataFile {
   // The first record (by pointer) whose key equals the key fields now in the buffer.
   bool get(const Key& key);
   bool getByPointer(int32_t pointer);
+  // Which of `count` values of a key have a record: `fill(i)` sets the key fields of the
+  // i-th value into the buffer. One statement asks for all of them; the buffer is left
+  // as the last fill set it. Empty on an error (the error is set).
+  std::vector<bool> keysFound(const Key& key, size_t count, const std::function<void(size_t)>& fill);
+  // The file's state now (an empty mark when it is closed or cannot be read).
+  ChangeMark changeMark();
   // The current record's pointer (never 0 for a record); 0 when there is none.
   int32_t pointer() const;
   // The position of the current record in a key's order (its key taken from the buffer),

@@ -1,6 +1,8 @@
 // The SQLite side of a DataFile, shared by its implementation files.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <array>
 #include <atomic>
 #include <functional>
@@ -24,10 +26,16 @@ struct OrderSql {
 };
 
 struct DataFile::Impl {
-  explicit Impl(const Layout& l) : layout(l), reads(readCounter(l.label)), scratch(l) {}
+  explicit Impl(const Layout& l)
+      : layout(l), reads(readCounter(l.label)), asks(statementCounter(l.label)), scratch(l) {}
 
   const Layout& layout;
+  // Kept after close for the next opening by this thread (one connection per file per
+  // thread), as long as it is connected to the same file on disk.
   sql::Db db;
+  bool open = false;
+  dev_t device = 0;  // the file the connection was opened on
+  ino_t inode = 0;
   std::string path;  // the disk file's absolute name while open
   OpenFindings opened;
   RepairReport repair;
@@ -37,6 +45,9 @@ struct DataFile::Impl {
   std::map<int, std::vector<OrderSql>> setOrders;  // the same over a view's pointer set
   int keyColumn = 0;             // where a key order's key column is read
   std::atomic<int64_t>& reads;   // rows read from files of this name, by every station's thread here
+  std::atomic<int64_t>& asks;    // statements run to read them
+  uint64_t connection = 0;       // which connection (this process's count) db is
+  int64_t ownChanges = 0;        // writes and rollbacks through this instance
 
   int64_t current = 0;  // the current record's pointer, 0 for none
   bool watchNext = false;
@@ -54,14 +65,24 @@ struct DataFile::Impl {
   // Moves on whenever rows read ahead may no longer be what the file holds.
   uint64_t epoch = 1;
 
-  // Rows an ordered read fetches at once: one, or a page ahead in quick-scan mode.
+  // Rows an ordered read fetches at once: one, or a page ahead in quick-scan mode. A scan
+  // that goes on past what it read ahead (a search, a report, an export) reads twice as
+  // many each time, up to kBatchRows: several hundred rows per read of the file, each
+  // read in a transaction of its own, so that no lock is held between them.
   static constexpr size_t kQuickScanRows = 32;
+  static constexpr size_t kBatchRows = 512;
   // The most rows one fetch steps over looking for rows a filter accepts.
   static constexpr size_t kMaxFetchRows = 256;
+  // A fetch ends once the rows it read hold this many bytes (pictures, long memos).
+  static constexpr size_t kMaxFetchBytes = size_t{4} << 20;
 
   static constexpr int kBusyMs = 2000;
 
+  // The connection of an earlier opening can serve this one.
+  bool keepsConnectionTo(const std::string& file, bool readOnlyOpen, const struct stat& st) const;
   void prepareOrders();
+  // Drops the pointer sets of the views that read the file (when it closes).
+  void dropPointerSets();
   // The statements of every order over the rows of `from` ("records", or a pointer set
   // joined to it).
   std::vector<OrderSql> ordersOver(const std::string& from) const;
@@ -85,6 +106,8 @@ struct DataFile::Impl {
   int locate(ScanPoint& scan);
   // Makes the row the current record, watched when watch() was called before the read.
   void makeCurrent(int64_t id, int64_t ver);
+
+  void asked() { asks.fetch_add(1, std::memory_order_relaxed); }
 
   // Opens a transaction held for `why`, waiting up to waitMs for other stations.
   bool hold(Holder why, const char* begin, int waitMs);

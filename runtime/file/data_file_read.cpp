@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "runtime/file/data_file_impl.h"
 #include "runtime/file/file_error.h"
@@ -21,6 +22,19 @@ std::atomic<int64_t>& readCounter(std::string_view label) {
   auto it = counters.find(label);
   if (it == counters.end()) it = counters.try_emplace(std::string(label), 0).first;
   return it->second;
+}
+
+std::atomic<int64_t>& statementCounter(std::string_view label) {
+  static std::mutex guard;
+  static std::map<std::string, std::atomic<int64_t>, std::less<>> counters;
+  std::lock_guard<std::mutex> lock(guard);
+  auto it = counters.find(label);
+  if (it == counters.end()) it = counters.try_emplace(std::string(label), 0).first;
+  return it->second;
+}
+
+int64_t readStatementsOn(std::string_view label) {
+  return statementCounter(label).load(std::memory_order_relaxed);
 }
 
 int64_t rowsReadFrom(std::string_view label) { return readCounter(label).load(std::memory_order_relaxed); }
@@ -105,6 +119,7 @@ int DataFile::Impl::locate(ScanPoint& scan) {
   if (!s) return db.extendedCode();
   sql::Use use(s);
   s.bindInt(1, scan.pointer);
+  asked();
   const int rc = s.step();
   if (rc == SQLITE_ROW) scan.key = std::string(s.columnBlob(0));
   else if (rc != SQLITE_DONE) return rc;
@@ -166,8 +181,9 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
   // Rows are read into the storage of the rows read before, so that a page read again
   // and again allocates nothing.
   auto assign = [](std::string& to, std::string_view v) { to.assign(v.data(), v.size()); };
-  size_t rows = 0, accepted = 0;
-  const auto full = [&] { return accepted >= wanted || rows >= kMaxFetchRows; };
+  size_t rows = 0, accepted = 0, bytes = 0;
+  const size_t maxRows = std::max(kMaxFetchRows, wanted);
+  const auto full = [&] { return accepted >= wanted || rows >= maxRows || bytes >= kMaxFetchBytes; };
   bool seek = true;
   while (seek && !full()) {
     seek = false;
@@ -181,6 +197,7 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
         return -1;
       }
       sql::Use use(s);
+      asked();
       if (step.bindKey) s.bindBlob(1, from);
       if (step.bindPointer) s.bindInt(keyed ? 2 : 1, pointer);
       int rc = SQLITE_DONE;
@@ -196,6 +213,9 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
         for (std::string& m : row.memos) assign(m, s.columnBlob(col++));
         row.blobs.resize(layout.blobs.size());
         for (std::string& b : row.blobs) assign(b, s.columnBlob(col++));
+        bytes += row.image.size();
+        for (const std::string& m : row.memos) bytes += m.size();
+        for (const std::string& b : row.blobs) bytes += b.size();
         row.accepted = true;
         row.resume.clear();
         if (test) {
@@ -239,7 +259,16 @@ bool DataFile::read(ScanPoint& scan, int dir, const RowTest& test) {
     bool fresh = scan.aheadDir == dir && scan.aheadEpoch == d.epoch &&
                  scan.aheadNext < scan.ahead.size();
     if (!fresh) {
-      int got = d.fetch(scan, dir, d.quickScan ? Impl::kQuickScanRows : 1, test);
+      size_t wanted = 1;
+      if (d.quickScan) {
+        // Rows read ahead and all used: the scan goes on, so it reads more at once. Rows
+        // dropped unused (a write, another direction) start it again at a page.
+        const bool usedUp = scan.aheadDir == dir && scan.aheadEpoch == d.epoch && !scan.ahead.empty();
+        scan.batch = usedUp ? std::min(std::max(scan.batch, Impl::kQuickScanRows) * 2, Impl::kBatchRows)
+                            : Impl::kQuickScanRows;
+        wanted = scan.batch;
+      }
+      int got = d.fetch(scan, dir, wanted, test);
       if (got < 0) return false;
       if (got == 0) {
         setError(kRecordNotAvailable);
@@ -288,6 +317,7 @@ namespace {
 // The one row a direct read selected, loaded into the buffer as the current record; 33
 // when there is none.
 bool takeRow(DataFile::Impl& d, sql::Stmt& s, Record& rec) {
+  d.asked();
   const int rc = s.step();
   if (rc == SQLITE_ROW) {
     d.reads.fetch_add(1, std::memory_order_relaxed);
@@ -331,6 +361,63 @@ bool DataFile::getByPointer(int32_t pointer) {
   sql::Use use(s);
   s.bindInt(1, pointer);
   return takeRow(d, s, rec);
+}
+
+std::vector<bool> DataFile::keysFound(const Key& key, size_t count, const std::function<void(size_t)>& fill) {
+  Impl& d = *impl_;
+  const int k = keyNumber(key);
+  if (!isOpen() || k < 0) {
+    setError(kRecordNotAvailable);
+    return {};
+  }
+  std::vector<std::optional<std::string>> values(count);
+  for (size_t i = 0; i < count; ++i) {
+    fill(i);
+    if (!keys::leavesOut(key, rec.bytes())) values[i] = keys::encode(key, rec.bytes());
+  }
+  std::vector<bool> found(count, false);
+  if (count == 0) {
+    clearError();
+    return found;
+  }
+  // One statement per number of values, so that a list's pages share one.
+  const std::string col = schema::keyColumn(static_cast<size_t>(k));
+  std::string text = "SELECT DISTINCT " + col + " FROM records WHERE " + col + " IN (";
+  for (size_t i = 0; i < count; ++i) text += (i ? ", ?" : "?") + std::to_string(i + 1);
+  sql::Stmt& s = d.db.cached(text + ")");
+  if (!s) {
+    d.fail(d.db.extendedCode());
+    return {};
+  }
+  sql::Use use(s);
+  for (size_t i = 0; i < count; ++i) {
+    if (values[i]) s.bindBlob(static_cast<int>(i + 1), *values[i]);
+    else s.bindNull(static_cast<int>(i + 1));
+  }
+  d.asked();
+  int rc;
+  while ((rc = s.step()) == SQLITE_ROW) {
+    d.reads.fetch_add(1, std::memory_order_relaxed);
+    const std::string_view there = s.columnBlob(0);
+    for (size_t i = 0; i < count; ++i)
+      if (values[i] && *values[i] == there) found[i] = true;
+  }
+  if (rc != SQLITE_DONE) {
+    d.fail(rc);
+    return {};
+  }
+  clearError();
+  return found;
+}
+
+ChangeMark DataFile::changeMark() {
+  Impl& d = *impl_;
+  if (!isOpen()) return {};
+  sql::Stmt& s = d.db.cached("PRAGMA data_version");
+  if (!s) return {};
+  sql::Use use(s);
+  if (s.step() != SQLITE_ROW) return {};
+  return {d.connection, s.columnInt(0), d.ownChanges};
 }
 
 int32_t DataFile::pointer() const { return static_cast<int32_t>(impl_->current); }

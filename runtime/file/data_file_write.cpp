@@ -247,6 +247,7 @@ bool DataFile::empty() {
   const bool own = d.holders == 0;
   if (own && !d.hold(Impl::kLocked, "BEGIN EXCLUSIVE", 1000)) return false;
   ++d.epoch;
+  ++d.ownChanges;
   int rc = d.db.exec("DELETE FROM records");
   if (rc != SQLITE_OK) {
     d.fail(rc);

@@ -1,9 +1,16 @@
 #include "runtime/file/sqlite_db.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace rt::sql {
+
+namespace {
+std::atomic<int64_t> compiled{0};
+}  // namespace
+
+int64_t statementsCompiled() { return compiled.load(std::memory_order_relaxed); }
 
 Stmt& Stmt::operator=(Stmt&& o) noexcept {
   if (this != &o) {
@@ -93,6 +100,7 @@ Stmt& Db::cached(const std::string& sql) {
 }
 
 Stmt Db::prepare(const std::string& sql, int* rc) {
+  compiled.fetch_add(1, std::memory_order_relaxed);
   sqlite3_stmt* s = nullptr;
   int r = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
                              SQLITE_PREPARE_PERSISTENT, &s, nullptr);

@@ -106,6 +106,10 @@ class Db {
   std::chrono::steady_clock::time_point waitStart_;
 };
 
+// Statements this process compiled, on every connection: what opening a file or a list
+// costs beyond reading its rows.
+int64_t statementsCompiled();
+
 // The primary result code without its extended part.
 inline int primary(int rc) { return rc & 0xff; }
 

@@ -68,6 +68,11 @@ std::vector<int32_t> DataFile::leftOutBy(const Key& key) {
   return out;
 }
 
+void DataFile::Impl::dropPointerSets() {
+  for (const auto& entry : setOrders) db.exec("DROP TABLE IF EXISTS " + setTable(entry.first));
+  setOrders.clear();
+}
+
 void DataFile::dropPointerSet(int set) {
   Impl& d = *impl_;
   d.setOrders.erase(set);

@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/file/checked_files.h"
+#include "runtime/file/schema.h"
+#include "runtime/file/sqlite_db.h"
 #include "runtime/file/thread_files.h"
 #include "runtime/file/transaction.h"
 #include "runtime/value/text.h"
@@ -595,6 +598,9 @@ TEST_F(DataFileTest, MissingOrDamagedKeysGive46AndBuildRepairsThem) {
   for (const auto& [what, sql] : damages) {
     SCOPED_TRACE(what);
     rawSql(sql);
+    // A stored key changed behind the layer's back leaves the schema as it was: the open
+    // stands for the first of a run, which checks the keys.
+    rt::files::forgetAllChecked();
     EXPECT_FALSE(f.open());
     EXPECT_EQ(rt::errorCode(), 46) << why();
     EXPECT_TRUE(f.build()) << why();
@@ -612,6 +618,56 @@ TEST_F(DataFileTest, MissingOrDamagedKeysGive46AndBuildRepairsThem) {
   EXPECT_FALSE(f.build());
   EXPECT_EQ(rt::errorCode(), 40);
   EXPECT_EQ(rt::duplicateKeyLabel(), "PEO:KEYNUMBER");
+}
+
+TEST_F(DataFileTest, AFileIsCheckedOnceUntilItsSchemaChangesItIsReplacedOrDamageIsNoted) {
+  for (int i = 0; i < 30; ++i) add("n" + std::to_string(i), "c", i + 1);
+  f.close();
+  rt::files::forgetAllChecked();  // as at the start of a run
+  int64_t checks = rt::files::schemaChecks();
+  // What a list does: opens the file, reads its first page, closes it.
+  const auto openAndReadAPage = [&] {
+    ASSERT_TRUE(f.open()) << why();
+    f.setKey(PEO_KEYNAME);
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(f.next()) << why();
+    f.close();
+  };
+  openAndReadAPage();
+  EXPECT_EQ(rt::files::schemaChecks() - checks, 1) << "the first opening in a run";
+  checks = rt::files::schemaChecks();
+  const int64_t compiled = rt::sql::statementsCompiled();
+  openAndReadAPage();
+  EXPECT_EQ(rt::files::schemaChecks() - checks, 0) << "the second opening checks nothing";
+  EXPECT_EQ(rt::sql::statementsCompiled() - compiled, 0) << "and compiles nothing";
+  // Another station's write is no reason to check again; a changed schema, a file put in
+  // this one's place, and a damage note are.
+  rawSql("UPDATE records SET ver = ver + 1");
+  openAndReadAPage();
+  EXPECT_EQ(rt::files::schemaChecks() - checks, 0);
+  const std::string file = f.diskName();
+  const std::pair<const char*, std::function<void()>> reasons[] = {
+      {"keys rebuilt", [&] { rawSql("DROP INDEX key1; " + rt::schema::indexSql(PEOPLE, 1)); }},
+      {"another file in its place",
+       [&] {
+         std::filesystem::copy_file(file, file + ".new");
+         std::filesystem::rename(file + ".new", file);
+       }},
+      {"a station's damage note", [&] { std::ofstream(folder() / (file + "-damaged")) << "11\nmalformed\n"; }},
+  };
+  for (const auto& [what, change] : reasons) {
+    SCOPED_TRACE(what);
+    change();
+    checks = rt::files::schemaChecks();
+    openAndReadAPage();
+    EXPECT_EQ(rt::files::schemaChecks() - checks, 1);
+    openAndReadAPage();
+    EXPECT_EQ(rt::files::schemaChecks() - checks, 1);
+  }
+  // A stored key that disagrees with its record is found when the file is checked again.
+  rawSql("DROP INDEX key0; " + rt::schema::indexSql(PEOPLE, 0) +
+         "; UPDATE records SET k0 = x'00' WHERE id = (SELECT min(id) FROM records)");
+  EXPECT_FALSE(f.open());
+  EXPECT_EQ(rt::errorCode(), 46) << why();
 }
 
 TEST_F(DataFileTest, EveryThreadHasItsOwnInstanceAndBuffer) {

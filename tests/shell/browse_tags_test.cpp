@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "browse_fixture.h"
+#include "runtime/file/data_file.h"
 #include "runtime/value/text.h"
 #include "shell/file_use.h"
 #include "shell/records/mail.h"
@@ -293,6 +294,42 @@ press "Close"
   EXPECT_TRUE(logged("PageDown 0") || logged("PageDown 1")) << all;
   EXPECT_TRUE(logged("PageUp 0") || logged("PageUp 1")) << all;
   for (const std::string& e : log().events) EXPECT_LE(std::stoll(e.substr(e.rfind(' ') + 1)), 40) << e;
+}
+
+// More tags than a list keeps in memory: each page asks the tag file once for the tags of
+// all its rows, and its marks are those of the tag file. Every fifth name is untagged.
+TEST_F(BrowseTags, APageAmongManyTagsAsksTheTagFileOnce) {
+  std::vector<Person> many;
+  const int count = shell::kFewTags + 1200;
+  for (int i = 0; i < count; ++i) many.push_back({"N" + std::to_string(10000 + i), "L", 1, ""});
+  std::vector<int64_t> asked;
+  ASSERT_EQ(play(R"(
+key PgDn on ?List
+key PgDn on ?List
+expect ?List row 1 shows "N10010"
+expect ?List row 1 icons "0 1 0 0"
+expect ?List row 2 icons "3 1 0 0"
+expect ?List row 5 icons "3 1 0 0"
+key Down on ?List
+press "Close"
+)",
+                 [&many] {
+                   const std::vector<int32_t> pointers = addPeople(many);
+                   shell::useFile(rec::TagFile_);
+                   rt::DataFile& tags = shell::dataFile(rec::TagFile_);
+                   tags.stream();
+                   for (size_t i = 0; i < pointers.size(); ++i)
+                     if (i % 5 != 0) shell::SetTag_(rec::NamesTagTable, pointers[i], many[i].first);
+                   tags.flush();
+                   shell::releaseFile(rec::TagFile_);
+                   runNames();
+                 },
+                 [&asked](int) { asked.push_back(rt::readStatementsOn(rec::TagFile_.label)); }),
+            0)
+      << transcript;
+  ASSERT_GE(asked.size(), 3u);
+  EXPECT_EQ(asked[1] - asked[0], 1) << "the first page down";
+  EXPECT_EQ(asked[2] - asked[1], 1) << "the second";
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // The comma-separated file engine: how lines are read from the text file, split into
 // fields, built and written, and what the user is told when the file fails.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -421,8 +425,63 @@ TEST_F(CsvFileTest, LineThatCannotBeWrittenOffersAbortAndRetry) {
   EXPECT_LT(lines, 10000);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].caption, "Cannot ADD to /dev/full");
-  EXPECT_EQ(shown[0].text, "Error #90 - No space left on device");
+  EXPECT_EQ(shown[0].text, "Error #90 - No space left on device\n\nLine 1 could not be written.");
   EXPECT_EQ(shown[1].caption, "Cannot ADD to /dev/full");
+}
+
+// Lines go out a block at a time; a write that fails part way names the first line it
+// could not write, and Abort leaves the file with its whole lines only and says so, or
+// removes it when it holds none. The file system's size limit stands for a full disk.
+TEST_F(CsvFileTest, AnExportGivenUpKeepsItsWholeLinesAndSaysSoOrIsRemoved) {
+  const std::string line = "\"" + std::string(100, 'x') + "\"\r\n";
+  struct Case {
+    rlim_t limit;
+    int64_t kept;  // whole lines that fit under the limit after the mark
+  };
+  for (const Case& c : {Case{100000, (100000 - 3) / 104}, Case{0, 0}}) {
+    SCOPED_TRACE(c.limit);
+    shown.clear();
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+    int written = 1, lines = 0;
+    const int rc = run(
+        [&] {
+          if (!CreateCsvFile("out.csv")) return;
+          rlimit cut = old;
+          cut.rlim_cur = c.limit;
+          setrlimit(RLIMIT_FSIZE, &cut);
+          while (written == 1 && lines < 5000) {
+            StartCsvLine();
+            AddCsvField(std::string(100, 'x'), "@s255");
+            written = WriteCsvLine();
+            ++lines;
+          }
+          CloseCsvOutput();
+          setrlimit(RLIMIT_FSIZE, &old);
+        },
+        {rt::button::Abort, rt::button::Ok});
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldSignal);
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(written, 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].caption, "Cannot ADD to out.csv");
+    EXPECT_EQ(shown[0].text, "Error #90 - File too large\n\nLine " + std::to_string(c.kept + 1) + " could not be written.");
+    EXPECT_EQ(shown[1].caption, "Export Stopped");
+    if (c.kept == 0) {
+      EXPECT_EQ(shown[1].text,
+                "The export stopped at its first line, which could not be written. out.csv holds no line and is removed.");
+      EXPECT_FALSE(std::filesystem::exists("out.csv"));
+      continue;
+    }
+    EXPECT_EQ(shown[1].text, "The export stopped at line " + std::to_string(c.kept + 1) +
+                                 ", which could not be written. The " + std::to_string(c.kept) +
+                                 " lines before it are kept in out.csv.");
+    std::string whole = kMark;
+    for (int64_t i = 0; i < c.kept; ++i) whole += line;
+    EXPECT_EQ(readFile("out.csv"), whole);
+  }
 }
 
 TEST_F(CsvFileTest, EmptyOrBinaryFileGivenByNameIsRefusedQuietly) {
