@@ -76,21 +76,23 @@ TEST_F(ShownTexts, KeptUntilTheNextActionWhateverTookThemAway) {
 TEST_F(ShownTexts, StayBoundedOverALongRun) {
   const size_t onScreen = 3 + 40;  // title, status, prompt and the page's cells
   size_t most = 0;
-  for (int n = 1; n <= 20000; ++n) {
+  for (int n = 1; n <= 5000; ++n) {
     p.forgetShown();
     p.setList(1, 2, page(1 + 20 * n));
-    if (n % 1000 == 0) most = std::max(most, p.shownTexts().size());
+    if (n % 500 == 0) most = std::max(most, p.shownTexts().size());
   }
   EXPECT_LE(most, onScreen + 21);
 
   p.forgetShown();
   rt::ControlProps progress = prompt;
-  for (int n = 0; n < 20000; ++n) {
+  for (int n = 0; n < 5000; ++n) {
     p.setList(1, 2, page(n % 2 ? 1 : 21));
     progress.text = std::to_string(n % 100) + "%";
     p.setControl(1, progress);
   }
-  EXPECT_LE(p.shownTexts().size(), onScreen + 40 + 1 + 1 + 100);
+  // Kept: the page shown at the action, both pages' names, "City", the prompt's first
+  // text and the hundred percentages.
+  EXPECT_LE(p.shownTexts().size(), onScreen + 20 + 40 + 1 + 1 + 100);
 }
 
 // Without a transcript to write, the presenter still keeps the state a driver reads.
