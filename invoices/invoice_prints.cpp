@@ -38,6 +38,7 @@ class InvoicePrint : public shell::ReportPattern {
   // An invoice printed before prints again unwritten (the tagged print).
   shell::Claim claim() override {
     if (mainFile().rec.getString(rec::ORD_PRINTED) == kPrinted) return shell::Claim::Unmarked;
+    const rt::Record asRead = mainFile().rec;
     bool theirs = false;
     const bool written = writeStored([&](rt::Record& invoice) {
       theirs = invoice.getString(rec::ORD_PRINTED) == kPrinted;
@@ -47,6 +48,8 @@ class InvoicePrint : public shell::ReportPattern {
     if (theirs) return shell::Claim::Theirs;
     if (written) return shell::Claim::Marked;
     // A failed mark leaves an invoice that prints again among the unprinted ones; say so.
+    // It prints as it was read.
+    mainFile().rec = asRead;
     shell::ShowWarning(31, "ORDERS", "Put");
     return shell::Claim::Unmarked;
   }

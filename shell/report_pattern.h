@@ -2,7 +2,10 @@
 // the files, scan the main file through an ordered, filtered view behind the progress
 // window, a batch of records at a time, print a band per accepted record into
 // the page queue, then show the pages in the preview or send them to the printer, and
-// close. A report supplies its parameters and overrides the hooks it needs:
+// close. A report that marks its records printed does so as each page is made (claim()),
+// leaves off a record another station marked first and says how many it left off; when
+// its pages then cannot be printed, the message says how many it marked and where they
+// are printed again. A report supplies its parameters and overrides the hooks it needs:
 //
 //   class UnprintedInvoices : public shell::ReportPattern {
 //    public:
@@ -12,7 +15,7 @@
 //                                          .fixedTotal = 500}) {}
 //    protected:
 //     void prepare() override { ... recompute the tax ... }
-//     void writeBack() override { ... mark printed, put ... }
+//     shell::Claim claim() override { ... mark printed as stored, or Theirs ... }
 //   };
 //   void VORNA050() { UnprintedInvoices().run(); }
 #pragma once
