@@ -504,18 +504,21 @@ void BM_DraftPrint(benchmark::State& state) {
 }
 
 // The write-backs alone: number, date and drafts left of each draft in a transaction of
-// its own, read as stored first.
+// its own, read as stored first. Each draft is read before, as the print's view reads it.
 void BM_DraftWriteBacks(benchmark::State& state) {
   InDraftsFolder folder;
   rt::DataFile f(rec::CHECKS);
   f.open();
   int64_t number = 1;
   for (auto _ : state)
-    for (int32_t p = 1; p <= kPrintedDrafts; ++p)
-      if (checks::numberDraft(f, p, std::to_string(number++), rt::today()) != checks::WriteBack::Marked) {
+    for (int32_t p = 1; p <= kPrintedDrafts; ++p) {
+      f.getByPointer(p);
+      const rt::Record asRead = f.rec;
+      if (checks::numberDraft(f, p, asRead, std::to_string(number++), rt::today()) != checks::WriteBack::Marked) {
         state.SkipWithError("a write-back failed");
         return;
       }
+    }
   state.counters["records_read"] = kPrintedDrafts;
 }
 

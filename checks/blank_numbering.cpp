@@ -1,6 +1,11 @@
 // Numbering the blank check stock: every blank check back to "0" before the blank-check
 // list opens from the main menu, and, from "Set Check Numbers", each blank check the next
-// number after the last check number used.
+// number after the last check number used. Both take the checks in the descending order
+// of their numbers, the checks without a number (which that key leaves out) last, so that
+// every check of the stock is numbered.
+#include <string>
+#include <unordered_map>
+
 #include "checks/check_globals.h"
 #include "checks/checks.h"
 #include "runtime/value/decimal.h"
@@ -15,8 +20,14 @@ namespace {
 
 constexpr size_t kCheckNumberLength = 10;
 
+// Renumbering moves a check in the descending order of its number, so the checks are
+// taken before the first one is numbered, and each is numbered once.
 shell::ProcessSetup blankChecks() {
-  return {.files = {&rec::BLANK}, .file = &rec::BLANK, .order = &rec::CHE1_KEYCHECKNUMBER};
+  return {.files = {&rec::BLANK},
+          .file = &rec::BLANK,
+          .order = &rec::CHE1_KEYCHECKNUMBER,
+          .snapshot = true,
+          .withLeftOut = true};
 }
 
 class ResetNumbers : public shell::Process {
@@ -27,20 +38,28 @@ class ResetNumbers : public shell::Process {
   void change(rt::Record& r) override { r.setString(rec::CHE1_CHECKNUMBER, "0"); }
 };
 
-// Renumbering moves a check in the descending order of its number, so the checks are
-// taken before the first one is numbered, and each is numbered once.
-shell::ProcessSetup numbering() {
-  shell::ProcessSetup s = blankChecks();
-  s.snapshot = true;
-  return s;
-}
-
+// A check whose number another station changed since the run took it (its own numbering
+// run, or a reset) is left as that station numbered it, and counted: numbered again here,
+// it would get a second number.
 class NumberChecks : public shell::Process {
  public:
-  NumberChecks() : Process(numbering()) {}
+  NumberChecks() : Process(blankChecks()) {}
+
+  void sayTheirs() const {
+    if (theirs_ == 0) return;
+    rt::message(std::to_string(theirs_) + (theirs_ == 1 ? " blank check was" : " blank checks were") +
+                    " left out: another station numbered " + (theirs_ == 1 ? "it" : "them") + " meanwhile.",
+                "Set Check Numbers", rt::MessageIcon::Information);
+  }
 
  protected:
+  void taking(const rt::Record& check) override { taken_[file().pointer()] = check.getString(rec::CHE1_CHECKNUMBER); }
+
   bool act() override {
+    if (taken_[file().pointer()] != file().rec.getString(rec::CHE1_CHECKNUMBER)) {
+      ++theirs_;
+      return true;
+    }
     const std::string next = (rt::Decimal::read(LastCheckNumber) + 1).plain();
     if (next.size() > kCheckNumberLength) {
       // Cut to ten characters it would repeat numbers already given.
@@ -55,6 +74,10 @@ class NumberChecks : public shell::Process {
     LastCheckNumber = next;
     return true;
   }
+
+ private:
+  std::unordered_map<int32_t, std::string> taken_;  // each check's number when taken
+  int64_t theirs_ = 0;
 };
 
 class LastNumberWindow : public shell::PlainWindow {
@@ -75,7 +98,11 @@ class LastNumberWindow : public shell::PlainWindow {
 
 }  // namespace
 
-void VORNA076() { NumberChecks().run(); }
+void VORNA076() {
+  NumberChecks numbering;
+  numbering.run();
+  numbering.sayTheirs();
+}
 void VORNA077() { LastNumberWindow().run(); }
 void VORNA078() { ResetNumbers().run(); }
 

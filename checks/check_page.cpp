@@ -1,7 +1,5 @@
 #include "checks/check_page.h"
 
-#include "checks/check_writeback.h"
-
 #include "runtime/window/program.h"
 #include "shell/records/checks.h"
 
@@ -20,6 +18,12 @@ const CheckFields kCheckFields{kCheckMicrFields, &rec::CHE_LASTNAME, &rec::CHE_C
                                &rec::CHE_STATE, &rec::CHE_ZIP, &rec::CHE_PAYTO};
 const CheckFields kBlankFields{kBlankMicrFields, &rec::CHE1_LASTNAME, &rec::CHE1_CHECKNUMBER, &rec::CHE1_CITY,
                                &rec::CHE1_STATE, &rec::CHE1_ZIP, nullptr};
+
+const shell::PrintMarks kCheckMarks{
+    .records = "checks",
+    .caption = "Check Printing",
+    .again = "They are printed again from \"Check Register And Reprint Checks\": tag them there and press \"Reprint Tagged "
+    "Checks\"."};
 
 std::string nameOf(const rt::Record& check, const CheckFields& fields) {
   std::string name = check.getText(*fields.lastName);
@@ -59,9 +63,28 @@ std::optional<std::string> CheckPage::value(const std::string& name) {
   return std::nullopt;
 }
 
-void CheckPage::markPrintedBack(bool countDown) {
-  const WriteBack w = markPrinted(mainFile(), pointer_, countDown);
-  if (w == WriteBack::Failed || w == WriteBack::Gone) notWrittenBack();
+shell::Claim CheckPage::claimPrinted(bool countDown) {
+  return claimWith([&] { return markPrinted(mainFile(), mainFile().pointer(), countDown); });
+}
+
+shell::Claim CheckPage::claimWith(const std::function<WriteBack()>& write) {
+  rt::DataFile& file = mainFile();
+  const int32_t pointer = file.pointer();
+  const rt::Record asRead = file.rec;
+  switch (write()) {
+    case WriteBack::Marked:
+      return shell::Claim::Marked;
+    case WriteBack::AlreadyPrinted:
+      return shell::Claim::Theirs;
+    case WriteBack::Gone:
+    case WriteBack::Failed:
+      break;
+  }
+  file.rec = asRead;
+  pointer_ = pointer;
+  name_ = nameOf(asRead, fields_);
+  notWrittenBack();
+  return shell::Claim::Unmarked;
 }
 
 // Checks printed but not written back would be printed (and paid) again; checks left out

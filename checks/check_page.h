@@ -6,11 +6,13 @@
 // CHECKS and the blank checks of BLANK, each through its own fields.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "checks/check_lines.h"
+#include "checks/check_writeback.h"
 #include "shell/report_pattern.h"
 
 namespace checks {
@@ -23,6 +25,9 @@ struct CheckFields {
 };
 extern const CheckFields kCheckFields;  // CHE:
 extern const CheckFields kBlankFields;  // CHE1:
+
+// What the prints that mark checks printed call them, and where they are printed again.
+extern const shell::PrintMarks kCheckMarks;
 
 class CheckPage : public shell::ReportPattern {
  public:
@@ -40,9 +45,14 @@ class CheckPage : public shell::ReportPattern {
 
   // The check printed, and its write-back failed or found it gone.
   void notWrittenBack() { notWritten_.push_back(name_); }
-  // The check just printed marked printed in the file (its drafts left counted down with
-  // `countDown`) unless it is so already; named at the end when that fails.
-  void markPrintedBack(bool countDown);
+  // The check about to print marked printed in the file (its drafts left counted down
+  // with `countDown`); the buffer then holds it as stored. Theirs when another station
+  // marked it since it was read. A mark that fails leaves the buffer as read and the check
+  // printing, named at the end.
+  shell::Claim claimPrinted(bool countDown);
+  // A write-back of the check about to print (`write`), in the same way: Theirs as the
+  // write-back answers AlreadyPrinted, Failed and Gone named at the end.
+  shell::Claim claimWith(const std::function<WriteBack()>& write);
   int32_t pointer() const { return pointer_; }
   const std::string& name() const { return name_; }
 

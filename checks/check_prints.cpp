@@ -3,6 +3,8 @@
 // of the highlighted check's last name, style 1 and three checks to a page for every
 // unprinted check. Each check is marked printed, and but in style 2 its drafts left
 // counted down, as its page is generated; the reprints in the register are the way back.
+// A check that another station marked since the run read it is left off the pages, and
+// counted, so that two stations printing at once print each check once.
 #include <string>
 #include <vector>
 
@@ -46,7 +48,8 @@ shell::ReportParams paramsOf(const CheckPrintRow& row) {
           .total = shell::ReportTotal::Fixed,
           .fixedTotal = 500,
           .perEvent = 25,
-          .tagTable = row.heldLastName ? rec::UnprintedChecksTagTable : int16_t{0}};
+          .tagTable = row.heldLastName ? rec::UnprintedChecksTagTable : int16_t{0},
+          .marks = kCheckMarks};
 }
 
 class CheckPrint : public CheckPage {
@@ -61,7 +64,7 @@ class CheckPrint : public CheckPage {
  protected:
   void prepare() override { buildTexts(); }
 
-  void writeBack() override { markPrintedBack(row_.countDown); }
+  shell::Claim claim() override { return claimPrinted(row_.countDown); }
 
   std::optional<std::string> value(const std::string& name) override {
     if (name == kSavedLastName) return savedLastName_;

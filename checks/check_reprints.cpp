@@ -29,7 +29,8 @@ shell::ReportParams reprintParams(const ReprintRow& row) {
           .order = &rec::CHE_KEYLASTNAME,
           .total = shell::ReportTotal::Records,
           .perEvent = 25,
-          .tagTable = rec::PrintedChecksTagTable};
+          .tagTable = rec::PrintedChecksTagTable,
+          .marks = kCheckMarks};
 }
 
 class Reprint : public CheckPage {
@@ -43,10 +44,11 @@ class Reprint : public CheckPage {
  protected:
   void prepare() override { buildTexts(); }
 
-  // A check read as printed is not written at all; the shared write-back then looks at
-  // the check as stored, so that one another station marked meanwhile is left alone.
-  void writeBack() override {
-    if (mainFile().rec.getString(rec::CHE_DONE) != "Y") markPrintedBack(countDown_);
+  // A check read as printed is not written at all; one read as unprinted is marked as
+  // stored, and left out when another station marked it meanwhile.
+  shell::Claim claim() override {
+    if (mainFile().rec.getString(rec::CHE_DONE) == "Y") return shell::Claim::Unmarked;
+    return claimPrinted(countDown_);
   }
 
  private:

@@ -47,8 +47,11 @@ WriteBack markPrinted(rt::DataFile& checks, int32_t pointer, bool countDown) {
   });
 }
 
-WriteBack numberDraft(rt::DataFile& checks, int32_t pointer, const std::string& number, rt::DayNumber date) {
+WriteBack numberDraft(rt::DataFile& checks, int32_t pointer, const rt::Record& asRead, const std::string& number,
+                      rt::DayNumber date) {
   return rewrite(checks, pointer, [&](rt::Record& draft) {
+    for (const rt::Field* f : {&rec::CHE_CHECKNUMBER, &rec::CHE_CHECKDATE, &rec::CHE_X2})
+      if (draft.getText(*f) != asRead.getText(*f)) return WriteBack::AlreadyPrinted;
     draft.setString(rec::CHE_CHECKNUMBER, number);
     draft.setInt(rec::CHE_CHECKDATE, date);
     draft.setString(rec::CHE_X2, countedDown(draft.getString(rec::CHE_X2)));

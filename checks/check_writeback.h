@@ -24,10 +24,12 @@ enum class WriteBack {
 // stays open, whatever the outcome.
 WriteBack markPrinted(rt::DataFile& checks, int32_t pointer, bool countDown);
 
-// A monthly draft just printed, in the same way: its new check number and date stored,
+// A monthly draft about to print, in the same way: its new check number and date stored,
 // its drafts left counted down from the stored value; nothing else of it is touched, so
-// what another station changed meanwhile stays. Never AlreadyPrinted: drafts print every
-// month.
-WriteBack numberDraft(rt::DataFile& checks, int32_t pointer, const std::string& number, rt::DayNumber date);
+// what another station changed meanwhile stays. AlreadyPrinted when another station has
+// printed it since it was read (`asRead`): its number, date or drafts left are no longer
+// those read.
+WriteBack numberDraft(rt::DataFile& checks, int32_t pointer, const rt::Record& asRead, const std::string& number,
+                      rt::DayNumber date);
 
 }  // namespace checks

@@ -41,7 +41,12 @@ shell::ReportParams draftParams() {
           .total = shell::ReportTotal::Fixed,
           .fixedTotal = 500,
           .perEvent = 25,
-          .tagTable = rec::DraftsTagTable};
+          .tagTable = rec::DraftsTagTable,
+          .marks = {.records = "drafts",
+                    .markedAs = "numbered, dated and counted down",
+                    .caption = "Check Printing",
+                    .again = "Before they are printed again, set each one's check number and drafts left back in "
+                             "its draft form (\"Monthly Drafts\")."}};
 }
 
 class DraftChecks : public CheckPage {
@@ -54,11 +59,21 @@ class DraftChecks : public CheckPage {
  protected:
   bool accept() override { return !outOfNumbers_ && CheckPage::accept(); }
 
-  // The draft takes the number as typed; the next one gets the number after it. A number
-  // that would not fit in ten characters ends the numbering: cut, it would repeat one.
+  // The draft takes the number as typed and is saved with it before its page is made; a
+  // draft another station printed meanwhile is left out and takes no number.
+  shell::Claim claim() override {
+    number_ = std::string(rt::clip(LastCheckNumber));
+    const rt::Decimal n = rt::Decimal::read(number_);
+    if (n.isZero() || n.isNegative()) return shell::Claim::Unmarked;
+    const rt::Record asRead = mainFile().rec;
+    mainFile().rec.setString(rec::CHE_CHECKNUMBER, number_);  // named so when the write fails
+    return claimWith([&] { return numberDraft(mainFile(), mainFile().pointer(), asRead, number_, rt::today()); });
+  }
+
+  // The next draft gets the number after this one's. A number that would not fit in ten
+  // characters ends the numbering: cut, it would repeat one.
   void prepare() override {
     rt::Record& draft = mainFile().rec;
-    number_ = std::string(rt::clip(LastCheckNumber));
     draft.setString(rec::CHE_CHECKNUMBER, number_);
     draft.setInt(rec::CHE_CHECKDATE, rt::today());
     const std::string next = (rt::Decimal::read(number_) + 1).plain();
@@ -69,13 +84,6 @@ class DraftChecks : public CheckPage {
       LastCheckNumber = next;
     }
     buildTexts();
-  }
-
-  void writeBack() override {
-    const rt::Decimal n = rt::Decimal::read(number_);
-    if (n.isZero() || n.isNegative()) return;
-    const WriteBack w = numberDraft(mainFile(), pointer(), number_, rt::today());
-    if (w == WriteBack::Failed || w == WriteBack::Gone) notWrittenBack();
   }
 
   void scanEnded(bool completed) override {

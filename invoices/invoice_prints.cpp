@@ -8,7 +8,9 @@
 // record. Each invoice printed is marked printed when its page is made (a cancelled run
 // or a preview closed without printing keeps its marks; "Print Tagged Invoice" prints a
 // marked invoice again without writing it). The mark goes onto the invoice as it is
-// stored at that moment, so a payment another station entered meanwhile is kept.
+// stored at that moment, so a payment another station entered meanwhile is kept; an
+// invoice that another station marked since the run read it is left off the pages, and
+// counted, so that two stations printing at once print each invoice once.
 #include "invoices/invoices.h"
 #include "runtime/window/definition.h"
 #include "shell/records/orders.h"
@@ -22,11 +24,10 @@ namespace {
 
 constexpr const char* kPrinted = "Y";
 
-bool markPrinted(rt::Record& invoice) {
-  if (invoice.getString(rec::ORD_PRINTED) == kPrinted) return false;
-  invoice.setString(rec::ORD_PRINTED, kPrinted);
-  return true;
-}
+const shell::PrintMarks kInvoiceMarks{
+    .records = "invoices",
+    .caption = "Invoice Printing",
+    .again = "They are printed again from the invoice list: tag them and press \"Print Tagged Invoice\"."};
 
 class InvoicePrint : public shell::ReportPattern {
  public:
@@ -34,10 +35,23 @@ class InvoicePrint : public shell::ReportPattern {
   explicit InvoicePrint(bool tagged) : ReportPattern(params(tagged)), tagged_(tagged) {}
 
  protected:
-  void writeBack() override {
-    if (mainFile().rec.getString(rec::ORD_PRINTED) == kPrinted) return;
+  // An invoice printed before prints again unwritten (the tagged print).
+  shell::Claim claim() override {
+    if (mainFile().rec.getString(rec::ORD_PRINTED) == kPrinted) return shell::Claim::Unmarked;
+    const rt::Record asRead = mainFile().rec;
+    bool theirs = false;
+    const bool written = writeStored([&](rt::Record& invoice) {
+      theirs = invoice.getString(rec::ORD_PRINTED) == kPrinted;
+      if (!theirs) invoice.setString(rec::ORD_PRINTED, kPrinted);
+      return !theirs;
+    });
+    if (theirs) return shell::Claim::Theirs;
+    if (written) return shell::Claim::Marked;
     // A failed mark leaves an invoice that prints again among the unprinted ones; say so.
-    if (!writeStored(markPrinted)) shell::ShowWarning(31, "ORDERS", "Put");
+    // It prints as it was read.
+    mainFile().rec = asRead;
+    shell::ShowWarning(31, "ORDERS", "Put");
+    return shell::Claim::Unmarked;
   }
   void reportOpened(rt::report::Report& report) override {
     if (!tagged_) report.setControlPosition("?OrderDate", 6604, 208);
@@ -52,7 +66,8 @@ class InvoicePrint : public shell::ReportPattern {
     shell::ReportParams p{.procedure = tagged ? "vorna$VORNA049" : "vorna$VORNA050",
                           .files = {&rec::ORDERS},
                           .main = &rec::ORDERS,
-                          .order = &rec::ORD_KEYFIRSTNAME};
+                          .order = &rec::ORD_KEYFIRSTNAME,
+                          .marks = kInvoiceMarks};
     if (tagged) {
       p.files = {&rec::TagFile_, &rec::ORDERS};
       p.tagTable = rec::InvoicesTagTable;

@@ -67,10 +67,31 @@ bool Process::opened() {
     view_.open();
   }
   if (setup_.snapshot) {
-    while (view_.next()) taken_.push_back(file().pointer());
+    while (view_.next()) {
+      taken_.push_back(file().pointer());
+      taking(file().rec);
+    }
     if (rt::errorCode() != rt::kRecordNotAvailable) ShowWarningWithText(35, labelWordOf(*setup_.file));
+    takeLeftOut();
   }
   return !readNext();
+}
+
+// The records the order's optional key leaves out: after the others in a descending
+// order, before them in an ascending one.
+void Process::takeLeftOut() {
+  const rt::Key* key = setup_.order;
+  if (!setup_.withLeftOut || !key || !key->optional) return;
+  const std::vector<int32_t> left = file().leftOutBy(*key);
+  std::vector<int32_t> taken;
+  for (int32_t p : left) {
+    if (!file().getByPointer(p)) continue;  // gone since
+    if (setup_.recordFilter && !setup_.recordFilter(file().rec)) continue;
+    taken.push_back(p);
+    taking(file().rec);
+  }
+  const bool descending = key->count > 0 && key->components[0].descending;
+  taken_.insert(descending ? taken_.end() : taken_.begin(), taken.begin(), taken.end());
 }
 
 // Batch after batch while they share the open transaction; committed before the window

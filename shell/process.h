@@ -58,6 +58,10 @@ struct ProcessSetup {
   // again (under watch) when its turn comes: a change that moves a record further on in
   // the order does not bring it round a second time. A record gone meanwhile is skipped.
   bool snapshot = false;
+  // With a snapshot in the order of an optional key: the records the key leaves out are
+  // taken too, where its order would put them (blank and zero sort lowest); only
+  // `recordFilter` tests them, not `filter`.
+  bool withLeftOut = false;
   // The stored definition holding the progress window; by default the shared one.
   std::string procedure = "PROGRESS";
 };
@@ -80,6 +84,9 @@ class Process {
   // that writes through its file's update routine does so here.
   virtual bool act();
 
+  // Each record as the snapshot takes it, before the first act().
+  virtual void taking(const rt::Record& record) { (void)record; }
+
   // Called from act(): the run ends before the current record, neither completed nor
   // with warning 31 (the process has said why).
   void stop() { stopped_ = true; }
@@ -98,6 +105,7 @@ class Process {
   bool readNext();
   bool readView();
   bool readTaken();
+  void takeLeftOut();
 
   ProcessSetup setup_;
   ProcedureFiles files_;

@@ -17,6 +17,15 @@
 #include "shell/warnings.h"
 
 namespace shell {
+namespace {
+
+// "1 check", "25 checks": `records` is the plural.
+std::string counted(int64_t n, const std::string& records) {
+  const std::string noun = n == 1 && records.ends_with('s') ? records.substr(0, records.size() - 1) : records;
+  return std::to_string(n) + " " + noun;
+}
+
+}  // namespace
 
 // What lives from the opening of the files to the close step.
 struct ReportPattern::Scan {
@@ -137,9 +146,15 @@ bool ReportPattern::opened() {
 bool ReportPattern::batch() {
   bool last = false;
   for (int k = 0; k < params_.perEvent && !last; ++k) {
-    prepare();
-    printBands(*report_);
-    writeBack();
+    const Claim c = claim();
+    if (c == Claim::Theirs) {
+      ++theirs_;
+    } else {
+      marked_ += c == Claim::Marked;
+      prepare();
+      printBands(*report_);
+      writeBack();
+    }
     last = !readNext();
   }
   if (!commitWrites()) ShowWarning(31, labelWordOf(*params_.main), "Put");
@@ -170,6 +185,8 @@ bool ReportPattern::commitWrites() {
 void ReportPattern::finishRun(ReportOutcome& outcome) {
   report_->finish();
   outcome.pages = report_->pageCount();
+  // Every record read was left out (another station printed them): nothing to show.
+  if (queue_.empty()) return;
   if (!params_.askDestination) {
     PreviewReportPlain(queue_);
     report_->setPrintOnClose(rt::ProcedureResponse == rt::ResponseCompleted);
@@ -188,7 +205,21 @@ void ReportPattern::printingFailed() {
   std::string text = rt::report::printNotice();
   if (text.empty() && s.toFile) text = "The report could not be written to the file " + s.fileName + ".";
   if (text.empty()) text = "The report could not be printed" + (printer.empty() ? ": no printer is set up." : " on " + printer + ".");
+  if (marked_ > 0) {
+    // The marks stay: the pages were made, and a mark taken back could let another
+    // station print the same record meanwhile.
+    text += "\n\n" + counted(marked_, params_.marks.records) + (marked_ == 1 ? " was" : " were") +
+            " " + params_.marks.markedAs + " as the pages were made. " + params_.marks.again;
+  }
   rt::message(text, "Printing Error", rt::MessageIcon::Exclamation);
+}
+
+// The records another station marked first were left out, so each printed once.
+void ReportPattern::sayTheirs() {
+  if (theirs_ == 0) return;
+  rt::message(counted(theirs_, params_.marks.records) + (theirs_ == 1 ? " was" : " were") +
+                  " left out: another station printed " + (theirs_ == 1 ? "it" : "them") + " meanwhile.",
+              params_.marks.caption, rt::MessageIcon::Information);
 }
 
 void ReportPattern::run() {
@@ -237,6 +268,7 @@ void ReportPattern::run() {
     main.send("QUICKSCAN=off");
     outcome.completed = response_ == rt::ResponseCompleted;
     scanEnded(outcome.completed);
+    sayTheirs();
     if (outcome.completed && params_.askDestination) finishRun(outcome);
     outcome.printed = report_->printOnClose() && !queue_.empty();
   }

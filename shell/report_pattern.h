@@ -2,7 +2,10 @@
 // the files, scan the main file through an ordered, filtered view behind the progress
 // window, a batch of records at a time, print a band per accepted record into
 // the page queue, then show the pages in the preview or send them to the printer, and
-// close. A report supplies its parameters and overrides the hooks it needs:
+// close. A report that marks its records printed does so as each page is made (claim()),
+// leaves off a record another station marked first and says how many it left off; when
+// its pages then cannot be printed, the message says how many it marked and where they
+// are printed again. A report supplies its parameters and overrides the hooks it needs:
 //
 //   class UnprintedInvoices : public shell::ReportPattern {
 //    public:
@@ -12,7 +15,7 @@
 //                                          .fixedTotal = 500}) {}
 //    protected:
 //     void prepare() override { ... recompute the tax ... }
-//     void writeBack() override { ... mark printed, put ... }
+//     shell::Claim claim() override { ... mark printed as stored, or Theirs ... }
 //   };
 //   void VORNA050() { UnprintedInvoices().run(); }
 #pragma once
@@ -35,6 +38,15 @@ namespace shell {
 using ReportTotal = BatchTotal;
 
 enum class ReportPreview { Full, Plain };
+
+// For a report that marks each record printed as its page is made (checks, invoices): what
+// its messages call the records, and where a user prints them again once marked.
+struct PrintMarks {
+  std::string records;  // "checks": blank for a report that marks nothing
+  std::string markedAs = "marked printed";
+  std::string caption;  // of the message naming those another station printed
+  std::string again;    // where they are printed again, a sentence
+};
 
 struct ReportParams {
   std::string procedure;               // "vorna$VORNA050": where the stored definitions are
@@ -60,6 +72,7 @@ struct ReportParams {
   bool askDestination = true;
   ReportPreview preview = ReportPreview::Full;
   std::string title = "Generating Report";  // the progress window's
+  PrintMarks marks;
 };
 
 // How a run ended, for reports that act on it.
@@ -69,6 +82,13 @@ struct ReportOutcome {
   bool printed = false;    // pages were sent to the printer
   bool printFailed = false;
   int pages = 0;           // pages the report produced
+};
+
+// What claim() found of the record about to print.
+enum class Claim {
+  Unmarked,  // printed without a mark (the report marks nothing, or the mark failed)
+  Marked,    // marked printed by this run, now
+  Theirs,    // another station marked it since it was read: left off the pages
 };
 
 class ReportPattern {
@@ -85,6 +105,9 @@ class ReportPattern {
   // ---- Hooks ----
   // Whether the record just read is printed (by default the tag test of the parameters).
   virtual bool accept();
+  // Marks the accepted record printed, as stored now, before anything of it prints, so
+  // that of two stations printing the same records at once only one prints each.
+  virtual Claim claim() { return Claim::Unmarked; }
   // Done to the accepted record before its band prints (fields computed from it).
   virtual void prepare() {}
   // Prints the record's band(s); by default the detail band "detail".
@@ -133,6 +156,7 @@ class ReportPattern {
   void finishRun(ReportOutcome& outcome);
   bool commitWrites();
   void printingFailed();
+  void sayTheirs();
   std::string lookup(const std::string& name);
 
   ReportParams params_;
@@ -144,6 +168,7 @@ class ReportPattern {
   int32_t request_ = 0, response_ = 2;
   uint8_t destination_ = 1;
   int64_t read_ = 0, total_ = 0, perRecord_ = 1;
+  int64_t marked_ = 0, theirs_ = 0;
   bool untagged_ = false;
   bool writing_ = false;  // the batch's write-backs share an open transaction
 };

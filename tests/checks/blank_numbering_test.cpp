@@ -117,6 +117,44 @@ TEST_F(BlankNumbering, ASecondRunNumbersEachCheckOnce) {
   EXPECT_EQ(number(p[2]), "1003");
 }
 
+// Checks added without a number (the key on the number leaves them out) are numbered
+// too: after the others, as the descending order puts a blank last, in the order they
+// were added; the reset gives them "0" like the others.
+TEST_F(BlankNumbering, ChecksWithoutANumberAreNumberedLast) {
+  const std::vector<int32_t> p{add(rec::BLANK, {{"CHE1:FIRSTNAME", "First"}}), add(rec::BLANK, {{"CHE1:CHECKNUMBER", "0"}}),
+                               add(rec::BLANK, {{"CHE1:FIRSTNAME", "Third"}}), add(rec::BLANK, {{"CHE1:CHECKNUMBER", "7"}})};
+  EXPECT_EQ(numberFrom("200"), rt::ResponseCompleted);
+  EXPECT_EQ(number(p[3]), "201");
+  EXPECT_EQ(number(p[1]), "202");
+  EXPECT_EQ(number(p[0]), "203");
+  EXPECT_EQ(number(p[2]), "204");
+  EXPECT_EQ(checks::LastCheckNumber, "204");
+
+  const int32_t unnumbered = add(rec::BLANK, {{"CHE1:FIRSTNAME", "Fifth"}});
+  EXPECT_EQ(runProcedure("wait 1\n", checks::VORNA078), rt::ResponseCompleted);
+  EXPECT_EQ(number(unnumbered), "0");
+  EXPECT_EQ(numbers(p), (std::vector<std::string>{"0", "0", "0", "0"}));
+}
+
+// Another station numbers a check after the run took it: the check keeps that station's
+// number, is not numbered a second time, and the closing message counts it.
+TEST_F(BlankNumbering, ACheckAnotherStationNumberedMeanwhileIsLeftOut) {
+  const auto p = blanks(30);
+  auto rested = [&](int line) {
+    if (line == 2) {
+      EXPECT_EQ(testing_shell::OtherStation("change", rec::BLANK, p[27], "CHE1:CHECKNUMBER", "9000").finish(), 0);
+    }
+  };
+  checks::LastCheckNumber = "100";
+  const int rc = play("wait 1\nwait 1\nexpect message \"Set Check Numbers\" \"1 blank check was left out: another station "
+                      "numbered it meanwhile.\"\nanswer Ok\n",
+                      [&] { checks::VORNA076(); }, rested);
+  EXPECT_EQ(rc, 0) << transcript;
+  EXPECT_EQ(number(p[27]), "9000");
+  EXPECT_EQ(number(p[29]), "129");
+  EXPECT_EQ(checks::LastCheckNumber, "129");
+}
+
 // Another station holds the file: the write fails, warning 31 follows its own warning,
 // and the run ends without claiming it completed; the last number stays the last given.
 TEST_F(BlankNumbering, AFailedWriteEndsTheRunWithWarning31) {

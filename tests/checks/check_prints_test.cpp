@@ -430,6 +430,24 @@ TEST_F(CheckPrints, AFailedWriteBackIsNamedAndTheCheckStaysUnprinted) {
   EXPECT_EQ(field(p, rec::CHE_X2), "3");
 }
 
+// A printer that takes no page.
+class RefusingSink : public rt::report::PageSink {
+ public:
+  bool print(const rt::report::PrintJob&) override { return false; }
+};
+
+// Pages that cannot be printed leave their checks marked (another station could print
+// them meanwhile): the message says how many and how they are printed again.
+TEST_F(CheckPrints, AFailedPrintSaysWhatItLeftMarked) {
+  const int32_t a = check("Able"), b = check("Baker");
+  rt::report::setPageSink(std::make_shared<RefusingSink>());
+  EXPECT_EQ(print("VORNA016", "press \"Print Report\"\npress \"OK\"\nwait 1s\nexpect message \"Printing Error\"\nanswer Ok\n"),
+            rt::ResponseCompleted);
+  EXPECT_TRUE(said("2 checks were marked printed as the pages were made. They are printed again from")) << transcript;
+  EXPECT_TRUE(said("Check Register And Reprint Checks")) << transcript;
+  for (int32_t p : {a, b}) EXPECT_EQ(field(p, rec::CHE_DONE), "Y");
+}
+
 // An account number longer than the on-us field holds is not printed, and is named.
 TEST_F(CheckPrints, AnAccountTooLongForTheOnUsFieldIsNotPrinted) {
   const int32_t fits = check("Able", "1", {{"CHE:ACCOUNTNUMBER", "123456789012345678"}});
@@ -448,13 +466,15 @@ struct MeanwhileCase {
   const char* value;
   const char* memo;       // afterwards
   const char* draftsLeft;
+  size_t pages;
+  const char* said;       // the closing message, or nullptr
 };
 
 class CheckPrintsMeanwhile : public CheckPrints, public testing::WithParamInterface<MeanwhileCase> {};
 
 // Another station changes the 26th check after the run read it and before it is written
-// back (between two batches): its change survives, and a check it marked printed with its
-// own count is not counted down again.
+// back (between two batches): its change survives; a check it marked printed is left off
+// this station's pages, not counted down again, and counted in the closing message.
 TEST_P(CheckPrintsMeanwhile, TheWriteBackKeepsAnotherStationsChange) {
   const MeanwhileCase& c = GetParam();
   std::vector<int32_t> all;
@@ -465,18 +485,21 @@ TEST_P(CheckPrintsMeanwhile, TheWriteBackKeepsAnotherStationsChange) {
       EXPECT_EQ(testing_shell::OtherStation("change", rec::CHECKS, all[25], c.field, c.value).finish(), 0);
     }
   };
-  EXPECT_EQ(print("VORNA016", "press \"Print Report\"\npress \"OK\"\nwait 1\nwait 1\n", "", {}, rested),
-            rt::ResponseCompleted);
-  EXPECT_EQ(sink_->pages().size(), 26u);
+  std::string scenario = "press \"Print Report\"\npress \"OK\"\nwait 1\nwait 1\n";
+  if (c.said) scenario += "expect message \"Check Printing\" \"" + std::string(c.said) + "\"\nanswer Ok\n";
+  EXPECT_EQ(print("VORNA016", scenario, "", {}, rested), rt::ResponseCompleted);
+  EXPECT_EQ(sink_->pages().size(), c.pages);
   EXPECT_EQ(field(all[25], rec::CHE_CHECKMEMO), c.memo);
   EXPECT_EQ(field(all[25], rec::CHE_X2), c.draftsLeft);
   EXPECT_EQ(field(all[25], rec::CHE_DONE), "Y");
 }
 
-INSTANTIATE_TEST_SUITE_P(Stations, CheckPrintsMeanwhile,
-                         testing::Values(MeanwhileCase{"Memo", "CHE:CHECKMEMO", "Theirs", "Theirs", "2"},
-                                         MeanwhileCase{"Printed", "CHE:DONE", "Y", "Ours", "3"}),
-                         [](const testing::TestParamInfo<MeanwhileCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stations, CheckPrintsMeanwhile,
+    testing::Values(MeanwhileCase{"Memo", "CHE:CHECKMEMO", "Theirs", "Theirs", "2", 26, nullptr},
+                    MeanwhileCase{"Printed", "CHE:DONE", "Y", "Ours", "3", 25,
+                                  "1 check was left out: another station printed it meanwhile."}),
+    [](const testing::TestParamInfo<MeanwhileCase>& i) { return std::string(i.param.name); });
 
 // The client copy shows the address of the payee the check is made out to, found by name
 // ignoring case (the first of equal names), and none when there is no such payee.
@@ -772,6 +795,24 @@ TEST_F(DraftChecks, TheWriteBackKeepsAnotherStationsChange) {
   EXPECT_EQ(field(all[25], rec::CHE_CHECKMEMO), "Theirs");
   EXPECT_EQ(field(all[25], rec::CHE_CHECKNUMBER), "26");
   EXPECT_EQ(field(all[25], rec::CHE_X2), "2");
+}
+
+// Another station prints the 26th draft after the run read it: the run leaves it out,
+// gives its number to none, and says so.
+TEST_F(DraftChecks, ADraftAnotherStationPrintedMeanwhileIsLeftOut) {
+  std::vector<int32_t> all;
+  for (int i = 0; i < 26; ++i) all.push_back(draft("Last" + std::string(i < 10 ? "0" : "") + std::to_string(i), "3"));
+  run("type \"1\" into ?StartNumber\npress \"Continue\"\npress \"Print Report\"\npress \"OK\"\nwait 1\nwait 1s\n"
+      "expect message \"Check Printing\" \"1 draft was left out: another station printed it meanwhile.\"\nanswer Ok\n",
+      [&](int line) {
+        if (line == 6) {
+          EXPECT_EQ(testing_shell::OtherStation("change", rec::CHECKS, all[25], "CHE:X2", "2").finish(), 0);
+        }
+      });
+  EXPECT_EQ(sink_->pages().size(), 25u);
+  EXPECT_EQ(field(all[25], rec::CHE_CHECKNUMBER), "77");
+  EXPECT_EQ(field(all[25], rec::CHE_X2), "2") << "counted down once, by the other station";
+  EXPECT_EQ(checks::LastCheckNumber, "26");
 }
 
 // Another station holds the file as the draft is written back: the draft printed, the

@@ -177,5 +177,74 @@ answer Ok
   EXPECT_EQ(column(rec::ORDERS, rec::ORD_PRINTED), std::vector<std::string>(59, "Y"));
 }
 
+// Another station prints an invoice that the run has read but not yet printed: it is
+// left off this station's pages and counted in the closing message.
+TEST_F(InvoicePrints, AnInvoiceAnotherStationPrintedMeanwhileIsLeftOut) {
+  const std::vector<int32_t> p = invoices(30);
+  const auto otherStation = [&](int line) {
+    if (line != 4) return;
+    rt::DataFile f(rec::ORDERS);
+    ASSERT_TRUE(f.open() && f.getByPointer(p[25]));
+    f.rec.setString(rec::ORD_PRINTED, "Y");
+    ASSERT_TRUE(f.put());
+  };
+  EXPECT_EQ(runProcedure("VORNA050", R"sc(
+press "Print Report"
+press "OK"
+wait 1
+wait 1
+expect message "Invoice Printing" "1 invoice was left out: another station printed it meanwhile."
+answer Ok
+)sc",
+                         rt::RequestNone, otherStation),
+            rt::ResponseCompleted);
+  EXPECT_EQ(sink->pages().size(), 29u);
+  for (const auto& page : sink->pages()) EXPECT_EQ(page.findText("N1025 Company"), nullptr);
+  EXPECT_EQ(column(rec::ORDERS, rec::ORD_PRINTED), std::vector<std::string>(30, "Y"));
+}
+
+// The only invoice read is printed by another station before its turn: nothing is left
+// to show, and no empty preview opens.
+TEST_F(InvoicePrints, NothingLeftAfterAnotherStationPrintedShowsNoPreview) {
+  const int32_t only = invoice("Anna", 1);
+  const auto otherStation = [&](int line) {
+    if (line != 3) return;
+    rt::DataFile f(rec::ORDERS);
+    ASSERT_TRUE(f.open() && f.getByPointer(only));
+    f.rec.setString(rec::ORD_PRINTED, "Y");
+    ASSERT_TRUE(f.put());
+  };
+  EXPECT_EQ(runProcedure("VORNA050", R"sc(
+press "View Report"
+press "OK"
+wait 1
+expect message "Invoice Printing" "1 invoice was left out: another station printed it meanwhile."
+answer Ok
+expect no window "Report Preview"
+)sc",
+                         rt::RequestNone, otherStation),
+            rt::ResponseCompleted);
+  EXPECT_EQ(sink->jobs(), 0);
+}
+
+// A printer that takes no page.
+class RefusingSink : public rt::report::PageSink {
+ public:
+  bool print(const rt::report::PrintJob&) override { return false; }
+};
+
+// Pages that cannot be printed leave their invoices marked: the message says how many
+// and how they are printed again.
+TEST_F(InvoicePrints, AFailedPrintSaysWhatItLeftMarked) {
+  invoices(3);
+  rt::report::setPageSink(std::make_shared<RefusingSink>());
+  EXPECT_EQ(runProcedure("VORNA050", kPrintReport + std::string("expect message \"Printing Error\"\nanswer Ok\n")),
+            rt::ResponseCompleted);
+  EXPECT_TRUE(said("3 invoices were marked printed as the pages were made. They are printed again from the invoice "
+                   "list: tag them and press"))
+      << transcript;
+  EXPECT_EQ(column(rec::ORDERS, rec::ORD_PRINTED), std::vector<std::string>(3, "Y"));
+}
+
 }  // namespace
 }  // namespace testing_invoices

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include <chrono>
@@ -42,6 +43,11 @@ constexpr const char* kDown = "ZR_OTHER_DOWN";
 std::string env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
+}
+
+std::map<std::string, StationRole>& roles() {
+  static std::map<std::string, StationRole> all;
+  return all;
 }
 
 std::string why() { return std::to_string(rt::errorCode()) + " " + rt::errorText(); }
@@ -97,6 +103,11 @@ std::string importOrExport(const std::string& role, const std::string& csv) {
 
 }  // namespace
 
+bool addStationRole(const std::string& role, StationRole run) {
+  roles()[role] = std::move(run);
+  return true;
+}
+
 // ---- The other station ----
 
 TEST(OtherStation, Run) {
@@ -127,6 +138,12 @@ TEST(OtherStation, Run) {
     ASSERT_TRUE(f.add()) << why();
     standThenWait();
     ASSERT_TRUE(rt::commitTransaction()) << why();
+    return;
+  }
+  if (auto own = roles().find(role); own != roles().end()) {
+    f.close();
+    standThenWait();  // the stations start together
+    own->second(env(kField), env(kValue));
     return;
   }
   if (role == "import" || role == "export") {

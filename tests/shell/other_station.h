@@ -12,14 +12,21 @@
 // that it commits on go(). "import" and "export" run the names import of the file
 // `value` (its one column into the first name) or the names export into it (the first
 // names), as the program runs them, on the real clock: ready() once it is set, and on
-// go(); it fails when the import did not add every line or a message was shown.
+// go(); it fails when the import did not add every line or a message was shown. A test
+// program adds roles of its own with addStationRole(): run once the station is ready and
+// told to go, with the `field` and `value` given.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "runtime/value/layout.h"
 
 namespace testing_shell {
+
+using StationRole = std::function<void(const std::string& field, const std::string& value)>;
+// At static initialisation, so that the other station (the same program) knows it too.
+bool addStationRole(const std::string& role, StationRole run);
 
 class OtherStation {
  public:
