@@ -43,6 +43,7 @@
 // program and back, which every window pays alike); rows, the rows the twin stepped over.
 //
 //   bench_checks [--benchmark_filter=...]   (the file is built in a folder of this run under TMPDIR)
+#include <cstdlib>
 #include <sqlite3.h>
 
 #include <QBuffer>
@@ -191,6 +192,7 @@ class Program : public program_bench::Driver {
                                                           case kRegister: return Watched<checks::CheckRegister>().run();
                                                           case kDrafts: return Watched<checks::MonthlyDrafts>().run();
                                                         }
+                                                        std::abort();  // every list is named above
                                                       }}});
   }
 };

@@ -35,7 +35,7 @@ void addUnprinted(int count) {
   rt::DataFile f(rec::CHECKS);
   ASSERT_TRUE(f.create() && f.open() && f.stream());
   for (int i = 1; i <= count; ++i) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "Payer %04d", i);
     f.rec.clear();
     f.rec.setString(rec::CHE_LASTNAME, name + 6);
