@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "runtime/image/image.h"
+#include "runtime/value/gcc_restrict.h"
 #include "runtime/value/text.h"
 #include "runtime/window/program.h"
 
@@ -17,11 +18,13 @@ const char* const kFilter = "Image Files|*.GIF;*.BMP;*.JPG;*.PCX";
 const char* const kRefusedCaption = "Picture Not Loaded";
 
 // 20000 as "20,000".
+ZR_GCC12_RESTRICT_QUIET_BEGIN
 std::string grouped(int64_t n) {
   std::string digits = std::to_string(n);
   for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
   return digits;
 }
+ZR_GCC12_RESTRICT_QUIET_END
 
 rt::PictureData pictureOf(std::string_view stored) {
   rt::PictureData p;
