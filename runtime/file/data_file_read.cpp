@@ -15,22 +15,32 @@
 
 namespace rt {
 
+namespace {
+
+// One counter per file label, made on first use; the map never drops an entry, so a
+// counter's address stays valid for the callers that keep it.
+struct LabelCounters {
+  std::mutex guard;
+  std::map<std::string, std::atomic<int64_t>, std::less<>> counters;
+
+  std::atomic<int64_t>& of(std::string_view label) {
+    std::lock_guard<std::mutex> lock(guard);
+    auto it = counters.find(label);
+    if (it == counters.end()) it = counters.try_emplace(std::string(label), 0).first;
+    return it->second;
+  }
+};
+
+}  // namespace
+
 std::atomic<int64_t>& readCounter(std::string_view label) {
-  static std::mutex guard;
-  static std::map<std::string, std::atomic<int64_t>, std::less<>> counters;
-  std::lock_guard<std::mutex> lock(guard);
-  auto it = counters.find(label);
-  if (it == counters.end()) it = counters.try_emplace(std::string(label), 0).first;
-  return it->second;
+  static LabelCounters rows;
+  return rows.of(label);
 }
 
 std::atomic<int64_t>& statementCounter(std::string_view label) {
-  static std::mutex guard;
-  static std::map<std::string, std::atomic<int64_t>, std::less<>> counters;
-  std::lock_guard<std::mutex> lock(guard);
-  auto it = counters.find(label);
-  if (it == counters.end()) it = counters.try_emplace(std::string(label), 0).first;
-  return it->second;
+  static LabelCounters statements;
+  return statements.of(label);
 }
 
 int64_t readStatementsOn(std::string_view label) {
