@@ -81,7 +81,10 @@ bool Browse::read(rt::View& view, int dir) {
   return false;
 }
 
-void Browse::knowTags() { knownTags_ = FewTaggedPointers(setup_.tagTable); }
+// Showing the tagged records only, the list reads them alone however many they are.
+void Browse::knowTags() {
+  knownTags_ = showTagged_ ? AllTaggedPointers(setup_.tagTable) : FewTaggedPointers(setup_.tagTable);
+}
 
 bool Browse::tagged() const {
   if (setup_.tagTable == 0) return false;

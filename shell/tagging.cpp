@@ -34,9 +34,19 @@ struct KnownTags {
   std::shared_ptr<const std::vector<int32_t>> few;
 };
 
+// Every tag of a table, however many, read for a list that shows the tagged records only.
+// This thread's own writes since are noted, not applied at once (tagging all of a list
+// would otherwise copy the whole set for each record), and applied when next asked.
+struct EveryTag {
+  rt::ChangeMark mark;
+  std::shared_ptr<const std::vector<int32_t>> pointers;
+  std::vector<std::pair<int32_t, bool>> ownWrites;
+};
+
 struct TagState {
   TagCount cache;
   std::map<int16_t, KnownTags> known;
+  std::map<int16_t, EveryTag> every;
   bool walking = false;  // a walk holds one use of the tag file
   int16_t walkTable = 0;
   std::string walkValue;  // the value and row of the last tag the walk handed out
@@ -99,15 +109,54 @@ void countBy(int16_t table, int32_t delta) {
 
 // The tag file's state when a write begins, while any table's tags are known.
 rt::ChangeMark markBeforeWrite() {
-  return state().known.empty() ? rt::ChangeMark{} : tags().changeMark();
+  return state().known.empty() && state().every.empty() ? rt::ChangeMark{} : tags().changeMark();
+}
+
+// The sorted `pointers` with `writes` (in the order they were made) applied.
+std::shared_ptr<const std::vector<int32_t>> applied(const std::vector<int32_t>& pointers,
+                                                    const std::vector<std::pair<int32_t, bool>>& writes) {
+  std::map<int32_t, bool> last;
+  for (const auto& [pointer, on] : writes) last[pointer] = on;
+  auto out = std::make_shared<std::vector<int32_t>>();
+  out->reserve(pointers.size() + last.size());
+  auto w = last.begin();
+  for (const int32_t p : pointers) {
+    for (; w != last.end() && w->first < p; ++w)
+      if (w->second) out->push_back(w->first);
+    if (w != last.end() && w->first == p) {
+      if (w->second) out->push_back(p);
+      ++w;
+    } else {
+      out->push_back(p);
+    }
+  }
+  for (; w != last.end(); ++w)
+    if (w->second) out->push_back(w->first);
+  return out;
+}
+
+// The same as knowOwnWrite for every table's complete sets.
+void noteOwnWrite(const rt::ChangeMark& before, const rt::ChangeMark& after, int16_t table, int32_t pointer, bool on) {
+  auto& every = state().every;
+  for (auto it = every.begin(); it != every.end();) {
+    EveryTag& e = it->second;
+    if (before.others < 0 || after.others != before.others || !(e.mark == before)) {
+      it = every.erase(it);
+      continue;
+    }
+    e.mark = after;
+    if (it->first == table) e.ownWrites.emplace_back(pointer, on);
+    ++it;
+  }
 }
 
 // After this thread's own write to one table's tag of `pointer`: what was known of the file
 // as it stood before the write holds still, with that tag added or removed.
 void knowOwnWrite(const rt::ChangeMark& before, int16_t table, int32_t pointer, bool on) {
   auto& known = state().known;
-  if (known.empty()) return;
+  if (known.empty() && state().every.empty()) return;
   const rt::ChangeMark after = tags().changeMark();
+  noteOwnWrite(before, after, table, pointer, on);
   for (auto it = known.begin(); it != known.end();) {
     KnownTags& k = it->second;
     if (before.others < 0 || after.others != before.others || !(k.mark == before)) {
@@ -391,6 +440,35 @@ std::shared_ptr<const std::vector<int32_t>> FewTaggedPointers(int16_t table) {
     else std::sort(pointers->begin(), pointers->end());
   }
   if (mark.others >= 0) known[table] = KnownTags{mark, pointers};
+  return pointers;
+}
+
+std::shared_ptr<const std::vector<int32_t>> AllTaggedPointers(int16_t table) {
+  if (table == 0) return nullptr;
+  TagFileUse use;
+  rt::DataFile& f = tags();
+  const rt::ChangeMark mark = f.changeMark();
+  auto& every = state().every;
+  if (auto it = every.find(table); it != every.end() && mark.others >= 0 && it->second.mark == mark) {
+    EveryTag& e = it->second;
+    if (!e.ownWrites.empty()) {
+      e.pointers = applied(*e.pointers, e.ownWrites);
+      e.ownWrites.clear();
+    }
+    return e.pointers;
+  }
+  every.erase(table);
+  if (auto few = FewTaggedPointers(table)) return few;
+  fillKey(table);
+  f.setKeyValues(rec::TF__PTRKEY);
+  f.send("QUICKSCAN=on");
+  auto pointers = std::make_shared<std::vector<int32_t>>();
+  while (nextOfTable(table)) pointers->push_back(static_cast<int32_t>(f.rec.getInt(rec::TF__PTR)));
+  f.send("QUICKSCAN=off");
+  f.rec.clear();
+  // In the key's order already; a file read in another collation would not be.
+  if (!std::is_sorted(pointers->begin(), pointers->end())) std::sort(pointers->begin(), pointers->end());
+  if (mark.others >= 0) every[table] = EveryTag{mark, pointers, {}};
   return pointers;
 }
 

@@ -67,6 +67,9 @@ constexpr int32_t kFewTags = 4096;
 // holds more, or for table 0. What was read is kept for this thread and served again
 // while the tag file is unchanged (this thread's own tagging is added to it).
 std::shared_ptr<const std::vector<int32_t>> FewTaggedPointers(int16_t table);
+// Every one of the table's tags, however many, in ascending order (nullptr for table 0),
+// for a list that shows the tagged records only; kept and served again likewise.
+std::shared_ptr<const std::vector<int32_t>> AllTaggedPointers(int16_t table);
 
 // Which of the records at `pointers` the table has tagged: one read of the tag file for
 // all of them, as a list asks for its page.

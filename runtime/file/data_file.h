@@ -220,7 +220,8 @@ class DataFile {
   bool read(ScanPoint& scan, int dir, const RowTest& test);
   // A view's set of record pointers (numbered by the view), kept with the open file for
   // scans whose `set` names it. False when it cannot be kept (the scan then reads all).
-  bool fillPointerSet(int set, const std::vector<int32_t>& pointers);
+  // The same vector filled before, outside a transaction, is kept as it stands.
+  bool fillPointerSet(int set, const std::shared_ptr<const std::vector<int32_t>>& pointers);
   void dropPointerSet(int set);
   // The pointers of the records an optional key leaves out (none for another key), in
   // file order; SQLite finds them without handing the records over.

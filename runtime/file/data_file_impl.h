@@ -42,7 +42,15 @@ struct DataFile::Impl {
   bool readOnly = false;
   bool quickScan = false;
   std::vector<OrderSql> orders;  // [0] file order, [k + 1] key k
-  std::map<int, std::vector<OrderSql>> setOrders;  // the same over a view's pointer set
+  // The same over a view's pointer set, and whether the set drives them (few pointers)
+  // or is probed along the order (many).
+  struct SetOrders {
+    bool probed = false;
+    std::vector<OrderSql> orders;
+    // What the set was filled from, while a rollback cannot have taken it back.
+    std::shared_ptr<const std::vector<int32_t>> kept;
+  };
+  std::map<int, SetOrders> setOrders;
   int keyColumn = 0;             // where a key order's key column is read
   std::atomic<int64_t>& reads;   // rows read from files of this name, by every station's thread here
   std::atomic<int64_t>& asks;    // statements run to read them
@@ -84,8 +92,8 @@ struct DataFile::Impl {
   // Drops the pointer sets of the views that read the file (when it closes).
   void dropPointerSets();
   // The statements of every order over the rows of `from` ("records", or a pointer set
-  // joined to it).
-  std::vector<OrderSql> ordersOver(const std::string& from) const;
+  // joined to it), each row also meeting `only` when it is not blank.
+  std::vector<OrderSql> ordersOver(const std::string& from, const std::string& only = "") const;
   const OrderSql& sqlOf(int order) const { return orders[static_cast<size_t>(order + 1)]; }
   const OrderSql& sqlOf(const ScanPoint& scan) const;
 

@@ -54,30 +54,34 @@ void DataFile::Impl::prepareOrders() {
   orders = ordersOver("records");
 }
 
-std::vector<OrderSql> DataFile::Impl::ordersOver(const std::string& from) const {
+std::vector<OrderSql> DataFile::Impl::ordersOver(const std::string& from, const std::string& only) const {
   const std::string select = "SELECT " + schema::rowColumns(layout);
+  // Every statement's conditions, with `only` (a condition every row must meet) among them.
+  const auto where = [&only](const std::string& cond) {
+    if (only.empty()) return cond.empty() ? std::string() : " WHERE " + cond;
+    return " WHERE " + (cond.empty() ? only : only + " AND " + cond);
+  };
   std::vector<OrderSql> out;
   OrderSql file;
-  file.first = {select + " FROM " + from + " ORDER BY id", select + " FROM " + from + " ORDER BY id DESC"};
-  file.beyond = {select + " FROM " + from + " WHERE id > ?1 ORDER BY id",
-                 select + " FROM " + from + " WHERE id < ?1 ORDER BY id DESC"};
-  file.from = {select + " FROM " + from + " WHERE id >= ?1 ORDER BY id",
-               select + " FROM " + from + " WHERE id <= ?1 ORDER BY id DESC"};
+  const std::string rows = select + " FROM " + from;
+  file.first = {rows + where("") + " ORDER BY id", rows + where("") + " ORDER BY id DESC"};
+  file.beyond = {rows + where("id > ?1") + " ORDER BY id", rows + where("id < ?1") + " ORDER BY id DESC"};
+  file.from = {rows + where("id >= ?1") + " ORDER BY id", rows + where("id <= ?1") + " ORDER BY id DESC"};
   out.push_back(file);
   for (size_t k = 0; k < layout.keys.size(); ++k) {
     const std::string col = schema::keyColumn(k);
     const std::string sel = select + ", " + col + " FROM " + from;
     OrderSql o;
-    const std::string notNull = layout.keys[k]->optional ? " WHERE " + col + " IS NOT NULL" : "";
-    o.first = {sel + notNull + " ORDER BY " + col + ", id",
-               sel + notNull + " ORDER BY " + col + " DESC, id DESC"};
-    o.eqAfter = {sel + " WHERE " + col + " = ?1 AND id > ?2 ORDER BY id",
-                 sel + " WHERE " + col + " = ?1 AND id < ?2 ORDER BY id DESC"};
-    o.eqFrom = {sel + " WHERE " + col + " = ?1 AND id >= ?2 ORDER BY id",
-                sel + " WHERE " + col + " = ?1 AND id <= ?2 ORDER BY id DESC"};
-    o.beyond = {sel + " WHERE " + col + " > ?1 ORDER BY " + col + ", id",
-                sel + " WHERE " + col + " < ?1 ORDER BY " + col + " DESC, id DESC"};
-    o.exact = sel + " WHERE " + col + " = ?1 ORDER BY id LIMIT 1";
+    const std::string notNull = layout.keys[k]->optional ? col + " IS NOT NULL" : "";
+    o.first = {sel + where(notNull) + " ORDER BY " + col + ", id",
+               sel + where(notNull) + " ORDER BY " + col + " DESC, id DESC"};
+    o.eqAfter = {sel + where(col + " = ?1 AND id > ?2") + " ORDER BY id",
+                 sel + where(col + " = ?1 AND id < ?2") + " ORDER BY id DESC"};
+    o.eqFrom = {sel + where(col + " = ?1 AND id >= ?2") + " ORDER BY id",
+                sel + where(col + " = ?1 AND id <= ?2") + " ORDER BY id DESC"};
+    o.beyond = {sel + where(col + " > ?1") + " ORDER BY " + col + ", id",
+                sel + where(col + " < ?1") + " ORDER BY " + col + " DESC, id DESC"};
+    o.exact = sel + where(col + " = ?1") + " ORDER BY id LIMIT 1";
     out.push_back(o);
   }
   return out;

@@ -16,7 +16,7 @@ std::atomic<int> gViews{0};
 View::View(DataFile& file) : file_(&file), id_(++gViews) {}
 
 View::~View() {
-  if (setInUse_) file_->dropPointerSet(id_);
+  if (setFilled_) file_->dropPointerSet(id_);
 }
 
 void View::setKey(const Key& key) {
@@ -95,9 +95,10 @@ bool View::open() {
       return Verdict{true, 0};
     };
   }
-  // A set that cannot be kept leaves the view reading every record.
-  if (setInUse_ && !pointers_) file_->dropPointerSet(id_);
-  setInUse_ = pointers_ && file_->fillPointerSet(id_, *pointers_);
+  // A set that cannot be kept leaves the view reading every record. An unrestricted
+  // opening leaves the set with the file, for the next restricted one to find as it was.
+  setInUse_ = pointers_ && file_->fillPointerSet(id_, pointers_);
+  setFilled_ = setFilled_ || setInUse_;
   setToStart();
   open_ = true;
   clearError();

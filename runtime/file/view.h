@@ -90,6 +90,7 @@ class View {
   Expression::Resolver resolver_;
   std::shared_ptr<const std::vector<int32_t>> pointers_;
   bool setInUse_ = false;
+  bool setFilled_ = false;  // the file may hold this view's set
   int skip_ = 0;  // key components a refusal of the filter covers; 0 none
   RowTest test_;
   ScanPoint scan_;

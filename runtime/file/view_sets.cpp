@@ -13,23 +13,41 @@ std::string setTable(int set) { return "temp.zr_set" + std::to_string(set); }
 
 }  // namespace
 
+namespace {
+
+// Up to this many pointers the set drives the scan (each looked up, then sorted into the
+// order); beyond, the scan runs along the order and asks the set of each row, since
+// sorting the whole set for every page would cost what the set holds.
+constexpr size_t kSetDrives = 4096;
+
+}  // namespace
+
 const OrderSql& DataFile::Impl::sqlOf(const ScanPoint& scan) const {
   if (scan.set != 0)
     if (auto it = setOrders.find(scan.set); it != setOrders.end())
-      return it->second[static_cast<size_t>(scan.order + 1)];
+      return it->second.orders[static_cast<size_t>(scan.order + 1)];
   return sqlOf(scan.order);
 }
 
-bool DataFile::fillPointerSet(int set, const std::vector<int32_t>& pointers) {
+bool DataFile::fillPointerSet(int set, const std::shared_ptr<const std::vector<int32_t>>& pointers) {
   Impl& d = *impl_;
-  if (!isOpen() || set <= 0) return false;
+  if (!isOpen() || set <= 0 || !pointers) return false;
   const std::string table = setTable(set);
-  // The set drives the join: each of its pointers is looked up by rowid, and only those
-  // rows are sorted into the key's order.
-  if (!d.setOrders.count(set))
-    d.setOrders[set] = d.ordersOver(table + " AS s CROSS JOIN records ON records.id = s.ptr");
+  Impl::SetOrders& orders = d.setOrders[set];
+  if (orders.kept == pointers && !orders.orders.empty()) {
+    clearError();
+    return true;
+  }
+  orders.kept = nullptr;
+  const bool probed = pointers->size() > kSetDrives;
+  if (orders.orders.empty() || orders.probed != probed) {
+    orders.probed = probed;
+    orders.orders = probed ? d.ordersOver("records", "EXISTS (SELECT 1 FROM " + table + " AS s WHERE s.ptr = records.id)")
+                           : d.ordersOver(table + " AS s CROSS JOIN records ON records.id = s.ptr");
+  }
   // Kept in memory where the connection allows it (not inside a transaction): it is small.
-  if (!d.db.inTransaction()) d.db.exec("PRAGMA temp_store = MEMORY");
+  const bool inTransaction = d.db.inTransaction();
+  if (!inTransaction) d.db.exec("PRAGMA temp_store = MEMORY");
   if (d.db.exec("CREATE TABLE IF NOT EXISTS " + table + "(ptr INTEGER PRIMARY KEY); SAVEPOINT zr_set; DELETE FROM " +
                 table) != SQLITE_OK)
     return d.fail(d.db.extendedCode());
@@ -37,15 +55,17 @@ bool DataFile::fillPointerSet(int set, const std::vector<int32_t>& pointers) {
   {
     sql::Stmt& s = d.db.cached("INSERT OR IGNORE INTO " + table + "(ptr) VALUES (?1)");
     ok = static_cast<bool>(s);
-    for (size_t i = 0; ok && i < pointers.size(); ++i) {
+    for (size_t i = 0; ok && i < pointers->size(); ++i) {
       sql::Use use(s);
-      s.bindInt(1, pointers[i]);
+      s.bindInt(1, (*pointers)[i]);
       ok = s.step() == SQLITE_DONE;
     }
   }
   const int rc = d.db.exec(ok ? "RELEASE zr_set" : "ROLLBACK TO zr_set; RELEASE zr_set");
   ++d.epoch;  // rows read ahead came from another set
   if (!ok || rc != SQLITE_OK) return d.fail(d.db.extendedCode());
+  // A set filled inside a transaction goes with the transaction's rollback: filled again.
+  if (!inTransaction) orders.kept = pointers;
   clearError();
   return true;
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "runtime/file/transaction.h"
 #include "runtime/file/view.h"
 #include "tests/file/file_fixture.h"
 
@@ -116,9 +117,12 @@ TEST_F(FewOfMany, ARestrictedViewReadsItsSetAloneInKeyOrder) {
   std::mt19937 random(7);
   for (bool quick : {false, true}) {
     f.send(quick ? "QUICKSCAN=on" : "QUICKSCAN=off");
-    for (size_t size : {0u, 13u, 90u}) {
+    // Few pointers drive the reading; many (5,000, most of them no record) are asked
+    // of each record along the key.
+    for (size_t size : {0u, 13u, 90u, 5000u}) {
       auto set = std::make_shared<Pointers>();
-      for (size_t i = 0; i < size; ++i) set->push_back(static_cast<int32_t>(random() % 210 + 1));  // some are no record
+      for (size_t i = 0; i < size; ++i)
+        set->push_back(size > 1000 ? static_cast<int32_t>(2 * i + 1) : static_cast<int32_t>(random() % 210 + 1));
       const std::set<int32_t> members(set->begin(), set->end());
       for (const rt::Key* key : {&PEO_KEYNAME, &PEO_KEYCODE, &PEO_KEYCITY}) {
         SCOPED_TRACE(std::to_string(size) + " pointers, " + std::string(key->label) + (quick ? ", read ahead" : ""));
@@ -149,6 +153,42 @@ TEST_F(FewOfMany, ARestrictedViewReadsItsSetAloneInKeyOrder) {
         EXPECT_LE(rt::rowsReadFrom(PEOPLE.label) - before, static_cast<int64_t>(members.size()));
       }
     }
+  }
+}
+
+// A set is kept with the file between openings of its view while it is the same set; one
+// filled inside a transaction that was rolled back is gone with it and filled again.
+TEST_F(FewOfMany, ASetKeptBetweenOpeningsOutlivesNoRollback) {
+  for (size_t size : {40u, 5000u}) {
+    SCOPED_TRACE(std::to_string(size) + " pointers");
+    auto set = std::make_shared<Pointers>();
+    for (size_t i = 0; i < size; ++i) set->push_back(static_cast<int32_t>(3 * i + 2));
+    const auto read = [&](rt::View& v) {
+      v.setToStart();
+      return drain(v, +1);
+    };
+    rt::View v(f);
+    v.setKey(PEO_KEYNAME);
+    v.restrictTo(set);
+    ASSERT_TRUE(v.open());
+    const Pointers first = read(v);
+    ASSERT_EQ(first.size(), std::min<size_t>(size, 67));  // 2, 5, ... up to 200
+    v.close();
+    v.restrictTo(set);
+    ASSERT_TRUE(v.open());
+    EXPECT_EQ(read(v), first);
+
+    rt::View inside(f);
+    inside.setKey(PEO_KEYNAME);
+    ASSERT_TRUE(rt::beginTransaction(f));
+    inside.restrictTo(set);
+    ASSERT_TRUE(inside.open());
+    EXPECT_EQ(read(inside), first);
+    ASSERT_TRUE(rt::rollbackTransaction());
+    inside.close();
+    inside.restrictTo(set);
+    ASSERT_TRUE(inside.open());
+    EXPECT_EQ(read(inside), first);
   }
 }
 
