@@ -184,9 +184,10 @@ void Browse::reset() {
   rt::BusyCursor busy;  // a filter may pass over many records before a page is full
   rows_.clear();
   int32_t found = 0;
-  if (fill(1, +1, true) == 0) {
+  // The record and the page after it in one read.
+  const int left = fill(pageSize(), +1, true);
+  if (!rows_.empty()) {
     found = rows_.front().pointer;
-    const int left = fill(pageSize() - 1, +1, true);
     fill(left, -1);
   } else {
     view_.setToStart();

@@ -23,6 +23,8 @@ std::vector<int32_t> addPeople(const std::vector<Person>& list) {
   useFile(rec::MAIL);
   rt::DataFile& mail = dataFile(rec::MAIL);
   std::vector<int32_t> pointers;
+  // One transaction for them all: thousands of names each committed alone take long.
+  const bool streaming = mail.stream();
   for (const Person& p : list) {
     mail.rec.clear();
     mail.rec.setString(rec::MAI_FIRSTNAME, p.first);
@@ -33,6 +35,7 @@ std::vector<int32_t> addPeople(const std::vector<Person>& list) {
     if (!mail.add()) throw std::runtime_error("cannot add " + p.first);
     pointers.push_back(mail.pointer());
   }
+  if (streaming) mail.flush();
   releaseFile(rec::MAIL);
   return pointers;
 }

@@ -334,27 +334,27 @@ press "Close"
 
 // Showing the tagged records when they are more than a list keeps as few: the list reads
 // the tagged names alone, a page at a time, without asking the tag file per page; its own
-// Untag and a Tag made meanwhile show when the list is read again. Every fifth name is tagged.
+// Untag and a Tag made meanwhile show when the list is read again. Every second name is tagged.
 TEST_F(BrowseTags, ShowTaggedAmongManyTagsReadsTheTaggedNamesAlone) {
   std::vector<Person> many;
-  const int count = 5 * (shell::kFewTags + 100);
+  const int count = 2 * (shell::kFewTags + 100);
   for (int i = 0; i < count; ++i) many.push_back({"N" + std::to_string(100000 + i), "L", 1, ""});
   std::vector<int32_t> pointers;
   std::vector<int64_t> asked;
   ASSERT_EQ(play(R"(
 press "Show Tagged"
 expect ?List row 1 shows "N100000"
-expect ?List row 2 shows "N100005"
+expect ?List row 2 shows "N100002"
 key PgDn on ?List
 key PgDn on ?List
 key End on ?List
-expect ?List row 5 shows "N120975"
+expect ?List row 5 shows "N108390"
 press "Untag"
 key Home on ?List
 expect ?List row 1 shows "N100000"
-expect ?List row 5 shows "N100020"
+expect ?List row 5 shows "N100008"
 key End on ?List
-expect ?List row 5 shows "N120970"
+expect ?List row 5 shows "N108388"
 press "Show All"
 press "Show Tagged"
 key Home on ?List
@@ -367,7 +367,7 @@ press "Close"
                    shell::useFile(rec::TagFile_);
                    rt::DataFile& tags = shell::dataFile(rec::TagFile_);
                    tags.stream();
-                   for (size_t i = 0; i < pointers.size(); i += 5)
+                   for (size_t i = 0; i < pointers.size(); i += 2)
                      shell::SetTag_(rec::NamesTagTable, pointers[i], many[i].first);
                    tags.flush();
                    shell::releaseFile(rec::TagFile_);
@@ -384,7 +384,7 @@ press "Close"
   EXPECT_EQ(asked[5], asked[3]) << "paging reads no tags";
   for (const std::string& e : log().events)
     if (e.rfind("PageDown", 0) == 0 || e.rfind("End", 0) == 0) {
-      EXPECT_LE(std::stoll(e.substr(e.rfind(' ') + 1)), 12) << e;
+      EXPECT_LE(std::stoll(e.substr(e.rfind(' ') + 1)), 8) << e;
     }
 }
 
