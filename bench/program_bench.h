@@ -720,6 +720,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.error_occurred) continue;
       if (r.run_type == Run::RT_Aggregate ? r.aggregate_name != "median" : r.repetitions > 1) continue;
       times_[r.run_name.str()] = r.GetAdjustedRealTime();
+      if (const auto c = r.counters.find("records_read"); c != r.counters.end()) records_[r.run_name.str()] = c->second;
     }
   }
   void Finalize() override {
@@ -735,7 +736,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ratio(const std::string& name, const std::string& other, const std::string& label = "", double times = 1,
              double aim = 2) {
     const auto a = times_.find(name), b = times_.find(other);
-    const std::string what = label.empty() ? name + " over " + other : label;
+    const std::string what = (label.empty() ? name + " over " + other : label) + rowsRead(name, other);
     if (a != times_.end() && b != times_.end() && b->second > 0)
       std::printf("ratio %8.2f  aim %5.3g  %s\n", a->second / (times * b->second), aim, what.c_str());
     else
@@ -743,8 +744,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  // "; rows read 32 / 20": the records each side read per operation, where both count them.
+  std::string rowsRead(const std::string& name, const std::string& other) const {
+    const auto a = records_.find(name), b = records_.find(other);
+    if (a == records_.end() || b == records_.end()) return "";
+    char text[80];
+    std::snprintf(text, sizeof text, "; rows read %.0f / %.0f", a->second, b->second);
+    return text;
+  }
+
   std::function<void(RatioReporter&)> ratios_;
   std::map<std::string, double> times_;
+  std::map<std::string, double> records_;
 };
 
 // What a benchmark program needs besides its benchmarks.
