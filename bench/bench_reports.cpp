@@ -146,12 +146,18 @@ void BM_LayoutPages(benchmark::State& state) {
 }
 
 void BM_RenderPdf(benchmark::State& state) {
+  fs::create_directories(kRoot);
   rt::report::PageQueue queue;
   rt::report::Report report(labelReport());
   layoutAll(report, queue);
   const std::string pdf = (kRoot / "render.pdf").string();
-  for (auto _ : state) rt::report::writePdf(queue.entries(), pdf, "labels");
+  for (auto _ : state)
+    if (!rt::report::writePdf(queue.entries(), pdf, "labels")) {
+      state.SkipWithError("the PDF file was not written");
+      return;
+    }
   state.counters["pages/s"] = benchmark::Counter(kPages, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["PDF MB"] = static_cast<double>(fs::file_size(pdf)) / 1e6;
   report.close();
 }
 

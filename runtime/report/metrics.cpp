@@ -10,6 +10,7 @@
 
 #include "runtime/report/micr.h"
 #include "runtime/report/qt_font.h"
+#include "runtime/report/shaping.h"
 
 namespace rt::report {
 namespace {
@@ -41,21 +42,6 @@ LineMetrics unitMetrics(const RunFont& font) {
   return it->second;
 }
 
-// Widths at the measuring size, kept per thread. A page measures the same captions and
-// many of the same values again and again, and shaping a text is what laying out a page
-// costs most. Emptied when it grows large, so a long report's values do not pile up.
-double unitWidth(const RunFont& font, std::string_view utf8) {
-  thread_local std::map<std::pair<Key, std::string>, double, std::less<>> widths;
-  constexpr size_t kMost = 20000;
-  std::pair<Key, std::string> key{Key{font.face, font.bold, font.italic}, std::string(utf8)};
-  auto it = widths.find(key);
-  if (it != widths.end()) return it->second;
-  if (widths.size() >= kMost) widths.clear();
-  const double w = measurer(font).horizontalAdvance(runText(font, utf8));
-  widths.emplace(std::move(key), w);
-  return w;
-}
-
 }  // namespace
 
 LineMetrics lineMetrics(const RunFont& font) {
@@ -79,7 +65,7 @@ LineMetrics lineMetrics(const RunFont& font) {
 
 double textWidth(const RunFont& font, std::string_view utf8) {
   if (isMicrFont(font)) return micrAdvance(utf8) * (font.size / kMicrStandardPoints);
-  return unitWidth(font, utf8) * runScale(font);
+  return shapedWidth(font, utf8) * runScale(font);
 }
 
 }  // namespace rt::report

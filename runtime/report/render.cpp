@@ -2,9 +2,7 @@
 
 #include <iterator>
 #include <list>
-#include <map>
 #include <mutex>
-#include <tuple>
 #include <utility>
 
 #include <malloc.h>
@@ -15,12 +13,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QTextLayout>
 
 #include "runtime/image/decode.h"
 #include "runtime/report/metrics.h"
 #include "runtime/report/micr.h"
 #include "runtime/report/qt_font.h"
+#include "runtime/report/shaping.h"
 
 namespace rt::report {
 namespace {
@@ -72,38 +70,6 @@ QImage decoded(const std::string& bytes) {
   return true;
 }();
 
-// A text shaped once: the glyph runs of its line at the measuring size, the baseline at 0.
-// Pages repeat their captions and many of their values, and shaping is what drawing a text
-// costs most. Kept per thread, as the fonts behind the runs are; emptied when it grows
-// large, so that a long report's values do not pile up.
-const QList<QGlyphRun>& shaped(const RunFont& font, const std::string& utf8) {
-  using Key = std::tuple<std::string, bool, bool, std::string>;
-  thread_local std::map<Key, QList<QGlyphRun>> cache;
-  constexpr size_t kMost = 20000;
-  Key key{font.face, font.bold, font.italic, utf8};
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  if (cache.size() >= kMost) cache.clear();
-  QTextLayout layout(runText(font, utf8), measuringFont(font));
-  QTextOption option;
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
-  QList<QGlyphRun> runs;
-  if (line.isValid()) {
-    const QPointF toBaseline(-line.position().x(), -(line.position().y() + line.ascent()));
-    for (QGlyphRun run : line.glyphRuns()) {
-      QList<QPointF> at = run.positions();
-      for (QPointF& p : at) p += toBaseline;
-      run.setPositions(at);
-      runs.push_back(run);
-    }
-  }
-  return cache.emplace(std::move(key), std::move(runs)).first->second;
-}
-
 class Clip {
  public:
   Clip(QPainter& p, const std::optional<Box>& clip) : p_(p), on_(clip.has_value()) {
@@ -145,7 +111,7 @@ struct Draw {
       p.setFont(measuringFont(t.font));
       p.drawText(QPointF(0, 0), runText(t.font, t.text));
     } else {
-      for (const QGlyphRun& run : shaped(t.font, t.text)) p.drawGlyphRun(QPointF(0, 0), run);
+      for (const QGlyphRun& run : shapedRuns(t.font, t.text)) p.drawGlyphRun(QPointF(0, 0), run);
     }
     p.restore();
   }

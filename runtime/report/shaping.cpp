@@ -1,0 +1,249 @@
+#include "runtime/report/shaping.h"
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include <QFontMetricsF>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include "runtime/report/qt_font.h"
+
+namespace rt::report {
+namespace {
+
+// --- the toolkit's shaping ---------------------------------------------------------
+
+QList<QGlyphRun> toolkitRuns(const QFont& font, const QString& text) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  QList<QGlyphRun> runs;
+  if (!line.isValid()) return runs;
+  const QPointF toBaseline(-line.position().x(), -(line.position().y() + line.ascent()));
+  for (QGlyphRun run : line.glyphRuns()) {
+    QList<QPointF> at = run.positions();
+    for (QPointF& p : at) p += toBaseline;
+    run.setPositions(at);
+    runs.push_back(run);
+  }
+  return runs;
+}
+
+// Advances and kerning in 64ths of a pixel, the toolkit's own unit, so that sums are exact.
+std::optional<int32_t> in64ths(double pixels) {
+  const double n = pixels * 64;
+  if (n != std::nearbyint(n) || std::fabs(n) > INT32_MAX / 4) return std::nullopt;
+  return static_cast<int32_t>(n);
+}
+
+// --- the characters shaped here ------------------------------------------------------
+
+// The characters the stored code page holds beyond Latin-1 and Latin Extended-A and B.
+constexpr std::array<char16_t, 19> kPunctuation = {0x02C6, 0x02DC, 0x2013, 0x2014, 0x2018, 0x2019, 0x201A,
+                                                   0x201C, 0x201D, 0x201E, 0x2020, 0x2021, 0x2022, 0x2026,
+                                                   0x2030, 0x2039, 0x203A, 0x20AC, 0x2122};
+constexpr int kPrintable = 0x7F - 0x20;
+constexpr int kLatin = 0x250 - 0xA0;
+constexpr int kCharacters = kPrintable + kLatin + static_cast<int>(kPunctuation.size());
+
+// The character's place in a face's tables; -1 for one left to the toolkit (controls,
+// the soft hyphen, which the toolkit hides, and everything outside the code page).
+int slotOf(char16_t c) {
+  if (c >= 0x20 && c < 0x7F) return c - 0x20;
+  if (c >= 0xA0 && c < 0x250) return c == 0xAD ? -1 : kPrintable + (c - 0xA0);
+  for (size_t i = 0; i < kPunctuation.size(); ++i)
+    if (kPunctuation[i] == c) return kPrintable + kLatin + static_cast<int>(i);
+  return -1;
+}
+
+constexpr int32_t kUnknown = INT32_MIN;
+constexpr int32_t kToolkit = INT32_MIN + 1;
+
+struct Glyph {
+  int32_t advance = kUnknown;  // kToolkit: the character is shaped by the toolkit
+  quint32 index = 0;
+};
+
+RunFont plain(RunFont font) {
+  font.underline = false;
+  return font;
+}
+
+// One face at the measuring size on this thread, with what the toolkit said of its
+// characters and pairs, asked the first time each is met.
+class Face {
+ public:
+  explicit Face(const RunFont& font) : font_(measuringFont(plain(font))), metrics_(font_) {
+    const QList<QGlyphRun> zero = toolkitRuns(font_, QStringLiteral("0"));
+    if (!zero.isEmpty()) raw_ = zero.front().rawFont();
+    glyphs_.resize(kCharacters);
+    printablePairs_.assign(kPrintable * kPrintable, kUnknown);
+  }
+
+  const QFont& font() const { return font_; }
+  const QFontMetricsF& metrics() const { return metrics_; }
+  const QRawFont& raw() const { return raw_; }
+
+  const Glyph& glyph(char16_t c, int slot) {
+    Glyph& g = glyphs_[slot];
+    if (g.advance == kUnknown) g = learnGlyph(c);
+    return g;
+  }
+
+  // The kerning between two characters that are shaped here, or kToolkit.
+  int32_t kerning(char16_t a, int slotA, char16_t b, int slotB) {
+    int32_t* k;
+    if (slotA < kPrintable && slotB < kPrintable) {
+      k = &printablePairs_[slotA * kPrintable + slotB];
+    } else {
+      k = &otherPairs_.try_emplace(static_cast<uint32_t>(slotA) << 16 | static_cast<uint32_t>(slotB), kUnknown)
+               .first->second;
+    }
+    if (*k == kUnknown) *k = learnKerning(a, slotA, b, slotB);
+    return *k;
+  }
+
+ private:
+  bool ours(const QGlyphRun& run) const { return raw_.isValid() && run.rawFont() == raw_; }
+
+  Glyph learnGlyph(char16_t c) const {
+    const QString text(QChar{c});
+    const QList<QGlyphRun> runs = toolkitRuns(font_, text);
+    const std::optional<int32_t> advance = in64ths(metrics_.horizontalAdvance(text));
+    if (runs.size() != 1 || !ours(runs[0]) || runs[0].glyphIndexes().size() != 1 || !advance ||
+        runs[0].glyphIndexes()[0] == 0 || runs[0].positions()[0] != QPointF(0, 0))
+      return Glyph{kToolkit, 0};
+    return Glyph{*advance, runs[0].glyphIndexes()[0]};
+  }
+
+  // Kerning moves the second glyph along the line and nothing else: anything more the
+  // toolkit does with the pair (a ligature, a mark placed, another face) leaves it to the
+  // toolkit wherever the pair stands.
+  int32_t learnKerning(char16_t a, int slotA, char16_t b, int slotB) {
+    const Glyph ga = glyph(a, slotA), gb = glyph(b, slotB);
+    if (ga.advance == kToolkit || gb.advance == kToolkit) return kToolkit;
+    const QString text = QString(QChar{a}) + QChar{b};
+    const QList<QGlyphRun> runs = toolkitRuns(font_, text);
+    if (runs.size() != 1 || !ours(runs[0])) return kToolkit;
+    const QList<quint32> indexes = runs[0].glyphIndexes();
+    const QList<QPointF> at = runs[0].positions();
+    if (indexes != QList<quint32>{ga.index, gb.index} || at.size() != 2 || at[0] != QPointF(0, 0) || at[1].y() != 0)
+      return kToolkit;
+    const std::optional<int32_t> second = in64ths(at[1].x());
+    const std::optional<int32_t> width = in64ths(metrics_.horizontalAdvance(text));
+    if (!second || !width || *width != *second + gb.advance) return kToolkit;
+    return *second - ga.advance;
+  }
+
+  QFont font_;
+  QFontMetricsF metrics_;
+  QRawFont raw_;
+  std::vector<Glyph> glyphs_;
+  std::vector<int32_t> printablePairs_;
+  std::unordered_map<uint32_t, int32_t> otherPairs_;
+};
+
+Face& faceOf(const RunFont& font) {
+  using Key = std::tuple<std::string, bool, bool>;
+  thread_local std::map<Key, std::unique_ptr<Face>> faces;
+  Key key{font.face, font.bold, font.italic};
+  auto it = faces.find(key);
+  if (it == faces.end()) it = faces.emplace(key, std::make_unique<Face>(font)).first;
+  return *it->second;
+}
+
+// The glyphs of a text shaped here, their positions in 64ths; nothing when any of its
+// characters or pairs is the toolkit's.
+struct Line {
+  QList<quint32> glyphs;
+  QList<int32_t> at;
+  int32_t width = 0;
+};
+
+std::optional<Line> shapeHere(Face& face, const QString& text) {
+  Line line;
+  line.glyphs.reserve(text.size());
+  line.at.reserve(text.size());
+  char16_t previous = 0;
+  int previousSlot = -1;
+  for (const QChar ch : text) {
+    const char16_t c = ch.unicode();
+    const int slot = slotOf(c);
+    if (slot < 0) return std::nullopt;
+    const Glyph& g = face.glyph(c, slot);
+    if (g.advance == kToolkit) return std::nullopt;
+    if (previousSlot >= 0) {
+      const int32_t k = face.kerning(previous, previousSlot, c, slot);
+      if (k == kToolkit) return std::nullopt;
+      line.width += k;
+    }
+    line.glyphs.push_back(g.index);
+    line.at.push_back(line.width);
+    line.width += g.advance;
+    previous = c;
+    previousSlot = slot;
+  }
+  return line;
+}
+
+// What the toolkit shaped of texts it is left, kept per thread: pages repeat captions
+// and values. Emptied when large, so that a long report's values do not pile up.
+template <typename T>
+class Recent {
+ public:
+  template <typename Make>
+  const T& get(const RunFont& font, std::string_view utf8, Make make) {
+    constexpr size_t kMost = 20000;
+    Key key{font.face, font.bold, font.italic, std::string(utf8)};
+    auto it = kept_.find(key);
+    if (it != kept_.end()) return it->second;
+    if (kept_.size() >= kMost) kept_.clear();
+    return kept_.emplace(std::move(key), make()).first->second;
+  }
+
+ private:
+  using Key = std::tuple<std::string, bool, bool, std::string>;
+  std::map<Key, T> kept_;
+};
+
+}  // namespace
+
+double shapedWidth(const RunFont& font, std::string_view utf8) {
+  Face& face = faceOf(font);
+  const QString text = runText(font, utf8);
+  if (const std::optional<Line> line = shapeHere(face, text)) return line->width / 64.0;
+  thread_local Recent<double> widths;
+  return widths.get(font, utf8, [&] { return face.metrics().horizontalAdvance(text); });
+}
+
+QList<QGlyphRun> shapedRuns(const RunFont& font, std::string_view utf8) {
+  Face& face = faceOf(font);
+  const QString text = runText(font, utf8);
+  if (const std::optional<Line> line = shapeHere(face, text)) {
+    if (line->glyphs.isEmpty()) return {};
+    QList<QPointF> at;
+    at.reserve(line->at.size());
+    for (const int32_t x : line->at) at.push_back(QPointF(x / 64.0, 0));
+    QGlyphRun run;
+    run.setRawFont(face.raw());
+    run.setGlyphIndexes(line->glyphs);
+    run.setPositions(at);
+    return {run};
+  }
+  thread_local Recent<QList<QGlyphRun>> runs;
+  return runs.get(font, utf8, [&] { return toolkitRuns(face.font(), text); });
+}
+
+}  // namespace rt::report
