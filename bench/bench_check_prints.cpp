@@ -4,7 +4,8 @@
 // the real run (destination "Print Report" into a file, batches of 25 on the scenario's
 // clock, which runs the next batch at once), beside the report engine laying out the same
 // 1,000 pages alone and the renderer writing those pages to PDF alone; in pages per second,
-// with the time one batch of 25 took on average and the records read. The 1,000
+// with the time one batch of 25 took on average, the time from the pages handed to the
+// printer to the PDF file closed (pdf_s), and the records read. The 1,000
 // write-backs of the run (one short transaction each: read the stored check, mark it,
 // count it down, write it) beside the same single-row transactions straight in SQLite.
 //
@@ -15,7 +16,9 @@
 //   bench_check_prints [--benchmark_filter=...]   (files in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,8 +86,21 @@ void pagesCounters(benchmark::State& state, int64_t pages) {
   state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
 
+// The printer path, timed from the pages handed to it to the PDF file closed.
+class TimedPrinter : public rt::report::PrinterSink {
+ public:
+  bool print(const rt::report::PrintJob& job) override {
+    const auto start = std::chrono::steady_clock::now();
+    const bool printed = PrinterSink::print(job);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return printed;
+  }
+  double seconds = 0;
+};
+
 void BM_PrintThousandChecksToPdf(benchmark::State& state) {
-  rt::report::setPageSink(nullptr);
+  auto printer = std::make_shared<TimedPrinter>();
+  rt::report::setPageSink(printer);
   const std::string pdf = (kRoot / "checks.pdf").string();
   const std::string lines = "press \"Print Report\"\npress \"Options\"\npress \"Print To FIle\"\ntype \"" + pdf +
                             "\" into ?FileName\npress \"OK\"\npress \"OK\"\nwait 60s\n";
@@ -94,6 +110,8 @@ void BM_PrintThousandChecksToPdf(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0 * 25 / kChecks, benchmark::Counter::kIsRate |
                                                                                         benchmark::Counter::kInvert);
   program_bench::readCounter(state, static_cast<int64_t>(state.iterations()) * kChecks);
+  state.counters["pdf_s"] = printer->seconds / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  rt::report::setPageSink(nullptr);
 }
 
 // The check values of the run, for the layout and the renderer alone.
