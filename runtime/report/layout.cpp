@@ -331,14 +331,17 @@ std::vector<Neighbours> onLine(const BandDef& band, const std::vector<std::optio
   auto shows = [&](size_t i) {
     return texts[i] && (band.controls[i].kind == ControlKind::Check || !trimRight(texts[i]->text).empty());
   };
+  std::vector<std::pair<int, int>> lines(n);
+  for (size_t i = 0; i < n; ++i)
+    if (texts[i]) lines[i] = lineOf(band.controls[i], *texts[i]);
   std::vector<Neighbours> beside(n);
   for (size_t i = 0; i < n; ++i) {
     if (!texts[i]) continue;
-    const auto [top, bottom] = lineOf(band.controls[i], *texts[i]);
+    const auto [top, bottom] = lines[i];
     const int left = texts[i]->at.box.x;
     for (size_t j = 0; j < n; ++j) {
       if (j == i || !shows(j)) continue;
-      const auto [otherTop, otherBottom] = lineOf(band.controls[j], *texts[j]);
+      const auto [otherTop, otherBottom] = lines[j];
       if (otherTop >= bottom || top >= otherBottom) continue;
       const int start = texts[j]->at.box.x;
       std::optional<int>& next = beside[i].next;

@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -42,9 +44,7 @@ LineMetrics unitMetrics(const RunFont& font) {
   return it->second;
 }
 
-}  // namespace
-
-LineMetrics lineMetrics(const RunFont& font) {
+LineMetrics measured(const RunFont& font) {
   LineMetrics m;
   if (isMicrFont(font)) {
     const double k = font.size / kMicrStandardPoints;
@@ -61,6 +61,29 @@ LineMetrics lineMetrics(const RunFont& font) {
   m.height = m.ascent + m.descent;
   m.digit = unit.digit * k;
   return m;
+}
+
+}  // namespace
+
+LineMetrics lineMetrics(const RunFont& font) {
+  // Laying out a band asks again and again for the few fonts of its controls: the latest
+  // are kept at hand, the first found first.
+  struct Known {
+    RunFont font;
+    LineMetrics metrics;
+  };
+  constexpr size_t kKept = 8;
+  thread_local std::vector<Known> known;
+  for (size_t i = 0; i < known.size(); ++i) {
+    const RunFont& f = known[i].font;
+    if (f.size == font.size && f.bold == font.bold && f.italic == font.italic && f.face == font.face) {
+      if (i > 0) std::swap(known[i], known[i - 1]);
+      return known[i > 0 ? i - 1 : 0].metrics;
+    }
+  }
+  if (known.size() == kKept) known.pop_back();
+  known.push_back(Known{font, measured(font)});
+  return known.back().metrics;
 }
 
 double textWidth(const RunFont& font, std::string_view utf8) {

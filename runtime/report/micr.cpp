@@ -1,6 +1,7 @@
 #include "runtime/report/micr.h"
 
 #include <array>
+#include <string>
 #include <cmath>
 #include <vector>
 
@@ -144,7 +145,17 @@ void eachCharacter(std::string_view utf8, F&& f) {
 
 }  // namespace
 
-bool isMicrFont(const RunFont& font) { return rt::isMicrFace(font.face); }
+// Asked for every text measured and drawn, mostly of the face asked last: the face's
+// name is folded and searched only when it changes.
+bool isMicrFont(const RunFont& font) {
+  thread_local std::string face;
+  thread_local bool micr = false;
+  if (font.face != face) {
+    micr = rt::isMicrFace(font.face);
+    face = font.face;
+  }
+  return micr;
+}
 
 QPainterPath micrGlyph(char c) {
   const QPainterPath* p = outlineFor(c);

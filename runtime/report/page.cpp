@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <sstream>
 
 namespace rt::report {
 namespace {
@@ -122,11 +121,12 @@ class Cursor {
 };
 
 std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw PageFileError(path + ": cannot be read");
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size < 0) throw PageFileError(path + ": cannot be read");
+  std::string data(static_cast<size_t>(size), '\0');
+  if (!in.seekg(0) || !in.read(data.data(), size)) throw PageFileError(path + ": cannot be read");
+  return data;
 }
 
 // Parses the file; `textAt` receives where each text run's characters start.
@@ -140,6 +140,7 @@ Page parse(const std::string& data, const std::string& path, std::vector<size_t>
   const long long count = c.num();
   c.end();
   if (page.width <= 0 || page.height <= 0 || count < 0) c.fail();
+  page.items.reserve(static_cast<size_t>(std::min<long long>(count, static_cast<long long>(data.size() / 8))));
   for (long long n = 0; n < count; ++n) {
     switch (c.tag()) {
       case 'T': {
