@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QRawFont>
 
 #include "runtime/image/decode.h"
 #include "runtime/report/metrics.h"
@@ -150,6 +151,73 @@ struct Draw {
   }
 };
 
+// Unclipped texts that follow each other in one face, size and colour are drawn as one
+// glyph run per font: the PDF engine writes a graphics state, a transform and a text
+// object for every run it is given, which on a page of short values costs more than their
+// glyphs. Not where the toolkit slants an upright face itself, which it does about the
+// run's origin.
+class TextBatch {
+ public:
+  explicit TextBatch(QPainter& p) : p_(p) {}
+  TextBatch(const TextBatch&) = delete;
+  TextBatch& operator=(const TextBatch&) = delete;
+
+  // False when the text is to be drawn on its own, after what the batch holds.
+  bool add(const TextRun& t) {
+    if (t.clip || t.font.underline || isMicrFont(t.font)) return false;
+    const QList<QGlyphRun> runs = shapedRuns(t.font, t.text);
+    for (const QGlyphRun& run : runs)
+      if (t.font.italic && run.rawFont().style() == QFont::StyleNormal) return false;
+    if (!parts_.empty() && (t.font != font_ || t.colour != colour_)) flush();
+    font_ = t.font;
+    colour_ = t.colour;
+    const double k = runScale(t.font);
+    const QPointF origin(t.x / k, (t.y + lineMetrics(t.font).ascent) / k);
+    for (const QGlyphRun& run : runs) {
+      Part& part = partFor(run.rawFont());
+      part.glyphs.append(run.glyphIndexes());
+      for (const QPointF& at : run.positions()) part.at.push_back(at + origin);
+    }
+    return true;
+  }
+
+  void flush() {
+    if (parts_.empty()) return;
+    const double k = runScale(font_);
+    p_.save();
+    p_.scale(k, k);
+    p_.setPen(colourOf(colour_));
+    for (const Part& part : parts_) {
+      QGlyphRun run;
+      run.setRawFont(part.font);
+      run.setGlyphIndexes(part.glyphs);
+      run.setPositions(part.at);
+      p_.drawGlyphRun(QPointF(0, 0), run);
+    }
+    p_.restore();
+    parts_.clear();
+  }
+
+ private:
+  struct Part {
+    QRawFont font;
+    QList<quint32> glyphs;
+    QList<QPointF> at;
+  };
+
+  Part& partFor(const QRawFont& font) {
+    for (Part& part : parts_)
+      if (part.font == font) return part;
+    parts_.push_back(Part{font, {}, {}});
+    return parts_.back();
+  }
+
+  QPainter& p_;
+  RunFont font_;
+  Rgb colour_ = kBlack;
+  std::vector<Part> parts_;
+};
+
 void paintOn(QPainter& painter, const Page& page, double unitsPerThousandth) {
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -163,7 +231,14 @@ void paintOn(QPainter& painter, const Page& page, double unitsPerThousandth) {
 
 void drawPage(QPainter& painter, const Page& page) {
   Draw draw{painter};
-  for (const auto& item : page.items) std::visit(draw, item);
+  TextBatch texts(painter);
+  for (const auto& item : page.items) {
+    const auto* t = std::get_if<TextRun>(&item);
+    if (t && texts.add(*t)) continue;
+    texts.flush();
+    std::visit(draw, item);
+  }
+  texts.flush();
 }
 
 QImage renderPage(const Page& page, double dotsPerInch) {

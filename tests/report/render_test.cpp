@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -104,6 +105,47 @@ TEST_F(RenderTest, InkStandsWhereTheDisplayListSaysAndNowhereElse) {
   EXPECT_EQ(ink(image, QRect(micr->x / 10, micr->y / 10, 575, 7)), 0.0);
   EXPECT_EQ(ink(image, QRect(micr->x / 10, (micr->y + 210) / 10, 575, 4)), 0.0);
   ASSERT_TRUE(writePng(pages[0], path("check.png"), 150));
+}
+
+// Texts that follow each other are drawn together; they look as each drawn on its own,
+// in their faces, colours and clips, beside texts of other scripts and underlined ones.
+TEST_F(RenderTest, TextsDrawnTogetherLookAsEachDrawnAlone) {
+  const std::vector<TextRun> texts = {
+      {100, 100, {"Arial", 10}, kBlack, "WAVE To Yo. $125.50", std::nullopt},
+      {100, 300, {"Arial", 10}, kBlack, "Springfield,IL 62701", std::nullopt},
+      {2000, 300, {"Arial", 10}, 0xC00000, "Red beside it", std::nullopt},
+      {100, 500, {"Arial", 12, true}, kBlack, "Bold Company", std::nullopt},
+      {100, 700, {"Times New Roman", 11, false, true}, 0x0000A0, "Italic \xE2\x80\x9Cquoted\xE2\x80\x9D", std::nullopt},
+      {100, 900, {"Arial", 10, false, false, true}, kBlack, "Underlined", std::nullopt},
+      {100, 1100, {"Arial", 10}, kBlack, "Cut at its clip's edge", Box{100, 1100, 500, 200}},
+      {2000, 1100, {"Arial", 10}, kBlack, "\xE6\x97\xA5\xE6\x9C\xAC mixed", std::nullopt},
+  };
+  Page together, alone;
+  together.width = alone.width = 4000;
+  together.height = alone.height = 1400;
+  for (const TextRun& t : texts) {
+    together.items.emplace_back(t);
+    // A clip around the whole page changes nothing drawn, and a clipped text is drawn alone.
+    TextRun own = t;
+    if (!own.clip) own.clip = Box{0, 0, alone.width, alone.height};
+    alone.items.emplace_back(own);
+  }
+  const QImage a = renderPage(together, 300), b = renderPage(alone, 300);
+  ASSERT_EQ(a.size(), b.size());
+  int inked = 0, differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      inked += qGray(q) < 128;
+      // The same glyphs at the same places, up to a shade of their edges.
+      differing += std::abs(qRed(p) - qRed(q)) > 64 || std::abs(qGreen(p) - qGreen(q)) > 64 ||
+                   std::abs(qBlue(p) - qBlue(q)) > 64;
+    }
+  EXPECT_GT(inked, 2000);
+  EXPECT_EQ(differing, 0);
+  // The clipped text stays cut at its clip.
+  EXPECT_GT(ink(a, QRect(30, 330, 150, 50)), 0.02);
+  EXPECT_EQ(ink(a, QRect(182, 330, 250, 50)), 0.0);
 }
 
 TEST_F(RenderTest, PngAndPdfFilesAreWritten) {
