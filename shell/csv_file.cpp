@@ -53,13 +53,24 @@ void tell(const std::string& captionStart) {
 
 // Control characters would break a field or, outside quotes, the line: blanks. Line
 // breaks inside quotes are kept when `breaks` is set.
+bool isControl(char c, bool breaks) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u < 32 && !(breaks && (c == '\r' || c == '\n'))) || u == 127;
+}
+
 std::string blanked(std::string_view value, bool breaks = false) {
   std::string out(value);
-  for (char& c : out) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u < 32 && !(breaks && (c == '\r' || c == '\n'))) || u == 127) c = ' ';
-  }
+  for (char& c : out)
+    if (isControl(c, breaks)) c = ' ';
   return out;
+}
+
+// The same into `out`, whose storage is kept from field to field: an export formats
+// millions of fields.
+void blankInto(std::string& out, std::string_view value, bool breaks) {
+  out.assign(value);
+  for (char& c : out)
+    if (isControl(c, breaks)) c = ' ';
 }
 
 // "-12.5" and "+3" are numbers to a spreadsheet, "-" or "+1+1" are formulas.
@@ -70,10 +81,8 @@ bool isPlainNumber(std::string_view value) {
 }
 
 // A spreadsheet would run a value that begins like a formula: the apostrophe makes it text.
-std::string guarded(std::string value) {
-  if (!value.empty() && kFormulaStarts.find(value[0]) != std::string_view::npos && !isPlainNumber(value))
-    value.insert(0, 1, '\'');
-  return value;
+bool needsGuard(std::string_view value) {
+  return !value.empty() && kFormulaStarts.find(value[0]) != std::string_view::npos && !isPlainNumber(value);
 }
 
 std::string headerName(std::string_view text) {
@@ -86,18 +95,25 @@ std::string headerName(std::string_view text) {
   return name;
 }
 
-std::string inQuotes(std::string_view value) {
-  std::string out = "\"";
-  for (const char c : value) {
-    out += c;
-    if (c == '"') out += '"';
+// The field's text into CsvLine: its comma when it is not the line's first field, an
+// apostrophe before a value that would run as a formula, and the value between quotes
+// (a quote doubled) or bare; then placed in the line at the next free column.
+void placeField(std::string_view value, bool quoted) {
+  CsvLine.clear();
+  if (tlsPlaced) CsvLine += ',';
+  if (quoted) CsvLine += '"';
+  if (needsGuard(value)) CsvLine += '\'';
+  if (!quoted) {
+    CsvLine += value;
+  } else {
+    for (size_t at = 0; at < value.size();) {
+      const size_t quote = std::min(value.find('"', at), value.size());
+      CsvLine.append(value, at, quote - at);
+      if (quote < value.size()) CsvLine += "\"\"";
+      at = quote + 1;
+    }
+    CsvLine += '"';
   }
-  return out + "\"";
-}
-
-// Places the field text at the next free column, with its comma when it is not the first.
-void place(const std::string& text) {
-  CsvLine = tlsPlaced ? "," + text : text;
   if (CsvLine.size() > kCsvFieldLimit) CsvLine.resize(kCsvFieldLimit);
   const size_t at = static_cast<size_t>(std::clamp<int32_t>(CsvLinePosition, 1, kCsvLineLimit + 1)) - 1;
   tlsOutLine.resize(at, ' ');
@@ -205,19 +221,24 @@ void StartCsvLine() {
   CsvLinePosition = 1;
 }
 
+// The value of the field being appended, its control characters made blanks.
+thread_local std::string tlsValue;
+
 void AddCsvField(std::string_view text, std::string_view picture, bool header) {
   picture = clippedPicture(picture);
   switch (csvKindOf(picture)) {
-    case CsvKind::Text: {
-      const std::string value = blanked(text, true);
-      place(inQuotes(guarded(std::string(rt::clip(header ? headerName(value) : value)))));
+    case CsvKind::Text:
+      blankInto(tlsValue, text, true);
+      if (header) tlsValue = headerName(tlsValue);
+      placeField(rt::clip(tlsValue), true);
       return;
-    }
     case CsvKind::Number:
-      place(guarded(std::string(rt::trim(blanked(text)))));
+      blankInto(tlsValue, text, false);
+      placeField(rt::trim(tlsValue), false);
       return;
     case CsvKind::Formatted:
-      place(inQuotes(guarded(blanked(rt::formatValue(rt::Picture::parse(picture), blanked(text))))));
+      blankInto(tlsValue, rt::formatValue(rt::Picture::parse(picture), blanked(text)), false);
+      placeField(tlsValue, true);
       return;
   }
 }
@@ -225,7 +246,8 @@ void AddCsvField(std::string_view text, std::string_view picture, bool header) {
 void AddCsvField(const rt::Record& record, const rt::Field& field, std::string_view picture, bool header) {
   picture = clippedPicture(picture);
   if (csvKindOf(picture) == CsvKind::Formatted) {
-    place(inQuotes(guarded(blanked(rt::format(picture, record, field)))));
+    blankInto(tlsValue, rt::format(picture, record, field), false);
+    placeField(tlsValue, true);
     return;
   }
   AddCsvField(record.getText(field), picture, header);
