@@ -1,13 +1,20 @@
-// What the comma-separated export and import of 100,000 names cost, against the same
-// work done straight with SQLite. The export and the import run as the program runs
-// them, in a program thread behind their progress window on the program's real clock,
-// the batches back to back. The export is set beside a bare export (the same rows read,
-// the same fields formatted through the same pictures and quoted, the same file written
-// through stdio's buffer), the import beside a direct insert of the same rows, with the
-// same tables, indexes and stored keys, committed under the import's rule (about every
-// 20 ms); the import also reports the longest time one of its transactions held the file
-// (lock_ms). What one commit costs is measured apart. Ratios of the medians of the runs
-// are printed at the end.
+// What the comma-separated export and import of names cost, against the same work done
+// straight with SQLite. The export and the import run as the program runs them, in a
+// program thread behind their progress window on the program's real clock, the batches
+// back to back. The export of 100,000 names is set beside a bare export (the same rows
+// read, the same fields formatted through the same pictures and quoted, the same file
+// written through stdio's buffer). The import of 10,000, 100,000 and 1,000,000 names
+// into an empty file is set beside a direct insert of the same names, with the same
+// tables, indexes and stored keys, committed under the import's rule (about every 20 ms);
+// both report the longest time one of their transactions held the file (lock_ms) and how
+// many transactions they made. What one commit costs is measured apart. Ratios of the
+// medians of the runs are printed at the end, with the growth of the import's time per
+// name from 10,000 to 1,000,000 names beside the bare inserts' growth.
+//
+// The import's files are written once per run into the run's folder (the 1,000,000
+// names take 250 MB, and their import writes a names file of 2.2 GB, so TMPDIR must be
+// on disk). The imports of 1,000,000 names run once whatever the repetitions asked for:
+// each takes minutes.
 //
 //   bench_csv          (files in a folder of this run under TMPDIR; a Release build)
 #include <sqlite3.h>
@@ -45,14 +52,15 @@ namespace {
 
 namespace fs = std::filesystem;
 const fs::path kRoot = program_bench::dataRoot("csv");
-constexpr int kNames = 100000;
+constexpr int kNames = 100000;  // exported, and imported by the stations
 constexpr int kCommitEvery = 25;
+constexpr auto kShareFor = std::chrono::milliseconds(20);
 
 // ---- Sample names ----
 
 // Random words from a fixed seed: the same names on every run.
 struct Random {
-  std::mt19937_64 engine;
+  std::mt19937_64 engine{7};
   int below(int n) { return static_cast<int>(engine() % static_cast<uint64_t>(n)); }
   std::string word(int length) {
     static const char* syllables[] = {"ka", "ri", "mo", "son", "ber", "lin", "ta", "vel"};
@@ -97,6 +105,43 @@ void fillName(rt::Record& r, Random& rnd) {
   r.setMemo(rec::MAI_NOTES3, "Met at the fair.\r\nCall back about the spring order.");
 }
 
+// ---- Lines as the export writes them ----
+
+// A value between quotes, a quote doubled, a memo's line breaks kept.
+void quoted(std::string& line, std::string_view v) {
+  line += '"';
+  for (const char c : v) {
+    line += c;
+    if (c == '"') line += '"';
+  }
+  line += '"';
+}
+
+// The header line: each column's name as a text field.
+std::string headerLine() {
+  std::string line;
+  for (const Column& c : kColumns) {
+    if (&c != kColumns) line += ',';
+    quoted(line, c.name);
+  }
+  return line + "\r\n";
+}
+
+// A record's line in the stored code page: each column as the export writes it (text
+// clipped and quoted, a number as it stands, a date through its picture and quoted, a
+// memo quoted).
+void recordLine(const rt::Record& r, std::string& line) {
+  line.clear();
+  for (const Column& c : kColumns) {
+    if (&c != kColumns) line += ',';
+    if (c.memo) quoted(line, rt::clip(r.memo(*c.memo)));
+    else if (c.picture[1] == 's' || c.picture[1] == 'S') quoted(line, rt::clip(r.getString(*c.field)));
+    else if (c.picture[1] == 'n') line += rt::trim(r.getText(*c.field));
+    else quoted(line, rt::format(c.picture, r, *c.field));
+  }
+  line += "\r\n";
+}
+
 // The names file the export reads: built once.
 fs::path sourceFolder() {
   const fs::path dir = kRoot / "source";
@@ -110,7 +155,7 @@ fs::path sourceFolder() {
       fs::remove("MAIL.KVD");
       f.create();
       f.open();
-      Random rnd{std::mt19937_64(7)};
+      Random rnd;
       rt::beginTransaction(f, 2);
       for (int i = 0; i < kNames; ++i) {
         fillName(f.rec, rnd);
@@ -121,6 +166,28 @@ fs::path sourceFolder() {
   }
   fs::current_path(old);
   return dir;
+}
+
+// The first `count` sample names as the export writes them, with the header line:
+// written once per run.
+fs::path namesCsv(int64_t count) {
+  const fs::path csv = kRoot / ("names-" + std::to_string(count) + ".csv");
+  if (fs::exists(csv)) return csv;
+  fs::create_directories(kRoot);
+  const fs::path part = csv.string() + ".part";
+  std::FILE* out = std::fopen(part.c_str(), "wb");
+  std::fputs(("\xEF\xBB\xBF" + headerLine()).c_str(), out);
+  rt::Record r(rec::MAIL);
+  Random rnd;
+  std::string line;
+  for (int64_t i = 0; i < count; ++i) {
+    fillName(r, rnd);
+    recordLine(r, line);
+    std::fputs(rt::toUtf8(line).c_str(), out);
+  }
+  std::fclose(out);
+  fs::rename(part, csv);
+  return csv;
 }
 
 // An empty folder holding an empty names file; the current directory moves there until
@@ -145,8 +212,9 @@ int runOnRealClock(std::function<void()> body) {
   rt::Program program(presenter, rt::Program::Options{false});
   program.start(std::move(body));
   // Resting with nothing to answer: a batch window's last hundredth, or stuck for good.
+  // Batches back to back never rest: an import of a million names runs for many minutes.
   int quiet = 0;
-  while (program.waitIdle(std::chrono::seconds(600)) && !program.ended()) {
+  while (program.waitIdle(std::chrono::hours(3)) && !program.ended()) {
     bool answered = false;
     for (const auto& p : presenter.pending()) {
       program.answer(p.id(), rt::DialogAnswer{rt::button::Ok, std::nullopt});
@@ -179,8 +247,8 @@ int exportNames(const fs::path& csv) {
   });
 }
 
-// The names import of `csv` (written by exportNames) into the current folder's names
-// file, as the program runs it.
+// The names import of `csv` (with a header line) into the current folder's names file,
+// as the program runs it.
 int importNames(const fs::path& csv, shell::ImportOutcome& outcome) {
   return runOnRealClock([&] {
     shell::useFile(rec::MAIL);
@@ -195,6 +263,8 @@ int importNames(const fs::path& csv, shell::ImportOutcome& outcome) {
   });
 }
 
+double ms(std::chrono::microseconds t) { return static_cast<double>(t.count()) / 1000; }
+
 void BM_Export100k(benchmark::State& state) {
   const fs::path source = sourceFolder();
   for (auto _ : state) {
@@ -206,23 +276,32 @@ void BM_Export100k(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(fs::file_size(kCsv)) / 1e6;
 }
 
-void BM_Import100k(benchmark::State& state) {
+// The import of state.range(0) names into an empty names file.
+void BM_Import(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  const fs::path csv = namesCsv(count);
   const fs::path dir = kRoot / "import";
-  int64_t added = 0;
-  std::chrono::microseconds longest{0};
+  int64_t added = 0, transactions = 0;
+  std::chrono::microseconds longest{0}, work{0};
   for (auto _ : state) {
     state.PauseTiming();
     const fs::path old = enterFreshFolder(dir);
     state.ResumeTiming();
     shell::ImportOutcome outcome;
-    importNames(kCsv, outcome);
+    importNames(csv, outcome);
     added = outcome.added;
+    transactions = outcome.transactions;
     longest = std::max(longest, outcome.longestHold);
+    work = std::max(work, outcome.longestWork);
     fs::current_path(old);
   }
-  if (added != kNames) state.SkipWithError("names missing");
-  // The longest time one transaction of the import held the file (aim: under 25 ms).
-  state.counters["lock_ms"] = static_cast<double>(longest.count()) / 1000;
+  fs::remove_all(dir);
+  if (added != count) state.SkipWithError("names missing");
+  // The longest time one transaction of the import held the file, and the longest its
+  // batches ran before the commit (the rule: the first batch that ends after 20 ms).
+  state.counters["lock_ms"] = ms(longest);
+  state.counters["work_ms"] = ms(work);
+  state.counters["commits"] = static_cast<double>(transactions);
 }
 
 // ---- Two stations at once ----
@@ -270,8 +349,8 @@ bool stationSucceeded(pid_t pid) {
 // and neither is stopped with a message.
 void BM_TwoStationsImport50kEach(benchmark::State& state) {
   const fs::path dir = kRoot / "stations";
-  copyRecords(kCsv, kRoot / "half-a.csv", 1, kNames / 2);
-  copyRecords(kCsv, kRoot / "half-b.csv", 1 + kNames / 2, kNames / 2);
+  copyRecords(namesCsv(kNames), kRoot / "half-a.csv", 1, kNames / 2);
+  copyRecords(namesCsv(kNames), kRoot / "half-b.csv", 1 + kNames / 2, kNames / 2);
   int64_t stored = 0;
   bool clean = true;
   for (auto _ : state) {
@@ -302,7 +381,7 @@ void BM_TwoStationsImport50kEach(benchmark::State& state) {
 void BM_ExportDuringImport(benchmark::State& state) {
   const fs::path source = sourceFolder();
   const fs::path dir = kRoot / "during";
-  copyRecords(kCsv, kRoot / "half-a.csv", 1, kNames / 2);
+  copyRecords(namesCsv(kNames), kRoot / "half-a.csv", 1, kNames / 2);
   int64_t lines = 0;
   bool clean = true;
   for (auto _ : state) {
@@ -332,31 +411,35 @@ void BM_ExportDuringImport(benchmark::State& state) {
 
 // ---- The same rows straight into SQLite ----
 
-// The imported rows, read back once: the direct insert writes exactly these.
-std::vector<rt::Record>& importedRows() {
-  static std::vector<rt::Record> rows = [] {
-    std::vector<rt::Record> out;
-    const fs::path old = fs::current_path();
-    fs::current_path(kRoot / "import");
-    rt::DataFile f(rec::MAIL);
-    f.open();
-    f.setFileOrder();
-    while (f.next()) out.push_back(f.rec);
-    fs::current_path(old);
-    return out;
-  }();
-  return rows;
-}
-
-// The first `count` imported rows inserted straight into a fresh file with the same
-// tables, indexes and stored keys, committed every `commitEvery` rows; with 0, as the
-// import commits: the first commit after 20 ms of work in one transaction.
-void insertDirect(benchmark::State& state, size_t count, size_t commitEvery) {
+// The import's rule for its transactions (shell/shared_batches.h), for the bare inserts:
+// after each batch of 25 rows, another batch joins the transaction while it has run for
+// less than 20 ms. Keeps the longest time a transaction held the file, with and without
+// its commit.
+struct TwentyMs {
   using Clock = std::chrono::steady_clock;
-  std::vector<rt::Record>& rows = importedRows();
-  count = std::min(count, rows.size());
+  Clock::time_point start, commitStart;
+  std::chrono::microseconds longestHold{0}, longestWork{0};
+  int64_t commits = 0;
+  void began() { start = Clock::now(); }
+  bool more() const { return Clock::now() - start < kShareFor; }
+  void committing() { commitStart = Clock::now(); }
+  void committed() {
+    using std::chrono::duration_cast, std::chrono::microseconds;
+    ++commits;
+    longestWork = std::max(longestWork, duration_cast<microseconds>(commitStart - start));
+    longestHold = std::max(longestHold, duration_cast<microseconds>(Clock::now() - start));
+  }
+};
+
+// The first `count` sample names, as the import stores them, inserted straight into a
+// fresh file with the same tables, indexes and stored keys, committed every
+// `commitEvery` rows; with 0, as the import commits: the first commit after 20 ms of
+// work in one transaction. Each name is made as it is inserted (a few microseconds of
+// the hundreds an insert takes), so that a million of them need no memory.
+void insertDirect(benchmark::State& state, int64_t count, int64_t commitEvery) {
   const fs::path dir = kRoot / "direct";
   const rt::Layout& l = rec::MAIL;
+  TwentyMs rule;
   for (auto _ : state) {
     state.PauseTiming();
     fs::current_path(enterFreshFolder(dir));
@@ -373,21 +456,24 @@ void insertDirect(benchmark::State& state, size_t count, size_t commitEvery) {
     }
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, ("INSERT INTO records(" + cols + ") VALUES(" + vals + ")").c_str(), -1, &insert, nullptr);
+    Random rnd;
+    rt::Record rec(l);
+    std::vector<std::optional<std::string>> keys;
+    rule.commits = 0;
     state.ResumeTiming();
     bool open = false;
-    Clock::time_point began;
-    for (size_t r = 0; r < count; ++r) {
+    for (int64_t r = 0; r < count; ++r) {
       if (commitEvery ? r % commitEvery == 0 : !open) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         open = true;
-        began = Clock::now();
+        rule.began();
       }
-      const rt::Record& rec = rows[r];
+      fillName(rec, rnd);
       int i = 1;
       sqlite3_bind_blob(insert, i++, rec.bytes(), static_cast<int>(rec.size()), SQLITE_STATIC);
       for (const std::string& m : rec.memos()) sqlite3_bind_blob(insert, i++, m.data(), static_cast<int>(m.size()), SQLITE_STATIC);
       for (const std::string& b : rec.blobs()) sqlite3_bind_blob(insert, i++, b.data(), static_cast<int>(b.size()), SQLITE_STATIC);
-      std::vector<std::optional<std::string>> keys;
+      keys.clear();
       for (const rt::Key* k : l.keys) keys.push_back(rt::keys::stored(*k, rec.bytes()));
       for (const auto& k : keys) {
         if (k) sqlite3_bind_blob(insert, i++, k->data(), static_cast<int>(k->size()), SQLITE_STATIC);
@@ -395,20 +481,26 @@ void insertDirect(benchmark::State& state, size_t count, size_t commitEvery) {
       }
       sqlite3_step(insert);
       sqlite3_reset(insert);
-      if ((commitEvery ? (r + 1) % commitEvery == 0 : Clock::now() - began >= std::chrono::milliseconds(20)) ||
-          r + 1 == count) {
+      if ((commitEvery ? (r + 1) % commitEvery == 0 : (r + 1) % kCommitEvery == 0 && !rule.more()) || r + 1 == count) {
+        rule.committing();
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         open = false;
+        rule.committed();
       }
     }
     sqlite3_finalize(insert);
     sqlite3_close(db);
   }
+  fs::current_path(kRoot);
+  fs::remove_all(dir);
   state.counters["rows"] = static_cast<double>(count);
+  state.counters["lock_ms"] = ms(rule.longestHold);
+  state.counters["work_ms"] = ms(rule.longestWork);
+  state.counters["commits"] = static_cast<double>(rule.commits);
 }
 
 void BM_InsertDirect_OneTransaction(benchmark::State& s) { insertDirect(s, kNames, kNames); }
-void BM_InsertDirect_Every20ms(benchmark::State& s) { insertDirect(s, kNames, 0); }
+void BM_InsertDirect_Every20ms(benchmark::State& s) { insertDirect(s, s.range(0), 0); }
 
 // What one commit costs, whatever it holds: 100 transactions of 25 rows, the import's
 // batch, against one transaction of the same 2,500 rows.
@@ -439,49 +531,23 @@ void BM_ReadDirect(benchmark::State& state) {
   if (rows != kNames) state.SkipWithError("names missing");
 }
 
-// The export done bare: every row in stored order, its record and memos; each column as
-// the export writes it (text clipped and quoted, a number as it stands, a date through its
-// picture and quoted, a memo quoted on one line); each line in UTF-8 through stdio's
-// buffer into a file of its own, a byte-order mark and the header first.
+// The export done bare: every row in stored order, its record and memos; each line as
+// the export writes it (recordLine), in UTF-8 through stdio's buffer into a file of its
+// own, a byte-order mark and the header first.
 void BM_ExportDirect(benchmark::State& state) {
   const fs::path source = sourceFolder();
-  const auto quoted = [](std::string& line, std::string_view v) {
-    line += '"';
-    for (const char c : v) {
-      if (c == '\r' || c == '\n') {
-        if (c == '\n') line += ' ';
-        continue;
-      }
-      line += c;
-      if (c == '"') line += '"';
-    }
-    line += '"';
-  };
   int64_t rows = 0;
   for (auto _ : state) {
     program_bench::Sqlite q(source, rec::MAIL);
     q.prepare(program_bench::selectInOrder(rec::MAIL, nullptr));
     std::FILE* out = std::fopen((kRoot / "direct.csv").c_str(), "wb");
-    std::string line = "\xEF\xBB\xBF";
-    for (const Column& c : kColumns) {
-      if (&c != kColumns) line += ',';
-      quoted(line, c.name);
-    }
-    line += "\r\n";
-    std::fputs(line.c_str(), out);
+    std::fputs(("\xEF\xBB\xBF" + headerLine()).c_str(), out);
     rt::Record r(rec::MAIL);
+    std::string line;
     rows = 0;
     while (sqlite3_step(q.s) == SQLITE_ROW) {
       program_bench::loadRow(q.s, r);
-      line.clear();
-      for (const Column& c : kColumns) {
-        if (&c != kColumns) line += ',';
-        if (c.memo) quoted(line, r.memo(*c.memo));
-        else if (c.picture[1] == 's' || c.picture[1] == 'S') quoted(line, rt::clip(r.getString(*c.field)));
-        else if (c.picture[1] == 'n') line += rt::trim(r.getText(*c.field));
-        else quoted(line, rt::format(c.picture, r, *c.field));
-      }
-      line += "\r\n";
+      recordLine(r, line);
       std::fputs(rt::toUtf8(line).c_str(), out);
       ++rows;
     }
@@ -491,20 +557,20 @@ void BM_ExportDirect(benchmark::State& state) {
   if (rows != kNames) state.SkipWithError("names missing");
 }
 
-// The same rows through the file layer's plain add in one transaction: the part of the
+// The same names through the file layer's plain add in one transaction: the part of the
 // import's cost that is the file layer's.
 void BM_AddThroughFileLayer_OneTransaction(benchmark::State& state) {
-  std::vector<rt::Record>& rows = importedRows();
   const fs::path dir = kRoot / "layer";
   for (auto _ : state) {
     state.PauseTiming();
     const fs::path old = enterFreshFolder(dir);
     rt::DataFile f(rec::MAIL);
     f.open();
+    Random rnd;
     state.ResumeTiming();
     f.stream();
-    for (const rt::Record& r : rows) {
-      f.rec = r;
+    for (int i = 0; i < kNames; ++i) {
+      fillName(f.rec, rnd);
       f.add();
     }
     f.flush();
@@ -525,34 +591,61 @@ void BM_EmptyBatches100k(benchmark::State& state) {
   }
 }
 
+// The imports' sizes; a million names once, whatever the repetitions.
+void importSizes(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(10000)->Arg(100000);
+}
+void importMillion(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1)->Arg(1000000);
+}
+
 BENCHMARK(BM_EmptyBatches100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Export100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadDirect)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportDirect)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Import100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Import)->Apply(importSizes);
+BENCHMARK(BM_InsertDirect_Every20ms)->Apply(importSizes);
+BENCHMARK(BM_Import)->Apply(importMillion);
+BENCHMARK(BM_InsertDirect_Every20ms)->Apply(importMillion);
 BENCHMARK(BM_InsertDirect_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_InsertDirect_Every20ms)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TwoStationsImport50kEach)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportDuringImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AddThroughFileLayer_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_InsertDirect_2500_Every25)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_InsertDirect_2500_OneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Each case's time (the median over repetitions) over the bare work's, and what one
-// commit costs.
+// Each case's time (the median over repetitions) over the bare work's, the growth of the
+// import's time per name from 10,000 to 1,000,000 names over the bare inserts' growth,
+// and what one commit costs.
 void ratios(program_bench::RatioReporter& r) {
-  const std::pair<const char*, const char*> pairs[] = {
-      {"BM_Export100k", "BM_ExportDirect"},
-      {"BM_Import100k", "BM_InsertDirect_Every20ms"},
-      {"BM_AddThroughFileLayer_OneTransaction", "BM_InsertDirect_OneTransaction"},
-  };
-  for (const auto& [what, direct] : pairs)
-    r.ratio(std::string(what) + "/iterations:1", std::string(direct) + "/iterations:1");
+  const std::string sizes[] = {"10000", "100000", "1000000"};
+  r.ratio("BM_Export100k/iterations:1", "BM_ExportDirect/iterations:1");
+  for (const std::string& n : sizes) {
+    // A million names run once: their names say so.
+    const std::string run = n == "1000000" ? "/iterations:1/repeats:1" : "/iterations:1";
+    r.ratio("BM_Import/" + n + run, "BM_InsertDirect_Every20ms/" + n + run,
+            "import of " + n + " names over bare inserts committed every 20 ms");
+  }
+  r.ratio("BM_AddThroughFileLayer_OneTransaction/iterations:1", "BM_InsertDirect_OneTransaction/iterations:1");
   const auto& t = r.times();
-  const auto every = t.find("BM_InsertDirect_2500_Every25/iterations:1");
-  const auto once = t.find("BM_InsertDirect_2500_OneTransaction/iterations:1");
-  if (every != t.end() && once != t.end())
-    std::printf("  one commit costs %.1f ms\n", (every->second - once->second) / 99);
+  const auto time = [&](const std::string& name) {
+    auto at = t.find(name + "/iterations:1");
+    if (at == t.end()) at = t.find(name + "/iterations:1/repeats:1");
+    return at == t.end() ? 0.0 : at->second;
+  };
+  // Per name, 1,000,000 over 10,000: how much slower each name goes in as the file grows.
+  const double program = time("BM_Import/1000000") / 100 / std::max(1e-9, time("BM_Import/10000"));
+  const double bare =
+      time("BM_InsertDirect_Every20ms/1000000") / 100 / std::max(1e-9, time("BM_InsertDirect_Every20ms/10000"));
+  if (program > 0 && bare > 0) {
+    std::printf("  growth per name from 10,000 to 1,000,000 names: import %.2fx, bare inserts %.2fx\n", program, bare);
+    std::printf("ratio %8.2f  aim %5.3g  import's growth over the bare inserts' growth, 10,000 to 1,000,000\n",
+                program / bare, 2.0);
+  } else {
+    std::printf("ratio        -  aim %5.3g  import's growth over the bare inserts' growth (not measured)\n", 2.0);
+  }
+  const double every = time("BM_InsertDirect_2500_Every25"), once = time("BM_InsertDirect_2500_OneTransaction");
+  if (every > 0 && once > 0) std::printf("  one commit costs %.1f ms\n", (every - once) / 99);
 }
 
 }  // namespace

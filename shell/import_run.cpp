@@ -72,6 +72,8 @@ class ImportJob {
     p.run([this] { return opened(); }, [this] { return batch(); });
     commit();  // what a Cancel left open
     outcome_.longestHold = shared.longestHold();
+    outcome_.longestWork = shared.longestWork();
+    outcome_.transactions = shared.commits();
     outcome_.linesSkipped = CsvLinesSkipped;
     progress_ = nullptr;
     shared_ = nullptr;

@@ -59,6 +59,8 @@ struct ImportOutcome {
   int64_t linesCut = 0;                // lines longer than a line can be
   std::vector<int64_t> linesSkipped;   // lines of nothing but control characters, by number
   std::chrono::microseconds longestHold{0};  // the longest one transaction held the file
+  std::chrono::microseconds longestWork{0};  // the same without its commit
+  int64_t transactions = 0;                  // the transactions the lines went in by
 };
 
 // The data file must be open in this thread and the file open for reading (it stays

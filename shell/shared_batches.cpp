@@ -24,8 +24,12 @@ bool SharedBatches::more() const { return open_ && window_.backToBack() && Clock
 bool SharedBatches::commit() {
   if (!open_) return true;
   open_ = false;
+  const Clock::time_point committing = Clock::now();
   const bool ok = file_.flush();
-  longestHold_ = std::max(longestHold_, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began_));
+  ++commits_;
+  using std::chrono::duration_cast, std::chrono::microseconds;
+  longestWork_ = std::max(longestWork_, duration_cast<microseconds>(committing - began_));
+  longestHold_ = std::max(longestHold_, duration_cast<microseconds>(Clock::now() - began_));
   return ok;
 }
 

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 #include "runtime/file/data_file.h"
 
@@ -47,8 +48,12 @@ class SharedBatches {
   // Commits what is open; false when the commit failed (and what was written since
   // begin() is not in the file).
   bool commit();
-  // The longest one transaction held the file.
+  // The longest one transaction held the file, its commit included.
   std::chrono::microseconds longestHold() const { return longestHold_; }
+  // The longest one transaction's batches ran before its commit.
+  std::chrono::microseconds longestWork() const { return longestWork_; }
+  // The transactions committed (or tried).
+  int64_t commits() const { return commits_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -57,7 +62,8 @@ class SharedBatches {
   const ProgressWindow& window_;
   bool open_ = false;
   Clock::time_point began_;
-  std::chrono::microseconds longestHold_{0};
+  std::chrono::microseconds longestHold_{0}, longestWork_{0};
+  int64_t commits_ = 0;
 };
 
 }  // namespace shell
