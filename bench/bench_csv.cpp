@@ -412,9 +412,8 @@ void BM_ExportDuringImport(benchmark::State& state) {
 // ---- The same rows straight into SQLite ----
 
 // The import's rule for its transactions (shell/shared_batches.h), for the bare inserts:
-// after each batch of 25 rows, another batch joins the transaction while it has run for
-// less than 20 ms. Keeps the longest time a transaction held the file, with and without
-// its commit.
+// rows join the transaction while it has run for less than 20 ms. Keeps the longest time
+// a transaction held the file, with and without its commit.
 struct TwentyMs {
   using Clock = std::chrono::steady_clock;
   Clock::time_point start, commitStart;
@@ -481,7 +480,7 @@ void insertDirect(benchmark::State& state, int64_t count, int64_t commitEvery) {
       }
       sqlite3_step(insert);
       sqlite3_reset(insert);
-      if ((commitEvery ? (r + 1) % commitEvery == 0 : (r + 1) % kCommitEvery == 0 && !rule.more()) || r + 1 == count) {
+      if ((commitEvery ? (r + 1) % commitEvery == 0 : !rule.more()) || r + 1 == count) {
         rule.committing();
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         open = false;

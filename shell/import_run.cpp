@@ -112,9 +112,11 @@ class ImportJob {
     return ok;
   }
 
-  // Up to 25 lines; false at the end of the file or when a line could not be added.
+  // Up to 25 lines, fewer once the shared transaction has run its 20 ms: with a large
+  // file a line's keys can take long to update, and the rest of the batch would hold the
+  // file longer still. False at the end of the file or when a line could not be added.
   bool addBatch() {
-    for (int lines = 0; lines < kLinesPerBatch; ++lines) {
+    for (int lines = 0; lines < kLinesPerBatch && !shared_->due(); ++lines) {
       putLine();
       if (!file_.add()) {
         // The lines before it are committed before the message waits for the user.

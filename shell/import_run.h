@@ -15,10 +15,11 @@
 // characters.
 //
 // Batches share a transaction for at most about 20 ms (shell/shared_batches.h), so that
-// another station waiting to write waits no longer; records already in the file are
-// never touched. When another station holds the file for longer than the 2-second wait,
-// the window says so and the import tries again until the file is free or the user
-// cancels.
+// another station waiting to write waits no longer (and one commit); the time is looked
+// at after every line, and a batch that reaches it ends there, its remaining lines in the
+// next batch. Records already in the file are never touched. When another station holds
+// the file for longer than the 2-second wait, the window says so and the import tries
+// again until the file is free or the user cancels.
 #pragma once
 
 #include <chrono>

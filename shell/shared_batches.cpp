@@ -21,6 +21,8 @@ bool SharedBatches::begin() {
 
 bool SharedBatches::more() const { return open_ && window_.backToBack() && Clock::now() - began_ < kShareFor; }
 
+bool SharedBatches::due() const { return open_ && window_.backToBack() && Clock::now() - began_ >= kShareFor; }
+
 bool SharedBatches::commit() {
   if (!open_) return true;
   open_ = false;

@@ -8,6 +8,16 @@
 // transactions gain less and less (50 ms: 31 s, 100 ms: 27 s) and make the other
 // stations wait longer.
 //
+// What makes a transaction hold the file past its 20 ms is that commit, and on a large
+// file the keys: importing 1,000,000 names on a loaded machine (counted per batch of 25
+// then), the batches ran 20 to 26 ms on average, but up to 700 ms when the names' index
+// pages had to come from the disk, while the commits took 50 to 67 ms on average and up
+// to 1.2 s while other programs kept the disk busy (some 1,000 pages to the journal and
+// to the file, and their syncs). So a batch whose records can each take long asks due()
+// after each record and ends there. Counting the commit's expected time into the 20 ms
+// does not help: its syncs cost about as much for 25 names as for 150, so 100,000 names
+// took 3,845 commits instead of 743, three times as long, and the longest still passed 1 s.
+//
 // The transaction never stays open while the window waits for input: another program
 // thread may take its turn then, and would wait for the file in vain. On the virtual
 // clock of tests, where the window waits for the next timer event between batches, each
@@ -45,6 +55,9 @@ class SharedBatches {
   // True while another batch may join the open transaction: batches run back to back and
   // the transaction has been open for less than 20 ms.
   bool more() const;
+  // True once batches back to back have held the open transaction for 20 ms: a batch
+  // whose records can each take long (their keys' pages read from the disk) ends there.
+  bool due() const;
   // Commits what is open; false when the commit failed (and what was written since
   // begin() is not in the file).
   bool commit();
