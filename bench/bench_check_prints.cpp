@@ -229,18 +229,29 @@ void freshBlanks() {
   fs::copy_file("BLANK.pristine", "BLANK.KVD", fs::copy_options::overwrite_existing);
 }
 
-void BM_NumberBlankChecks(benchmark::State& state) {
-  program_bench::runEach(state, "wait 600s\n", checks::VORNA076, "the numbering", {.before = [](int) {
-                           freshBlanks();
-                           checks::LastCheckNumber = "1000";
-                         }});
-  program_bench::readCounter(state, static_cast<int64_t>(state.iterations()) * kBlanks);
+// A run of `procedure` over a fresh copy of the blank checks, on the real clock as the
+// user runs it: its batches back to back, sharing their transactions.
+void blankRun(benchmark::State& state, void (*procedure)()) {
+  program_bench::measure(
+      state,
+      [&](int) {
+        bool completed = false;
+        program_bench::runOnRealClock([&] {
+          procedure();
+          completed = rt::ProcedureResponse == rt::ResponseCompleted;
+        });
+        if (!completed) state.SkipWithError("the run did not go through every blank check");
+        return completed;
+      },
+      {.before = [](int) {
+        freshBlanks();
+        checks::LastCheckNumber = "1000";
+      }},
+      {program_bench::rowsRead(std::string(rec::BLANK.label))});
 }
 
-void BM_ResetBlankChecks(benchmark::State& state) {
-  program_bench::runEach(state, "wait 600s\n", checks::VORNA078, "the reset", {.before = [](int) { freshBlanks(); }});
-  program_bench::readCounter(state, static_cast<int64_t>(state.iterations()) * kBlanks);
-}
+void BM_NumberBlankChecks(benchmark::State& state) { blankRun(state, checks::VORNA076); }
+void BM_ResetBlankChecks(benchmark::State& state) { blankRun(state, checks::VORNA078); }
 
 // Straight in SQLite, as the runs do it: the checks taken in the descending order of their
 // numbers, then each one's number, key column and version written over the version taken
