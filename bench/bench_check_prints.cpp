@@ -320,15 +320,15 @@ void BM_DirectResetBlanks(benchmark::State& state) { directNumbering(state, true
 BENCHMARK(BM_PrintThousandChecksToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_LayoutAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_RenderAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_ThousandWriteBacks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_DirectThousandWriteBacks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ThousandWriteBacks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DirectThousandWriteBacks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_NumberBlankChecks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_DirectNumberBlanks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_ResetBlankChecks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_DirectResetBlanks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void ratios(program_bench::RatioReporter& r) {
-  r.ratio("BM_ThousandWriteBacks/iterations:3/real_time", "BM_DirectThousandWriteBacks/iterations:3/real_time",
+  r.ratio("BM_ThousandWriteBacks/iterations:1/real_time", "BM_DirectThousandWriteBacks/iterations:1/real_time",
           "1,000 write-backs");
   r.ratio("BM_NumberBlankChecks/iterations:2/real_time", "BM_DirectNumberBlanks/iterations:2/real_time",
           "numbering 10,000 blank checks");
