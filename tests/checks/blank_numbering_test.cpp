@@ -173,7 +173,9 @@ TEST_F(BlankNumbering, ACheckWrittenElsewhereBetweenTwoBatchesIsJudgedAsItNowSta
     blank.close();
     const auto p = blanks(30);
     auto rested = [&](int line) {
-      if (line == 2) EXPECT_EQ(testing_shell::OtherStation("change", rec::BLANK, p[25], c.field, c.value).finish(), 0);
+      if (line == 2) {
+        EXPECT_EQ(testing_shell::OtherStation("change", rec::BLANK, p[25], c.field, c.value).finish(), 0);
+      }
     };
     checks::LastCheckNumber = "100";
     const std::string script = std::string("wait 1\nwait 1\n") +
