@@ -9,9 +9,9 @@
 // write-backs of the run (one short transaction each: read the stored check, mark it,
 // count it down, write it) beside the same single-row transactions straight in SQLite.
 //
-// Numbering: 1,000 blank checks numbered by VORNA076 (one transaction per check through
-// the update routine) beside 1,000 single-row transactions straight in SQLite; the reset
-// VORNA078 beside a bare update of the same rows.
+// Numbering: 10,000 blank checks numbered by VORNA076 and numbered "0" again by the reset
+// VORNA078, each beside the same writes straight in SQLite, committed as the runs commit
+// (every 20 ms of work).
 //
 //   bench_check_prints [--benchmark_filter=...]   (files in a folder of this run under TMPDIR)
 #include <sqlite3.h>
@@ -42,7 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kRoot = program_bench::dataRoot("check-prints");
 constexpr int kChecks = 1000;
-constexpr int kBlanks = 1000;  // one commit each: on a disk, most of the time is its flush
+constexpr int kBlanks = 10000;
 
 void fillCheck(rt::Record& r, int64_t i, std::mt19937_64& e) {
   r.setNumber(rec::CHE_CHECKID, rt::Decimal(i + 1));
@@ -231,7 +231,7 @@ void BM_DirectThousandWriteBacks(benchmark::State& state) {
   program_bench::readCounter(state, static_cast<int64_t>(state.iterations()) * kChecks);
 }
 
-// BLANK.KVD with 1,000 blank checks numbered "0".
+// BLANK.KVD with 10,000 blank checks numbered "0".
 void freshBlanks() {
   program_bench::inFolder(kRoot);
   if (!fs::exists("BLANK.pristine")) {
@@ -246,32 +246,49 @@ void freshBlanks() {
   fs::copy_file("BLANK.pristine", "BLANK.KVD", fs::copy_options::overwrite_existing);
 }
 
-void BM_NumberBlankChecks(benchmark::State& state) {
-  program_bench::runEach(state, "wait 600s\n", checks::VORNA076, "the numbering", {.before = [](int) {
-                           freshBlanks();
-                           checks::LastCheckNumber = "1000";
-                         }});
-  program_bench::readCounter(state, static_cast<int64_t>(state.iterations()) * kBlanks);
+// A run of `procedure` over a fresh copy of the blank checks, on the real clock as the
+// user runs it: its batches back to back, sharing their transactions.
+void blankRun(benchmark::State& state, void (*procedure)()) {
+  program_bench::measure(
+      state,
+      [&](int) {
+        bool completed = false;
+        program_bench::runOnRealClock([&] {
+          procedure();
+          completed = rt::ProcedureResponse == rt::ResponseCompleted;
+        });
+        if (!completed) state.SkipWithError("the run did not go through every blank check");
+        return completed;
+      },
+      {.before = [](int) {
+        freshBlanks();
+        checks::LastCheckNumber = "1000";
+      }},
+      {program_bench::rowsRead(std::string(rec::BLANK.label))});
 }
 
-void BM_ResetBlankChecks(benchmark::State& state) {
-  program_bench::runEach(state, "wait 600s\n", checks::VORNA078, "the reset", {.before = [](int) { freshBlanks(); }});
-  program_bench::readCounter(state, static_cast<int64_t>(state.iterations()) * kBlanks);
-}
+void BM_NumberBlankChecks(benchmark::State& state) { blankRun(state, checks::VORNA076); }
+void BM_ResetBlankChecks(benchmark::State& state) { blankRun(state, checks::VORNA078); }
 
-// Straight in SQLite: each check's number and its key column written, in one transaction
-// per check (numbering) or in one transaction for all (the reset's bare update).
-void directNumbering(benchmark::State& state, bool oneTransaction) {
+// Straight in SQLite, as the runs do it: the checks taken in the descending order of their
+// numbers, then each one's number, key column and version written over the version taken
+// (so that a check another station wrote meanwhile is not written over), the writes
+// committed as the runs commit them: the first commit after 20 ms of work in one
+// transaction.
+void directNumbering(benchmark::State& state, bool reset) {
+  using Clock = std::chrono::steady_clock;
   const std::string keyCol = rt::schema::keyColumn(program_bench::keyNumber(rec::BLANK, rec::CHE1_KEYCHECKNUMBER));
   for (auto _ : state) {
     state.PauseTiming();
     freshBlanks();
     sqlite3* db = nullptr;
     sqlite3_open("BLANK.KVD", &db);
+    sqlite3_exec(db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);  // as the file layer sets it
     sqlite3_stmt *rows = nullptr, *write = nullptr;
+    sqlite3_prepare_v2(db, ("UPDATE records SET rec = ?1, ver = ver + 1, " + keyCol + " = ?2 WHERE id = ?3 AND ver = ?4").c_str(),
+                       -1, &write, nullptr);
+    state.ResumeTiming();
     sqlite3_prepare_v2(db, ("SELECT id, rec, ver FROM records ORDER BY " + keyCol + " DESC, id").c_str(), -1, &rows, nullptr);
-    sqlite3_prepare_v2(db, ("UPDATE records SET rec = ?1, ver = ?2, " + keyCol + " = ?3 WHERE id = ?4").c_str(), -1,
-                       &write, nullptr);
     struct Row {
       int64_t id, ver;
       rt::Record r{rec::BLANK};
@@ -282,24 +299,31 @@ void directNumbering(benchmark::State& state, bool oneTransaction) {
       std::copy_n(static_cast<const unsigned char*>(sqlite3_column_blob(rows, 1)), row.r.size(), row.r.bytes());
       all.push_back(std::move(row));
     }
-    state.ResumeTiming();
+    sqlite3_finalize(rows);
     int64_t n = 1000;
-    if (oneTransaction) sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bool open = false;
+    Clock::time_point began;
     for (Row& row : all) {
-      if (!oneTransaction) sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-      row.r.setString(rec::CHE1_CHECKNUMBER, oneTransaction ? std::string("0") : std::to_string(++n));
+      if (!open) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        open = true;
+        began = Clock::now();
+      }
+      row.r.setString(rec::CHE1_CHECKNUMBER, reset ? std::string("0") : std::to_string(++n));
       const std::string key = rt::keys::encode(rec::CHE1_KEYCHECKNUMBER, row.r.bytes());
       sqlite3_bind_blob(write, 1, row.r.bytes(), static_cast<int>(row.r.size()), SQLITE_STATIC);
-      sqlite3_bind_int64(write, 2, row.ver + 1);
-      sqlite3_bind_blob(write, 3, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_int64(write, 4, row.id);
+      sqlite3_bind_blob(write, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(write, 3, row.id);
+      sqlite3_bind_int64(write, 4, row.ver);
       sqlite3_step(write);
       sqlite3_reset(write);
-      if (!oneTransaction) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      if (Clock::now() - began >= std::chrono::milliseconds(20)) {
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        open = false;
+      }
     }
-    if (oneTransaction) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (open) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     state.PauseTiming();
-    sqlite3_finalize(rows);
     sqlite3_finalize(write);
     sqlite3_close(db);
     state.ResumeTiming();
@@ -313,20 +337,20 @@ void BM_DirectResetBlanks(benchmark::State& state) { directNumbering(state, true
 BENCHMARK(BM_PrintThousandChecksToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_LayoutAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_RenderAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_ThousandWriteBacks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_DirectThousandWriteBacks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ThousandWriteBacks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DirectThousandWriteBacks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_NumberBlankChecks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_DirectNumberBlanks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_ResetBlankChecks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_DirectResetBlanks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void ratios(program_bench::RatioReporter& r) {
-  r.ratio("BM_ThousandWriteBacks/iterations:3/real_time", "BM_DirectThousandWriteBacks/iterations:3/real_time",
+  r.ratio("BM_ThousandWriteBacks/iterations:1/real_time", "BM_DirectThousandWriteBacks/iterations:1/real_time",
           "1,000 write-backs");
   r.ratio("BM_NumberBlankChecks/iterations:2/real_time", "BM_DirectNumberBlanks/iterations:2/real_time",
-          "numbering 1,000 blank checks");
+          "numbering 10,000 blank checks");
   r.ratio("BM_ResetBlankChecks/iterations:2/real_time", "BM_DirectResetBlanks/iterations:2/real_time",
-          "the reset of 1,000 blank checks");
+          "the reset of 10,000 blank checks");
 }
 
 }  // namespace

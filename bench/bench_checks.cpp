@@ -27,10 +27,11 @@
 //
 // The check search (VORNA025) over the 100,000 checks, tagging what it finds: argument 0
 // a last name beginning with "jo" (the last-name key read from JO on, stopped by the
-// first name past it: records_read is that range plus one, name_range the range), beside
-// the same keyed walk in SQLite; argument 1 an amount alone (no key: every check read),
-// beside a bare SQLite scan decoding the amount of every check. file_rows: the rows the
-// file layer read for the search.
+// first name past it: records_read is that range plus one), beside the same keyed walk in
+// SQLite; argument 1 an amount alone (no key: every check read), beside a bare SQLite scan
+// decoding the amount of every check. Each bare side tags its matches in the tag file as
+// the search does (in one transaction; tagged counts them). file_rows: the rows the file
+// layer read for the search.
 //
 // The check register's "Print Tagged Report" (VORNA024) over 10,000 printed checks, every
 // one tagged, into a PDF file through the real run and printer path: pages, pages/s and
@@ -807,42 +808,119 @@ void BM_CheckSearch(benchmark::State& state) {
   untagRegister();
 }
 
-// The last names from JO on in the key's order, each decoded and tested, up to the first
-// that does not begin with JO, which is read too.
-void BM_CheckSearchByName_Sqlite(benchmark::State& state) {
+// The matches tagged as the search tags them, straight in SQLite: a row of the tag file
+// for each, in the register's table with the check's id as its value, all in one
+// transaction; taken away again with the clock stopped, so that every run tags afresh.
+class BareTags {
+ public:
+  BareTags() {
+    rt::DataFile(rec::TagFile_).create();
+    sqlite3_open_v2((kRoot / "TagFile_.KVD").c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_prepare_v2(db_, "INSERT INTO records(ver, rec, k0, k1) VALUES(1, ?1, ?2, ?3)", -1, &insert_, nullptr);
+    sqlite3_prepare_v2(db_, "DELETE FROM records WHERE id >= ?1", -1, &remove_, nullptr);
+  }
+  ~BareTags() {
+    sqlite3_finalize(insert_);
+    sqlite3_finalize(remove_);
+    sqlite3_close(db_);
+  }
+  BareTags(const BareTags&) = delete;
+  BareTags& operator=(const BareTags&) = delete;
+
+  // A match: the check just loaded into `check` from the row of pointer `id`.
+  void found(int64_t id, const rt::Record& check) {
+    matches_.emplace_back(id, check.getText(rec::CHE_CHECKID));
+  }
+  void tag() {
+    sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (const auto& [id, value] : matches_) {
+      tag_.clear();
+      tag_.setInt(rec::TF__TBL, rec::PrintedChecksTagTable);
+      tag_.setInt(rec::TF__PTR, id);
+      tag_.setString(rec::TF__VAL, value);
+      const std::string byPointer = *rt::keys::stored(rec::TF__PTRKEY, tag_.bytes());
+      const std::string byValue = *rt::keys::stored(rec::TF__VALKEY, tag_.bytes());
+      sqlite3_bind_blob(insert_, 1, tag_.bytes(), static_cast<int>(tag_.size()), SQLITE_STATIC);
+      sqlite3_bind_blob(insert_, 2, byPointer.data(), static_cast<int>(byPointer.size()), SQLITE_STATIC);
+      sqlite3_bind_blob(insert_, 3, byValue.data(), static_cast<int>(byValue.size()), SQLITE_STATIC);
+      sqlite3_step(insert_);
+      sqlite3_reset(insert_);
+      if (first_ == 0) first_ = sqlite3_last_insert_rowid(db_);
+    }
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    tagged_ += static_cast<int64_t>(matches_.size());
+    matches_.clear();
+  }
+  void untag() {
+    sqlite3_bind_int64(remove_, 1, first_);
+    sqlite3_step(remove_);
+    sqlite3_reset(remove_);
+    first_ = 0;
+  }
+  int64_t tagged() const { return tagged_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt *insert_ = nullptr, *remove_ = nullptr;
+  rt::Record tag_{rec::TagFile_};
+  std::vector<std::pair<int64_t, std::string>> matches_;
+  int64_t first_ = 0, tagged_ = 0;
+};
+
+// A search's bare counterpart: the rows of `select` over the checks, each loaded and
+// tested by `test` until `stop` says the key order has passed the matches, and the
+// matches tagged.
+void bareSearch(benchmark::State& state, const std::string& select, const std::function<void(sqlite3_stmt*)>& bind,
+                const std::function<bool(const rt::Record&)>& test,
+                const std::function<bool(const rt::Record&)>& stop = {}) {
   inChecksFolder();
+  untagRegister();
   program_bench::Sqlite q(kRoot, rec::CHECKS);
-  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::CHECKS, rec::CHE_KEYLASTNAME));
-  q.prepare("SELECT " + rt::schema::rowColumns(rec::CHECKS) + " FROM records WHERE " + col + " >= ?1 ORDER BY " +
-            col + ", id");
+  q.prepare(select);
+  BareTags tags;
   rt::Record r(rec::CHECKS);
-  r.setString(rec::CHE_LASTNAME, kLastNameFrom);
-  const std::string from = rt::keys::encode(rec::CHE_KEYLASTNAME, r.bytes());
-  int64_t read = 0, range = 0;
+  int64_t read = 0;
   for (auto _ : state) {
-    sqlite3_bind_blob(q.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+    if (bind) bind(q.s);
     while (sqlite3_step(q.s) == SQLITE_ROW) {
       program_bench::loadRow(q.s, r);
       ++read;
-      if (!beginsLastName(r)) break;
-      ++range;
+      if (stop && stop(r)) break;
+      if (test(r)) tags.found(sqlite3_column_int64(q.s, rt::schema::kColId), r);
     }
     sqlite3_reset(q.s);
+    tags.tag();
+    state.PauseTiming();
+    tags.untag();
+    state.ResumeTiming();
   }
   program_bench::readCounter(state, read);
-  state.counters["name_range"] = benchmark::Counter(static_cast<double>(range), benchmark::Counter::kAvgIterations);
+  state.counters["tagged"] = benchmark::Counter(static_cast<double>(tags.tagged()), benchmark::Counter::kAvgIterations);
+}
+
+// The last names from JO on in the key's order, each decoded and tested, up to the first
+// that does not begin with JO, which is read too.
+void BM_CheckSearchByName_Sqlite(benchmark::State& state) {
+  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::CHECKS, rec::CHE_KEYLASTNAME));
+  rt::Record from(rec::CHECKS);
+  from.setString(rec::CHE_LASTNAME, kLastNameFrom);
+  const std::string key = rt::keys::encode(rec::CHE_KEYLASTNAME, from.bytes());
+  bareSearch(
+      state, "SELECT " + rt::schema::rowColumns(rec::CHECKS) + " FROM records WHERE " + col + " >= ?1 ORDER BY " + col + ", id",
+      [&](sqlite3_stmt* s) { sqlite3_bind_blob(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT); },
+      [](const rt::Record&) { return true; }, [](const rt::Record& r) { return !beginsLastName(r); });
 }
 
 // Every check in file order, its amount decoded and compared.
 void BM_CheckSearchByAmount_Sqlite(benchmark::State& state) {
   inChecksFolder();
   const rt::Decimal amount = firstAmount();
-  program_bench::walk(state, kRoot, rec::CHECKS, program_bench::selectInOrder(rec::CHECKS, nullptr),
-                      [&](const rt::Record& r) { return r.getDecimal(rec::CHE_AMOUNT) == amount; });
+  bareSearch(state, program_bench::selectInOrder(rec::CHECKS, nullptr), {},
+             [&](const rt::Record& r) { return r.getDecimal(rec::CHE_AMOUNT) == amount; });
 }
 
 BENCHMARK(BM_CheckSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_CheckSearchByName_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckSearchByName_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CheckSearchByAmount_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // ---- The register of the tagged printed checks ----
@@ -890,8 +968,10 @@ BENCHMARK(BM_RegisterToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 BENCHMARK(BM_RegisterScan_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ratios(program_bench::RatioReporter& r) {
+  r.ratio("BM_CheckSearch/0/iterations:3/real_time", "BM_CheckSearchByName_Sqlite/iterations:3/real_time",
+          "check search, last names beginning with jo, over the bare keyed walk and tags");
   r.ratio("BM_CheckSearch/1/iterations:3/real_time", "BM_CheckSearchByAmount_Sqlite/iterations:3/real_time",
-          "check search, an amount alone, over a bare scan");
+          "check search, an amount alone, over a bare scan and tag");
   r.ratio("BM_RegisterToPdf/iterations:3/real_time", "BM_RegisterScan_Sqlite/real_time",
           "register of 10,000 checks to PDF over its scan");
 }

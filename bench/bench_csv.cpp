@@ -201,35 +201,7 @@ fs::path enterFreshFolder(const fs::path& dir) {
   return old;
 }
 
-// ---- The program on its real clock ----
-
-// Runs `body` as a program thread on the real clock, as the program runs; message boxes
-// are answered OK. The number of messages shown.
-int runOnRealClock(std::function<void()> body) {
-  int messages = 0;
-  std::ostringstream transcript;
-  rt::HeadlessPresenter presenter(transcript);
-  rt::Program program(presenter, rt::Program::Options{false});
-  program.start(std::move(body));
-  // Resting with nothing to answer: a batch window's last hundredth, or stuck for good.
-  // Batches back to back never rest: an import of a million names runs for many minutes.
-  int quiet = 0;
-  while (program.waitIdle(std::chrono::hours(3)) && !program.ended()) {
-    bool answered = false;
-    for (const auto& p : presenter.pending()) {
-      program.answer(p.id(), rt::DialogAnswer{rt::button::Ok, std::nullopt});
-      presenter.answered(p.id(), "Ok");
-      answered = true;
-      ++messages;
-    }
-    if (answered) quiet = 0;
-    else if (++quiet > 100) break;
-    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  program.stop();
-  program.wait();
-  return messages;
-}
+using program_bench::runOnRealClock;
 
 const fs::path kCsv = kRoot / "names.csv";
 

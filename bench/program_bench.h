@@ -28,6 +28,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -353,6 +354,37 @@ inline void runEach(benchmark::State& state, const std::string& script, const st
         return false;
       },
       untimed, tallies);
+}
+
+// Runs `body` as a program thread on the real clock, as the program runs (after the
+// benchmark's program ended), so that batch windows run their batches back to back and
+// share their transactions as they do for the user; message boxes are answered OK. The
+// number of messages shown.
+inline int runOnRealClock(std::function<void()> body) {
+  endProgram();
+  int messages = 0;
+  std::ostringstream transcript;
+  rt::HeadlessPresenter presenter(transcript);
+  rt::Program program(presenter, rt::Program::Options{false});
+  program.start(std::move(body));
+  // Resting with nothing to answer: a batch window's last hundredth, or stuck for good.
+  // Batches back to back never rest: an import of a million names runs for many minutes.
+  int quiet = 0;
+  while (program.waitIdle(std::chrono::hours(3)) && !program.ended()) {
+    bool answered = false;
+    for (const auto& p : presenter.pending()) {
+      program.answer(p.id(), rt::DialogAnswer{rt::button::Ok, std::nullopt});
+      presenter.answered(p.id(), "Ok");
+      answered = true;
+      ++messages;
+    }
+    if (answered) quiet = 0;
+    else if (++quiet > 100) break;
+    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  program.stop();
+  program.wait();
+  return messages;
 }
 
 // A printer that counts the pages it is given and the bytes of their files, and throws

@@ -8,12 +8,15 @@
 
 #include "checks/check_globals.h"
 #include "checks/checks.h"
+#include "runtime/file/file_error.h"
 #include "runtime/value/decimal.h"
 #include "runtime/window/program.h"
 #include "shell/procedure.h"
 #include "shell/process.h"
 #include "shell/record_update.h"
 #include "shell/records/checks.h"
+#include "shell/saved_error.h"
+#include "shell/warnings.h"
 
 namespace checks {
 namespace {
@@ -41,6 +44,13 @@ class ResetNumbers : public shell::Process {
 // A check whose number another station changed since the run took it (its own numbering
 // run, or a reset) is left as that station numbered it, and counted: numbered again here,
 // it would get a second number.
+//
+// The numbers are written in the transaction the run's batches share for about 20 ms,
+// not in one transaction per check: a commit costs far more than a check, and another
+// station still waits at most those 20 ms and one commit. Within the transaction no
+// other station can write, so the number read is the number written over; only a check
+// read just before the transaction began can have changed, and its write is refused
+// (89): it is read again and judged as it now stands.
 class NumberChecks : public shell::Process {
  public:
   NumberChecks() : Process(blankChecks()) {}
@@ -56,28 +66,70 @@ class NumberChecks : public shell::Process {
   void taking(const rt::Record& check) override { taken_[file().pointer()] = check.getString(rec::CHE1_CHECKNUMBER); }
 
   bool act() override {
-    if (taken_[file().pointer()] != file().rec.getString(rec::CHE1_CHECKNUMBER)) {
-      ++theirs_;
-      return true;
+    const bool fresh = !batches().open();
+    if (!batches().begin()) {
+      // Another station held the file beyond the wait, as the update routine reports it.
+      shell::SaveFileError();
+      shell::ShowWarning(34, shell::labelWordOf(rec::BLANK), "Update");
+      return false;
     }
+    if (fresh) lastCommitted_ = LastCheckNumber;
+    const std::string& taken = taken_[file().pointer()];
     const std::string next = (rt::Decimal::read(LastCheckNumber) + 1).plain();
     if (next.size() > kCheckNumberLength) {
       // Cut to ten characters it would repeat numbers already given.
+      commit();  // before the message waits for the user
       rt::message("The check number after " + LastCheckNumber + " does not fit in the ten characters of a check number. "
                   "The checks from here on were not numbered.",
                   "Set Check Numbers", rt::MessageIcon::Exclamation);
       stop();
       return true;
     }
-    file().rec.setString(rec::CHE1_CHECKNUMBER, next);
-    if (shell::UpdateBlankRecord(0) != shell::RecordWritten) return false;
+    bool numbered = false;
+    const auto number = [&](rt::Record& check) {
+      if (check.getString(rec::CHE1_CHECKNUMBER) != taken) return false;
+      check.setString(rec::CHE1_CHECKNUMBER, next);
+      return numbered = true;
+    };
+    if (number(file().rec) && !file().put()) {
+      if (rt::errorCode() != rt::kRecordChangedByAnotherStation) return refused();
+      numbered = false;
+      if (!shell::changeStoredRecord(file(), number)) return refused();
+    }
+    if (!numbered) {
+      ++theirs_;
+      return true;
+    }
     LastCheckNumber = next;
     return true;
   }
 
+  // The numbers given since the transaction began are not in the file: the last number
+  // used is the last one that is.
+  void writesLost() override { LastCheckNumber = lastCommitted_; }
+
  private:
+  void commit() {
+    if (!batches().commit()) writesLost();
+  }
+
+  // A write that failed: the checks numbered before it are committed, the update
+  // routine's warning tells of it, and its error stays for warning 31, which follows.
+  bool refused() {
+    const int code = rt::errorCode();
+    const std::string systemCode = rt::fileErrorCode(), systemText = rt::fileErrorText();
+    shell::SaveFileError();
+    commit();
+    shell::ShowWarningWithText(15, code == rt::kRecordChangedByAnotherStation ? "Record Changed by Another Station"
+                                                                               : shell::labelWordOf(rec::BLANK));
+    if (code == rt::kFileSystemError) rt::setFileSystemError(systemCode, systemText);
+    else rt::setError(code);
+    return false;
+  }
+
   std::unordered_map<int32_t, std::string> taken_;  // each check's number when taken
   int64_t theirs_ = 0;
+  std::string lastCommitted_;  // the last number used as the open transaction began
 };
 
 class LastNumberWindow : public shell::PlainWindow {

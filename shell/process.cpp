@@ -131,7 +131,9 @@ bool Process::oneBatch() {
 
 // Commits what the batches wrote; a commit that fails is a failed write.
 void Process::settle() {
-  if (shared_ && !shared_->commit()) failed_ = true;
+  if (!shared_ || shared_->commit()) return;
+  failed_ = true;
+  writesLost();
 }
 
 // The next record the view yields; false at the end, or after a read error (warning 35),

@@ -86,6 +86,9 @@ class Process {
 
   // Each record as the snapshot takes it, before the first act().
   virtual void taking(const rt::Record& record) { (void)record; }
+  // The shared transaction's commit failed: nothing written since its begin() is in the
+  // file (a failed write is reported next).
+  virtual void writesLost() {}
 
   // Called from act(): the run ends before the current record, neither completed nor
   // with warning 31 (the process has said why).
@@ -93,6 +96,8 @@ class Process {
 
   rt::DataFile& file() { return *file_; }
   rt::View& view() { return view_; }
+  // The transaction the run's writes share; an act() of its own joins it with begin().
+  SharedBatches& batches() { return *shared_; }
   ProgressWindow& progress() { return *progress_; }
   int32_t request() const { return request_; }
   const ProcessSetup& setup() const { return setup_; }

@@ -10,6 +10,7 @@
 #include "shell/file_use.h"
 #include "shell/progress_window.h"
 #include "shell/records/tagfile.h"
+#include "shell/shared_batches.h"
 #include "shell/tagging.h"
 #include "runtime/value/gcc_restrict.h"
 
@@ -159,7 +160,7 @@ ZR_GCC12_RESTRICT_QUIET_END
 
 QbeSearch::Copy QbeSearch::copyOf(const QbeField& f) const {
   const std::string text = textOf(f);
-  return {evaluatorOf(f) == QbeEvaluator::Number ? text : rt::upper(text), numberOf(f)};
+  return {evaluatorOf(f) == QbeEvaluator::Number ? text : rt::upper(text), numberOf(f), rt::Decimal::read(f.upper)};
 }
 
 int QbeSearch::begin() {
@@ -195,6 +196,7 @@ void QbeSearch::position() {
         copies_[i] = copyOf(f);  // a criterion moved to its start is the one restored
         order_ = Order::Key;
         total_ = file_.records();
+        chooseTests();
         return;
       }
     }
@@ -208,6 +210,16 @@ void QbeSearch::position() {
     file_.setFileOrder();
     total_ = file_.records();
   }
+  chooseTests();
+}
+
+void QbeSearch::chooseTests() {
+  stopIndex_ = fields_.size();
+  tests_.clear();
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (stop_ != 0 && fields_[i].control == stop_ && stopIndex_ == fields_.size()) stopIndex_ = i;
+    else if (fields_[i].matchType != 0) tests_.push_back(i);
+  }
 }
 
 bool QbeSearch::matches(size_t i) const {
@@ -217,7 +229,7 @@ bool QbeSearch::matches(size_t i) const {
     case QbeEvaluator::Text:
       return MatchText(f.matchType, std::string_view(textOf(f)).substr(0, kTextLimit), c.text, f.upper);
     case QbeEvaluator::Number:
-      return MatchNumber(f.matchType, numberOf(f), c.number, rt::Decimal::read(f.upper));
+      return MatchNumber(f.matchType, numberOf(f), c.number, c.upper);
     case QbeEvaluator::Other:
       return MatchOther(f.matchType, textOf(f), c.text);
   }
@@ -239,15 +251,12 @@ bool QbeSearch::step() {
     return false;
   }
   ++read_;
-  const auto stopAt = std::find_if(fields_.begin(), fields_.end(),
-                                   [this](const QbeField& f) { return stop_ != 0 && f.control == stop_; });
-  const size_t stopIndex = static_cast<size_t>(stopAt - fields_.begin());
-  if (stopAt != fields_.end() && !matches(stopIndex)) {
+  if (stopIndex_ < fields_.size() && !matches(stopIndex_)) {
     ended_ = true;  // the key order has passed the matching records
     return false;
   }
-  for (size_t i = 0; i < fields_.size(); ++i)
-    if (i != stopIndex && fields_[i].matchType != 0 && !matches(i)) return false;
+  for (const size_t i : tests_)
+    if (!matches(i)) return false;
   ++found_;
   return true;
 }
@@ -261,8 +270,11 @@ void QbeSearch::show(ProgressWindow& p) const {
 
 // Runs the walk behind the progress window, a batch of records at a time, until
 // it ends or `onMatch` stops it at a match (true). Cancel ends it as if no record were
-// left. True when it stopped at a match.
-bool QbeSearch::walk(const std::function<bool()>& onMatch, const std::function<void()>& batchEnded) {
+// left. True when it stopped at a match. With `writes`, what `onMatch` writes to that
+// file goes into the transaction that batches share for about 20 ms, as the import's do:
+// a commit writes to the disk, which costs far more than a tag. It is committed before
+// the window looks for input again, so that other windows never wait on it.
+bool QbeSearch::walk(const std::function<bool()>& onMatch, rt::DataFile* writes) {
   if (ended_) return false;
   std::optional<ProgressWindow> window;
   if (progress_.empty()) window.emplace();
@@ -270,12 +282,19 @@ bool QbeSearch::walk(const std::function<bool()>& onMatch, const std::function<v
   ProgressWindow& p = *window;
   p.setTitle("Searching for Matching Records");
   show(p);
+  std::optional<SharedBatches> shared;
+  if (writes) shared.emplace(*writes, p);
   bool stopped = false;
   const auto batch = [&] {
-    for (int i = 0; i < kBatch && !ended_ && !stopped; ++i)
-      if (step()) stopped = onMatch();
-    if (batchEnded) batchEnded();
-    show(p);
+    do {
+      for (int i = 0; i < kBatch && !ended_ && !stopped; ++i)
+        if (step()) {
+          if (shared) shared->begin();  // not had: each write commits on its own, or says why it failed
+          stopped = onMatch();
+        }
+      show(p);
+    } while (!stopped && !ended_ && shared && shared->more());
+    if (shared) shared->commit();
     return stopped || ended_;
   };
   // The scan reads ahead, as a report's does: a row one fetch old is as good as the
@@ -287,25 +306,18 @@ bool QbeSearch::walk(const std::function<bool()>& onMatch, const std::function<v
   return stopped;
 }
 
-// The tags of one batch of records go into one transaction of the tag file: a commit
-// writes to the disk, which costs far more than a tag. It ends before the other windows
-// get their turn, so that their tags never wait on it.
 int32_t QbeSearch::markMatches() {
   const bool tag = action_ == kQbeSelect;
   useFile(rec::TagFile_);
   rt::DataFile& tags = dataFile(rec::TagFile_);
-  bool streaming = false, refused = false;
+  bool refused = false;
   walk(
       [&] {
-        if (!streaming) streaming = tags.stream();
         const int32_t pointer = file_.pointer();
         refused = !(tag ? SetTag_(table_, pointer, tagValue_ ? tagValue_() : std::string()) : ClrTag_(table_, pointer));
         return refused;
       },
-      [&] {
-        if (streaming) tags.flush();
-        streaming = false;
-      });
+      &tags);
   releaseFile(rec::TagFile_);
   if (refused) {
     // The search ends with what it could tag; the user has been told why.

@@ -119,6 +119,7 @@ class QbeSearch {
   struct Copy {
     std::string text;
     rt::Decimal number;
+    rt::Decimal upper;  // the upper limit as a number, read once rather than per record
   };
 
   QbeEvaluator evaluatorOf(const QbeField& f) const;
@@ -128,9 +129,10 @@ class QbeSearch {
   void blank(QbeField& f);
   bool matches(size_t index) const;
   void position();
+  void chooseTests();
   bool readNext();
   bool step();
-  bool walk(const std::function<bool()>& onMatch, const std::function<void()>& batchEnded = {});
+  bool walk(const std::function<bool()>& onMatch, rt::DataFile* writes = nullptr);
   void show(ProgressWindow& p) const;
   void endOfMatches();
 
@@ -147,6 +149,10 @@ class QbeSearch {
   int action_ = kQbeCancel;
   Order order_ = Order::File;
   int stop_ = 0;
+  // The field whose key orders the scan and ends it (fields_.size() when none), and the
+  // other fields each record is tested against.
+  size_t stopIndex_ = 0;
+  std::vector<size_t> tests_;
   bool started_ = false, ended_ = false;
   int32_t read_ = 0, found_ = 0;
   int64_t total_ = 0;

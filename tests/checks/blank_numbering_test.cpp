@@ -155,6 +155,42 @@ TEST_F(BlankNumbering, ACheckAnotherStationNumberedMeanwhileIsLeftOut) {
   EXPECT_EQ(checks::LastCheckNumber, "129");
 }
 
+// The 26th check is read as the first batch ends, before the second batch's transaction
+// begins: another station that writes it in between is seen at the write. Its number
+// changed: the check keeps it and is counted. Another field changed: the check is
+// numbered all the same, over that station's version, which keeps its change.
+TEST_F(BlankNumbering, ACheckWrittenElsewhereBetweenTwoBatchesIsJudgedAsItNowStands) {
+  const struct {
+    const char* field;
+    const char* value;
+    const char* number;  // the 26th check's number after the run
+    const char* last;
+    bool counted;
+  } cases[] = {{"CHE1:CHECKNUMBER", "9000", "9000", "129", true}, {"CHE1:FIRSTNAME", "Theirs", "126", "130", false}};
+  for (const auto& c : cases) {
+    rt::DataFile blank(rec::BLANK);
+    ASSERT_TRUE(blank.open() && blank.empty());
+    blank.close();
+    const auto p = blanks(30);
+    auto rested = [&](int line) {
+      if (line == 2) {
+        EXPECT_EQ(testing_shell::OtherStation("change", rec::BLANK, p[25], c.field, c.value).finish(), 0);
+      }
+    };
+    checks::LastCheckNumber = "100";
+    const std::string script = std::string("wait 1\nwait 1\n") +
+                               (c.counted ? "expect message \"Set Check Numbers\" \"1 blank check was left out: another "
+                                            "station numbered it meanwhile.\"\nanswer Ok\n"
+                                          : "expect no message\n");
+    EXPECT_EQ(play(script, [&] { checks::VORNA076(); }, rested), 0) << c.field << transcript;
+    EXPECT_EQ(number(p[25]), c.number) << c.field;
+    EXPECT_EQ(number(p[24]), "125") << c.field;
+    EXPECT_EQ(number(p[29]), c.last) << c.field;
+    EXPECT_EQ(checks::LastCheckNumber, c.last) << c.field;
+    EXPECT_EQ(stored(rec::BLANK, p[25])->rec.getText(rec::CHE1_FIRSTNAME), c.counted ? "Ann" : "Theirs") << c.field;
+  }
+}
+
 // Another station holds the file: the write fails, warning 31 follows its own warning,
 // and the run ends without claiming it completed; the last number stays the last given.
 TEST_F(BlankNumbering, AFailedWriteEndsTheRunWithWarning31) {
