@@ -805,8 +805,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto a = times_.find(name), b = times_.find(other), e = times_.find(roundTrip);
     const std::string what = (label.empty() ? name : label) + " less one event round trip";
     if (a != times_.end() && b != times_.end() && e != times_.end() && b->second > 0)
-      std::printf("ratio %8.2f  aim %5.3g  %s (%.3g ms) over %s\n", (a->second - e->second) / b->second, aim,
-                  what.c_str(), e->second, other.c_str());
+      std::printf("ratio %8.2f  aim %5.3g  %s (%.3g ms) over %s%s\n", (a->second - e->second) / b->second, aim,
+                  what.c_str(), e->second, other.c_str(), rowsRead(name, other).c_str());
     else
       std::printf("ratio        -  aim %5.3g  %s over %s (not measured)\n", aim, what.c_str(), other.c_str());
   }
