@@ -3,7 +3,9 @@
 //   the card list over 100,000 cards, driven as a user drives it (an event, then until the
 //   program rests): opening it (its first page and the first and last business names for
 //   the thumb stops), a page down, a locator keystroke, a thumb drag; beside
-//   BM_CardPage_Sqlite, the bare keyset query for one page in business-name order;
+//   BM_CardPage_Sqlite, the bare keyset query for one page in business-name order (for
+//   the opening BM_CardOpen_Sqlite: the file opened, the first page and the key's first
+//   and last record), each taken less one BM_EventRoundTrip, an event the list ignores;
 //   BM_CardStyle3  the third card style over 10,000 cards, each with a stored picture, run
 //                  as the user runs it on a clock that does not wait, the printer counting
 //                  the pages and their files' size; beside BM_CardWalk_Sqlite, every card
@@ -118,12 +120,26 @@ void BM_CardThumbDrag(benchmark::State& state) {
   onList(state, [](Bench& b, int n) { b.drag(2 + (n * 37) % 97); });
 }
 
-void BM_CardPage_Sqlite(benchmark::State& state) {
-  static const int rows = bench().rowsOf("?Cards");
-  program_bench::keysetPage(state, kRoot / "list", rec::CARDS, rec::CAR_KEYBUSINESSNAME, rows, [](rt::Record& r, int n) {
-    r.setString(rec::CAR_BUSINESSNAME, std::string(1, static_cast<char>('A' + n % 26)) + static_cast<char>('a' + (n / 26) % 26));
-  });
+// An event the list takes and does nothing with: what every list operation costs besides
+// its work.
+void BM_EventRoundTrip(benchmark::State& state) {
+  onList(state, [](Bench& b, int) { b.nothing(); });
 }
+
+void cardPage(benchmark::State& state, program_bench::ListReads how) {
+  static const int rows = bench().rowsOf("?Cards");
+  program_bench::listReads(state, kRoot / "list", rec::CARDS, rec::CAR_KEYBUSINESSNAME, rows,
+                           [how](rt::Record& r, int n) {
+                             if (how.opens) return;  // the list opens at its first card
+                             r.setString(rec::CAR_BUSINESSNAME, std::string(1, static_cast<char>('A' + n % 26)) +
+                                                                    static_cast<char>('a' + (n / 26) % 26));
+                           },
+                           how);
+}
+void BM_CardPage_Sqlite(benchmark::State& state) { cardPage(state, {.opens = false, .stops = false}); }
+// The opening's: the file opened, the first page and the key's first and last record for
+// the thumb's stops.
+void BM_CardOpen_Sqlite(benchmark::State& state) { cardPage(state, {.opens = true, .stops = true}); }
 
 // ---- Style 3 ----
 
@@ -227,11 +243,13 @@ void BM_ClearDeletes_Sqlite(benchmark::State& state) {
 }
 
 // The work happens in the program's thread: wall time is what the user waits.
+BENCHMARK(BM_EventRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CardListOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CardPageDown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CardLocatorKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CardThumbDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CardPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CardOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CardStyle3)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_CardWalk_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ClearCards)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -239,9 +257,10 @@ BENCHMARK(BM_ClearDeletes_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(1)-
 
 // Each operation over its bare counterpart.
 void ratios(program_bench::RatioReporter& r) {
-  for (const char* op : {"BM_CardListOpen/real_time", "BM_CardPageDown/real_time", "BM_CardLocatorKeystroke/real_time",
-                         "BM_CardThumbDrag/real_time"})
-    r.ratio(op, "BM_CardPage_Sqlite/real_time");
+  const std::string event = "BM_EventRoundTrip/real_time";
+  r.eventRatio("BM_CardListOpen/real_time", "BM_CardOpen_Sqlite/real_time", event);
+  for (const char* op : {"BM_CardPageDown/real_time", "BM_CardLocatorKeystroke/real_time", "BM_CardThumbDrag/real_time"})
+    r.eventRatio(op, "BM_CardPage_Sqlite/real_time", event);
   r.ratio("BM_CardStyle3/iterations:2/real_time", "BM_CardWalk_Sqlite/iterations:2/real_time");
   r.ratio("BM_ClearCards/iterations:1/real_time", "BM_ClearDeletes_Sqlite/iterations:1/real_time");
 }

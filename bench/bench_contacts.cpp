@@ -2,9 +2,13 @@
 //
 // The client picker over 1,000,000 names, driven as a user drives it (an event, then until
 // the program rests): opening at a caller's key, choosing each of the six tabs, a locator
-// keystroke and a thumb drag on each. Beside it, BM_KeysetPage_Sqlite: the bare keyset
-// query for one page of the list in that tab's key (WHERE k >= ? ORDER BY k, id LIMIT rows).
+// keystroke and a thumb drag on each. Beside each, its bare counterpart: the same reads
+// straight from SQLite (WHERE k >= ? ORDER BY k, id LIMIT rows), with the file opened for
+// the opening, and the key's first and last record (the thumb's stops) for the opening
+// and a tab.
 //   records_read  records the picker read through its view
+//   rows_fetched, statements  the rows SQLite returned to the picker (read ahead included)
+//                 and the statements that read them
 //
 // The report of tagged contacts over 100,000 names with 1,000 tagged, unpaced, into page
 // files (the printer takes them and throws them away): pages per second and records read.
@@ -13,11 +17,11 @@
 //
 // BM_EventRoundTrip is an event the picker takes and ignores: the hand-over to the
 // program's thread and back that every picker operation includes.
-// The ratios picker / keyset page and report / walk are printed after the table.
+// The ratios of each picker operation over its bare counterpart and of the report over
+// the walk are printed after the table.
 //   bench_contacts [--benchmark_filter=...]   (files are built in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
-#include <cctype>
 #include <filesystem>
 #include <sstream>
 
@@ -93,7 +97,7 @@ void onTab(benchmark::State& state, int tab, const std::function<void(PickerBenc
   PickerBench& b = picker();
   b.open("M");
   b.tab(tab);
-  program_bench::measure(state, [&](int n) { op(b, n); }, untimed);
+  program_bench::measure(state, [&](int n) { op(b, n); }, untimed, program_bench::fileWork("MAIL"));
   b.close();
 }
 
@@ -104,7 +108,7 @@ void BM_EventRoundTrip(benchmark::State& state) {
 void BM_PickerOpenAtCallersKey(benchmark::State& state) {
   PickerBench& b = picker();
   program_bench::measure(state, [&](int n) { b.open(std::string(1, typed(1, n)) + typed(1, n * 7)); },
-                         {.after = [&](int) { b.close(); }});
+                         {.after = [&](int) { b.close(); }}, program_bench::fileWork("MAIL"));
 }
 
 // Choosing tab N (from the tab before it, chosen untimed).
@@ -136,15 +140,26 @@ int pickerRows() {
   return rows;
 }
 
-// One page of the list straight from SQLite: the keyset query at a key value in that tab's
-// order, as many rows as the list shows, each row's record, memos and blob read.
-void BM_KeysetPage_Sqlite(benchmark::State& state) {
+// The opening's own bare counterpart: the names file opened, the page at the caller's key
+// in first-name order and the key's first and last record for the thumb's stops.
+void BM_PickerOpen_Sqlite(benchmark::State& state) {
+  program_bench::listReads(state, kRoot / "picker", rec::MAIL, rec::MAI_KEYFIRSTNAME, pickerRows(),
+                           [](rt::Record& r, int n) {
+                             r.setString(rec::MAI_FIRSTNAME, std::string(1, typed(1, n)) + typed(1, n * 7));
+                           },
+                           {.opens = true, .stops = true});
+}
+
+// A tab's: the page in that tab's order and its key's first and last record, over the
+// open file.
+void BM_PickerTab_Sqlite(benchmark::State& state) {
   const int tab = static_cast<int>(state.range(0));
-  const int rows = pickerRows();
   const rt::Key& key = *kTabKeys[tab - 1];
-  program_bench::keysetPage(state, kRoot / "picker", rec::MAIL, key, rows, [&key, tab](rt::Record& r, int n) {
-    r.setString(*key.components[0].field, std::string(1, typed(tab, n)));
-  });
+  program_bench::listReads(state, kRoot / "picker", rec::MAIL, key, pickerRows(),
+                           [&key, tab](rt::Record& r, int n) {
+                             r.setString(*key.components[0].field, std::string(1, typed(tab, n)));
+                           },
+                           {.opens = false, .stops = true});
 }
 
 // The keystrokes' and the drags' own bare counterparts: the same pages in the same order
@@ -209,24 +224,23 @@ BENCHMARK(BM_PickerOpenAtCallersKey)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_PickerTab)->Apply(tabs);
 BENCHMARK(BM_PickerLocatorKeystroke)->Apply(tabs);
 BENCHMARK(BM_PickerThumbDrag)->Apply(tabs);
-BENCHMARK(BM_KeysetPage_Sqlite)->Apply(tabs);
+BENCHMARK(BM_PickerOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PickerTab_Sqlite)->Apply(tabs);
 BENCHMARK(BM_PickerLocatorKeystroke_Sqlite)->Apply(tabs);
 BENCHMARK(BM_PickerThumbDrag_Sqlite)->Apply(tabs);
 BENCHMARK(BM_TaggedReport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_TaggedWalk_Sqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// Each picker operation over the keyset page of its tab, and the report over the walk.
+// Each picker operation over its own bare counterpart on its tab, and the report over the
+// walk.
 void ratios(program_bench::RatioReporter& r) {
-  for (const auto& [name, t] : r.times()) {
-    if (name.rfind("BM_Picker", 0) != 0 || name.find("_Sqlite") != std::string::npos) continue;
-    const auto slash = name.find('/');
-    // The tab from "BM_PickerTab/3/real_time"; the opening has none and is set beside tab 1.
-    std::string tab = name.substr(slash, name.find('/', slash + 1) - slash);
-    if (tab.size() < 2 || !std::isdigit(static_cast<unsigned char>(tab[1]))) tab = "/1";
-    const std::string op = name.substr(0, slash);
-    const bool own = op == "BM_PickerLocatorKeystroke" || op == "BM_PickerThumbDrag";
-    r.ratio(name, (own ? op + "_Sqlite" : std::string("BM_KeysetPage_Sqlite")) + tab + "/real_time", name);
-  }
+  const std::string event = "BM_EventRoundTrip/real_time";
+  r.eventRatio("BM_PickerOpenAtCallersKey/real_time", "BM_PickerOpen_Sqlite/real_time", event);
+  for (const char* op : {"BM_PickerTab", "BM_PickerLocatorKeystroke", "BM_PickerThumbDrag"})
+    for (int tab = 1; tab <= 6; ++tab) {
+      const std::string arg = "/" + std::to_string(tab) + "/real_time";
+      r.eventRatio(op + arg, op + std::string("_Sqlite") + arg, event);
+    }
   for (const char* walk : {"BM_TaggedWalk_Sqlite/0/iterations:3/real_time", "BM_TaggedWalk_Sqlite/1/iterations:3/real_time"})
     r.ratio("BM_TaggedReport/iterations:3/real_time", walk, std::string("BM_TaggedReport over ") + walk);
 }

@@ -13,6 +13,9 @@
 //   BM_Levels*                 the levels browse driven as a user drives it: opening, PgDn,
 //                              "Enter Level:" 5, typing 7, a thumb drag, Show Tagged over
 //                              1,000 tags; beside BM_LevelsPage_Sqlite, the bare keyset page
+//                              (for the opening BM_LevelsOpen_Sqlite: the file opened, the
+//                              page and the key's ends for the thumb's stops), each taken
+//                              less one BM_EventRoundTrip, an event the list ignores
 //   BM_UplineListOpen          the up-line list with 120 marked members; no key holds the
 //                              mark, so it reads the level key until its page is full;
 //                              beside BM_UplinePage_Sqlite, the same scan with the same test
@@ -353,7 +356,14 @@ void BM_ClearScan_Sqlite(benchmark::State& state) {
 // ---- The two lists ----
 
 void home(int) { bench().key(rt::key::Home); }
-void BM_LevelsOpen(benchmark::State& state) { bench().eachOpening(state, "?Levels"); }
+void BM_LevelsOpen(benchmark::State& state) {
+  bench().eachOpening(state, "?Levels", {}, program_bench::fileWork("MAIL"));
+}
+// An event the list takes and does nothing with: what every list operation costs besides
+// its work.
+void BM_EventRoundTrip(benchmark::State& state) {
+  bench().onList(state, "?Levels", [](int) { bench().nothing(); });
+}
 void BM_LevelsPageDown(benchmark::State& state) {
   bench().onList(state, "?Levels", [](int) { bench().key(rt::key::PgDn); }, {.before = home});
 }
@@ -372,18 +382,23 @@ void BM_LevelsShowTagged(benchmark::State& state) {
   bench().onList(state, "?Levels", [](int) { bench().press("?ShowTagged"); },
                  {.before = [](int n) {
                    if (n > 0) bench().press("?ShowTagged");
-                 }});
+                 }},
+                 program_bench::fileWork("MAIL"));
   untagAll();
 }
 void BM_UplineListOpen(benchmark::State& state) { bench().eachOpening(state, "?Upline"); }
 
 // One page of the levels browse from level 1.
-void BM_LevelsPage_Sqlite(benchmark::State& state) {
+void levelsPage(benchmark::State& state, program_bench::ListReads how) {
   static const int rows = bench().rowsOf("?Levels");
   ensureFiles();
-  program_bench::keysetPage(state, kRoot, rec::MAIL, rec::MAI_KEYLEVEL, rows,
-                            [](rt::Record& r, int) { r.setInt(rec::MAI_LEVEL, 1); });
+  program_bench::listReads(state, kRoot, rec::MAIL, rec::MAI_KEYLEVEL, rows,
+                           [](rt::Record& r, int) { r.setInt(rec::MAI_LEVEL, 1); }, how);
 }
+void BM_LevelsPage_Sqlite(benchmark::State& state) { levelsPage(state, {.opens = false, .stops = false}); }
+// The opening's: the file opened, the first page and the level key's first and last
+// record, which the thumb's stops lie between.
+void BM_LevelsOpen_Sqlite(benchmark::State& state) { levelsPage(state, {.opens = true, .stops = true}); }
 
 // The up-line list's page: the level key read from its start, each record tested for the
 // mark, until the page holds as many as the list shows.
@@ -407,6 +422,7 @@ BENCHMARK(BM_ClearViewAbove)->Apply(once);
 BENCHMARK(BM_ClearScan_Sqlite)->Apply(once);
 BENCHMARK(BM_SearchUpline)->Apply(ms);
 BENCHMARK(BM_SearchUpline_Sqlite)->Apply(ms);
+BENCHMARK(BM_EventRoundTrip)->Apply(ms);
 BENCHMARK(BM_LevelsOpen)->Apply(ms);
 BENCHMARK(BM_LevelsPageDown)->Apply(ms);
 BENCHMARK(BM_LevelsEnterLevel)->Apply(ms);
@@ -414,13 +430,16 @@ BENCHMARK(BM_LevelsTyping)->Apply(ms);
 BENCHMARK(BM_LevelsThumbDrag)->Apply(ms);
 BENCHMARK(BM_LevelsShowTagged)->Apply(ms);
 BENCHMARK(BM_LevelsPage_Sqlite)->Apply(ms);
+BENCHMARK(BM_LevelsOpen_Sqlite)->Apply(ms);
 BENCHMARK(BM_UplineListOpen)->Apply(ms);
 BENCHMARK(BM_UplinePage_Sqlite)->Apply(ms);
 
 void ratios(program_bench::RatioReporter& r) {
   r.ratio("BM_SearchUpline/real_time", "BM_SearchUpline_Sqlite/real_time");
-  for (const char* op : {"Open", "PageDown", "EnterLevel", "Typing", "ThumbDrag", "ShowTagged"})
-    r.ratio(std::string("BM_Levels") + op + "/real_time", "BM_LevelsPage_Sqlite/real_time");
+  const std::string event = "BM_EventRoundTrip/real_time";
+  r.eventRatio("BM_LevelsOpen/real_time", "BM_LevelsOpen_Sqlite/real_time", event);
+  for (const char* op : {"PageDown", "EnterLevel", "Typing", "ThumbDrag", "ShowTagged"})
+    r.eventRatio(std::string("BM_Levels") + op + "/real_time", "BM_LevelsPage_Sqlite/real_time", event);
   r.ratio("BM_UplineListOpen/real_time", "BM_UplinePage_Sqlite/real_time");
   for (const char* arg : {"/1000", "/0"})
     r.ratio(std::string("BM_Genealogy") + arg + "/iterations:2/real_time",

@@ -5,7 +5,10 @@
 // Each list, driven as a user drives it (an event, then until the program rests):
 // opening it, PgDn, PgUp on the first page, Home, End, a step-locator keystroke and the
 // refresh when the contact window closes. Beside them BM_ListPage_Sqlite: the bare keyset
-// query for one page from the first key the list's filter lets through.
+// query for one page from the first key the list's filter lets through, and beside the
+// opening BM_ListOpen_Sqlite: the same with the file opened for it.
+// BM_EventRoundTrip: an event the list ignores, the hand-off to the program's thread and
+// back that every list operation costs; each list operation's ratio is taken less one.
 // The clearing processes over 1,000 past dates, unpaced, beside BM_ClearWrites_Sqlite:
 // the same records read through the key and written back one by one, each write a
 // statement of its own. The reports over the 1,000 names to page files: pages per second.
@@ -94,15 +97,22 @@ Bench& bench() { return program_bench::program<Bench>(); }
 const char* opener(const benchmark::State& state) { return state.range(0) == 0 ? "?FollowUps" : "?Appointments"; }
 
 // Argument: 0 the follow-up list, 1 the appointments list.
-void BM_ListOpen(benchmark::State& state) { bench().eachOpening(state, opener(state)); }
+void BM_ListOpen(benchmark::State& state) { bench().eachOpening(state, opener(state), {}, program_bench::fileWork("MAIL")); }
 
 // Runs `op` on the open list, `before` untimed ahead of each.
 void onList(benchmark::State& state, void (*before)(Bench&), void (*op)(Bench&)) {
   Bench& b = bench();
-  b.onList(state, opener(state), [&](int) { op(b); }, {.before = [&](int) { before(b); }});
+  b.onList(state, opener(state), [&](int) { op(b); }, {.before = [&](int) { before(b); }},
+           program_bench::fileWork("MAIL"));
 }
 
 void home(Bench& b) { b.key(rt::key::Home); }
+// An event the list takes and does nothing with: what every list operation costs besides
+// its work.
+void BM_EventRoundTrip(benchmark::State& state) {
+  Bench& b = bench();
+  b.onList(state, "?FollowUps", [&](int) { b.nothing(); });
+}
 void BM_ListPageDown(benchmark::State& state) {
   onList(state, home, [](Bench& b) { b.key(rt::key::PgDn); });
 }
@@ -228,18 +238,24 @@ void BM_Report(benchmark::State& state) {
 
 // One page of the list's rows from the first key its filter lets through: a contact day
 // of 1 under a blank contact-date text, or the first appointment-date text above "0".
-void BM_ListPage_Sqlite(benchmark::State& state) {
+// With `opens`, the file opened for it, as the list opens it (the lists have no thumb
+// stops to read).
+void listPage(benchmark::State& state, bool opens) {
   static const int rows = bench().rowsOf("?FollowUps");
   const bool appointments = state.range(0) == 1;
-  program_bench::keysetPage(state, kRoot, rec::MAIL, appointments ? rec::MAI_APOINTDATE : rec::MAI_KEYCONTACT, rows,
-                            [appointments](rt::Record& r, int) {
-                              if (appointments) r.setString(rec::MAI_APPOINTMENTDATE, "1");
-                              else r.setInt(rec::MAI_CONTDAY, 1);
-                            });
+  program_bench::listReads(state, kRoot, rec::MAIL, appointments ? rec::MAI_APOINTDATE : rec::MAI_KEYCONTACT, rows,
+                           [appointments](rt::Record& r, int) {
+                             if (appointments) r.setString(rec::MAI_APPOINTMENTDATE, "1");
+                             else r.setInt(rec::MAI_CONTDAY, 1);
+                           },
+                           {.opens = opens, .stops = false});
 }
+void BM_ListPage_Sqlite(benchmark::State& state) { listPage(state, false); }
+void BM_ListOpen_Sqlite(benchmark::State& state) { listPage(state, true); }
 
 void lists(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime(); }
 
+BENCHMARK(BM_EventRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ListOpen)->Apply(lists);
 BENCHMARK(BM_ListPageDown)->Apply(lists);
 BENCHMARK(BM_ListPageUpOnFirstPage)->Apply(lists);
@@ -248,15 +264,18 @@ BENCHMARK(BM_ListEnd)->Apply(lists);
 BENCHMARK(BM_ListStepKeystroke)->Apply(lists);
 BENCHMARK(BM_ListRefreshAfterWindow)->Apply(lists);
 BENCHMARK(BM_ListPage_Sqlite)->Apply(lists);
+BENCHMARK(BM_ListOpen_Sqlite)->Apply(lists);
 BENCHMARK(BM_Clear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ClearWrites_Sqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Report)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void ratios(program_bench::RatioReporter& r) {
   for (const auto& [name, t] : r.times()) {
-    if (name.rfind("BM_List", 0) != 0 || name.rfind("BM_ListPage_Sqlite", 0) == 0) continue;
+    if (name.rfind("BM_List", 0) != 0 || name.find("_Sqlite") != std::string::npos) continue;
     const std::string arg = name.find("/1/") != std::string::npos ? "/1" : "/0";
-    r.ratio(name, "BM_ListPage_Sqlite" + arg + "/real_time", name);
+    const bool opening = name.rfind("BM_ListOpen/", 0) == 0;
+    r.eventRatio(name, (opening ? "BM_ListOpen_Sqlite" : "BM_ListPage_Sqlite") + arg + "/real_time",
+                 "BM_EventRoundTrip/real_time");
   }
   for (const char* arg : {"/0", "/1"})
     r.ratio(std::string("BM_Clear") + arg + "/iterations:3/real_time",

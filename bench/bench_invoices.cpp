@@ -10,7 +10,10 @@
 //                           balance text read as a number and tested, until a page of
 //                           invoices with a balance is found
 // BM_EventRoundTrip is an event the list takes and ignores: the hand-over to the program's
-// thread and back that every list operation includes.
+// thread and back that every list operation includes, and that its ratio leaves out once.
+// The openings' own bare counterparts (BM_ListOpen_Sqlite, BM_PickerOpen_Sqlite) open the
+// file and read the first page, with the key's first and last record where the list has
+// thumb stops (the picker).
 // The next invoice number (the highest number read backward through its key, as the
 // invoice form does before it adds) beside BM_HighestNumber_Sqlite; and an inventory
 // picker opened at an item of 100,000 beside the keyset page of the item key.
@@ -203,6 +206,62 @@ void BM_ItemPage_Sqlite(benchmark::State& state) {
 
 // The first page of invoices with a balance in first-name order: every record from the
 // start of the key read and its balance text tested as a number, as the filter does.
+// The openings' own: the file opened and the first page of the list's first order (it has
+// no thumb stops); the picker's, the inventory file opened, the page at the item and the
+// item key's first and last record for its thumb stops.
+void BM_ListOpen_Sqlite(benchmark::State& state) {
+  ensureFiles();
+  program_bench::listReads(state, kRoot, rec::ORDERS, rec::ORD_KEYFIRSTNAME, listRows(),
+                           [](rt::Record&, int) {}, {.opens = true, .stops = false});
+}
+// With twenty invoices tagged (by the program, untimed): the list clears its tags as it
+// opens, and the tag file holds no others, so the bare side empties it in one committed
+// write after reading its two ends, as the list does, before the opening's own reads.
+void BM_ListOpenTagged_Sqlite(benchmark::State& state) {
+  ensureFiles();
+  const int rows = listRows();
+  sqlite3* tags = nullptr;
+  sqlite3_open_v2((kRoot / "TagFile_.KVD").c_str(), &tags, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_busy_timeout(tags, 2000);
+  int64_t read = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench().press("?Tags");
+    state.ResumeTiming();
+    sqlite3_exec(tags, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_exec(tags, "SELECT id FROM records ORDER BY id LIMIT 1", nullptr, nullptr, nullptr);
+    sqlite3_exec(tags, "SELECT id FROM records ORDER BY id DESC LIMIT 1", nullptr, nullptr, nullptr);
+    sqlite3_exec(tags, "DELETE FROM records", nullptr, nullptr, nullptr);
+    sqlite3_exec(tags, "COMMIT", nullptr, nullptr, nullptr);
+    program_bench::Sqlite q(kRoot, rec::ORDERS);
+    const std::string col = rt::schema::keyColumn(keyNumber(rec::ORDERS, rec::ORD_KEYFIRSTNAME));
+    q.prepare("SELECT " + rt::schema::rowColumns(rec::ORDERS) + " FROM records ORDER BY " + col + ", id LIMIT " +
+              std::to_string(rows));
+    rt::Record r(rec::ORDERS);
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+      program_bench::loadRow(q.s, r);
+      ++read;
+    }
+  }
+  sqlite3_close(tags);
+  readCounter(state, read);
+}
+
+void BM_PickerOpen_Sqlite(benchmark::State& state) {
+  static const int rows = [] {
+    gItem = "I0050000";
+    return bench().rowsOf("?Picker");
+  }();
+  ensureFiles();
+  program_bench::listReads(state, kRoot, rec::INVENTOR, rec::INV_KEYITEM, rows,
+                           [](rt::Record& r, int n) {
+                             char item[9];
+                             std::snprintf(item, sizeof item, "I%07d", (n * 7919) % static_cast<int>(kItems));
+                             r.setString(rec::INV_ITEM, item);
+                           },
+                           {.opens = true, .stops = true});
+}
+
 void BM_BalancePage_Sqlite(benchmark::State& state) {
   const int rows = listRows();
   ensureFiles();
@@ -237,17 +296,21 @@ BENCHMARK(BM_NextInvoiceNumber)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_HighestNumber_Sqlite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PickerOpenAtItem)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ItemPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListOpenTagged_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PickerOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Each operation over its bare counterpart.
+// Each operation over its bare counterpart; a list operation less one event round trip.
 void ratios(program_bench::RatioReporter& r) {
-  const char* const keyset = "BM_KeysetPage_Sqlite/real_time";
-  for (const char* list : {"BM_InvoiceListOpen/0/real_time", "BM_InvoiceListOpen/20/real_time",
-                           "BM_InvoiceListPageDown/real_time",
-                           "BM_InvoiceListLocatorKeystroke/real_time", "BM_InvoiceListTab/4/real_time"})
-    r.ratio(list, keyset);
-  r.ratio("BM_InvoiceListTab/6/real_time", "BM_BalancePage_Sqlite/real_time");
+  const std::string event = "BM_EventRoundTrip/real_time";
+  r.eventRatio("BM_InvoiceListOpen/0/real_time", "BM_ListOpen_Sqlite/real_time", event);
+  r.eventRatio("BM_InvoiceListOpen/20/real_time", "BM_ListOpenTagged_Sqlite/real_time", event);
+  for (const char* list : {"BM_InvoiceListPageDown/real_time", "BM_InvoiceListLocatorKeystroke/real_time",
+                           "BM_InvoiceListTab/4/real_time"})
+    r.eventRatio(list, "BM_KeysetPage_Sqlite/real_time", event);
+  r.eventRatio("BM_InvoiceListTab/6/real_time", "BM_BalancePage_Sqlite/real_time", event);
   r.ratio("BM_NextInvoiceNumber/real_time", "BM_HighestNumber_Sqlite/real_time");
-  r.ratio("BM_PickerOpenAtItem/real_time", "BM_ItemPage_Sqlite/real_time");
+  r.eventRatio("BM_PickerOpenAtItem/real_time", "BM_PickerOpen_Sqlite/real_time", event);
 }
 
 }  // namespace

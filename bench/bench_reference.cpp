@@ -12,12 +12,14 @@
 // program's thread and back that every list operation includes. Beside them:
 //   BM_ZipPage_Sqlite, BM_HelpPage_Sqlite   the bare keyset query for one page in a key's order
 //   BM_ZipTabPage_Sqlite      a page of the state key and its first and last record
+//   BM_ZipOpen_Sqlite, BM_HelpOpen_Sqlite   the file opened and its first page (with the
+//                             help key's first and last record, for its thumb stops)
 //   BM_CategoryPage_Sqlite    the same rows walked in site-name order, each record's category
 //                             tested as the filter tests it, until a page of "Games" is found
 //   records_read  records the list read through its view (a filter's passes only: the
 //                 records it passes over are tested inside the file layer)
-// The ratios are printed after the table ("ma" over two keyset pages: each keystroke
-// locates once).
+// The ratios are printed after the table, each operation of one event less one event
+// round trip ("ma" over two keyset pages: each keystroke locates once).
 //   bench_reference [--benchmark_filter=...]   (files are built in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
@@ -199,6 +201,21 @@ void BM_HelpPage_Sqlite(benchmark::State& state) {
                             [](rt::Record& r, int n) { r.setString(rec::HEL_HELP, letters(n)); });
 }
 
+// The openings' own: the file opened and its first page, with the key's first and last
+// record where the list has thumb stops (the help list; the zip look-up's city order has
+// none).
+void BM_ZipOpen_Sqlite(benchmark::State& state) {
+  ensureFiles();
+  program_bench::listReads(state, kRoot, rec::ZIP, rec::ZIP_KEYCITY, zipRows(), [](rt::Record&, int) {},
+                           {.opens = true, .stops = false});
+}
+void BM_HelpOpen_Sqlite(benchmark::State& state) {
+  static const int rows = bench().rowsOf("?Help");
+  ensureFiles();
+  program_bench::listReads(state, kRoot, rec::HELP, rec::HEL_KEYHELP, rows, [](rt::Record&, int) {},
+                           {.opens = true, .stops = true});
+}
+
 // The first page of "Games" in site-name order: every record from the start of the key
 // read and its category compared with the tab's, as the filter does.
 void BM_CategoryPage_Sqlite(benchmark::State& state) {
@@ -222,19 +239,25 @@ BENCHMARK(BM_HelpListOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HelpPageDown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HelpLocatorKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HelpPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HelpOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WebCategoryPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CategoryPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Each operation over its bare counterpart.
+// Each operation over its bare counterpart; an operation of one event less one event
+// round trip.
 void ratios(program_bench::RatioReporter& r) {
-  for (const char* zip : {"BM_ZipLookupOpen/real_time", "BM_ZipPageDown/real_time", "BM_ZipThumbDrag/real_time"})
-    r.ratio(zip, "BM_ZipPage_Sqlite/real_time");
+  const std::string event = "BM_EventRoundTrip/real_time";
+  r.eventRatio("BM_ZipLookupOpen/real_time", "BM_ZipOpen_Sqlite/real_time", event);
+  for (const char* zip : {"BM_ZipPageDown/real_time", "BM_ZipThumbDrag/real_time"})
+    r.eventRatio(zip, "BM_ZipPage_Sqlite/real_time", event);
   // Two keystrokes locate twice: over two keyset pages.
   r.ratio("BM_ZipStateTyped/real_time", "BM_ZipPage_Sqlite/real_time",
           "BM_ZipStateTyped/real_time over two of BM_ZipPage_Sqlite/real_time", 2);
-  r.ratio("BM_ZipTabChange/real_time", "BM_ZipTabPage_Sqlite/real_time");
-  for (const char* help : {"BM_HelpListOpen/real_time", "BM_HelpPageDown/real_time", "BM_HelpLocatorKeystroke/real_time"})
-    r.ratio(help, "BM_HelpPage_Sqlite/real_time");
+  r.eventRatio("BM_ZipTabChange/real_time", "BM_ZipTabPage_Sqlite/real_time", event);
+  r.eventRatio("BM_HelpListOpen/real_time", "BM_HelpOpen_Sqlite/real_time", event);
+  for (const char* help : {"BM_HelpPageDown/real_time", "BM_HelpLocatorKeystroke/real_time"})
+    r.eventRatio(help, "BM_HelpPage_Sqlite/real_time", event);
   r.ratio("BM_WebCategoryPage/real_time", "BM_CategoryPage_Sqlite/real_time");
 }
 

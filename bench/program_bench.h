@@ -105,6 +105,14 @@ inline Tally rowsRead(const std::string& file) {
   return {"records_read", [file] { return static_cast<double>(rt::rowsReadFrom(file)); }};
 }
 
+// What a list's operation asks of its file beyond the records it shows: the rows SQLite
+// returned (read ahead included) and the statements run for them.
+inline std::vector<Tally> fileWork(const std::string& file) {
+  return {listRecords(),
+          {"rows_fetched", [file] { return static_cast<double>(rt::rowsReadFrom(file)); }},
+          {"statements", [file] { return static_cast<double>(rt::readStatementsOn(file)); }}};
+}
+
 inline void readCounter(benchmark::State& state, int64_t read) {
   state.counters["records_read"] = benchmark::Counter(static_cast<double>(read), benchmark::Counter::kAvgIterations);
 }
@@ -268,6 +276,9 @@ class Driver {
   }
   // The window active again.
   void gainFocus() { send(rt::Event{rt::EventKind::GainFocus, 0}); }
+  // An event the top window takes and does nothing with (the mouse released over it):
+  // the hand-off to the program's thread and back that every action costs.
+  void nothing() { send(rt::Event{rt::EventKind::MouseUp, 0}); }
   // The sequence number an edit of the top window's control is based on.
   uint64_t seq(const std::string& equate) { return top().controls.at(control(equate)).seq; }
   // The rows the list shows (none while the top window has no such list).
@@ -600,6 +611,57 @@ inline void keysetPage(benchmark::State& state, const std::filesystem::path& fol
   readCounter(state, read);
 }
 
+// What a list reads when it opens, or when a tab chooses another order, straight from
+// SQLite: a page of `rows` rows in `key`'s order from the key value `at` sets for the n-th
+// time and, for a list with thumb stops, the key's first and last record, between which
+// the stops lie. `opens`: the file is opened read-only for each (and its statements
+// compiled), as a list that opens opens its file; otherwise one connection serves all.
+struct ListReads {
+  bool opens = true;
+  bool stops = true;
+};
+inline void listReads(benchmark::State& state, const fs::path& folder, const rt::Layout& layout, const rt::Key& key,
+                      int rows, const std::function<void(rt::Record&, int)>& at, ListReads how) {
+  const std::string col = rt::schema::keyColumn(keyNumber(layout, key));
+  const std::string cols = "SELECT " + rt::schema::rowColumns(layout) + " FROM records";
+  const std::string sql[] = {cols + " WHERE " + col + " >= ?1 ORDER BY " + col + ", id LIMIT ?2",
+                             cols + " WHERE " + col + " IS NOT NULL ORDER BY " + col + ", id LIMIT 1",
+                             cols + " WHERE " + col + " IS NOT NULL ORDER BY " + col + " DESC, id DESC LIMIT 1"};
+  const size_t statements = how.stops ? 3 : 1;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* s[3] = {};
+  const auto connect = [&] {
+    sqlite3_open_v2((folder / (std::string(layout.label) + ".KVD")).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    for (size_t i = 0; i < statements; ++i) sqlite3_prepare_v2(db, sql[i].c_str(), -1, &s[i], nullptr);
+  };
+  const auto disconnect = [&] {
+    for (sqlite3_stmt*& st : s) sqlite3_finalize(std::exchange(st, nullptr));
+    sqlite3_close(std::exchange(db, nullptr));
+  };
+  if (!how.opens) connect();
+  rt::Record r(layout);
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    if (how.opens) connect();
+    r.clear();
+    at(r, n++);
+    const std::string from = rt::keys::encode(key, r.bytes());
+    sqlite3_bind_blob(s[0], 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s[0], 2, rows);
+    for (size_t i = 0; i < statements; ++i) {
+      while (sqlite3_step(s[i]) == SQLITE_ROW) {
+        loadRow(s[i], r);
+        ++read;
+      }
+      sqlite3_reset(s[i]);
+    }
+    if (how.opens) disconnect();
+  }
+  if (!how.opens) disconnect();
+  readCounter(state, read);
+}
+
 // A list's pages straight from SQLite, as its bare counterpart: `layout`'s file in
 // `folder` opened read-only with the cache the file layer gives it, pages of `rows` rows
 // in `key`'s order (its first component a text field), each row's record and memos read.
@@ -615,22 +677,25 @@ class KeysetPages {
     // OR over key and pointer would make SQLite walk the index the slow way).
     after_ = prepare(cols + " WHERE " + k + " >= ?1 ORDER BY " + k + ", id");
     last_ = prepare(cols + " ORDER BY " + k + " DESC, id DESC LIMIT 1");
+    lastPage_ = prepare(cols + " ORDER BY " + k + " DESC, id DESC LIMIT ?1");
+    sqlite3_bind_int(lastPage_, 1, rows_);
     keyColumn_ = sqlite3_column_count(from_) - 1;
   }
   ~KeysetPages() {
-    for (sqlite3_stmt* s : {from_, after_, last_}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {from_, after_, last_, lastPage_}) sqlite3_finalize(s);
   }
   KeysetPages(const KeysetPages&) = delete;
   KeysetPages& operator=(const KeysetPages&) = delete;
 
-  // The page from `from` on in the key's first field (the file's first page when empty).
+  // The page from `from` on in the key's first field (the file's first page when empty);
+  // past the last key the last page, as a list shows it there.
   void pageFrom(const std::string& from) {
     r_.clear();
     r_.setString(field_, from);
     const std::string key = rt::keys::encode(key_, r_.bytes());
     sqlite3_bind_blob(from_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(from_, 2, rows_);
-    read(from_);
+    if (read(from_) == 0) read(lastPage_);
   }
   // The page after the last one read.
   void nextPage() {
@@ -682,7 +747,7 @@ class KeysetPages {
   const rt::Key& key_;
   const rt::Field& field_;
   const int rows_;
-  sqlite3_stmt *from_ = nullptr, *after_ = nullptr, *last_ = nullptr;
+  sqlite3_stmt *from_ = nullptr, *after_ = nullptr, *last_ = nullptr, *lastPage_ = nullptr;
   int keyColumn_ = 0;
   rt::Record r_;
   std::string lastKey_;
@@ -763,6 +828,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::fflush(stdout);
   }
   const std::map<std::string, double>& times() const { return times_; }
+  // An operation the user starts with an event, over its bare counterpart: `name`'s time
+  // less one event round trip (`roundTrip`, the hand-off to the program's thread and back
+  // that every event costs whatever its work) over `other`'s, so that an aim of 2 reads
+  // "within twice the bare work plus one event round trip".
+  void eventRatio(const std::string& name, const std::string& other, const std::string& roundTrip,
+                  const std::string& label = "", double aim = 2) {
+    const auto a = times_.find(name), b = times_.find(other), e = times_.find(roundTrip);
+    const std::string what = (label.empty() ? name : label) + " less one event round trip";
+    if (a != times_.end() && b != times_.end() && e != times_.end() && b->second > 0)
+      std::printf("ratio %8.2f  aim %5.3g  %s (%.3g ms) over %s%s\n", (a->second - e->second) / b->second, aim,
+                  what.c_str(), e->second, other.c_str(), rowsRead(name, other).c_str());
+    else
+      std::printf("ratio        -  aim %5.3g  %s over %s (not measured)\n", aim, what.c_str(), other.c_str());
+  }
   // `name`'s time over `other`'s (over `times` of it), under `label` (the name when empty);
   // `aim`: the most it should be.
   void ratio(const std::string& name, const std::string& other, const std::string& label = "", double times = 1,

@@ -14,14 +14,15 @@
 namespace shell {
 namespace {
 
-// Reads ahead while a fill wants more than one record.
+// Reads the `rows` records a fill wants at once, while it wants more than one: a page is
+// then one read of the file, not one per row nor more than the page.
 class QuickScan {
  public:
-  QuickScan(rt::DataFile& file, bool on) : file_(on ? &file : nullptr) {
-    if (file_) file_->send("QUICKSCAN=on");
+  QuickScan(rt::DataFile& file, int rows) : file_(rows > 1 ? &file : nullptr) {
+    if (file_) file_->readAhead(static_cast<size_t>(rows));
   }
   ~QuickScan() {
-    if (file_) file_->send("QUICKSCAN=off");
+    if (file_) file_->readAhead(0);
   }
   QuickScan(const QuickScan&) = delete;
   QuickScan& operator=(const QuickScan&) = delete;
@@ -138,7 +139,7 @@ void Browse::startBeyond(const Row& row, int dir) { startAt(row, dir > 0 ? row.p
 // many records were not found.
 int Browse::fill(int count, int dir, bool fromView) {
   if (count <= 0 || failed_) return std::max(count, 0);
-  QuickScan quick(file(), count > 1);
+  QuickScan quick(file(), count);
   if (!rows_.empty() && !fromView) startBeyond(dir > 0 ? rows_.back() : rows_.front(), dir);
   const size_t page = static_cast<size_t>(pageSize());
   // With many tags, and all records shown, the tags of the page are asked for at once
@@ -210,7 +211,7 @@ bool Browse::forEachRecord(const std::function<void(const rt::Record&)>& each) {
   {
     rt::View all(file());
     opened = openView(all, nullptr);
-    QuickScan quick(file(), opened);
+    QuickScan quick(file(), opened ? 32 : 0);
     if (opened) all.setToStart();
     while (opened && read(all, +1))
       if (passes(showTagged_ && tagged())) each(file().rec);

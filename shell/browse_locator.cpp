@@ -164,10 +164,11 @@ void Browse::prepareStops() {
   };
   std::string lowText, highText;
   rt::Decimal low, high;
-  // The filter may pass over many records before the first or last one it lets through.
-  file().send("QUICKSCAN=on");
+  // One record at each end; a filter may pass over many before the first or last one it
+  // lets through, so the reads grow from one row while it refuses.
+  file().readAhead(1);
   const bool any = edge(+1, lowText, low) && edge(-1, highText, high);
-  file().send("QUICKSCAN=off");
+  file().readAhead(0);
   copyRow();  // the reads went through the buffer
   if (!any) return;
   if (kind == Stops::Text) {

@@ -245,7 +245,7 @@ bool DataFile::open(uint8_t mode) {
   d.watchNext = false;
   d.watchedId = 0;
   d.holders = 0;
-  d.quickScan = false;
+  d.quickScan = 0;
   d.open = true;
   scan_ = ScanPoint{};
   clearError();

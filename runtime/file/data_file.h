@@ -213,6 +213,10 @@ class DataFile {
   // may then not show another station's change made meanwhile), "Recover=N"
   // (waits up to N seconds for a stale lock to clear; never breaks a live lock).
   std::string send(std::string_view command);
+  // Quick-scan mode whose first fetch reads `rows` rows ahead (the page a list fills), and
+  // twice as many each time the scan goes on past them; 0 ends it. "QUICKSCAN=on" starts
+  // it with a fetch of 32 rows.
+  void readAhead(size_t rows);
 
   // --- Used by views and transactions ---
   // Reads the next record in `dir` (+1 or -1) from `scan` that `test` takes (all when

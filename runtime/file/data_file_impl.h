@@ -20,6 +20,7 @@ struct OrderSql {
   std::array<std::string, 2> first;    // from the start (or the end)
   std::array<std::string, 2> eqAfter;  // same key, pointer beyond ?2 (key orders)
   std::array<std::string, 2> eqFrom;   // same key, pointer ?2 or beyond (key orders)
+  std::array<std::string, 2> keyFrom;  // key ?1 or beyond from its first pointer (key orders)
   std::array<std::string, 2> beyond;   // key (file order: pointer) beyond ?1
   std::array<std::string, 2> from;     // file order only: pointer ?1 or beyond
   std::string exact;                   // key orders: the first record with key ?1
@@ -40,7 +41,7 @@ struct DataFile::Impl {
   OpenFindings opened;
   RepairReport repair;
   bool readOnly = false;
-  bool quickScan = false;
+  size_t quickScan = 0;  // rows a quick scan's first fetch reads; 0 one row at a time
   std::vector<OrderSql> orders;  // [0] file order, [k + 1] key k
   // The same over a view's pointer set, and whether the set drives them (few pointers)
   // or is probed along the order (many).

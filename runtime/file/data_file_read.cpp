@@ -81,6 +81,7 @@ std::vector<OrderSql> DataFile::Impl::ordersOver(const std::string& from, const 
                 sel + where(col + " = ?1 AND id <= ?2") + " ORDER BY id DESC"};
     o.beyond = {sel + where(col + " > ?1") + " ORDER BY " + col + ", id",
                 sel + where(col + " < ?1") + " ORDER BY " + col + " DESC, id DESC"};
+    o.keyFrom = {sel + where(col + " >= ?1") + " ORDER BY " + col + ", id", o.beyond[1]};
     o.exact = sel + where(col + " = ?1") + " ORDER BY id LIMIT 1";
     out.push_back(o);
   }
@@ -144,9 +145,18 @@ int DataFile::Impl::locate(ScanPoint& scan) {
 int DataFile::Impl::fetch(ScanPoint& scan, int dir, size_t wanted, const RowTest& test) {
   // The statements of one fetch share one read of the file: one lock, one look at the
   // file's state, where each statement on its own would take its own.
-  const bool own = !db.inTransaction() && db.exec("BEGIN") == SQLITE_OK;
+  // BEGIN and COMMIT stay compiled: a list's page is a fetch or two, where compiling them
+  // each time would cost as much as reading the rows.
+  const auto run = [this](const char* sql) {
+    sql::Stmt& s = db.cached(sql);
+    if (!s) return db.exec(sql);
+    sql::Use use(s);
+    const int rc = s.step();
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  };
+  const bool own = !db.inTransaction() && run("BEGIN") == SQLITE_OK;
   const int got = fetchRows(scan, dir, wanted, test);
-  if (own && db.inTransaction()) db.exec("COMMIT");
+  if (own && db.inTransaction()) run("COMMIT");
   return got;
 }
 
@@ -164,9 +174,11 @@ struct Steps {
   size_t count = 0;
 };
 
-Steps stepsFrom(const OrderSql& q, ScanPoint::At at, bool keyed, size_t w) {
+Steps stepsFrom(const OrderSql& q, ScanPoint::At at, bool keyed, int64_t pointer, size_t w) {
   if (at == ScanPoint::At::Start) return {{{{&q.first[w], false, false}}}, 1};
   if (!keyed) return {{{{at == ScanPoint::At::Point ? &q.from[w] : &q.beyond[w], false, true}}}, 1};
+  // At key values with no pointer (a locator, a thumb stop): one statement, not two.
+  if (at == ScanPoint::At::Point && pointer <= 0) return {{{{&q.keyFrom[w], true, false}}}, 1};
   return {{{{at == ScanPoint::At::Point ? &q.eqFrom[w] : &q.eqAfter[w], true, true}, {&q.beyond[w], true, false}}}, 2};
 }
 
@@ -201,7 +213,7 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
   bool seek = true;
   while (seek && !full()) {
     seek = false;
-    const Steps steps = stepsFrom(q, at, keyed, w);
+    const Steps steps = stepsFrom(q, at, keyed, pointer, w);
     for (size_t i = 0; i < steps.count; ++i) {
       const Step& step = steps.step[i];
       sql::Stmt& s = db.cached(*step.text);
@@ -278,8 +290,7 @@ bool DataFile::read(ScanPoint& scan, int dir, const RowTest& test) {
         // Rows read ahead and all used: the scan goes on, so it reads more at once. Rows
         // dropped unused (a write, another direction) start it again at a page.
         const bool usedUp = scan.aheadDir == dir && scan.aheadEpoch == d.epoch && !scan.ahead.empty();
-        scan.batch = usedUp ? std::min(std::max(scan.batch, Impl::kQuickScanRows) * 2, Impl::kBatchRows)
-                            : Impl::kQuickScanRows;
+        scan.batch = usedUp ? std::min(std::max(scan.batch, size_t{1}) * 2, Impl::kBatchRows) : d.quickScan;
         wanted = scan.batch;
       }
       int got = d.fetch(scan, dir, wanted, test);

@@ -284,12 +284,18 @@ int64_t DataFile::records() {
 
 int64_t DataFile::bytes() { return records() * layout().recordSize; }
 
-std::string DataFile::send(std::string_view command) {
+void DataFile::readAhead(size_t rows) {
   Impl& d = *impl_;
+  // Rows read ahead are dropped when the mode starts or ends; a new size within it keeps
+  // them.
+  if ((rows == 0) != (d.quickScan == 0)) ++d.epoch;
+  d.quickScan = rows;
+}
+
+std::string DataFile::send(std::string_view command) {
   clearError();
   if (startsWithNoCase(command, "QUICKSCAN=")) {
-    d.quickScan = startsWithNoCase(command.substr(10), "on");
-    ++d.epoch;
+    readAhead(startsWithNoCase(command.substr(10), "on") ? Impl::kQuickScanRows : 0);
     return {};
   }
   if (startsWithNoCase(command, "Recover=")) {

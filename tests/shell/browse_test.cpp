@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "browse_fixture.h"
+#include "runtime/file/data_file.h"
 #include "shell/records/mail.h"
 
 namespace {
@@ -415,6 +416,43 @@ press "Close"
 )"),
             0)
       << transcript;
+}
+
+// Each move reads its page from the file in one read of the rows it shows and no more (a
+// read ahead sized for a scan would take the rest of the file): one statement from key
+// values, two from a row (its key's other records, then the keys beyond), and past the
+// last key the last page read back from the end.
+TEST_F(Browse, AMoveReadsTheRowsOfItsPageAndNoMore) {
+  struct Step {
+    const char* line;
+    int64_t rows, statements;
+  };
+  const Step steps[] = {
+      {"key c on ?List", 5, 1},
+      {"key Backspace on ?List", 5, 1},
+      {"key PgDn on ?List", 5, 2},
+      {"drag ?List to 60", 5, 1},
+      {"key z on ?List", 5, 2},
+  };
+  std::string scenario;
+  for (const Step& s : steps) scenario += std::string(s.line) + "\n";
+  std::vector<std::pair<int64_t, int64_t>> before;  // rows and statements before each line
+  ASSERT_EQ(play(
+                scenario + "press \"Close\"\n",
+                [] {
+                  addPeople(people());
+                  runNames();
+                },
+                [&before](int) {
+                  before.emplace_back(rt::rowsReadFrom(rec::MAIL.label), rt::readStatementsOn(rec::MAIL.label));
+                }),
+            0)
+      << transcript;
+  ASSERT_GT(before.size(), std::size(steps));
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    EXPECT_EQ(before[i + 1].first - before[i].first, steps[i].rows) << steps[i].line;
+    EXPECT_EQ(before[i + 1].second - before[i].second, steps[i].statements) << steps[i].line;
+  }
 }
 
 TEST_F(Browse, AReadErrorShowsItsWarningAndClosesTheList) {
