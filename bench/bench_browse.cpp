@@ -7,8 +7,12 @@
 //   rows_fetched  rows the file layer stepped over in SQLite, its read-ahead included.
 // BM_PageDownMemory: 100,000 page moves over the million names, with the peak resident
 // memory and what the resident memory grew by after the first 10,000.
+// BM_EventRoundTrip: a click on the list window where no control is, which the list takes
+// and does nothing with: the hand-over to the program's thread and back that every
+// operation includes.
 // The ratios (each operation over its bare counterpart, and the million over ten thousand)
-// are printed after the table.
+// are printed after the table; with each, the operation less one event round trip over
+// its bare counterpart, the aim being at most twice the bare work plus the hand-over.
 //
 //   bench_browse [--benchmark_filter=...]   (files in a folder of this run under TMPDIR)
 #include <sys/resource.h>
@@ -164,6 +168,13 @@ void BM_ThumbDrag(benchmark::State& state) {
   b.close();
 }
 
+void BM_EventRoundTrip(benchmark::State& state) {
+  Bench& b = bench(1000000);
+  b.open();
+  measure(state, [&](int) { b.send(rt::Event{rt::EventKind::Key, 0, rt::key::MouseLeft}); });
+  b.close();
+}
+
 // Resident memory now and at its peak, in megabytes.
 double residentMB() {
   long pages = 0, resident = 0;
@@ -264,6 +275,7 @@ BENCHMARK(BM_LocatorKeystroke)->Apply(sizes);
 BENCHMARK(BM_LocatorKeystroke_Sqlite)->Apply(sizes);
 BENCHMARK(BM_ThumbDrag)->Apply(sizes);
 BENCHMARK(BM_ThumbDrag_Sqlite)->Apply(sizes);
+BENCHMARK(BM_EventRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PageDownMemory)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 void ratios(program_bench::RatioReporter& r) {
@@ -271,6 +283,8 @@ void ratios(program_bench::RatioReporter& r) {
     for (const int64_t n : kSizes) {
       const std::string size = "/" + std::to_string(n) + "/real_time";
       r.ratio(op + size, std::string(op) + "_Sqlite" + size, std::string(op) + " over " + std::to_string(n) + " names");
+      r.ratioLess(op + size, "BM_EventRoundTrip/real_time", std::string(op) + "_Sqlite" + size,
+                  std::string(op) + " less one event round trip over " + std::to_string(n) + " names");
     }
     r.ratio(std::string(op) + "/1000000/real_time", std::string(op) + "/10000/real_time",
             std::string(op) + ", 1,000,000 names over 10,000", 1, 1.5);

@@ -10,9 +10,21 @@
 // Headless: the scripted presenter alone. QtOffscreen: the same run with every window
 // also drawn by the Qt presenter on the offscreen platform; that run saves a picture of
 // each window as it opens, so it includes encoding two PNG files. Counter to_exit_ms:
-// the time until the process has ended. The data folder is one of this run under TMPDIR;
-// ZANDREL_BIN and PLFWRITE_BIN name other binaries.
+// the time until the process has ended.
+//
+// Desktop: the program as a user starts it, on a virtual screen (Xvfb, started by the
+// benchmark; skipped where it is not installed), with no scenario: the time from the
+// process starting to the splash's first paint, plus the time from the program closing
+// the splash to the main menu's first paint, both as the program writes them into its
+// paint log (ZANDREL_PAINT_LOG, runtime/qt/paint_log.h). The splash's own three seconds
+// on screen are the one part left out; counters to_splash_ms and splash_to_menu_ms.
+//
+// The data folder is one of this run under TMPDIR; ZANDREL_BIN and PLFWRITE_BIN name
+// other binaries.
+#include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +33,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/program_bench.h"
@@ -127,6 +141,137 @@ void measure(benchmark::State& state, const std::vector<std::string>& args, bool
   state.counters["to_exit_ms"] = benchmark::Counter(exits * 1000, benchmark::Counter::kAvgIterations);
 }
 
+// ---- On a virtual screen ----
+
+// Whether `tool` is a program on the PATH.
+bool onPath(const std::string& tool) {
+  return std::system(("command -v '" + tool + "' >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A virtual screen of this run, started on a display number it picks itself and ended
+// with the benchmark.
+class VirtualScreen {
+ public:
+  VirtualScreen() {
+    int fds[2];
+    if (!onPath("Xvfb") || pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    // The server writes its display number once it accepts clients.
+    while (pid_ > 0 && poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~VirtualScreen() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  VirtualScreen(const VirtualScreen&) = delete;
+  VirtualScreen& operator=(const VirtualScreen&) = delete;
+  const std::string& display() const { return display_; }  // empty: none
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+struct Paints {
+  double toSplash = -1, splashToMenu = -1;  // seconds
+};
+
+// One start of the program on `display`, up to the main menu's first paint; then it is
+// ended. The times from its paint log; negative when the menu did not show in time.
+Paints desktopRun(const std::string& display) {
+  const fs::path zandrel = binary("ZANDREL_BIN", "../zandrel");
+  const fs::path log = kData / "paint.log";
+  fs::remove(log);
+  Paints t;
+  const int64_t start = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+  const pid_t pid = fork();
+  if (pid < 0) return t;
+  if (pid == 0) {
+    if (chdir(kData.c_str()) != 0) _exit(126);
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("ZANDREL_PAINT_LOG", log.c_str(), 1);
+    // No session bus: an address that leads nowhere fails at once instead of starting one.
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (kData / "no-session-bus").string()).c_str(), 1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(zandrel.c_str(), zandrel.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Lines "<ns> paint <window> <title>" and "<ns> close <window>": the first window
+  // painted is the splash, the next one painted after the splash closed the main menu.
+  int64_t splashPaint = 0, splashClose = 0, menuPaint = 0;
+  int splash = 0;
+  for (int polls = 0; polls < 30000 && !menuPaint; ++polls) {
+    std::ifstream in(log);
+    std::string line;
+    while (std::getline(in, line) && !menuPaint) {
+      std::istringstream words(line);
+      long long ns = 0;
+      std::string what;
+      int window = 0;
+      if (!(words >> ns >> what >> window)) break;  // a line still being written
+      if (what == "paint" && !splash) {
+        splash = window;
+        splashPaint = ns;
+      } else if (what == "close" && window == splash) {
+        splashClose = ns;
+      } else if (what == "paint" && splashClose && window != splash) {
+        menuPaint = ns;
+      }
+    }
+    if (!menuPaint) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return t;  // it ended on its own
+  }
+  kill(pid, SIGTERM);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  if (!menuPaint) return t;
+  t.toSplash = static_cast<double>(splashPaint - start) / 1e9;
+  t.splashToMenu = static_cast<double>(menuPaint - splashClose) / 1e9;
+  return t;
+}
+
+void Desktop(benchmark::State& state) {
+  if (!prepare(state)) return;
+  static VirtualScreen screen;
+  if (screen.display().empty()) {
+    state.SkipWithError("no virtual screen: Xvfb is not installed or did not start");
+    return;
+  }
+  double toSplash = 0, toMenu = 0;
+  for (auto _ : state) {
+    const Paints p = desktopRun(screen.display());
+    if (p.splashToMenu < 0) {
+      state.SkipWithError("the main menu was not painted within 30 seconds of the start");
+      return;
+    }
+    state.SetIterationTime(p.toSplash + p.splashToMenu);
+    toSplash += p.toSplash;
+    toMenu += p.splashToMenu;
+  }
+  state.counters["to_splash_ms"] = benchmark::Counter(toSplash * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["splash_to_menu_ms"] = benchmark::Counter(toMenu * 1000, benchmark::Counter::kAvgIterations);
+}
+
 void Headless(benchmark::State& state) { measure(state, {"--scenario", "start.scn"}, false); }
 void QtOffscreen(benchmark::State& state) {
   measure(state, {"--scenario", "start.scn", "--screenshots", (kData / "shots").string()}, true);
@@ -134,6 +279,8 @@ void QtOffscreen(benchmark::State& state) {
 
 BENCHMARK(Headless)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(QtOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Each run shows the splash for its three seconds: a few runs only.
+BENCHMARK(Desktop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace
 

@@ -294,13 +294,14 @@ void HeadlessPresenter::setList(WindowId id, int control, const ListContents& co
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
   ListContents& old = it->second.lists[control];
-  if (old.rows != contents.rows || old.selected != contents.selected)
+  const bool rowsChanged = old.rows != contents.rows;
+  if (rowsChanged || old.selected != contents.selected)
     line("rows #" + std::to_string(id) + "." + std::to_string(control) + " " + std::to_string(contents.rows.size()) +
          " selected " + std::to_string(contents.selected));
   // What the rows show, cells apart by "|", so that a transcript reads like the screen.
   // The cells stay on screen until the next change, where shownTexts() finds them; the
   // rows they replace join the texts shown.
-  if (old.rows != contents.rows) {
+  if (rowsChanged) {
     for (size_t r = 0; r < contents.rows.size() && writing(); ++r) {
       std::string shown;
       for (size_t c = 0; c < contents.rows[r].cells.size(); ++c) {
@@ -310,9 +311,31 @@ void HeadlessPresenter::setList(WindowId id, int control, const ListContents& co
       }
       line("  " + std::to_string(r + 1) + " " + quoted(shown));
     }
-    for (const auto& row : old.rows) shown_.insert(row.cells.begin(), row.cells.end());
+    keepReplaced(std::move(old.rows));
+    old.rows = contents.rows;
   }
-  old = contents;
+  // The rows are copied only when they changed: a list's thumb, scroll bar or selection
+  // come with the same rows again and again.
+  old.selected = contents.selected;
+  old.thumb = contents.thumb;
+  old.scrollBar = contents.scrollBar;
+  if (old.icons != contents.icons) old.icons = contents.icons;
+}
+
+// Kept as they were, and gathered into the texts shown only when asked for or when many
+// pages piled up: a list that pages on replaces all its rows at every move.
+void HeadlessPresenter::keepReplaced(std::vector<ListRow> rows) {
+  if (rows.empty()) return;
+  replacedRows_ += rows.size();
+  replaced_.push_back(std::move(rows));
+  if (replacedRows_ > kReplacedRowsKept) foldReplaced();
+}
+
+void HeadlessPresenter::foldReplaced() {
+  for (const auto& rows : replaced_)
+    for (const auto& row : rows) shown_.insert(row.cells.begin(), row.cells.end());
+  replaced_.clear();
+  replacedRows_ = 0;
 }
 
 void HeadlessPresenter::focus(WindowId id, int control) {
@@ -521,7 +544,10 @@ void HeadlessPresenter::sawWindow(const ShownWindow& w) {
 
 std::vector<std::string> HeadlessPresenter::shownTexts() const {
   std::lock_guard lock(m_);
-  std::vector<std::string> out(shown_.begin(), shown_.end());
+  std::unordered_set<std::string> kept = shown_;
+  for (const auto& rows : replaced_)
+    for (const auto& row : rows) kept.insert(row.cells.begin(), row.cells.end());
+  std::vector<std::string> out(kept.begin(), kept.end());
   for (const auto& [id, w] : windows_) screenTexts(w, [&out](const std::string& t) { out.push_back(t); });
   for (const auto& p : pending_)
     if (p.kind == Pending::Kind::Message) {
@@ -535,6 +561,8 @@ std::vector<std::string> HeadlessPresenter::shownTexts() const {
 void HeadlessPresenter::forgetShown() {
   std::lock_guard lock(m_);
   shown_.clear();
+  replaced_.clear();
+  replacedRows_ = 0;
 }
 
 std::optional<int> HeadlessPresenter::exitCode() const {

@@ -104,6 +104,8 @@ class HeadlessPresenter : public Presenter {
   void sawWindow(const ShownWindow& w);  // with the mutex held: its texts go into shown_
   bool writing() const { return out_.rdbuf() != nullptr; }  // whether transcript lines go anywhere
   void reactivate();                   // with the mutex held
+  void keepReplaced(std::vector<ListRow> rows);  // with the mutex held: rows a list no longer shows
+  void foldReplaced();                           // with the mutex held: them into shown_
   std::string name(const ShownWindow& w) const;
 
   mutable std::mutex m_;
@@ -118,6 +120,10 @@ class HeadlessPresenter : public Presenter {
   std::string clipboard_, defaultIcon_;
   std::vector<std::string> platform_;
   std::unordered_set<std::string> shown_;  // since forgetShown(), besides what is on screen
+  // Rows that lists showed since forgetShown() and replaced, not yet in shown_.
+  std::vector<std::vector<ListRow>> replaced_;
+  size_t replacedRows_ = 0;
+  static constexpr size_t kReplacedRowsKept = 2000;
   std::optional<int> exit_;
 };
 

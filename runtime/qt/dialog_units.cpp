@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <cmath>
+#include <map>
 
 namespace rt::qt {
 namespace {
@@ -15,13 +16,19 @@ int mulDiv(int a, int b, int c) {
 
 }  // namespace
 
+// Measured once per font for the run (GUI thread only): every window and list opening
+// asks for the units of the same few fonts.
 DialogUnits DialogUnits::of(const QFont& font) {
+  static std::map<QString, DialogUnits> measured;
+  const QString key = font.key();
+  if (const auto it = measured.find(key); it != measured.end()) return it->second;
   const QFontMetrics fm(font);
   // The average over the Latin letters, as the unit was defined, rounded.
   static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   DialogUnits u;
   u.baseX = std::max(1, (fm.horizontalAdvance(letters) / 26 + 1) / 2);
   u.baseY = std::max(1, fm.height());
+  measured[key] = u;
   return u;
 }
 

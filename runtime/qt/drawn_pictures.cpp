@@ -11,6 +11,8 @@
 #include <QConicalGradient>
 #include <array>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace rt::qt {
 namespace {
@@ -1008,12 +1010,19 @@ class DrawnEngine : public QIconEngine {
     const qreal ratio = p->device() ? p->device()->devicePixelRatioF() : 1.0;
     p->drawImage(rect, greyed(render(d_, rect.size(), ratio)));
   }
+  // Drawn once per size and mode for the whole run: every window hands the desktop its
+  // icon in all the sizes below, the largest ones costing most of a window's opening.
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    paint(&p, QRect(QPoint(0, 0), size), mode, state);
-    return pm;
+    // Kept as images, which need no application to be destroyed at the end of the run.
+    static std::map<std::tuple<const Drawing*, int, int, int, int>, QImage> drawn;  // GUI thread only
+    QImage& image = drawn[{&d_, size.width(), size.height(), static_cast<int>(mode), static_cast<int>(state)}];
+    if (image.isNull() && !size.isEmpty()) {
+      image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      QPainter p(&image);
+      paint(&p, QRect(QPoint(0, 0), size), mode, state);
+    }
+    return QPixmap::fromImage(image);
   }
   QIconEngine* clone() const override { return new DrawnEngine(d_); }
   QString key() const override { return QStringLiteral("zandrel-drawn"); }

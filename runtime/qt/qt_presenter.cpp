@@ -11,6 +11,7 @@
 
 #include "runtime/qt/command_queue.h"
 #include "runtime/qt/fonts.h"
+#include "runtime/qt/paint_log.h"
 #include "runtime/qt/resources.h"
 #include "runtime/qt/window_widget.h"
 #include "runtime/window/program.h"
@@ -18,7 +19,9 @@
 namespace rt::qt {
 
 QtPresenter::QtPresenter(QtOptions options)
-    : options_(std::move(options)), queue_(std::make_unique<CommandQueue>()) {
+    : options_(std::move(options)),
+      queue_(std::make_unique<CommandQueue>()),
+      paintLog_(std::make_unique<PaintLog>(options_.paintLog)) {
   if (!options_.screenshots.empty()) QDir().mkpath(QString::fromStdString(options_.screenshots));
 }
 
@@ -61,6 +64,7 @@ void QtPresenter::openWindow(const WindowOpening& w) {
 }
 
 void QtPresenter::closeWindow(WindowId id) {
+  paintLog_->write("close", id);  // when the program closed it, not when the screen caught up
   push([this, id] { close(id); });
 }
 
@@ -206,7 +210,7 @@ void QtPresenter::open(const WindowOpening& w) {
       new WindowWidget(w, below, [this, id = w.id](Event e) { deliver(id, std::move(e)); }, QPoint(step, step));
   windows_[w.id] = widget;
   stacks_[w.thread].push_back(w.id);
-  if (!options_.screenshots.empty()) widget->onFirstPaint = [this, widget] { screenshot(widget); };
+  if (!options_.screenshots.empty() || paintLog_->on()) widget->onFirstPaint = [this, widget] { firstPaint(widget); };
   widget->show();
   widget->raise();
   widget->activateWindow();
@@ -244,6 +248,12 @@ void QtPresenter::activateTopOf(ThreadNo thread) {
   if (!next) return;
   next->raise();
   next->activateWindow();
+}
+
+void QtPresenter::firstPaint(WindowWidget* w) {
+  if (!w) return;
+  paintLog_->write("paint", w->id(), displayText(w->props().title).toStdString());
+  screenshot(w);
 }
 
 void QtPresenter::screenshot(WindowWidget* w) {

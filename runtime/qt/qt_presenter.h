@@ -26,12 +26,16 @@ class Program;
 namespace rt::qt {
 
 class CommandQueue;
+class PaintLog;
 class WindowWidget;
 
 struct QtOptions {
   // When set, a PNG of every window is saved here after it was first painted:
   // "<opening number>-<title>-<structure label>.png".
   std::string screenshots;
+  // When set, each window's first paint and its closing are timed into this file
+  // (paint_log.h).
+  std::string paintLog;
   // The GUI loop ends when the program ends; off for a presenter that only mirrors a run
   // which another presenter answers, whose owner ends the loop itself.
   bool endLoopWithProgram = true;
@@ -98,6 +102,7 @@ class QtPresenter : public Presenter {
   void close(WindowId id);
   void activateTopOf(ThreadNo thread);
   void screenshot(WindowWidget* w);
+  void firstPaint(WindowWidget* w);
   QWidget* parentFor(WindowId over) const;
   void message(const MessageRequest& m);
   void fileDialog(const FileDialogRequest& f);
@@ -106,6 +111,7 @@ class QtPresenter : public Presenter {
 
   QtOptions options_;
   std::unique_ptr<CommandQueue> queue_;
+  std::unique_ptr<PaintLog> paintLog_;
   std::atomic<Program*> program_{nullptr};
   std::map<WindowId, QPointer<WindowWidget>> windows_;
   std::map<ThreadNo, std::vector<WindowId>> stacks_;  // each thread's windows, last opened last

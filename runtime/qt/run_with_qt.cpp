@@ -85,6 +85,7 @@ int runWithQt(int argc, char** argv, std::function<void()> programMain, QtOption
   const auto here = std::filesystem::current_path(ec);
   const CopySlot slot(ec ? std::string(".") : here.string());
   options.copy = slot.number();
+  if (const char* log = std::getenv("ZANDREL_PAINT_LOG"); log && *log) options.paintLog = log;
   QtPresenter presenter(std::move(options));
   int code = 0;
   {

@@ -62,6 +62,7 @@ Window::Window(std::shared_ptr<const WindowDef> def) : def_(std::move(def)) {
   for (int n = 1; n <= def_->count(); ++n) controls_.push_back(propsFrom(def_->control(n), n));
   bindings_.resize(controls_.size());
   lists_.resize(controls_.size());
+  listMoved_.resize(controls_.size());
   destroyed_.resize(controls_.size());
   timer_ = def_->timer;
 }
@@ -156,6 +157,10 @@ bool Window::accept() {
 
 bool Window::takeInput(Event& e) {
   if (e.control != 0 && !exists(e.control)) return false;
+  // The user's input may have moved what the presenter shows of a list (its selection,
+  // its thumb): the list's next change is sent whole even where the model's own state
+  // stays the same.
+  if (e.user && e.control != 0 && kindOf(e.control) == ControlKind::List) listMoved_[e.control - 1] = true;
   switch (e.kind) {
     case EventKind::Edit: {
       ControlProps& c = slot(e.control);
@@ -415,7 +420,9 @@ void Window::sendWindow() {
 }
 
 void Window::sendList(int control) {
-  if (shown()) currentImpl().presenter.setList(id_, control, lists_[control - 1]);
+  if (!shown()) return;
+  currentImpl().presenter.setList(id_, control, lists_[control - 1]);
+  listMoved_[control - 1] = false;
 }
 
 std::string Window::text(int control) const { return control == 0 ? props_.title : slot(control).text; }
@@ -586,6 +593,7 @@ void Window::setRows(int control, std::vector<ListRow> rows, int selected) {
 
 void Window::setListIcons(int control, std::vector<std::string> icons) {
   slot(control);
+  if (lists_[control - 1].icons == icons) return;
   lists_[control - 1].icons = std::move(icons);
   sendList(control);
 }
@@ -619,22 +627,31 @@ int Window::selectedRow(int control) const {
   return lists_[control - 1].selected;
 }
 
+// A list's state is sent whole, its rows included: what did not change is not sent again
+// (a list sets its thumb and scroll bar after every move, mostly as they were).
 void Window::setSelectedRow(int control, int row) {
   slot(control);
   ListContents& l = lists_[control - 1];
-  l.selected = std::clamp(row, 0, static_cast<int>(l.rows.size()));
+  const int selected = std::clamp(row, 0, static_cast<int>(l.rows.size()));
+  if (l.selected == selected && !listMoved_[control - 1]) return;
+  l.selected = selected;
   sendList(control);
 }
 
 void Window::setThumb(int control, int percent) {
   slot(control);
-  lists_[control - 1].thumb = std::clamp(percent, 0, 100);
+  ListContents& l = lists_[control - 1];
+  const int thumb = std::clamp(percent, 0, 100);
+  if (l.thumb == thumb && !listMoved_[control - 1]) return;
+  l.thumb = thumb;
   sendList(control);
 }
 
 void Window::setScrollBar(int control, bool shown) {
   slot(control);
-  lists_[control - 1].scrollBar = shown;
+  ListContents& l = lists_[control - 1];
+  if (l.scrollBar == shown && !listMoved_[control - 1]) return;
+  l.scrollBar = shown;
   sendList(control);
 }
 
@@ -645,6 +662,7 @@ int Window::createControl(const ControlDef& def) {
   controls_.push_back(propsFrom(def, n));
   bindings_.emplace_back();
   lists_.emplace_back();
+  listMoved_.push_back(false);
   destroyed_.push_back(false);
   if (shown()) currentImpl().presenter.createControl(id_, def, controls_.back());
   return n;

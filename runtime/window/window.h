@@ -211,6 +211,7 @@ class Window {
   std::vector<ControlProps> controls_;
   std::vector<Binding> bindings_;
   std::vector<ListContents> lists_;
+  std::vector<bool> listMoved_;  // the user acted on the list since it was last sent
   std::vector<bool> destroyed_;
 };
 

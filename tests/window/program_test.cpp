@@ -457,5 +457,62 @@ TEST(ProgramThreads, WaitingWithoutTheBatonLetsOthersRun) {
   EXPECT_EQ(log, (Log{"second runs", "first goes on"}));
 }
 
+// A presenter that counts the lists it is sent.
+class CountingLists : public rt::HeadlessPresenter {
+ public:
+  using HeadlessPresenter::HeadlessPresenter;
+  void setList(rt::WindowId id, int control, const rt::ListContents& contents) override {
+    ++sent;
+    HeadlessPresenter::setList(id, control, contents);
+  }
+  int sent = 0;  // read once the program rests
+};
+
+// A list's state goes to the presenter when it changes, not again as it stands (a list
+// sets its thumb and scroll bar after every move); once the user acted on the list, its
+// next setting is sent whatever it is, so that the presenter shows the model's state.
+TEST(WindowModel, ListSentOnlyWhenChangedOrMovedByTheUser) {
+  useTestDefinitions();
+  std::ostringstream transcript;
+  CountingLists presenter{transcript};
+  std::vector<int> sentAt;
+  rt::Program program(presenter, rt::Program::Options{true});
+  program.start([&] {
+    rt::Window w("test$TPANEL", "P1$WINDOW");
+    const int list = w.byEquate("?List");
+    w.open();
+    while (w.accept()) {
+      if (w.kind() == EventKind::OpenWindow) {
+        w.setRows(list, {rt::ListRow{{"Ann", "1.00"}}, rt::ListRow{{"Bob", "2.00"}}, rt::ListRow{{"Cal", "3.00"}}}, 1);
+        for (int again = 0; again < 3; ++again) {
+          w.setThumb(list, 50);
+          w.setScrollBar(list, true);
+          w.setSelectedRow(list, 1);
+        }
+        sentAt.push_back(presenter.sent);
+      }
+      if (w.kind() == EventKind::NewSelection) {
+        w.setThumb(list, 50);  // as it stood: sent, the user having moved the list
+        w.setThumb(list, 50);
+        w.setScrollBar(list, true);
+        sentAt.push_back(presenter.sent);
+      }
+    }
+  });
+  ASSERT_TRUE(program.waitIdle(std::chrono::seconds(10)));
+  const rt::WindowId id = presenter.latest();
+  const int list = presenter.definition(id)->byEquate("?List");
+  rt::Event chosen{EventKind::NewSelection, list};
+  chosen.row = 3;
+  program.deliver(id, chosen);
+  ASSERT_TRUE(program.waitIdle(std::chrono::seconds(10)));
+  EXPECT_EQ(presenter.window(id)->lists.at(list).selected, 3);
+  EXPECT_EQ(presenter.window(id)->lists.at(list).thumb, 50);
+  program.deliver(id, rt::Event{EventKind::CloseWindow});
+  program.wait();
+  // The rows and the first thumb at the opening; the state after the user's choice.
+  EXPECT_EQ(sentAt, (std::vector<int>{2, 3}));
+}
+
 }  // namespace
 }  // namespace zt
