@@ -283,8 +283,8 @@ void ratios(program_bench::RatioReporter& r) {
     for (const int64_t n : kSizes) {
       const std::string size = "/" + std::to_string(n) + "/real_time";
       r.ratio(op + size, std::string(op) + "_Sqlite" + size, std::string(op) + " over " + std::to_string(n) + " names");
-      r.ratioLess(op + size, "BM_EventRoundTrip/real_time", std::string(op) + "_Sqlite" + size,
-                  std::string(op) + " less one event round trip over " + std::to_string(n) + " names");
+      r.eventRatio(op + size, std::string(op) + "_Sqlite" + size, "BM_EventRoundTrip/real_time",
+                   std::string(op) + ", " + std::to_string(n) + " names,");
     }
     r.ratio(std::string(op) + "/1000000/real_time", std::string(op) + "/10000/real_time",
             std::string(op) + ", 1,000,000 names over 10,000", 1, 1.5);

@@ -853,17 +853,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
     else
       std::printf("ratio        -  aim %5.3g  %s (not measured)\n", aim, what.c_str());
   }
-  // (`name`'s time less `less`'s) over `other`'s: an operation without the hand-over of
-  // its event, over the bare work.
-  void ratioLess(const std::string& name, const std::string& less, const std::string& other, const std::string& label,
-                 double aim = 2) {
-    const auto a = times_.find(name), c = times_.find(less), b = times_.find(other);
-    const std::string what = label + rowsRead(name, other);
-    if (a != times_.end() && c != times_.end() && b != times_.end() && b->second > 0)
-      std::printf("ratio %8.2f  aim %5.3g  %s\n", (a->second - c->second) / b->second, aim, what.c_str());
-    else
-      std::printf("ratio        -  aim %5.3g  %s (not measured)\n", aim, what.c_str());
-  }
 
  private:
   // "; rows read 32 / 20": the records each side read per operation, where both count them.
