@@ -21,26 +21,6 @@ namespace {
 
 // --- the toolkit's shaping ---------------------------------------------------------
 
-QList<QGlyphRun> toolkitRuns(const QFont& font, const QString& text) {
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
-  QList<QGlyphRun> runs;
-  if (!line.isValid()) return runs;
-  const QPointF toBaseline(-line.position().x(), -(line.position().y() + line.ascent()));
-  for (QGlyphRun run : line.glyphRuns()) {
-    QList<QPointF> at = run.positions();
-    for (QPointF& p : at) p += toBaseline;
-    run.setPositions(at);
-    runs.push_back(run);
-  }
-  return runs;
-}
-
 // Advances and kerning in 64ths of a pixel, the toolkit's own unit, so that sums are exact.
 std::optional<int32_t> in64ths(double pixels) {
   const double n = pixels * 64;
@@ -244,6 +224,26 @@ QList<QGlyphRun> shapedRuns(const RunFont& font, std::string_view utf8) {
   }
   thread_local Recent<QList<QGlyphRun>> runs;
   return runs.get(font, utf8, [&] { return toolkitRuns(face.font(), text); });
+}
+
+QList<QGlyphRun> toolkitRuns(const QFont& font, const QString& text) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  QList<QGlyphRun> runs;
+  if (!line.isValid()) return runs;
+  const QPointF toBaseline(-line.position().x(), -(line.position().y() + line.ascent()));
+  for (QGlyphRun run : line.glyphRuns()) {
+    QList<QPointF> at = run.positions();
+    for (QPointF& p : at) p += toBaseline;
+    run.setPositions(at);
+    runs.push_back(run);
+  }
+  return runs;
 }
 
 }  // namespace rt::report

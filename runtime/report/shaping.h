@@ -24,5 +24,8 @@ double shapedWidth(const RunFont& font, std::string_view utf8);
 // The text's glyph runs at the measuring size, its first character starting at x 0 and
 // its baseline at y 0.
 QList<QGlyphRun> shapedRuns(const RunFont& font, std::string_view utf8);
+// The same as the toolkit lays it out, text by text: what shapedRuns must equal, and what
+// it falls back to where it cannot.
+QList<QGlyphRun> toolkitRuns(const QFont& font, const QString& text);
 
 }  // namespace rt::report

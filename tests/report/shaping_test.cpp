@@ -20,23 +20,7 @@ namespace rt::report {
 namespace {
 
 QList<QGlyphRun> toolkitRuns(const RunFont& font, const std::string& utf8) {
-  QTextLayout layout(runText(font, utf8), measuringFont(font));
-  QTextOption option;
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
-  QList<QGlyphRun> runs;
-  if (!line.isValid()) return runs;
-  const QPointF toBaseline(-line.position().x(), -(line.position().y() + line.ascent()));
-  for (QGlyphRun run : line.glyphRuns()) {
-    QList<QPointF> at = run.positions();
-    for (QPointF& p : at) p += toBaseline;
-    run.setPositions(at);
-    runs.push_back(run);
-  }
-  return runs;
+  return rt::report::toolkitRuns(measuringFont(font), runText(font, utf8));
 }
 
 void expectAsTheToolkit(const RunFont& font, const std::string& utf8) {
