@@ -401,7 +401,8 @@ BENCHMARK(BM_GetByKey_Sqlite)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicros
 void ratios(program_bench::RatioReporter& r) {
   for (const auto& [name, t] : r.times()) {
     const auto at = name.find("_File");
-    if (at != std::string::npos) r.ratio(name, name.substr(0, at) + "_Sqlite" + name.substr(at + 5), name);
+    // The file layer's own row-by-row reading has no bare counterpart.
+    if (at != std::string::npos && name.find("_FileOnly") == std::string::npos) r.ratio(name, name.substr(0, at) + "_Sqlite" + name.substr(at + 5), name);
   }
 }
 
