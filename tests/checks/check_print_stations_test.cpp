@@ -79,11 +79,7 @@ TEST_F(CheckPrintStations, TwoStationsPrintEveryCheckOnce) {
       // when their turn came; those the other printed before it read them were never
       // among its checks. It says nothing else.
       const int said = testing_shell::leftOutSaid(print, "Check Printing", "checks");
-      EXPECT_GE(said, 0) << out << " said:\n" << [&print] {
-        std::string all;
-        for (const std::string& m : print.messages) all += m + "\n";
-        return all;
-      }();
+      EXPECT_GE(said, 0) << out << " said:\n" << testing_shell::messagesShown(print);
       saidLeftOut += said > 0;
       EXPECT_LE(said, kChecks - static_cast<int>(printed.size())) << out;
     }

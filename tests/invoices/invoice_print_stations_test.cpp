@@ -56,11 +56,7 @@ TEST_F(InvoicePrintStations, TwoStationsPrintEveryInvoiceOnce) {
       for (const auto& [invoice, times] : printed) both[invoice] += times;
       // Counted: the invoices read as unprinted and found printed when their turn came.
       const int said = testing_shell::leftOutSaid(print, "Invoice Printing", "invoices");
-      EXPECT_GE(said, 0) << out << " said:\n" << [&print] {
-        std::string all;
-        for (const std::string& m : print.messages) all += m + "\n";
-        return all;
-      }();
+      EXPECT_GE(said, 0) << out << " said:\n" << testing_shell::messagesShown(print);
       EXPECT_LE(said, kInvoices - static_cast<int>(printed.size())) << out;
       saidLeftOut += said > 0;
     }

@@ -124,4 +124,10 @@ int leftOutSaid(const StationPrint& print, const std::string& caption, const std
   return m.substr(end) == rest ? n : -1;
 }
 
+std::string messagesShown(const StationPrint& print) {
+  std::string all;
+  for (const std::string& m : print.messages) all += m + "\n";
+  return all;
+}
+
 }  // namespace testing_shell

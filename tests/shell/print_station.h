@@ -31,5 +31,7 @@ std::map<std::string, int> timesPrinted(const StationPrint& print, const std::fu
 // left out because the other station printed them, under `caption`; 0 when it said
 // nothing, -1 when it said anything else.
 int leftOutSaid(const StationPrint& print, const std::string& caption, const std::string& records);
+// Every message the station showed, a line each, for a failure to name.
+std::string messagesShown(const StationPrint& print);
 
 }  // namespace testing_shell
