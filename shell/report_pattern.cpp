@@ -1,6 +1,7 @@
 #include "shell/report_pattern.h"
 
 #include "runtime/file/file_error.h"
+#include "runtime/file/key_codec.h"
 #include "runtime/file/view.h"
 #include "runtime/report/printing.h"
 #include "runtime/window/definition.h"
@@ -125,7 +126,7 @@ rt::Expression::Resolver ReportPattern::resolver() {
 // in file order over just their pointers. None: nothing to read first.
 void ReportPattern::openLeftOut() {
   if (!params_.withLeftOut || !params_.order || !params_.order->optional) return;
-  auto pointers = std::make_shared<const std::vector<int32_t>>(mainFile().leftOutBy(*params_.order));
+  auto pointers = std::make_shared<const std::vector<int32_t>>(leftOutPointers());
   if (pointers->empty()) return;
   rt::View& view = scan_->leftOut;
   view.setFileOrder();
@@ -133,6 +134,23 @@ void ReportPattern::openLeftOut() {
   view.setResolver(resolver());
   view.restrictTo(std::move(pointers));
   if (!view.open()) view.close();
+}
+
+// Among a few tagged records, those the key leaves out are found by reading the tagged
+// records alone: finding them in the whole file reads every record of it.
+std::vector<int32_t> ReportPattern::leftOutPointers() {
+  rt::DataFile& file = mainFile();
+  if (!tagged_) return file.leftOutBy(*params_.order);
+  std::vector<int32_t> out;
+  rt::View among(file);
+  among.setFileOrder();
+  among.restrictTo(tagged_);
+  if (among.open()) {
+    while (among.next())
+      if (rt::keys::leavesOut(*params_.order, file.rec.bytes())) out.push_back(file.pointer());
+    among.close();
+  }
+  return out;
 }
 
 bool ReportPattern::opened() {
@@ -243,12 +261,14 @@ void ReportPattern::run() {
     const BatchCount count = batchCount(params_.total, main, params_.fixedTotal);
     total_ = count.total;
     perRecord_ = count.perRecord;
+    tagged_ = nullptr;
     untagged_ = params_.tagTable != 0 && params_.allWhenUntagged && CountTags(params_.tagTable) == 0;
     if (params_.tagTable != 0 && !untagged_) {
       // A few tags among many records: only the tagged records are read, and the
       // percentage counts over them.
       auto tagged = FewTaggedPointers(params_.tagTable);
       if (tagged && params_.total == ReportTotal::Records) total_ = static_cast<int64_t>(tagged->size());
+      tagged_ = tagged;
       scan_->view.restrictTo(std::move(tagged));
     }
     read_ = 0;

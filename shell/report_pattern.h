@@ -152,6 +152,7 @@ class ReportPattern {
   void countRead();
   void openView();
   void openLeftOut();
+  std::vector<int32_t> leftOutPointers();
   rt::Expression::Resolver resolver();
   void finishRun(ReportOutcome& outcome);
   bool commitWrites();
@@ -170,6 +171,7 @@ class ReportPattern {
   int64_t read_ = 0, total_ = 0, perRecord_ = 1;
   int64_t marked_ = 0, theirs_ = 0;
   bool untagged_ = false;
+  std::shared_ptr<const std::vector<int32_t>> tagged_;  // a few tagged records: only they are read
   bool writing_ = false;  // the batch's write-backs share an open transaction
 };
 

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 
+#include "runtime/file/data_file.h"
 #include "runtime/report/printing.h"
+#include "shell/records/tagfile.h"
+#include "shell/tagging.h"
 #include "shell/procedures.h"
 #include "tests/contacts/downline_fixture.h"
 #include "tests/contacts/report_pages.h"
@@ -113,6 +116,35 @@ TEST_F(DownlineReports, GenealogyPagesCarryTheFormAndLevelsStartWithAHeading) {
   EXPECT_EQ(at(pages[1], kGenX + 573, 0, true), (Names{"2", "3"}));
   EXPECT_EQ(at(pages[1], kGenX + 573, kGenY + 2 * kLine + 198), Names{"2"});
   EXPECT_EQ(at(pages[1], kGenX + 104, 0, true), (Names{"M129", "M130", "M131", "M132", "M133"}));
+}
+
+// A few tagged among many: the clients the level key leaves out come first, found among
+// the tagged records rather than by reading every client of the file.
+TEST_F(DownlineReports, GenealogyOfAFewTaggedReadsOnlyThem) {
+  const auto clients = many(300, [](int k, rt::Record& r) { r.setString(rec::MAI_FIRSTNAME, "C" + std::to_string(100 + k)); });
+  const auto levelled = many(2, [](int k, rt::Record& r) {
+    r.setString(rec::MAI_FIRSTNAME, "M" + std::to_string(100 + k));
+    r.setString(rec::MAI_SPONSOR, "S");
+    r.setNumber(rec::MAI_LEVEL, rt::Decimal(2 - k));
+  });
+  int64_t read = 0;
+  int32_t response = 0;
+  ASSERT_EQ(play(kPrint,
+                 [&] {
+                   for (int32_t p : {clients[7], clients[250], levelled[0], levelled[1]})
+                     shell::SetTag_(rec::LevelsTagTable, p, "x");
+                   const int64_t before = rt::rowsReadFrom(rec::MAIL.label);
+                   shell::findProcedure("VORNA086")();
+                   response = rt::ProcedureResponse;
+                   read = rt::rowsReadFrom(rec::MAIL.label) - before;
+                 }),
+            0)
+      << transcript;
+  EXPECT_EQ(response, rt::ResponseCompleted);
+  const auto pages = sink_->pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(at(pages[0], kGenX + 104, 0, true), (Names{"C107", "C350", "M101", "M100"}));
+  EXPECT_LE(read, 2 * 4) << "each tagged record is read to find those the key leaves out, then printed";
 }
 
 // The pages as the user sees them, to look at with ZR_KEEP_RENDERS=folder.
