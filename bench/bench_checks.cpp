@@ -62,6 +62,7 @@
 #include <thread>
 
 #include "bench/program_bench.h"
+#include "bench/search_run.h"
 #include "checks/check_globals.h"
 #include "checks/check_lists.h"
 #include "checks/check_search.h"
@@ -91,6 +92,8 @@ const fs::path kRoot = program_bench::dataRoot("checks");
 constexpr int64_t kChecks = 100000;
 
 using program_bench::randomName;
+using program_bench::BareTags;
+using program_bench::SearchRun;
 
 // Which list a benchmark drives: its argument.
 enum Which { kPosting, kRegister, kDrafts };
@@ -739,48 +742,6 @@ void inChecksFolder() {
 // progress window's batches run back to back as they do for the user (a scenario's clock
 // paces them one rest of the program at a time). Made up to the question what to do
 // with the matches; select() answers it and waits until the search has ended.
-class SearchRun {
- public:
-  SearchRun(const std::string& equate, const std::string& value)
-      : null_(nullptr), presenter_(null_), program_(presenter_) {
-    program_.start(runCheckSearch);
-    rest();
-    rt::Event e{rt::EventKind::Edit, control(equate)};
-    e.text = value;
-    e.seq = presenter_.windows().back().controls.at(e.control).seq;
-    send(e);
-    press("?BeginSearch");
-  }
-  ~SearchRun() {
-    program_.stop();
-    program_.wait();
-  }
-  SearchRun(const SearchRun&) = delete;
-  SearchRun& operator=(const SearchRun&) = delete;
-  // The search ends the program when its window closes; meanwhile the program may rest
-  // for a moment (the last percentage stays a hundredth of a second).
-  bool select() {
-    press("?SelectButton");
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!program_.ended() && std::chrono::steady_clock::now() < limit)
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    return program_.ended() && program_.failure().empty();
-  }
-
- private:
-  int control(const std::string& equate) { return presenter_.windows().back().def->byEquate(equate); }
-  void send(rt::Event e) {
-    program_.deliver(presenter_.windows().back().id, std::move(e));
-    rest();
-  }
-  void press(const std::string& equate) { send(rt::Event{rt::EventKind::Accepted, control(equate)}); }
-  void rest() { program_.waitIdle(std::chrono::seconds(120)); }
-
-  std::ostream null_;
-  rt::HeadlessPresenter presenter_;
-  rt::Program program_;
-};
-
 // Argument 0: the last name begins with jo; 1: the amount of the first check, alone.
 void BM_CheckSearch(benchmark::State& state) {
   inChecksFolder();
@@ -799,7 +760,7 @@ void BM_CheckSearch(benchmark::State& state) {
       {.before =
            [&](int) {
              untagRegister();
-             run = std::make_unique<SearchRun>(equate, value);
+             run = std::make_unique<SearchRun>(runCheckSearch, std::vector<std::pair<std::string, std::string>>{{equate, value}});
            },
        .after = [&](int) { run.reset(); }},
       {{"records_read", [] { return static_cast<double>(gSearchRead.load()); }},
@@ -807,65 +768,6 @@ void BM_CheckSearch(benchmark::State& state) {
   run.reset();
   untagRegister();
 }
-
-// The matches tagged as the search tags them, straight in SQLite: a row of the tag file
-// for each, in the register's table with the check's id as its value, all in one
-// transaction; taken away again with the clock stopped, so that every run tags afresh.
-class BareTags {
- public:
-  BareTags() {
-    rt::DataFile(rec::TagFile_).create();
-    sqlite3_open_v2((kRoot / "TagFile_.KVD").c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_prepare_v2(db_, "INSERT INTO records(ver, rec, k0, k1) VALUES(1, ?1, ?2, ?3)", -1, &insert_, nullptr);
-    sqlite3_prepare_v2(db_, "DELETE FROM records WHERE id >= ?1", -1, &remove_, nullptr);
-  }
-  ~BareTags() {
-    sqlite3_finalize(insert_);
-    sqlite3_finalize(remove_);
-    sqlite3_close(db_);
-  }
-  BareTags(const BareTags&) = delete;
-  BareTags& operator=(const BareTags&) = delete;
-
-  // A match: the check just loaded into `check` from the row of pointer `id`.
-  void found(int64_t id, const rt::Record& check) {
-    matches_.emplace_back(id, check.getText(rec::CHE_CHECKID));
-  }
-  void tag() {
-    sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (const auto& [id, value] : matches_) {
-      tag_.clear();
-      tag_.setInt(rec::TF__TBL, rec::PrintedChecksTagTable);
-      tag_.setInt(rec::TF__PTR, id);
-      tag_.setString(rec::TF__VAL, value);
-      const std::string byPointer = *rt::keys::stored(rec::TF__PTRKEY, tag_.bytes());
-      const std::string byValue = *rt::keys::stored(rec::TF__VALKEY, tag_.bytes());
-      sqlite3_bind_blob(insert_, 1, tag_.bytes(), static_cast<int>(tag_.size()), SQLITE_STATIC);
-      sqlite3_bind_blob(insert_, 2, byPointer.data(), static_cast<int>(byPointer.size()), SQLITE_STATIC);
-      sqlite3_bind_blob(insert_, 3, byValue.data(), static_cast<int>(byValue.size()), SQLITE_STATIC);
-      sqlite3_step(insert_);
-      sqlite3_reset(insert_);
-      if (first_ == 0) first_ = sqlite3_last_insert_rowid(db_);
-    }
-    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    tagged_ += static_cast<int64_t>(matches_.size());
-    matches_.clear();
-  }
-  void untag() {
-    sqlite3_bind_int64(remove_, 1, first_);
-    sqlite3_step(remove_);
-    sqlite3_reset(remove_);
-    first_ = 0;
-  }
-  int64_t tagged() const { return tagged_; }
-
- private:
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt *insert_ = nullptr, *remove_ = nullptr;
-  rt::Record tag_{rec::TagFile_};
-  std::vector<std::pair<int64_t, std::string>> matches_;
-  int64_t first_ = 0, tagged_ = 0;
-};
 
 // A search's bare counterpart: the rows of `select` over the checks, each loaded and
 // tested by `test` until `stop` says the key order has passed the matches, and the
@@ -877,7 +779,7 @@ void bareSearch(benchmark::State& state, const std::string& select, const std::f
   untagRegister();
   program_bench::Sqlite q(kRoot, rec::CHECKS);
   q.prepare(select);
-  BareTags tags;
+  BareTags tags(kRoot.string(), rec::PrintedChecksTagTable);
   rt::Record r(rec::CHECKS);
   int64_t read = 0;
   for (auto _ : state) {
@@ -886,7 +788,7 @@ void bareSearch(benchmark::State& state, const std::string& select, const std::f
       program_bench::loadRow(q.s, r);
       ++read;
       if (stop && stop(r)) break;
-      if (test(r)) tags.found(sqlite3_column_int64(q.s, rt::schema::kColId), r);
+      if (test(r)) tags.found(sqlite3_column_int64(q.s, rt::schema::kColId), r.getText(rec::CHE_CHECKID));
     }
     sqlite3_reset(q.s);
     tags.tag();

@@ -19,9 +19,9 @@
 //   BM_UplineListOpen          the up-line list with 120 marked members; no key holds the
 //                              mark, so it reads the level key until its page is full;
 //                              beside BM_UplinePage_Sqlite, the same scan with the same test
-//   BM_CompanyCodeSearch       tagging the 1,000 ZETA members, unpaced; beside
+//   BM_CompanyCodeSearch       tagging the 1,000 ZETA members on the real clock; beside
 //                              BM_CompanyScan_Sqlite, every record read in file order and
-//                              tested
+//                              tested, the matches tagged in one transaction
 //   BM_ClearViewAbove          clearing 120 marks, unpaced; beside BM_ClearScan_Sqlite, every
 //                              record read in file order and the marked ones written back
 //   records_read               records the program (or the bare work) read
@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "bench/program_bench.h"
+#include "bench/search_run.h"
 #include "contacts/contacts.h"
 #include "contacts/downline_lists.h"
 #include "contacts/highlighted_member.h"
@@ -282,26 +283,63 @@ void BM_GenealogyWalk_Sqlite(benchmark::State& state) {
   readCounter(state, read);
 }
 
+// On the real clock, as the user runs it: the batches run back to back and their tags
+// share a transaction.
 void BM_CompanyCodeSearch(benchmark::State& state) {
   ensureFiles();
   fs::current_path(kRoot);
-  program_bench::runEach(
-      state, "type \"zeta\" into ?CompanyId\npress \"Begin Search\"\npress \"Select\"\nwait 6000s\n",
-      [] {
-        rt::ProcedureRequest = rt::RequestSearch;
-        contacts::VORNA165();
+  program_bench::endProgram();
+  std::unique_ptr<program_bench::SearchRun> run;
+  program_bench::measure(
+      state,
+      [&](int) {
+        if (run->select()) return true;
+        state.SkipWithError("the search did not end");
+        return false;
       },
-      "the search", {.before = [](int) { untagAll(); }});
+      {.before =
+           [&](int) {
+             untagAll();
+             run = std::make_unique<program_bench::SearchRun>(
+                 [] {
+                   rt::ProcedureRequest = rt::RequestSearch;
+                   contacts::VORNA165();
+                 },
+                 std::vector<std::pair<std::string, std::string>>{{"?CompanyId", "zeta"}});
+           },
+       .after = [&](int) { run.reset(); }},
+      {program_bench::rowsRead(std::string(rec::MAIL.label))});
+  run.reset();
   untagAll();
-  readCounter(state, (kMembers + kClients) * state.iterations());
 }
 
-// Every record in file order, loaded, its company id tested in capitals.
+// Every record in file order, loaded, its company id tested in capitals; the matches
+// tagged with their first names.
 void BM_CompanyScan_Sqlite(benchmark::State& state) {
   ensureFiles();
-  program_bench::walk(state, kRoot, rec::MAIL, program_bench::selectInOrder(rec::MAIL, nullptr), [](const rt::Record& r) {
-    return rt::upper(rt::clip(r.getString(rec::MAI_TAB4))).rfind("ZETA", 0) == 0;
-  });
+  fs::current_path(kRoot);
+  untagAll();
+  program_bench::Sqlite q(kRoot, rec::MAIL);
+  q.prepare(program_bench::selectInOrder(rec::MAIL, nullptr));
+  program_bench::BareTags tags(kRoot.string(), rec::LevelsTagTable);
+  rt::Record r(rec::MAIL);
+  int64_t read = 0;
+  for (auto _ : state) {
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+      program_bench::loadRow(q.s, r);
+      ++read;
+      if (rt::upper(rt::clip(r.getString(rec::MAI_TAB4))).rfind("ZETA", 0) == 0)
+        tags.found(sqlite3_column_int64(q.s, rt::schema::kColId), r.getText(rec::MAI_FIRSTNAME));
+    }
+    sqlite3_reset(q.s);
+    tags.tag();
+    state.PauseTiming();
+    tags.untag();
+    state.ResumeTiming();
+  }
+  untagAll();
+  readCounter(state, read);
+  state.counters["tagged"] = benchmark::Counter(static_cast<double>(tags.tagged()), benchmark::Counter::kAvgIterations);
 }
 
 void BM_ClearViewAbove(benchmark::State& state) {
