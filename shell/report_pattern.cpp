@@ -1,5 +1,7 @@
 #include "shell/report_pattern.h"
 
+#include <algorithm>
+
 #include "runtime/file/file_error.h"
 #include "runtime/file/key_codec.h"
 #include "runtime/file/view.h"
@@ -43,9 +45,11 @@ ReportPattern::~ReportPattern() = default;
 
 rt::DataFile& ReportPattern::mainFile() { return dataFile(*params_.main); }
 
+// Tested against the tags as they stood when the run began, read once, rather than with a
+// statement per record.
 bool ReportPattern::accept() {
   if (params_.tagTable == 0 || untagged_) return true;
-  return IsTagged(params_.tagTable, mainFile().pointer());
+  return tagged_ && std::binary_search(tagged_->begin(), tagged_->end(), mainFile().pointer());
 }
 
 // A bound name: the report's own value, else a field, memo or blob of one of its files,
@@ -140,7 +144,7 @@ void ReportPattern::openLeftOut() {
 // records alone: finding them in the whole file reads every record of it.
 std::vector<int32_t> ReportPattern::leftOutPointers() {
   rt::DataFile& file = mainFile();
-  if (!tagged_) return file.leftOutBy(*params_.order);
+  if (!fewTagged_) return file.leftOutBy(*params_.order);
   std::vector<int32_t> out;
   rt::View among(file);
   among.setFileOrder();
@@ -262,14 +266,16 @@ void ReportPattern::run() {
     total_ = count.total;
     perRecord_ = count.perRecord;
     tagged_ = nullptr;
+    fewTagged_ = false;
     untagged_ = params_.tagTable != 0 && params_.allWhenUntagged && CountTags(params_.tagTable) == 0;
     if (params_.tagTable != 0 && !untagged_) {
       // A few tags among many records: only the tagged records are read, and the
       // percentage counts over them.
-      auto tagged = FewTaggedPointers(params_.tagTable);
-      if (tagged && params_.total == ReportTotal::Records) total_ = static_cast<int64_t>(tagged->size());
-      tagged_ = tagged;
-      scan_->view.restrictTo(std::move(tagged));
+      auto few = FewTaggedPointers(params_.tagTable);
+      fewTagged_ = few != nullptr;
+      if (few && params_.total == ReportTotal::Records) total_ = static_cast<int64_t>(few->size());
+      scan_->view.restrictTo(few);
+      tagged_ = few ? std::move(few) : AllTaggedPointers(params_.tagTable);
     }
     read_ = 0;
     ProgressWindow& progress = scan_->progress;

@@ -103,7 +103,8 @@ class ReportPattern {
 
  protected:
   // ---- Hooks ----
-  // Whether the record just read is printed (by default the tag test of the parameters).
+  // Whether the record just read is printed (by default the tag test of the parameters,
+  // against the tags as the run began).
   virtual bool accept();
   // Marks the accepted record printed, as stored now, before anything of it prints, so
   // that of two stations printing the same records at once only one prints each.
@@ -171,7 +172,9 @@ class ReportPattern {
   int64_t read_ = 0, total_ = 0, perRecord_ = 1;
   int64_t marked_ = 0, theirs_ = 0;
   bool untagged_ = false;
-  std::shared_ptr<const std::vector<int32_t>> tagged_;  // a few tagged records: only they are read
+  // The tagged records' pointers in ascending order as the run began (tagTable set).
+  std::shared_ptr<const std::vector<int32_t>> tagged_;
+  bool fewTagged_ = false;  // the view reads the tagged records alone
   bool writing_ = false;  // the batch's write-backs share an open transaction
 };
 

@@ -99,6 +99,7 @@ class ReportRun : public ReportsTest {
     ASSERT_TRUE(zip.create());
     ASSERT_TRUE(zip.open());
     zip.empty();
+    ASSERT_TRUE(zip.stream());
     for (size_t i = 0; i < n; ++i) {
       const Town& t = kTowns[i % std::size(kTowns)];
       zip.rec.clear();
@@ -108,6 +109,7 @@ class ReportRun : public ReportsTest {
       zip.rec.setInt(rec::ZIP_POPULATION, t.population);
       ASSERT_TRUE(zip.add());
     }
+    ASSERT_TRUE(zip.flush());
     zip.close();
   }
   static ReportParams params() {
@@ -311,6 +313,51 @@ TEST_F(ReportRun, TaggedRecordsOnlyOrAllWhenNoneIsTagged) {
   ASSERT_EQ(sink->jobs().size(), 2u);
   EXPECT_EQ(tagged.writeBacks, 2);
   EXPECT_EQ(sink->jobs()[1].pages.size(), 1u);
+}
+
+// More tags than a few: every record is tested against the tags read once as the run
+// began, not with a statement on the tag file per record.
+TEST_F(ReportRun, ManyTagsAreReadOnceRatherThanPerRecord) {
+  constexpr int kRecords = shell::kFewTags + 500;
+  fill(kRecords);
+  std::vector<int32_t> pointers;
+  {
+    rt::DataFile zip(rec::ZIP);
+    ASSERT_TRUE(zip.open());
+    zip.setFileOrder();
+    while (zip.next()) pointers.push_back(zip.pointer());
+  }
+  rt::DataFile tags(rec::TagFile_);
+  ASSERT_TRUE(tags.create() && tags.open() && tags.stream());
+  int tagged = 0;
+  for (size_t i = 0; i < pointers.size(); ++i) {
+    if (i % 10 == 3) continue;  // one in ten untagged
+    tags.rec.clear();
+    tags.rec.setInt(rec::TF__TBL, 7);
+    tags.rec.setInt(rec::TF__PTR, pointers[i]);
+    tags.rec.setString(rec::TF__VAL, "x");
+    ASSERT_TRUE(tags.add());
+    ++tagged;
+  }
+  ASSERT_TRUE(tags.flush());
+  tags.close();
+
+  auto p = params();
+  p.files = {&rec::TagFile_, &rec::ZIP};
+  p.tagTable = 7;
+  // A line a record, so that thousands make a few pages.
+  static const auto defs = rt::report::parseReportDefinitions(R"json({"procedure": "ZIPLINES", "structures": {
+    "P1$REPORT": {"type": "report", "at": [500, 1000, 7500, 9000], "font": {"name": "Arial", "size": 8},
+      "details": [{"name": "detail", "at": [0, 0, 7500, 10], "controls": [
+        {"kind": "field", "use": "ZIP:ZIP", "picture": "@s5", "at": [0, 0]}]}]}}})json",
+                                                              "ziplines");
+  p.definition = defs.at("P1$REPORT");
+  ZipList report(p);
+  const int64_t before = rt::readStatementsOn(rec::TagFile_.label);
+  EXPECT_EQ(run(report, "press \"Print Report\"\npress \"OK\"\nwait 10s\n"), 1);
+  const int64_t statements = rt::readStatementsOn(rec::TagFile_.label) - before;
+  EXPECT_EQ(report.writeBacks, tagged);
+  EXPECT_LT(statements, kRecords / 10);
 }
 
 TEST_F(ReportRun, PlainPreviewOverTheProgressWindow) {
