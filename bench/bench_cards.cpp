@@ -8,8 +8,9 @@
 //   and last record), each taken less one BM_EventRoundTrip, an event the list ignores;
 //   BM_CardStyle3  the third card style over 10,000 cards, each with a stored picture, run
 //                  as the user runs it on a clock that does not wait, the printer counting
-//                  the pages and their files' size; beside BM_CardWalk_Sqlite, every card
-//                  and its picture read in business-name order;
+//                  the pages and their files' size; beside BM_CardPages_Sqlite, every card
+//                  and its picture read in business-name order and the same sheets made
+//                  straight (bench/bare_pages.h);
 //   BM_ClearCards  clearing 100,000 cards, unpaced; beside BM_ClearDeletes_Sqlite, the same
 //                  cards read 25 at a time in business-name order and deleted one by one,
 //                  each delete a statement of its own, as the clearing keeps no transaction.
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_pages.h"
 #include "bench/program_bench.h"
 #include "cards/procedures.h"
 #include "runtime/file/data_file.h"
@@ -148,25 +150,40 @@ void BM_CardStyle3(benchmark::State& state) {
   program_bench::printEach(state, program_bench::kPrintReport, cards::VORNA113, {}, {cardsRead()}, true);
 }
 
-// Every card and its picture in business-name order.
-void BM_CardWalk_Sqlite(benchmark::State& state) {
+// The third style's pages made straight: every card and its picture in business-name
+// order, each card's fields formatted through the style's pictures beside its picture, ten
+// cards a sheet, each sheet written as a page file.
+void BM_CardPages_Sqlite(benchmark::State& state) {
+  using P = program_bench::BarePages;
+  using namespace rec;
   ensureCards(kRoot / "prints", kPrintCards, true);
   program_bench::Sqlite q(".", rec::CARDS);
   const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::CARDS, rec::CAR_KEYBUSINESSNAME));
   q.prepare("SELECT " + rt::schema::rowColumns(rec::CARDS) + " FROM records ORDER BY " + col + ", id");
   const int photo = rt::schema::kColMemos + static_cast<int>(rec::CARDS.memos.size());
   rt::Record r(rec::CARDS);
-  int64_t read = 0;
+  int64_t read = 0, pages = 0;
   for (auto _ : state) {
+    P out("bare-pages", {750, 500, 8500, 10104});
     while (sqlite3_step(q.s) == SQLITE_ROW) {
       program_bench::loadRow(q.s, r);
       const char* p = static_cast<const char*>(sqlite3_column_blob(q.s, photo));
       r.blobs()[0].assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(q.s, photo)));
       ++read;
+      out.band(3500, 2000,
+               {P::field(354, 271, "@S40", r, CAR_BUSINESSNAME), P::field(177, 677, "@S40", r, CAR_NAME, 9),
+                P::image(219, 1375, 500, 500, r.blobs()[0]), P::field(177, 802, "@s20", r, CAR_TITLE, 8),
+                P::field(177, 969, "@S40", r, CAR_ADDRESS, 8), P::field(177, 1115, "@S40", r, CAR_CITYSTATEZIP, 8),
+                P::field(2375, 1292, "@s15", r, CAR_PHONE, 8), P::text(2052, 1281, "Voice", 8),
+                P::field(2375, 1458, "@S15", r, CAR_FAX, 8), P::text(2156, 1448, "Fax", 8),
+                P::field(1438, 1615, "@s30", r, CAR_EMAIL, 8), P::field(1438, 1760, "@s30", r, CAR_WEBSITE, 8)});
     }
     sqlite3_reset(q.s);
+    out.finish();
+    pages += out.pages();
   }
   readCounter(state, read);
+  state.counters["pages"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kAvgIterations);
 }
 
 // ---- Clearing ----
@@ -251,7 +268,7 @@ BENCHMARK(BM_CardThumbDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CardPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CardOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CardStyle3)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_CardWalk_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_CardPages_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ClearCards)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ClearDeletes_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -261,7 +278,7 @@ void ratios(program_bench::RatioReporter& r) {
   r.eventRatio("BM_CardListOpen/real_time", "BM_CardOpen_Sqlite/real_time", event);
   for (const char* op : {"BM_CardPageDown/real_time", "BM_CardLocatorKeystroke/real_time", "BM_CardThumbDrag/real_time"})
     r.eventRatio(op, "BM_CardPage_Sqlite/real_time", event);
-  r.ratio("BM_CardStyle3/iterations:2/real_time", "BM_CardWalk_Sqlite/iterations:2/real_time");
+  r.ratio("BM_CardStyle3/iterations:2/real_time", "BM_CardPages_Sqlite/iterations:2/real_time");
   r.ratio("BM_ClearCards/iterations:1/real_time", "BM_ClearDeletes_Sqlite/iterations:1/real_time");
 }
 

@@ -35,8 +35,9 @@
 //
 // The check register's "Print Tagged Report" (VORNA024) over 10,000 printed checks, every
 // one tagged, into a PDF file through the real run and printer path: pages, pages/s and
-// batch_ms (one batch of 25 lines; aim within 100 ms), beside the report's scan straight
-// from SQLite (every check in date order, each looked up in the tag file).
+// batch_ms (one batch of 25 lines; aim within 100 ms), beside the same PDF file made
+// straight: the tags read once, every check in date order, the tagged ones' lines drawn
+// with Qt.
 //
 // Counters per operation: records_read, the records the list read through its view (the
 // printed checks its filter passed over come on top); list_ms, the time the list's own
@@ -50,7 +51,10 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QFontMetricsF>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -60,6 +64,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "bench/program_bench.h"
 #include "bench/search_run.h"
@@ -79,6 +84,7 @@
 #include "runtime/report/render.h"
 #include "runtime/value/codepage.h"
 #include "runtime/value/date.h"
+#include "runtime/value/picture.h"
 #include "runtime/value/text.h"
 #include "shell/records/checks.h"
 #include "shell/records/plf.h"
@@ -859,23 +865,93 @@ void BM_RegisterToPdf(benchmark::State& state) {
   printToPdf(state, registerFolder(), checks::VORNA024, rec::CHECKS, kRegisterChecks);
 }
 
-// Its scan straight from SQLite: every check in check-date order, each looked up in the
-// tag file.
-void BM_RegisterScan_Sqlite(benchmark::State& state) {
-  registerFolder();
-  program_bench::taggedWalk(state, rec::CHECKS, rec::CHE_KEYCHECKDATE, rec::PrintedChecksTagTable, false);
+// The register's PDF file made straight: the register's tags read once, every check in
+// check-date order, each tagged one a line of its five fields formatted through the
+// register's pictures, 43 lines a page under the register's heading, drawn with Qt into a
+// PDF file at the resolution the program's pages are drawn at.
+void BM_RegisterPdf_Sqlite(benchmark::State& state) {
+  const fs::path folder = registerFolder();
+  const std::string pdf = (folder / "bare.pdf").string();
+  program_bench::Sqlite checks(folder, rec::CHECKS), tags(folder, rec::TagFile_);
+  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::CHECKS, rec::CHE_KEYCHECKDATE));
+  checks.prepare("SELECT " + rt::schema::rowColumns(rec::CHECKS) + " FROM records ORDER BY " + col + ", id");
+  tags.prepare("SELECT " + rt::schema::rowColumns(rec::TagFile_) + " FROM records");
+  // Sizes in points as pixels in thousandths of an inch, the page's own unit.
+  auto font = [](int points, bool bold) {
+    QFont f("Arial");
+    f.setPixelSize(points * 1000 / 72);
+    f.setBold(bold);
+    return f;
+  };
+  const QFont title = font(12, true), plain = font(10, false), bold = font(10, true);
+  const double up = QFontMetricsF(plain).ascent(), upBold = QFontMetricsF(bold).ascent(),
+               upTitle = QFontMetricsF(title).ascent();
+  auto text = [](QPainter& p, const QFont& f, double ascent, int x, int y, const std::string& t) {
+    p.setFont(f);
+    p.drawText(QPointF(x, y + ascent), QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
+  };
+  rt::Record r(rec::CHECKS), tag(rec::TagFile_);
+  int64_t read = 0, pages = 0;
+  for (auto _ : state) {
+    std::vector<int64_t> tagged;
+    while (sqlite3_step(tags.s) == SQLITE_ROW) {
+      program_bench::loadRow(tags.s, tag);
+      if (tag.getInt(rec::TF__TBL) == rec::PrintedChecksTagTable) tagged.push_back(tag.getInt(rec::TF__PTR));
+    }
+    sqlite3_reset(tags.s);
+    std::sort(tagged.begin(), tagged.end());
+    QPdfWriter writer(QString::fromStdString(pdf));
+    writer.setResolution(1200);
+    writer.setPageSize(QPageSize(QSizeF(8.5, 11), QPageSize::Inch, QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&writer);
+    p.scale(1.2, 1.2);
+    auto heading = [&] {
+      text(p, title, upTitle, 864, 271, "Check Register");
+      for (const auto& [x, y, caption] : {std::tuple{7395, 521, "Amount"}, {2260, 531, "Pay To"},
+                                          {1239, 542, "Check Number"}, {645, 563, "Date"}, {4958, 563, "Memo"}})
+        text(p, plain, up, x, y, caption);
+      p.drawLine(QPointF(541, 781), QPointF(8187, 781));
+      ++pages;
+    };
+    heading();
+    int lines = 0;
+    while (sqlite3_step(checks.s) == SQLITE_ROW) {
+      ++read;
+      if (!std::binary_search(tagged.begin(), tagged.end(), sqlite3_column_int64(checks.s, rt::schema::kColId))) continue;
+      program_bench::loadRow(checks.s, r);
+      if (lines == 43) {
+        writer.newPage();
+        heading();
+        lines = 0;
+      }
+      const int y = 1148 + 219 * lines++;
+      text(p, bold, upBold, 7417, y + 21, rt::format("@n$*10.2", r, rec::CHE_AMOUNT));
+      text(p, plain, up, 385, y + 31, rt::format("@D1", r, rec::CHE_CHECKDATE));
+      text(p, plain, up, 1271, y + 31, rt::format("@S10", r, rec::CHE_CHECKNUMBER));
+      text(p, plain, up, 2229, y + 31, rt::format("@s30", r, rec::CHE_PAYTO));
+      text(p, plain, up, 4458, y + 31, rt::format("@S40", r, rec::CHE_CHECKMEMO));
+    }
+    sqlite3_reset(checks.s);
+    p.end();
+    state.PauseTiming();
+    fs::remove(pdf);
+    state.ResumeTiming();
+  }
+  program_bench::readCounter(state, read);
+  state.counters["pages"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(BM_RegisterToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_RegisterScan_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RegisterPdf_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void ratios(program_bench::RatioReporter& r) {
   r.ratio("BM_CheckSearch/0/iterations:3/real_time", "BM_CheckSearchByName_Sqlite/iterations:3/real_time",
           "check search, last names beginning with jo, over the bare keyed walk and tags");
   r.ratio("BM_CheckSearch/1/iterations:3/real_time", "BM_CheckSearchByAmount_Sqlite/iterations:3/real_time",
           "check search, an amount alone, over a bare scan and tag");
-  r.ratio("BM_RegisterToPdf/iterations:3/real_time", "BM_RegisterScan_Sqlite/real_time",
-          "register of 10,000 checks to PDF over its scan");
+  r.ratio("BM_RegisterToPdf/iterations:3/real_time", "BM_RegisterPdf_Sqlite/iterations:3/real_time",
+          "register of 10,000 checks to PDF over the same PDF made straight with Qt");
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 //                              the same keyed reads and writes as statements of their own
 //   BM_Genealogy/1000|0        the genealogy to page files, unpaced, with 1,000 members
 //                              tagged or with none (every record); beside
-//                              BM_GenealogyWalk_Sqlite, the same records walked in the level
-//                              key's order
+//                              BM_GenealogyPages_Sqlite, the same records walked in the level
+//                              key's order and the same pages made straight (bench/bare_pages.h)
 //   BM_Levels*                 the levels browse driven as a user drives it: opening, PgDn,
 //                              "Enter Level:" 5, typing 7, a thumb drag, Show Tagged over
 //                              1,000 tags; beside BM_LevelsPage_Sqlite, the bare keyset page
@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_pages.h"
 #include "bench/program_bench.h"
 #include "bench/search_run.h"
 #include "contacts/contacts.h"
@@ -252,9 +253,13 @@ void BM_Genealogy(benchmark::State& state) {
   readCounter(state, records * state.iterations());
 }
 
-// The records of the level key in its order, each loaded: every one, or (argument 1,000)
-// only the tagged ones, joined from a table of their pointers.
-void BM_GenealogyWalk_Sqlite(benchmark::State& state) {
+// The genealogy's pages made straight: the records of the level key in its order, each
+// loaded, every one or (argument 1,000) only the tagged ones, joined from a table of their
+// pointers; each level under a heading, each record a line of its six fields formatted
+// through the report's pictures, on pages with the report's title and column headers, each
+// page written as a page file.
+void BM_GenealogyPages_Sqlite(benchmark::State& state) {
+  using P = program_bench::BarePages;
   ensureFiles();
   const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::MAIL, rec::MAI_KEYLEVEL));
   const std::string cols = rt::schema::rowColumns(rec::MAIL);
@@ -269,18 +274,35 @@ void BM_GenealogyWalk_Sqlite(benchmark::State& state) {
   }
   sqlite3_stmt* s = nullptr;
   sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+  const std::vector<P::Item> form = {
+      P::text(1115, 604, "Genealogy", 14, true), P::line(1052, 906, 5823),     P::text(1188, 948, "Name - First, Last"),
+      P::text(3958, 948, "Sponsor"),             P::text(4917, 948, "Entry Date"), P::text(5729, 948, "St."),
+      P::text(6094, 948, "First Phone#"),        P::line(1063, 1177, 5813)};
   rt::Record r(rec::MAIL);
-  int64_t read = 0;
+  int64_t read = 0, pages = 0;
   for (auto _ : state) {
+    P out(kRoot / "bare-pages", {1000, 1240, 6000, 7760}, form);
+    int64_t level = -1;
     while (sqlite3_step(s) == SQLITE_ROW) {
       program_bench::loadRow(s, r);
       ++read;
+      if (r.getInt(rec::MAI_LEVEL) != level) {
+        level = r.getInt(rec::MAI_LEVEL);
+        out.band(6000, 500, {P::line(31, 115, 5896), P::text(63, 198, "Level"), P::field(573, 198, "@n2", r, rec::MAI_LEVEL),
+                             P::line(42, 427, 5885)});
+      }
+      out.band(6000, 250, {P::field(104, 21, "@s15", r, rec::MAI_FIRSTNAME), P::field(1240, 21, "@s15", r, rec::MAI_LASTNAME),
+                           P::field(2490, 21, "@s20", r, rec::MAI_SPONSOR), P::field(3969, 21, "@d1", r, rec::MAI_DATE),
+                           P::field(4635, 21, "@s2", r, rec::MAI_STATE), P::field(4802, 21, "@S15", r, rec::MAI_HOMEPHONE)});
     }
     sqlite3_reset(s);
+    out.finish();
+    pages += out.pages();
   }
   sqlite3_finalize(s);
   sqlite3_close(db);
   readCounter(state, read);
+  state.counters["pages"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kAvgIterations);
 }
 
 // On the real clock, as the user runs it: the batches run back to back and their tags
@@ -453,7 +475,7 @@ void once(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)-
 
 // Those that run a program of their own first: the lists' program runs from its first use on.
 BENCHMARK(BM_Genealogy)->Arg(1000)->Arg(0)->Apply(once);
-BENCHMARK(BM_GenealogyWalk_Sqlite)->Arg(1000)->Arg(0)->Apply(once);
+BENCHMARK(BM_GenealogyPages_Sqlite)->Arg(1000)->Arg(0)->Apply(once);
 BENCHMARK(BM_CompanyCodeSearch)->Apply(once);
 BENCHMARK(BM_CompanyScan_Sqlite)->Apply(once);
 BENCHMARK(BM_ClearViewAbove)->Apply(once);
@@ -481,7 +503,7 @@ void ratios(program_bench::RatioReporter& r) {
   r.ratio("BM_UplineListOpen/real_time", "BM_UplinePage_Sqlite/real_time");
   for (const char* arg : {"/1000", "/0"})
     r.ratio(std::string("BM_Genealogy") + arg + "/iterations:2/real_time",
-            std::string("BM_GenealogyWalk_Sqlite") + arg + "/iterations:2/real_time");
+            std::string("BM_GenealogyPages_Sqlite") + arg + "/iterations:2/real_time");
   r.ratio("BM_CompanyCodeSearch/iterations:2/real_time", "BM_CompanyScan_Sqlite/iterations:2/real_time");
   r.ratio("BM_ClearViewAbove/iterations:2/real_time", "BM_ClearScan_Sqlite/iterations:2/real_time");
 }

@@ -11,6 +11,8 @@
 //   BM_InvoiceReport      "Invoice Report" over 100,000 invoices, none tagged: every
 //                         invoice in file order, about 4,350 pages
 //   BM_FileOrderWalk_Sqlite  every invoice read in file order
+//   BM_InvoicePages_Sqlite   the same walk and the report's pages made straight
+//                            (bench/bare_pages.h): the bare side of BM_InvoiceReport/0
 //   BM_MailingLabels      the labels by last name, 30,000 names tagged among 1,000,000:
 //                         every name read and its tag looked up, 1,000 pages
 //   BM_TaggedWalk_Sqlite  the same walk and tag look-ups, statement by statement
@@ -29,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/bare_pages.h"
 #include "bench/names_file.h"
 #include "bench/program_bench.h"
 #include "cards/procedures.h"
@@ -211,6 +214,50 @@ void BM_FileOrderWalk_Sqlite(benchmark::State& state) {
   program_bench::readCounter(state, read);
 }
 
+// The invoice report's pages made straight: every invoice in file order, each a line of
+// its seven fields formatted through the report's pictures, 23 lines a page under the
+// report's heading and page number, the exact sums of tax and total at the end, each page
+// written as a page file.
+void BM_InvoicePages_Sqlite(benchmark::State& state) {
+  using P = program_bench::BarePages;
+  using namespace rec;
+  ensureInvoices();
+  program_bench::Sqlite q(".", rec::ORDERS);
+  q.prepare("SELECT " + rt::schema::rowColumns(rec::ORDERS) + " FROM records ORDER BY id");
+  const std::vector<P::Item> form = {
+      P::box(521, 510, 7438, 719),   P::text(2688, 771, "Invoice Report", 20), P::text(563, 1021, "Page:"),
+      P::text(583, 1240, "Invoice #"), P::text(1563, 1240, "Date"),           P::text(2083, 1240, "Company"),
+      P::text(4281, 1240, "Name"),   P::text(6531, 1240, "Tax"),              P::text(7208, 1240, "Total"),
+      P::line(510, 1458, 7438),      P::box(573, 10260, 7406, 125)};
+  rt::Record r(rec::ORDERS);
+  int64_t read = 0, pages = 0;
+  for (auto _ : state) {
+    P out("bare-pages", {500, 1500, 7500, 8750}, form);
+    out.numberPages(1063, 1010, 4);
+    rt::Decimal tax, total;
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+      program_bench::loadRow(q.s, r);
+      ++read;
+      tax = tax + r.getDecimal(ORD_TAX);
+      total = total + r.getDecimal(ORD_TOTAL);
+      out.band(7500, 375,
+               {P::field(52, 52, "@n_8", r, ORD_INVOICENUMBER), P::field(855, 52, "@d1", r, ORD_ORDERDATE),
+                P::field(1510, 52, "@s30", r, ORD_COMPANY), P::field(3750, 52, "@s15", r, ORD_FIRSTNAME),
+                P::field(4885, 52, "@s15", r, ORD_LASTNAME), P::field(6083, 42, "@n$-8.2", r, ORD_TAX),
+                P::field(6729, 42, "@n$-11.2", r, ORD_TOTAL), P::line(10, 302, 7458)});
+    }
+    sqlite3_reset(q.s);
+    const rt::Picture sum = rt::Picture::parse("@n$.2");
+    out.band(7500, 469,
+             {P::box(83, 21, 7375, 417), P::text(3323, 146, "Total Sales Tax"), P::text(4344, 135, rt::formatNumber(sum, tax)),
+              P::text(5542, 146, "Total Orders"), P::text(6375, 135, rt::formatNumber(sum, total))});
+    out.finish();
+    pages += out.pages();
+  }
+  program_bench::readCounter(state, read);
+  state.counters["pages"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kAvgIterations);
+}
+
 // ---- Mailing labels ----
 
 // The tags written straight into the tag file, as the names list leaves them, in one
@@ -254,17 +301,25 @@ BENCHMARK(BM_UnprintedInvoices)->Apply(reports);
 BENCHMARK(BM_UnprintedWalk_Sqlite)->Apply(walks);
 BENCHMARK(BM_InvoiceReport)->Apply(reports);
 BENCHMARK(BM_FileOrderWalk_Sqlite)->Apply(walks);
+BENCHMARK(BM_InvoicePages_Sqlite)->Apply(walks);
 BENCHMARK(BM_MailingLabels)->Apply(reports);
 BENCHMARK(BM_TaggedWalk_Sqlite)->Apply(walks);
 
-// Each report, with its pages and with bare bands, over its walk.
+// Each report with its pages over the same pages made straight where the benchmark makes
+// them, else over its walk; and with bare bands over its walk.
 void ratios(program_bench::RatioReporter& r) {
-  const std::pair<const char*, const char*> pairs[] = {{"BM_UnprintedInvoices", "BM_UnprintedWalk_Sqlite"},
-                                                       {"BM_InvoiceReport", "BM_FileOrderWalk_Sqlite"},
-                                                       {"BM_MailingLabels", "BM_TaggedWalk_Sqlite"}};
-  for (const auto& [report, walk] : pairs)
-    for (const char* arg : {"/0", "/1"})
-      r.ratio(std::string(report) + arg + "/iterations:2/real_time", std::string(walk) + "/iterations:2/real_time");
+  struct Pair {
+    const char* report;
+    const char* pages;  // the bare side with the pages made
+    const char* walk;
+  };
+  const Pair pairs[] = {{"BM_UnprintedInvoices", "BM_UnprintedWalk_Sqlite", "BM_UnprintedWalk_Sqlite"},
+                        {"BM_InvoiceReport", "BM_InvoicePages_Sqlite", "BM_FileOrderWalk_Sqlite"},
+                        {"BM_MailingLabels", "BM_TaggedWalk_Sqlite", "BM_TaggedWalk_Sqlite"}};
+  for (const auto& [report, pages, walk] : pairs) {
+    r.ratio(std::string(report) + "/0/iterations:2/real_time", std::string(pages) + "/iterations:2/real_time");
+    r.ratio(std::string(report) + "/1/iterations:2/real_time", std::string(walk) + "/iterations:2/real_time");
+  }
 }
 
 }  // namespace
