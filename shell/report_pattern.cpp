@@ -1,6 +1,7 @@
 #include "shell/report_pattern.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "runtime/file/file_error.h"
 #include "runtime/file/key_codec.h"
@@ -165,20 +166,26 @@ bool ReportPattern::opened() {
   return false;
 }
 
+// Batches back to back (the real clock) go on for up to 20 ms, as other batch work does,
+// before the window looks for input again: that look costs more than a few records.
 bool ReportPattern::batch() {
+  constexpr auto kBatchTime = std::chrono::milliseconds(20);
+  const auto until = std::chrono::steady_clock::now() + kBatchTime;
   bool last = false;
-  for (int k = 0; k < params_.perEvent && !last; ++k) {
-    const Claim c = claim();
-    if (c == Claim::Theirs) {
-      ++theirs_;
-    } else {
-      marked_ += c == Claim::Marked;
-      prepare();
-      printBands(*report_);
-      writeBack();
+  do {
+    for (int k = 0; k < params_.perEvent && !last; ++k) {
+      const Claim c = claim();
+      if (c == Claim::Theirs) {
+        ++theirs_;
+      } else {
+        marked_ += c == Claim::Marked;
+        prepare();
+        printBands(*report_);
+        writeBack();
+      }
+      last = !readNext();
     }
-    last = !readNext();
-  }
+  } while (!last && scan_->progress.backToBack() && std::chrono::steady_clock::now() < until);
   if (!commitWrites()) ShowWarning(31, labelWordOf(*params_.main), "Put");
   if (last) response_ = rt::ResponseCompleted;
   return last;
@@ -262,20 +269,28 @@ void ReportPattern::run() {
     scan_ = std::make_unique<Scan>(params_);
     scan_->files.open();
     rt::DataFile& main = mainFile();
-    const BatchCount count = batchCount(params_.total, main, params_.fixedTotal);
-    total_ = count.total;
-    perRecord_ = count.perRecord;
     tagged_ = nullptr;
-    fewTagged_ = false;
-    untagged_ = params_.tagTable != 0 && params_.allWhenUntagged && CountTags(params_.tagTable) == 0;
+    fewTagged_ = untagged_ = false;
+    std::shared_ptr<const std::vector<int32_t>> few;
+    if (params_.tagTable != 0) {
+      // Whether the table holds any tag is told by its first few, without counting them all.
+      few = FewTaggedPointers(params_.tagTable);
+      untagged_ = params_.allWhenUntagged && few && few->empty();
+    }
     if (params_.tagTable != 0 && !untagged_) {
       // A few tags among many records: only the tagged records are read, and the
       // percentage counts over them.
-      auto few = FewTaggedPointers(params_.tagTable);
       fewTagged_ = few != nullptr;
-      if (few && params_.total == ReportTotal::Records) total_ = static_cast<int64_t>(few->size());
       scan_->view.restrictTo(few);
-      tagged_ = few ? std::move(few) : AllTaggedPointers(params_.tagTable);
+      tagged_ = few ? few : AllTaggedPointers(params_.tagTable);
+    }
+    if (fewTagged_ && params_.total == ReportTotal::Records) {
+      total_ = static_cast<int64_t>(few->size());  // the file's records are not counted
+      perRecord_ = 1;
+    } else {
+      const BatchCount count = batchCount(params_.total, main, params_.fixedTotal);
+      total_ = count.total;
+      perRecord_ = count.perRecord;
     }
     read_ = 0;
     ProgressWindow& progress = scan_->progress;

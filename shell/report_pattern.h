@@ -59,7 +59,8 @@ struct ReportParams {
   std::string filter;                    // the view's filter expression; blank: none
   ReportTotal total = ReportTotal::Records;
   int64_t fixedTotal = 100;
-  int perEvent = 25;                     // records printed per batch at most
+  int perEvent = 25;                     // records printed per batch at most (then, back to back,
+                                         // batches follow for up to 20 ms)
   // The acceptance test of the default accept(): tagged in this table (0: every record);
   // with `allWhenUntagged`, every record when the table holds no tag.
   int16_t tagTable = 0;
