@@ -7,7 +7,7 @@
 //   the opening BM_CardOpen_Sqlite: the file opened, the first page and the key's first
 //   and last record), each taken less one BM_EventRoundTrip, an event the list ignores;
 //   BM_CardStyle3  the third card style over 10,000 cards, each with a stored picture, run
-//                  as the user runs it on a clock that does not wait, the printer counting
+//                  as the user runs it on the real clock, the printer counting
 //                  the pages and their files' size; beside BM_CardPages_Sqlite, every card
 //                  and its picture read in business-name order and the same sheets made
 //                  straight (bench/bare_pages.h);
@@ -147,7 +147,7 @@ void BM_CardOpen_Sqlite(benchmark::State& state) { cardPage(state, {.opens = tru
 
 void BM_CardStyle3(benchmark::State& state) {
   ensureCards(kRoot / "prints", kPrintCards, true);
-  program_bench::printEach(state, program_bench::kPrintReport, cards::VORNA113, {}, {cardsRead()}, true);
+  program_bench::printEachOnRealClock(state, cards::VORNA113, {}, {cardsRead()});
 }
 
 // The third style's pages made straight: every card and its picture in business-name

@@ -6,7 +6,7 @@
 //   BM_SearchUpline            "Search Upline" from a member on level 10: nine sponsors
 //                              read by their id and marked; beside BM_SearchUpline_Sqlite,
 //                              the same keyed reads and writes as statements of their own
-//   BM_Genealogy/1000|0        the genealogy to page files, unpaced, with 1,000 members
+//   BM_Genealogy/1000|0        the genealogy to page files on the real clock, with 1,000 members
 //                              tagged or with none (every record); beside
 //                              BM_GenealogyPages_Sqlite, the same records walked in the level
 //                              key's order and the same pages made straight (bench/bare_pages.h)
@@ -245,7 +245,7 @@ void BM_Genealogy(benchmark::State& state) {
   fs::current_path(kRoot);
   if (state.range(0) > 0) tagZeta();
   else untagAll();
-  program_bench::printEach(state, program_bench::kPrintReport, contacts::VORNA086);
+  program_bench::printEachOnRealClock(state, contacts::VORNA086);
   untagAll();
   const int64_t records = state.range(0) > 0 ? state.range(0) : kMembers + kClients;
   state.counters["records/s"] =

@@ -1,5 +1,5 @@
 // The invoice prints and mailing labels over large files, each run as the user runs it
-// ("Print Report", the progress window's batches on a clock that does not wait, the
+// ("Print Report", the progress window's batches back to back on the real clock, the
 // printer taking the pages and throwing them away), beside the same reads and writes done
 // directly with SQLite:
 //
@@ -93,9 +93,8 @@ void useDefinitions(bool bare) {
 // each run.
 void runReport(benchmark::State& state, void (*procedure)(), int64_t read, const std::function<void()>& before = {}) {
   useDefinitions(state.range(0) == 1);
-  program_bench::printEach(state, program_bench::kPrintReport, procedure,
-                           {.before = before ? std::function<void(int)>([&before](int) { before(); }) : nullptr}, {},
-                           true);
+  program_bench::printEachOnRealClock(
+      state, procedure, {.before = before ? std::function<void(int)>([&before](int) { before(); }) : nullptr});
   useDefinitions(false);
   state.counters["records_read"] = static_cast<double>(read);
 }

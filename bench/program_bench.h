@@ -369,15 +369,18 @@ inline void runEach(benchmark::State& state, const std::string& script, const st
 
 // Runs `body` as a program thread on the real clock, as the program runs (after the
 // benchmark's program ended), so that batch windows run their batches back to back and
-// share their transactions as they do for the user; message boxes are answered OK. The
+// share their transactions as they do for the user; `first`, when given, acts at the
+// program's first rest (answers its first window); message boxes are answered OK. The
 // number of messages shown.
-inline int runOnRealClock(std::function<void()> body) {
+inline int runOnRealClock(std::function<void()> body,
+                          const std::function<void(rt::HeadlessPresenter&, rt::Program&)>& first = {}) {
   endProgram();
   int messages = 0;
   std::ostringstream transcript;
   rt::HeadlessPresenter presenter(transcript);
   rt::Program program(presenter, rt::Program::Options{false});
   program.start(std::move(body));
+  if (first && program.waitIdle(std::chrono::minutes(2))) first(presenter, program);
   // Resting with nothing to answer: a batch window's last hundredth, or stuck for good.
   // Batches back to back never rest: an import of a million names runs for many minutes.
   int quiet = 0;
@@ -410,8 +413,31 @@ class CountingSink : public rt::report::PageSink {
   std::atomic<int64_t> pages{0}, bytes{0};
 };
 
+// Pages per run, pages per second and megabytes of page files per run.
+inline void pageCounters(benchmark::State& state, const CountingSink& sink) {
+  const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  const double pages = static_cast<double>(sink.pages) / runs;
+  state.counters["pages"] = pages;
+  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["page_MB"] = static_cast<double>(sink.bytes) / runs / 1e6;
+}
+
 // A report's window answered: printed, the print dialog confirmed.
 inline const std::string kPrintReport = "press \"Print Report\"\npress \"OK\"\nwait 6000s\n";
+
+// A report's window answered on the real clock: "Print Report" chosen, then OK.
+inline void choosePrintReport(rt::HeadlessPresenter& presenter, rt::Program& program) {
+  const auto w = presenter.windows().back();
+  for (const auto& [n, d] : w.defs) {
+    if (d.kind != rt::ControlKind::Radio || rt::plainCaption(d.text) != "Print Report") continue;
+    rt::Event e{rt::EventKind::Edit, d.parent};
+    e.text = d.value.empty() ? rt::plainCaption(d.text) : d.value;
+    e.seq = w.controls.at(d.parent).seq;
+    program.deliver(w.id, e);
+    program.waitIdle(std::chrono::minutes(2));
+  }
+  program.deliver(w.id, rt::Event{rt::EventKind::Accepted, w.def->byEquate("?OkButton")});
+}
 
 // Runs the report `procedure` through `script` once per iteration into a CountingSink:
 // pages per run, pages per second and megabytes of page files per run.
@@ -421,11 +447,32 @@ inline void printEach(benchmark::State& state, const std::string& script, const 
   rt::report::setPageSink(sink);
   runEach(state, script, procedure, "the report", untimed, tallies, completed);
   rt::report::setPageSink(nullptr);
-  const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
-  const double pages = static_cast<double>(sink->pages) / runs;
-  state.counters["pages"] = pages;
-  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["page_MB"] = static_cast<double>(sink->bytes) / runs / 1e6;
+  pageCounters(state, *sink);
+}
+
+// The same printed as the user prints it, on the real clock: the batches run back to back.
+// The run fails unless the report read all its records.
+inline void printEachOnRealClock(benchmark::State& state, const std::function<void()>& procedure,
+                                 const Untimed& untimed = {}, const std::vector<Tally>& tallies = {}) {
+  auto sink = std::make_shared<CountingSink>();
+  rt::report::setPageSink(sink);
+  measure(
+      state,
+      [&](int) {
+        int32_t response = 0;
+        runOnRealClock(
+            [&] {
+              procedure();
+              response = rt::ProcedureResponse;
+            },
+            choosePrintReport);
+        if (response == rt::ResponseCompleted) return true;
+        state.SkipWithError("the report did not run through");
+        return false;
+      },
+      untimed, tallies);
+  rt::report::setPageSink(nullptr);
+  pageCounters(state, *sink);
 }
 
 // ---- Files ----
