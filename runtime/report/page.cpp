@@ -18,10 +18,14 @@ enum Flags { kBold = 1, kItalic = 2, kUnderline = 4, kStretched = 8 };
 class Writer {
  public:
   Writer& tag(char t) { out_ += t; return *this; }
-  Writer& num(long long n) { out_ += ' '; out_ += std::to_string(n); return *this; }
+  // Written straight into the page's text: a page holds thousands of numbers.
+  Writer& num(long long n) {
+    char digits[24] = {' '};
+    out_.append(digits, std::to_chars(digits + 1, digits + sizeof digits, n).ptr);
+    return *this;
+  }
   Writer& bytes(std::string_view s) {
-    out_ += ' ';
-    out_ += std::to_string(s.size());
+    num(static_cast<long long>(s.size()));
     out_ += ':';
     out_.append(s);
     return *this;

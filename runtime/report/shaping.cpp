@@ -144,18 +144,21 @@ Face& faceOf(const RunFont& font) {
   return *it->second;
 }
 
-// The glyphs of a text shaped here, their positions in 64ths; nothing when any of its
-// characters or pairs is the toolkit's.
+// The glyphs of a text shaped here and their positions in 64ths.
 struct Line {
   QList<quint32> glyphs;
   QList<int32_t> at;
-  int32_t width = 0;
 };
 
-std::optional<Line> shapeHere(Face& face, const QString& text) {
-  Line line;
-  line.glyphs.reserve(text.size());
-  line.at.reserve(text.size());
+// The width in 64ths of a text shaped here, and its glyphs into `line` when given (a
+// text only measured needs none); nothing when any of its characters or pairs is the
+// toolkit's.
+std::optional<int32_t> shapeHere(Face& face, const QString& text, Line* line = nullptr) {
+  int32_t width = 0;
+  if (line) {
+    line->glyphs.reserve(text.size());
+    line->at.reserve(text.size());
+  }
   char16_t previous = 0;
   int previousSlot = -1;
   for (const QChar ch : text) {
@@ -167,15 +170,17 @@ std::optional<Line> shapeHere(Face& face, const QString& text) {
     if (previousSlot >= 0) {
       const int32_t k = face.kerning(previous, previousSlot, c, slot);
       if (k == kToolkit) return std::nullopt;
-      line.width += k;
+      width += k;
     }
-    line.glyphs.push_back(g.index);
-    line.at.push_back(line.width);
-    line.width += g.advance;
+    if (line) {
+      line->glyphs.push_back(g.index);
+      line->at.push_back(width);
+    }
+    width += g.advance;
     previous = c;
     previousSlot = slot;
   }
-  return line;
+  return width;
 }
 
 // What the toolkit shaped of texts it is left, kept per thread: pages repeat captions
@@ -203,7 +208,7 @@ class Recent {
 double shapedWidth(const RunFont& font, std::string_view utf8) {
   Face& face = faceOf(font);
   const QString text = runText(font, utf8);
-  if (const std::optional<Line> line = shapeHere(face, text)) return line->width / 64.0;
+  if (const std::optional<int32_t> width = shapeHere(face, text)) return *width / 64.0;
   thread_local Recent<double> widths;
   return widths.get(font, utf8, [&] { return face.metrics().horizontalAdvance(text); });
 }
@@ -211,14 +216,15 @@ double shapedWidth(const RunFont& font, std::string_view utf8) {
 QList<QGlyphRun> shapedRuns(const RunFont& font, std::string_view utf8) {
   Face& face = faceOf(font);
   const QString text = runText(font, utf8);
-  if (const std::optional<Line> line = shapeHere(face, text)) {
-    if (line->glyphs.isEmpty()) return {};
+  Line line;
+  if (shapeHere(face, text, &line)) {
+    if (line.glyphs.isEmpty()) return {};
     QList<QPointF> at;
-    at.reserve(line->at.size());
-    for (const int32_t x : line->at) at.push_back(QPointF(x / 64.0, 0));
+    at.reserve(line.at.size());
+    for (const int32_t x : line.at) at.push_back(QPointF(x / 64.0, 0));
     QGlyphRun run;
     run.setRawFont(face.raw());
-    run.setGlyphIndexes(line->glyphs);
+    run.setGlyphIndexes(line.glyphs);
     run.setPositions(at);
     return {run};
   }
