@@ -147,6 +147,31 @@ TEST_F(DownlineReports, GenealogyOfAFewTaggedReadsOnlyThem) {
   EXPECT_LE(read, 2 * 4) << "each tagged record is read to find those the key leaves out, then printed";
 }
 
+// Whether the levels table holds any tag is told without counting the tags: no "Counting
+// Tags" window comes before the report's own, however many members are tagged.
+TEST_F(DownlineReports, GenealogyOfManyTaggedCountsNoTags) {
+  const auto tagged = many(150, [](int k, rt::Record& r) {
+    r.setString(rec::MAI_FIRSTNAME, "M" + std::to_string(100 + k));
+    r.setString(rec::MAI_SPONSOR, "S");
+    r.setNumber(rec::MAI_LEVEL, rt::Decimal(1));
+  });
+  many(10, [](int k, rt::Record& r) { r.setString(rec::MAI_FIRSTNAME, "U" + std::to_string(k)); });
+  int32_t response = 0;
+  ASSERT_EQ(play(kPrint,
+                 [&] {
+                   for (int32_t p : tagged) shell::SetTag_(rec::LevelsTagTable, p, "x");
+                   shell::findProcedure("VORNA086")();
+                   response = rt::ProcedureResponse;
+                 }),
+            0)
+      << transcript;
+  EXPECT_EQ(response, rt::ResponseCompleted);
+  EXPECT_FALSE(said("Counting Tags")) << transcript;
+  size_t printed = 0;
+  for (const auto& page : sink_->pages()) printed += at(page, kGenX + 104, 0, true).size();
+  EXPECT_EQ(printed, tagged.size());
+}
+
 // The pages as the user sees them, to look at with ZR_KEEP_RENDERS=folder.
 TEST_F(DownlineReports, RenderToPngAndPdf) {
   seedDownline();
