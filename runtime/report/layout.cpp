@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/report/metrics.h"
@@ -38,6 +39,14 @@ std::string display(const std::string& bytes, const RunFont& font) {
   return rt::isSymbolFace(font.face) ? rt::symbolTextToUtf8(bytes) : rt::toUtf8(bytes);
 }
 
+// A control's picture, parsed once: a report lays the same controls out for every record.
+const rt::Picture& pictureOf(const std::string& picture) {
+  thread_local std::unordered_map<std::string, rt::Picture> parsed;
+  auto it = parsed.find(picture);
+  if (it == parsed.end()) it = parsed.emplace(picture, rt::Picture::parse(picture)).first;
+  return it->second;
+}
+
 // The text a text-like control shows, formatted but not yet aligned.
 std::string controlText(const ControlDef& c, const BandContext& ctx, const RunFont& font) {
   switch (c.kind) {
@@ -49,11 +58,11 @@ std::string controlText(const ControlDef& c, const BandContext& ctx, const RunFo
     case ControlKind::Text: {
       const std::string raw = c.use.empty() ? c.text : valueOf(c, ctx);
       if (c.picture.empty()) return c.use.empty() ? raw : display(raw, font);
-      return display(rt::formatValue(rt::Picture::parse(c.picture), raw), font);
+      return display(rt::formatValue(pictureOf(c.picture), raw), font);
     }
     case ControlKind::PageNumber: {
       const Decimal n(ctx.pageNumber);
-      return c.picture.empty() ? n.plain() : rt::formatValue(rt::Picture::parse(c.picture), n);
+      return c.picture.empty() ? n.plain() : rt::formatValue(pictureOf(c.picture), n);
     }
     case ControlKind::Sum: {
       Decimal total;
@@ -61,7 +70,7 @@ std::string controlText(const ControlDef& c, const BandContext& ctx, const RunFo
         auto it = ctx.sums->find(c.use);
         if (it != ctx.sums->end()) total = it->second;
       }
-      return c.picture.empty() ? total.plain() : rt::formatValue(rt::Picture::parse(c.picture), total);
+      return c.picture.empty() ? total.plain() : rt::formatValue(pictureOf(c.picture), total);
     }
     default:
       return {};
@@ -88,7 +97,7 @@ int alignedX(const ControlDef& c, const Box& box, const RunFont& font, std::stri
     case Align::Decimal: {
       // The point stands where the picture's places leave room for it at the right edge,
       // so that a column of such fields lines up on its points.
-      const int places = c.picture.empty() ? 0 : rt::Picture::parse(c.picture).places();
+      const int places = c.picture.empty() ? 0 : pictureOf(c.picture).places();
       const double room = places > 0 ? textWidth(font, ".") + places * m.digit : 0;
       const auto dot = text.find('.');
       const double before = textWidth(font, dot == std::string_view::npos ? text : text.substr(0, dot));
@@ -399,7 +408,7 @@ std::pair<int, int> defaultTextSize(const ControlDef& c, const RunFont& font, co
   const LineMetrics m = lineMetrics(font);
   const int height = ceilInt(m.height);
   if (!c.picture.empty()) {
-    const int positions = rt::Picture::parse(c.picture).width();
+    const int positions = pictureOf(c.picture).width();
     if (positions > 0) return {ceilInt(positions * m.digit), height};
   }
   return {ceilInt(textWidth(font, trimRight(utf8))), height};

@@ -17,6 +17,7 @@ enum Flags { kBold = 1, kItalic = 2, kUnderline = 4, kStretched = 8 };
 
 class Writer {
  public:
+  Writer() { out_.reserve(16384); }
   Writer& tag(char t) { out_ += t; return *this; }
   // Written straight into the page's text: a page holds thousands of numbers.
   Writer& num(long long n) {

@@ -138,10 +138,18 @@ class Face {
 Face& faceOf(const RunFont& font) {
   using Key = std::tuple<std::string, bool, bool>;
   thread_local std::map<Key, std::unique_ptr<Face>> faces;
+  // A page's runs come mostly in the face of the run before.
+  thread_local const Key* lastKey = nullptr;
+  thread_local Face* last = nullptr;
+  if (last && std::get<1>(*lastKey) == font.bold && std::get<2>(*lastKey) == font.italic &&
+      std::get<0>(*lastKey) == font.face)
+    return *last;
   Key key{font.face, font.bold, font.italic};
   auto it = faces.find(key);
   if (it == faces.end()) it = faces.emplace(key, std::make_unique<Face>(font)).first;
-  return *it->second;
+  lastKey = &it->first;
+  last = it->second.get();
+  return *last;
 }
 
 // The glyphs of a text shaped here and their positions in 64ths.
