@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/report/definition.h"
 #include "runtime/report/page.h"
 #include "runtime/value/picture.h"
 #include "runtime/value/record.h"
@@ -59,6 +60,42 @@ class BarePages {
     i.bytes = std::move(bytes);
     return i;
   }
+
+  // A band of many controls without writing each out: its strings, fields (through their
+  // pictures; names that are not fields of the layout show blank), lines and boxes, each
+  // control's field found once.
+  class Band {
+   public:
+    Band(const rt::report::BandDef& band, const rt::Layout& layout) {
+      for (const auto& c : band.controls) controls_.emplace_back(&c, rt::findField(layout, c.use));
+    }
+    // The items for record `r`, moved by (dx, dy).
+    std::vector<Item> items(const rt::Record& r, int dx = 0, int dy = 0) const {
+      using K = rt::report::ControlKind;
+      std::vector<Item> out;
+      out.reserve(controls_.size());
+      for (const auto& [c, f] : controls_) {
+        const int x = c->at.x + dx, y = c->at.y + dy, size = c->font.size > 0 ? c->font.size : 10;
+        switch (c->kind) {
+          case K::String: out.push_back(text(x, y, c->text, size, c->font.bold)); break;
+          case K::Field:
+          case K::Text:
+            out.push_back(text(x, y, !f ? std::string() : c->picture.empty() ? r.getText(*f) : rt::format(c->picture, r, *f),
+                               size, c->font.bold));
+            break;
+          case K::Line:
+            out.push_back(rt::report::LineItem{x, y, x + c->at.w, y + c->at.h, c->lineWidth, rt::report::kBlack, {}});
+            break;
+          case K::Box: out.push_back(box(x, y, c->at.w, c->at.h)); break;
+          default: break;
+        }
+      }
+      return out;
+    }
+
+   private:
+    std::vector<std::pair<const rt::report::ControlDef*, const rt::Field*>> controls_;
+  };
 
   // Each page shows its number at (x, y), right-aligned in `width` digits.
   void numberPages(int x, int y, size_t width) { number_ = {x, y, width}; }

@@ -8,6 +8,8 @@
 //                         tested, 10,000 pages, each printed invoice marked (read again
 //                         under watch and written, 25 writes to a transaction)
 //   BM_UnprintedWalk_Sqlite  the same walk, test, re-read and watched write in SQLite
+//   BM_UnprintedPages_Sqlite the same with each marked invoice's page made straight
+//                            (bench/bare_pages.h): the bare side of BM_UnprintedInvoices/0
 //   BM_InvoiceReport      "Invoice Report" over 100,000 invoices, none tagged: every
 //                         invoice in file order, about 4,350 pages
 //   BM_FileOrderWalk_Sqlite  every invoice read in file order
@@ -30,6 +32,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "bench/bare_pages.h"
 #include "bench/names_file.h"
@@ -141,9 +144,15 @@ void BM_UnprintedInvoices(benchmark::State& state) {
 // The walk in first-name order, each invoice's mark tested; an unprinted one read again
 // by its id and written back with its mark and a new change counter when nobody changed
 // it meanwhile, 25 writes to a transaction.
-void BM_UnprintedWalk_Sqlite(benchmark::State& state) {
+// With `pages`, each marked invoice's page made straight as well: the invoice's band with
+// its controls' fields formatted through their pictures, under the page's heading, written
+// as a page file.
+void unprintedWalk(benchmark::State& state, bool pages) {
+  using P = program_bench::BarePages;
   ensureInvoices();
-  int64_t read = 0, marked = 0;
+  const auto def = rt::report::findReportDefinition(rt::definitionFolder(), "vorna$VORNA049", "P1$REPORT");
+  const P::Band header(def->header, rec::ORDERS), form(def->form, rec::ORDERS), invoice(*def->detail("detail"), rec::ORDERS);
+  int64_t read = 0, marked = 0, made = 0;
   for (auto _ : state) {
     state.PauseTiming();
     restoreInvoices();
@@ -157,6 +166,10 @@ void BM_UnprintedWalk_Sqlite(benchmark::State& state) {
                        &again, nullptr);
     sqlite3_prepare_v2(db, "UPDATE records SET rec = ?1, ver = ver + 1 WHERE id = ?2 AND ver = ?3", -1, &put, nullptr);
     rt::Record r(rec::ORDERS);
+    std::vector<P::Item> heading = form.items(r, def->form.at.x, def->form.at.y);
+    for (auto& item : header.items(r, def->header.at.x, def->header.at.y)) heading.push_back(std::move(item));
+    std::optional<P> out;
+    if (pages) out.emplace("bare-pages", rt::report::Box{def->area.x, def->area.y, def->area.w, def->area.h}, heading);
     state.ResumeTiming();
     int inBatch = 0;
     while (sqlite3_step(walk) == SQLITE_ROW) {
@@ -173,6 +186,7 @@ void BM_UnprintedWalk_Sqlite(benchmark::State& state) {
         sqlite3_bind_int64(put, 3, sqlite3_column_int64(again, rt::schema::kColVer));
         marked += sqlite3_step(put) == SQLITE_DONE && sqlite3_changes(db) == 1;
         sqlite3_reset(put);
+        if (out) out->band(def->area.w, 8063, invoice.items(r));
       }
       sqlite3_reset(again);
       if (inBatch == 25) {
@@ -181,6 +195,11 @@ void BM_UnprintedWalk_Sqlite(benchmark::State& state) {
       }
     }
     if (inBatch > 0) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (out) {
+      out->finish();
+      made += out->pages();
+      out.reset();
+    }
     state.PauseTiming();
     sqlite3_finalize(walk);
     sqlite3_finalize(again);
@@ -190,7 +209,10 @@ void BM_UnprintedWalk_Sqlite(benchmark::State& state) {
   }
   program_bench::readCounter(state, read);
   state.counters["marked"] = benchmark::Counter(static_cast<double>(marked), benchmark::Counter::kAvgIterations);
+  if (pages) state.counters["pages"] = benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
 }
+void BM_UnprintedWalk_Sqlite(benchmark::State& state) { unprintedWalk(state, false); }
+void BM_UnprintedPages_Sqlite(benchmark::State& state) { unprintedWalk(state, true); }
 
 void BM_InvoiceReport(benchmark::State& state) {
   ensureInvoices();
@@ -298,6 +320,7 @@ void reports(benchmark::internal::Benchmark* b) {
 void walks(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime(); }
 BENCHMARK(BM_UnprintedInvoices)->Apply(reports);
 BENCHMARK(BM_UnprintedWalk_Sqlite)->Apply(walks);
+BENCHMARK(BM_UnprintedPages_Sqlite)->Apply(walks);
 BENCHMARK(BM_InvoiceReport)->Apply(reports);
 BENCHMARK(BM_FileOrderWalk_Sqlite)->Apply(walks);
 BENCHMARK(BM_InvoicePages_Sqlite)->Apply(walks);
@@ -312,7 +335,7 @@ void ratios(program_bench::RatioReporter& r) {
     const char* pages;  // the bare side with the pages made
     const char* walk;
   };
-  const Pair pairs[] = {{"BM_UnprintedInvoices", "BM_UnprintedWalk_Sqlite", "BM_UnprintedWalk_Sqlite"},
+  const Pair pairs[] = {{"BM_UnprintedInvoices", "BM_UnprintedPages_Sqlite", "BM_UnprintedWalk_Sqlite"},
                         {"BM_InvoiceReport", "BM_InvoicePages_Sqlite", "BM_FileOrderWalk_Sqlite"},
                         {"BM_MailingLabels", "BM_TaggedWalk_Sqlite", "BM_TaggedWalk_Sqlite"}};
   for (const auto& [report, pages, walk] : pairs) {
