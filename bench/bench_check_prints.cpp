@@ -6,8 +6,8 @@
 // 1,000 pages alone and the renderer writing those pages to PDF alone; in pages per second,
 // with the time one batch of 25 took on average, the time from the pages handed to the
 // printer to the PDF file closed (pdf_s), and the records read. The 1,000
-// write-backs of the run (one short transaction each: read the stored check, mark it,
-// count it down, write it) beside the same single-row transactions straight in SQLite.
+// write-backs of the run (one short transaction per batch of 25: read each stored check,
+// mark it, count it down, write it) beside the same transactions straight in SQLite.
 //
 // Numbering: 10,000 blank checks numbered by VORNA076 and numbered "0" again by the reset
 // VORNA078, each beside the same writes straight in SQLite, committed as the runs commit
@@ -16,6 +16,7 @@
 //   bench_check_prints [--benchmark_filter=...]   (files in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -43,6 +44,7 @@ namespace fs = std::filesystem;
 const fs::path kRoot = program_bench::dataRoot("check-prints");
 constexpr int kChecks = 1000;
 constexpr int kBlanks = 10000;
+constexpr size_t kBatch = 25;  // checks per batch of the print, marked in one transaction
 
 void fillCheck(rt::Record& r, int64_t i, std::mt19937_64& e) {
   r.setNumber(rec::CHE_CHECKID, rt::Decimal(i + 1));
@@ -181,13 +183,17 @@ void BM_ThousandWriteBacks(benchmark::State& state) {
     f.open();
     const auto all = pointers(f);
     state.ResumeTiming();
-    for (int32_t p : all) checks::markPrinted(f, p, true);
+    for (size_t i = 0; i < all.size(); i += kBatch) {
+      const std::vector<int32_t> batch(all.begin() + static_cast<std::ptrdiff_t>(i),
+                                       all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), i + kBatch)));
+      checks::markPrintedTogether(f, batch, true);
+    }
   }
   program_bench::readCounter(state, static_cast<int64_t>(state.iterations()) * kChecks);
 }
 
-// The same: per check one transaction that reads the row, marks it, counts it down and
-// writes it back with a new version.
+// The same: per batch of 25 checks one transaction that reads each row, marks it, counts
+// it down and writes it back with a new version.
 void BM_DirectThousandWriteBacks(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -202,8 +208,9 @@ void BM_DirectThousandWriteBacks(benchmark::State& state) {
     while (sqlite3_step(ids) == SQLITE_ROW) all.push_back(sqlite3_column_int64(ids, 0));
     rt::Record r(rec::CHECKS);
     state.ResumeTiming();
-    for (int64_t id : all) {
-      sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (size_t i = 0; i < all.size(); ++i) {
+      const int64_t id = all[i];
+      if (i % kBatch == 0) sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
       sqlite3_bind_int64(read, 1, id);
       if (sqlite3_step(read) == SQLITE_ROW) {
         std::copy_n(static_cast<const unsigned char*>(sqlite3_column_blob(read, 0)), r.size(), r.bytes());
@@ -219,7 +226,7 @@ void BM_DirectThousandWriteBacks(benchmark::State& state) {
         }
       }
       sqlite3_reset(read);
-      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      if (i % kBatch == kBatch - 1 || i + 1 == all.size()) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     state.PauseTiming();
     sqlite3_finalize(read);

@@ -51,8 +51,6 @@ void CheckPage::buildTexts() {
   cityStateZip_ = CityStateZipLine(check.getString(*fields_.city), check.getString(*fields_.state),
                                    check.getString(*fields_.zip));
   if (fields_.payTo) payee_ = payeeOf(check.getString(*fields_.payTo));
-  pointer_ = mainFile().pointer();
-  name_ = nameOf(check, fields_);
 }
 
 std::optional<std::string> CheckPage::value(const std::string& name) {
@@ -63,13 +61,39 @@ std::optional<std::string> CheckPage::value(const std::string& name) {
   return std::nullopt;
 }
 
-shell::Claim CheckPage::claimPrinted(bool countDown) {
-  return claimWith([&] { return markPrinted(mainFile(), mainFile().pointer(), countDown); });
+void CheckPage::claimPrinted(std::vector<shell::Claimed>& batch, bool countDown) {
+  std::vector<int32_t> pointers;
+  std::vector<shell::Claimed*> unprinted;
+  for (shell::Claimed& c : batch) {
+    if (c.record.getString(rec::CHE_DONE) == "Y") continue;
+    pointers.push_back(c.pointer);
+    unprinted.push_back(&c);
+  }
+  std::vector<rt::Record> stored;
+  const std::vector<WriteBack> answers = markPrintedTogether(mainFile(), pointers, countDown, &stored);
+  for (size_t i = 0; i < answers.size(); ++i) {
+    shell::Claimed& c = *unprinted[i];
+    switch (answers[i]) {
+      case WriteBack::Marked:
+        c.claim = shell::Claim::Marked;
+        c.record = stored[i];
+        break;
+      case WriteBack::AlreadyPrinted:
+        c.claim = shell::Claim::Theirs;
+        break;
+      case WriteBack::Gone:
+        notWritten_.push_back(nameOf(c.record, fields_));
+        break;
+      case WriteBack::Failed:
+        c.claim = shell::Claim::Refused;
+        notMarked_.push_back(nameOf(c.record, fields_));
+        break;
+    }
+  }
 }
 
 shell::Claim CheckPage::claimWith(const std::function<WriteBack()>& write) {
   rt::DataFile& file = mainFile();
-  const int32_t pointer = file.pointer();
   const rt::Record asRead = file.rec;
   switch (write()) {
     case WriteBack::Marked:
@@ -81,9 +105,7 @@ shell::Claim CheckPage::claimWith(const std::function<WriteBack()>& write) {
       break;
   }
   file.rec = asRead;
-  pointer_ = pointer;
-  name_ = nameOf(asRead, fields_);
-  notWrittenBack();
+  notWritten_.push_back(nameOf(asRead, fields_));
   return shell::Claim::Unmarked;
 }
 
@@ -91,7 +113,13 @@ shell::Claim CheckPage::claimWith(const std::function<WriteBack()>& write) {
 // would be missed. Either is said before the pages are shown.
 void CheckPage::scanEnded(bool) {
   std::string text;
-  if (!notWritten_.empty()) text += notWrittenBack_ + listed(notWritten_);
+  if (!notMarked_.empty())
+    text += "These checks were not printed: they could not be marked as printed, so they are still to be printed:" +
+            listed(notMarked_);
+  if (!notWritten_.empty()) {
+    if (!text.empty()) text += "\n\n";
+    text += notWrittenBack_ + listed(notWritten_);
+  }
   if (!tooLong_.empty()) {
     if (!text.empty()) text += "\n\n";
     text += "These checks were not printed: their account number is longer than the 18 characters the MICR "

@@ -38,31 +38,29 @@ class CheckPage : public shell::ReportPattern {
  protected:
   // The tag test, then the MICR line's room for the account number.
   bool accept() override;
-  // The check in the buffer, as it prints: its texts, its place in the file, its name.
+  // The check in the buffer, as it prints: the texts its page shows beside its fields.
   void buildTexts();
   std::optional<std::string> value(const std::string& name) override;
   void scanEnded(bool completed) override;
 
-  // The check printed, and its write-back failed or found it gone.
-  void notWrittenBack() { notWritten_.push_back(name_); }
-  // The check about to print marked printed in the file (its drafts left counted down
-  // with `countDown`); the buffer then holds it as stored. Theirs when another station
-  // marked it since it was read. A mark that fails leaves the buffer as read and the check
-  // printing, named at the end.
-  shell::Claim claimPrinted(bool countDown);
-  // A write-back of the check about to print (`write`), in the same way: Theirs as the
-  // write-back answers AlreadyPrinted, Failed and Gone named at the end.
+  // The batch's checks about to print marked printed in the file, together (their drafts
+  // left counted down with `countDown`); each marked one prints as stored. A check read
+  // as printed already is reprinted as it is, not written. Theirs when another station
+  // marked it since it was read; one gone from the file prints as read and is named at
+  // the end. When the marks cannot be written none of the batch prints: Refused, named
+  // at the end, still to be printed.
+  void claimPrinted(std::vector<shell::Claimed>& batch, bool countDown);
+  // A write-back of the check about to print (`write`): Theirs as the write-back answers
+  // AlreadyPrinted; Failed and Gone leave the buffer as read and the check printing,
+  // named at the end.
   shell::Claim claimWith(const std::function<WriteBack()>& write);
-  int32_t pointer() const { return pointer_; }
-  const std::string& name() const { return name_; }
 
  private:
   std::string notWrittenBack_;
   const CheckFields& fields_;
-  std::string micr_, cityStateZip_, name_;
+  std::string micr_, cityStateZip_;
   PayeeAddress payee_;
-  int32_t pointer_ = 0;
-  std::vector<std::string> notWritten_, tooLong_;
+  std::vector<std::string> notWritten_, notMarked_, tooLong_;
 };
 
 // "Smith 1001": how a message names a check.

@@ -2,9 +2,10 @@
 // page) and style 2 (a signature line in place of the disclaimers) for the tagged checks
 // of the highlighted check's last name, style 1 and three checks to a page for every
 // unprinted check. Each check is marked printed, and but in style 2 its drafts left
-// counted down, as its page is generated; the reprints in the register are the way back.
-// A check that another station marked since the run read it is left off the pages, and
-// counted, so that two stations printing at once print each check once.
+// counted down, before its page is generated, the checks of a batch in one transaction;
+// the reprints in the register are the way back. A check that another station marked
+// since the run read it is left off the pages, and counted, so that two stations printing
+// at once print each check once.
 #include <string>
 #include <vector>
 
@@ -64,7 +65,8 @@ class CheckPrint : public CheckPage {
  protected:
   void prepare() override { buildTexts(); }
 
-  shell::Claim claim() override { return claimPrinted(row_.countDown); }
+  bool claimsBatch() const override { return true; }
+  void claimBatch(std::vector<shell::Claimed>& batch) override { claimPrinted(batch, row_.countDown); }
 
   std::optional<std::string> value(const std::string& name) override {
     if (name == kSavedLastName) return savedLastName_;

@@ -46,10 +46,8 @@ class Reprint : public CheckPage {
 
   // A check read as printed is not written at all; one read as unprinted is marked as
   // stored, and left out when another station marked it meanwhile.
-  shell::Claim claim() override {
-    if (mainFile().rec.getString(rec::CHE_DONE) == "Y") return shell::Claim::Unmarked;
-    return claimPrinted(countDown_);
-  }
+  bool claimsBatch() const override { return true; }
+  void claimBatch(std::vector<shell::Claimed>& batch) override { claimPrinted(batch, countDown_); }
 
  private:
   bool countDown_;

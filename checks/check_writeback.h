@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/file/data_file.h"
 #include "runtime/value/date.h"
@@ -18,11 +19,15 @@ enum class WriteBack {
   Failed,          // the file refused the write; nothing changed
 };
 
-// Inside one short transaction: reads the check at `pointer` as stored, and when its
-// CHE:DONE is not "Y" sets it and, with `countDown`, counts CHE:X2 down from the stored
-// value; writes it. The record buffer then holds the check as stored. No transaction
-// stays open, whatever the outcome.
-WriteBack markPrinted(rt::DataFile& checks, int32_t pointer, bool countDown);
+// Inside one short transaction, the checks at `pointers` as stored: each one whose
+// CHE:DONE is not "Y" gets it and, with `countDown`, CHE:X2 counted down from the stored
+// value, and is written. One answer per check, in order, and with `stored` each check as
+// stored once marked. A commit is paid per batch of checks instead of per check. When the
+// transaction cannot begin, a write fails or the commit fails, nothing at all is written
+// and every answer is Failed: a check whose mark is not in the file must not print. No
+// transaction stays open, whatever the outcome.
+std::vector<WriteBack> markPrintedTogether(rt::DataFile& checks, const std::vector<int32_t>& pointers, bool countDown,
+                                           std::vector<rt::Record>* stored = nullptr);
 
 // A monthly draft about to print, in the same way: its new check number and date stored,
 // its drafts left counted down from the stored value; nothing else of it is touched, so

@@ -99,7 +99,10 @@ bool ReportPattern::readNext() {
       return false;
     }
     countRead();
-    if (accept()) return true;
+    if (accept()) {
+      readPointer_ = mainFile().pointer();
+      return true;
+    }
   }
 }
 
@@ -172,23 +175,50 @@ bool ReportPattern::batch() {
   constexpr auto kBatchTime = std::chrono::milliseconds(20);
   const auto until = std::chrono::steady_clock::now() + kBatchTime;
   bool last = false;
-  do {
-    for (int k = 0; k < params_.perEvent && !last; ++k) {
-      const Claim c = claim();
-      if (c == Claim::Theirs) {
-        ++theirs_;
-      } else {
-        marked_ += c == Claim::Marked;
-        prepare();
-        printBands(*report_);
-        writeBack();
-      }
-      last = !readNext();
-    }
-  } while (!last && scan_->progress.backToBack() && std::chrono::steady_clock::now() < until);
+  do last = claimsBatch() ? claimedTogether() : recordByRecord();
+  while (!last && scan_->progress.backToBack() && std::chrono::steady_clock::now() < until);
   if (!commitWrites()) ShowWarning(31, labelWordOf(*params_.main), "Put");
   if (last) response_ = rt::ResponseCompleted;
   return last;
+}
+
+// Each record claimed, then printed, before the next is read. True when none is left.
+bool ReportPattern::recordByRecord() {
+  bool last = false;
+  for (int k = 0; k < params_.perEvent && !last; ++k) {
+    printClaimed(claim());
+    last = !readNext();
+  }
+  return last;
+}
+
+// The batch's records read first, marked together (one commit for the batch), then
+// printed; the record read after them stays in the buffer for the next batch.
+bool ReportPattern::claimedTogether() {
+  rt::DataFile& file = mainFile();
+  std::vector<Claimed> batch;
+  bool last = false;
+  for (int k = 0; k < params_.perEvent && !last; ++k) {
+    batch.push_back({readPointer_, file.rec});
+    last = !readNext();
+  }
+  const rt::Record next = file.rec;
+  claimBatch(batch);
+  for (const Claimed& c : batch) {
+    file.rec = c.record;
+    printClaimed(c.claim);
+  }
+  file.rec = next;
+  return last;
+}
+
+void ReportPattern::printClaimed(Claim claim) {
+  if (claim == Claim::Theirs) ++theirs_;
+  if (claim == Claim::Theirs || claim == Claim::Refused) return;
+  marked_ += claim == Claim::Marked;
+  prepare();
+  printBands(*report_);
+  writeBack();
 }
 
 bool ReportPattern::writeStored(const std::function<bool(rt::Record&)>& change) {

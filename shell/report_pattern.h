@@ -90,6 +90,15 @@ enum class Claim {
   Unmarked,  // printed without a mark (the report marks nothing, or the mark failed)
   Marked,    // marked printed by this run, now
   Theirs,    // another station marked it since it was read: left off the pages
+  Refused,   // its batch's marks could not be written: left off the pages, still unprinted
+};
+
+// A record of a batch that claimBatch() marks: its pointer and buffer as read, then the
+// buffer it prints from and what the claim found.
+struct Claimed {
+  int32_t pointer = 0;
+  rt::Record record;
+  Claim claim = Claim::Unmarked;
 };
 
 class ReportPattern {
@@ -110,6 +119,12 @@ class ReportPattern {
   // Marks the accepted record printed, as stored now, before anything of it prints, so
   // that of two stations printing the same records at once only one prints each.
   virtual Claim claim() { return Claim::Unmarked; }
+  // A report that marks a batch's records together, in one transaction, answers true: the
+  // batch's records are then all read first and handed to claimBatch() in place of
+  // claim(), and print afterwards, each from the buffer claimBatch() left it (the file's
+  // current pointer is then not that record's).
+  virtual bool claimsBatch() const { return false; }
+  virtual void claimBatch(std::vector<Claimed>& batch) { (void)batch; }
   // Done to the accepted record before its band prints (fields computed from it).
   virtual void prepare() {}
   // Prints the record's band(s); by default the detail band "detail".
@@ -150,6 +165,9 @@ class ReportPattern {
  private:
   bool opened();
   bool batch();
+  bool recordByRecord();
+  bool claimedTogether();
+  void printClaimed(Claim claim);
   bool readNext();
   void countRead();
   void openView();
@@ -172,6 +190,7 @@ class ReportPattern {
   uint8_t destination_ = 1;
   int64_t read_ = 0, total_ = 0, perRecord_ = 1;
   int64_t marked_ = 0, theirs_ = 0;
+  int32_t readPointer_ = 0;  // of the record readNext() last returned
   bool untagged_ = false;
   // The tagged records' pointers in ascending order as the run began (tagTable set).
   std::shared_ptr<const std::vector<int32_t>> tagged_;

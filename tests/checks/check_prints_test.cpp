@@ -407,28 +407,54 @@ TEST_F(CheckPrints, StyleTwoNeverCountsDown) {
   EXPECT_EQ(print("VORNA016", kNothingToPrint), rt::ResponseCancelled) << "printed, so gone from the unprinted";
 }
 
-// Another station holds the file while the check is written back: the check printed,
-// the message names it, and it stays to be printed.
-TEST_F(CheckPrints, AFailedWriteBackIsNamedAndTheCheckStaysUnprinted) {
-  const int32_t p = check("Able", "2044");
-  std::unique_ptr<testing_shell::OtherStation> holder;
+struct RefusedCase {
+  const char* name;
+  const char* role;  // what the other station does to the file
+  int checks;
+  int fromLine;      // the scenario line before which it starts
+  size_t pages;
+};
+
+class CheckPrintsRefused : public CheckPrints, public testing::WithParamInterface<RefusedCase> {};
+
+// The marks of a batch cannot be written: another station holds the file (the batch's
+// transaction cannot begin) or reads it unfinished (its commit cannot be made). None of
+// that batch's checks prints or changes, and the closing message names them as still to
+// be printed; a batch committed before prints as usual.
+TEST_P(CheckPrintsRefused, LeaveTheBatchUnprintedAndNamed) {
+  const RefusedCase& c = GetParam();
+  std::vector<int32_t> all;
+  for (int i = 0; i < c.checks; ++i) all.push_back(check("Last" + std::to_string(100 + i), std::to_string(2000 + i)));
+  std::unique_ptr<testing_shell::OtherStation> other;
   auto rested = [&](int line) {
-    if (line == 3) {
-      holder = std::make_unique<testing_shell::OtherStation>("hold", rec::CHECKS);
-      ASSERT_TRUE(holder->ready());
+    if (line == c.fromLine) {
+      other = std::make_unique<testing_shell::OtherStation>(c.role, rec::CHECKS);
+      ASSERT_TRUE(other->ready());
     }
   };
-  EXPECT_EQ(print("VORNA016", "press \"Print Report\"\npress \"OK\"\nwait 1\nexpect message \"Check Printing\"\nanswer Ok\n", "",
+  EXPECT_EQ(print("VORNA016",
+                  "press \"Print Report\"\npress \"OK\"\nwait 1\nwait 1\nexpect message \"Check Printing\"\nanswer Ok\n", "",
                   {}, rested),
             rt::ResponseCompleted);
-  holder->go();
-  EXPECT_EQ(holder->finish(), 0);
-  EXPECT_TRUE(said("could not be marked as printed")) << transcript;
-  EXPECT_TRUE(said("Able 2044")) << transcript;
-  EXPECT_EQ(sink_->pages().size(), 1u);
-  EXPECT_EQ(field(p, rec::CHE_DONE), "");
-  EXPECT_EQ(field(p, rec::CHE_X2), "3");
+  ASSERT_TRUE(other);
+  other->go();
+  EXPECT_EQ(other->finish(), 0);
+  EXPECT_TRUE(said("These checks were not printed: they could not be marked as printed")) << transcript;
+  EXPECT_EQ(sink_->pages().size(), c.pages);
+  const size_t printed = c.pages;
+  for (size_t i = 0; i < all.size(); ++i) {
+    SCOPED_TRACE("check " + std::to_string(i));
+    EXPECT_EQ(field(all[i], rec::CHE_DONE), i < printed ? "Y" : "");
+    EXPECT_EQ(field(all[i], rec::CHE_X2), i < printed ? "2" : "3");
+    EXPECT_EQ(said("Last" + std::to_string(100 + i) + " " + std::to_string(2000 + i)), i >= printed) << transcript;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stations, CheckPrintsRefused,
+                         testing::Values(RefusedCase{"FileHeld", "hold", 3, 3, 0},
+                                         RefusedCase{"CommitRefused", "read", 3, 3, 0},
+                                         RefusedCase{"SecondBatchHeld", "hold", 27, 4, 25}),
+                         [](const testing::TestParamInfo<RefusedCase>& i) { return std::string(i.param.name); });
 
 // A printer that takes no page.
 class RefusingSink : public rt::report::PageSink {
@@ -1017,9 +1043,9 @@ TEST_F(Reprints, TheWriteBackKeepsAnotherStationsChange) {
   EXPECT_EQ(field(all[25], rec::CHE_X2), "2");
 }
 
-// Another station holds the file while the check is written back: it printed, it is
-// named, and it stays as it was. A printed check beside it needs no write, so it is not
-// named.
+// Another station holds the file while the check is to be marked: it is not printed, it
+// is named, and it stays as it was. A printed check beside it needs no mark: it is
+// reprinted and not named.
 TEST_F(Reprints, AFailedWriteBackIsNamed) {
   const int32_t p = printed("Able", "2044", ""), done = printed("Baker", "2045");
   std::unique_ptr<testing_shell::OtherStation> holder;
@@ -1032,10 +1058,10 @@ TEST_F(Reprints, AFailedWriteBackIsNamed) {
           });
   holder->go();
   EXPECT_EQ(holder->finish(), 0);
-  EXPECT_TRUE(said("could not be marked as printed")) << transcript;
+  EXPECT_TRUE(said("These checks were not printed: they could not be marked as printed")) << transcript;
   EXPECT_TRUE(said("Able 2044")) << transcript;
   EXPECT_FALSE(said("Baker 2045")) << transcript;
-  EXPECT_EQ(sink_->pages().size(), 2u);
+  EXPECT_EQ(sink_->pages().size(), 1u);
   EXPECT_EQ(field(p, rec::CHE_DONE), "");
   EXPECT_EQ(field(p, rec::CHE_X2), "3");
 }
