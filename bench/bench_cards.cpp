@@ -11,9 +11,10 @@
 //                  the pages and their files' size; beside BM_CardPages_Sqlite, every card
 //                  and its picture read in business-name order and the same sheets made
 //                  straight (bench/bare_pages.h);
-//   BM_ClearCards  clearing 100,000 cards, unpaced; beside BM_ClearDeletes_Sqlite, the same
-//                  cards read 25 at a time in business-name order and deleted one by one,
-//                  each delete a statement of its own, as the clearing keeps no transaction.
+//   BM_ClearCards  clearing 100,000 cards on the real clock, its batches back to back
+//                  sharing a transaction for 20 ms as they do for the user; beside
+//                  BM_ClearDeletes_Sqlite, the same cards read 25 at a time in business-name
+//                  order and deleted one by one, the batches committed under the same rule.
 //   records_read  rows read from the card file; pages, pages/s; page_MB the page files' size
 // A batch of 25 records per hundredth of a second (the paced program) is 2,500 cards a
 // second; at 30 cards a sheet that is about 83 pages a second.
@@ -24,6 +25,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -206,21 +208,35 @@ void restoreCards() {
   fs::copy_file(kPristine, "CARDS.KVD", fs::copy_options::overwrite_existing);
 }
 
+// On the real clock, as the user runs it: its batches back to back, sharing their
+// transactions.
 void BM_ClearCards(benchmark::State& state) {
   ensureClearable();
-  program_bench::runEach(state, "wait 3600s\n", cards::VORNA111, "the clearing",
-                         {.before = [](int) { restoreCards(); },
-                          .after =
-                              [&state](int) {
-                                rt::DataFile f(rec::CARDS);
-                                if (!f.open() || f.records() != 0) state.SkipWithError("cards are left after the clearing");
-                              }},
-                         {cardsRead()}, true);
+  program_bench::measure(
+      state,
+      [&](int) {
+        bool completed = false;
+        program_bench::runOnRealClock([&] {
+          cards::VORNA111();
+          completed = rt::ProcedureResponse == rt::ResponseCompleted;
+        });
+        if (!completed) state.SkipWithError("the clearing did not go through every card");
+        return completed;
+      },
+      {.before = [](int) { restoreCards(); },
+       .after =
+           [&state](int) {
+             rt::DataFile f(rec::CARDS);
+             if (!f.open() || f.records() != 0) state.SkipWithError("cards are left after the clearing");
+           }},
+      {cardsRead()});
 }
 
 // 25 cards read from the front of business-name order (the ones before are gone), each
-// then deleted by its id.
+// then deleted by its id; the batches committed as the clearing commits them: a
+// transaction takes batches until it has run 20 ms.
 void BM_ClearDeletes_Sqlite(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   ensureClearable();
   const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::CARDS, rec::CAR_KEYBUSINESSNAME));
   int64_t read = 0;
@@ -236,7 +252,14 @@ void BM_ClearDeletes_Sqlite(benchmark::State& state) {
     rt::Record r(rec::CARDS);
     std::vector<int64_t> ids;
     state.ResumeTiming();
+    bool open = false;
+    Clock::time_point began;
     do {
+      if (!open) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        open = true;
+        began = Clock::now();
+      }
       ids.clear();
       while (sqlite3_step(batch) == SQLITE_ROW) {
         program_bench::loadRow(batch, r);
@@ -248,6 +271,10 @@ void BM_ClearDeletes_Sqlite(benchmark::State& state) {
         sqlite3_bind_int64(remove, 1, id);
         sqlite3_step(remove);
         sqlite3_reset(remove);
+      }
+      if (ids.empty() || Clock::now() - began >= std::chrono::milliseconds(20)) {
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        open = false;
       }
     } while (!ids.empty());
     state.PauseTiming();
@@ -279,7 +306,8 @@ void ratios(program_bench::RatioReporter& r) {
   for (const char* op : {"BM_CardPageDown/real_time", "BM_CardLocatorKeystroke/real_time", "BM_CardThumbDrag/real_time"})
     r.eventRatio(op, "BM_CardPage_Sqlite/real_time", event);
   r.ratio("BM_CardStyle3/iterations:2/real_time", "BM_CardPages_Sqlite/iterations:2/real_time");
-  r.ratio("BM_ClearCards/iterations:1/real_time", "BM_ClearDeletes_Sqlite/iterations:1/real_time");
+  r.ratio("BM_ClearCards/iterations:1/real_time", "BM_ClearDeletes_Sqlite/iterations:1/real_time",
+          "clearing 100,000 cards on the real clock, over bare deletes committed every 20 ms");
 }
 
 }  // namespace
