@@ -81,8 +81,9 @@ void CheckPage::claimPrinted(std::vector<shell::Claimed>& batch, bool countDown)
       case WriteBack::AlreadyPrinted:
         c.claim = shell::Claim::Theirs;
         break;
-      case WriteBack::Gone:
-        notWritten_.push_back(nameOf(c.record, fields_));
+      case WriteBack::Gone:  // deleted meanwhile, perhaps voided: it must not be paid
+        c.claim = shell::Claim::Refused;
+        gone_.push_back(nameOf(c.record, fields_));
         break;
       case WriteBack::Failed:
         c.claim = shell::Claim::Refused;
@@ -116,6 +117,10 @@ void CheckPage::scanEnded(bool) {
   if (!notMarked_.empty())
     text += "These checks were not printed: they could not be marked as printed, so they are still to be printed:" +
             listed(notMarked_);
+  if (!gone_.empty()) {
+    if (!text.empty()) text += "\n\n";
+    text += "These checks were not printed: another station deleted them meanwhile:" + listed(gone_);
+  }
   if (!notWritten_.empty()) {
     if (!text.empty()) text += "\n\n";
     text += notWrittenBack_ + listed(notWritten_);

@@ -32,7 +32,8 @@ extern const shell::PrintMarks kCheckMarks;
 class CheckPage : public shell::ReportPattern {
  public:
   // `notWrittenBack`: what the closing message says of the checks that printed but could
-  // not be written back, before their names.
+  // not be written back through claimWith(), before their names (claimPrinted() never
+  // prints a check it could not mark).
   CheckPage(shell::ReportParams params, std::string notWrittenBack, const CheckFields& fields = kCheckFields);
 
  protected:
@@ -46,9 +47,9 @@ class CheckPage : public shell::ReportPattern {
   // The batch's checks about to print marked printed in the file, together (their drafts
   // left counted down with `countDown`); each marked one prints as stored. A check read
   // as printed already is reprinted as it is, not written. Theirs when another station
-  // marked it since it was read; one gone from the file prints as read and is named at
-  // the end. When the marks cannot be written none of the batch prints: Refused, named
-  // at the end, still to be printed.
+  // marked it since it was read; one another station deleted since is not printed and is
+  // named at the end. When the marks cannot be written none of the batch prints:
+  // Refused, named at the end, still to be printed.
   void claimPrinted(std::vector<shell::Claimed>& batch, bool countDown);
   // A write-back of the check about to print (`write`): Theirs as the write-back answers
   // AlreadyPrinted; Failed and Gone leave the buffer as read and the check printing,
@@ -60,7 +61,7 @@ class CheckPage : public shell::ReportPattern {
   const CheckFields& fields_;
   std::string micr_, cityStateZip_;
   PayeeAddress payee_;
-  std::vector<std::string> notWritten_, notMarked_, tooLong_;
+  std::vector<std::string> notWritten_, notMarked_, gone_, tooLong_;
 };
 
 // "Smith 1001": how a message names a check.

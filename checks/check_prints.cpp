@@ -56,9 +56,7 @@ shell::ReportParams paramsOf(const CheckPrintRow& row) {
 class CheckPrint : public CheckPage {
  public:
   explicit CheckPrint(const CheckPrintRow& row)
-      : CheckPage(paramsOf(row),
-                  "These checks were printed but could not be marked as printed; they are still in the list of "
-                  "checks to print:"),
+      : CheckPage(paramsOf(row), ""),
         row_(row),
         savedLastName_(shell::dataFile(rec::CHECKS).rec.getString(rec::CHE_LASTNAME)) {}
 

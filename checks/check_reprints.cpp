@@ -36,9 +36,7 @@ shell::ReportParams reprintParams(const ReprintRow& row) {
 class Reprint : public CheckPage {
  public:
   explicit Reprint(const ReprintRow& row)
-      : CheckPage(reprintParams(row),
-                  "These checks were printed but could not be marked as printed; they are not in the check "
-                  "register:"),
+      : CheckPage(reprintParams(row), ""),
         countDown_(row.countDown) {}
 
  protected:

@@ -527,6 +527,25 @@ INSTANTIATE_TEST_SUITE_P(
                                   "1 check was left out: another station printed it meanwhile."}),
     [](const testing::TestParamInfo<MeanwhileCase>& i) { return std::string(i.param.name); });
 
+// Another station deletes the 26th check after the run read it: it is not printed (a
+// deleted check may have been voided), and the closing message names it.
+TEST_F(CheckPrints, ACheckDeletedMeanwhileIsNotPrinted) {
+  std::vector<int32_t> all;
+  for (int i = 0; i < 26; ++i) all.push_back(check("Last" + std::to_string(100 + i), std::to_string(2000 + i)));
+  auto rested = [&](int line) {
+    if (line == 4) {
+      EXPECT_EQ(testing_shell::OtherStation("delete", rec::CHECKS, all[25]).finish(), 0);
+    }
+  };
+  EXPECT_EQ(print("VORNA016",
+                  "press \"Print Report\"\npress \"OK\"\nwait 1\nwait 1\nexpect message \"Check Printing\"\nanswer Ok\n", "",
+                  {}, rested),
+            rt::ResponseCompleted);
+  EXPECT_TRUE(said("These checks were not printed: another station deleted them meanwhile:\\n    Last125 2025"))
+      << transcript;
+  EXPECT_EQ(sink_->pages().size(), 25u);
+}
+
 // The client copy shows the address of the payee the check is made out to, found by name
 // ignoring case (the first of equal names), and none when there is no such payee.
 TEST_F(CheckPrints, TheClientCopyShowsTheChecksOwnPayee) {
