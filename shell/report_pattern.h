@@ -2,7 +2,8 @@
 // the files, scan the main file through an ordered, filtered view behind the progress
 // window, a batch of records at a time, print a band per accepted record into
 // the page queue, then show the pages in the preview or send them to the printer, and
-// close. A report that marks its records printed does so as each page is made (claim()),
+// close. A report that marks its records printed does so as each page is made (claim(),
+// or a batch of records at a time in one transaction: claimBatch()),
 // leaves off a record another station marked first and says how many it left off; when
 // its pages then cannot be printed, the message says how many it marked and where they
 // are printed again. A report supplies its parameters and overrides the hooks it needs:
@@ -90,7 +91,7 @@ enum class Claim {
   Unmarked,  // printed without a mark (the report marks nothing, or the mark failed)
   Marked,    // marked printed by this run, now
   Theirs,    // another station marked it since it was read: left off the pages
-  Refused,   // its batch's marks could not be written: left off the pages, still unprinted
+  Refused,   // left off the pages: its mark could not be written, or it is gone from the file
 };
 
 // A record of a batch that claimBatch() marks: its pointer and buffer as read, then the
