@@ -212,17 +212,8 @@ void restoreCards() {
 // transactions.
 void BM_ClearCards(benchmark::State& state) {
   ensureClearable();
-  program_bench::measure(
-      state,
-      [&](int) {
-        bool completed = false;
-        program_bench::runOnRealClock([&] {
-          cards::VORNA111();
-          completed = rt::ProcedureResponse == rt::ResponseCompleted;
-        });
-        if (!completed) state.SkipWithError("the clearing did not go through every card");
-        return completed;
-      },
+  program_bench::runEachOnRealClock(
+      state, cards::VORNA111, "the clearing",
       {.before = [](int) { restoreCards(); },
        .after =
            [&state](int) {

@@ -256,17 +256,8 @@ void freshBlanks() {
 // A run of `procedure` over a fresh copy of the blank checks, on the real clock as the
 // user runs it: its batches back to back, sharing their transactions.
 void blankRun(benchmark::State& state, void (*procedure)()) {
-  program_bench::measure(
-      state,
-      [&](int) {
-        bool completed = false;
-        program_bench::runOnRealClock([&] {
-          procedure();
-          completed = rt::ProcedureResponse == rt::ResponseCompleted;
-        });
-        if (!completed) state.SkipWithError("the run did not go through every blank check");
-        return completed;
-      },
+  program_bench::runEachOnRealClock(
+      state, procedure, "the numbering",
       {.before = [](int) {
         freshBlanks();
         checks::LastCheckNumber = "1000";

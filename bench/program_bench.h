@@ -401,6 +401,25 @@ inline int runOnRealClock(std::function<void()> body,
   return messages;
 }
 
+// Runs `procedure` once per iteration on the real clock, as the user runs it; the loop ends
+// with an error (`what` naming the run) unless the procedure ended with its work completed.
+inline void runEachOnRealClock(benchmark::State& state, const std::function<void()>& procedure,
+                               const std::string& what, const Untimed& untimed = {},
+                               const std::vector<Tally>& tallies = {listRecords()}) {
+  measure(
+      state,
+      [&](int) {
+        bool completed = false;
+        runOnRealClock([&] {
+          procedure();
+          completed = rt::ProcedureResponse == rt::ResponseCompleted;
+        });
+        if (!completed) state.SkipWithError((what + " did not run through").c_str());
+        return completed;
+      },
+      untimed, tallies);
+}
+
 // A printer that counts the pages it is given and the bytes of their files, and throws
 // them away.
 class CountingSink : public rt::report::PageSink {
