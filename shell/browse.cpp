@@ -67,6 +67,7 @@ rt::DataFile& Browse::file() const { return dataFile(*setup_.file); }
 void Browse::windowOpened() {
   resolveControls();
   bindRecordFields();
+  columnPictures();
   rt::Window& w = window();
   if (!setup_.icons.empty()) w.setListIcons(list_, setup_.icons);
   if (!setup_.message.empty()) w.setStatus(1, setup_.message);
@@ -415,9 +416,8 @@ bool Browse::rereadHighlighted() {
   if (rows_.empty()) return false;
   if (windowOpen()) selected_ = window().selectedRow(list_);
   selected_ = std::clamp(selected_, 1, rowCount());
-  const Row& row = rows_[static_cast<size_t>(selected_ - 1)];
   view_.watch();
-  return view_.reget(row.position);
+  return file().getByPointer(rows_[static_cast<size_t>(selected_ - 1)].pointer);
 }
 
 }  // namespace shell

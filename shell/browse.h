@@ -30,6 +30,7 @@
 
 #include "runtime/file/view.h"
 #include "runtime/value/decimal.h"
+#include "runtime/value/picture.h"
 #include "shell/procedure.h"
 
 namespace shell {
@@ -195,8 +196,7 @@ class Browse : public Procedure {
  private:
   struct Row {
     rt::ListRow shown;
-    std::string image;     // the record's fixed bytes, copied back on highlight
-    std::string position;  // where the record stands in the view
+    std::string image;  // the record's fixed bytes, copied back on highlight
     int32_t pointer = 0;
     bool tagged = false;
     bool tagAsked = true;  // false: the page's tags are asked for once it is full
@@ -231,7 +231,9 @@ class Browse : public Procedure {
   void knowTags();
   bool tagged() const;
   bool passes(bool isTagged);
-  Row makeRow(bool isTagged);
+  void columnPictures();
+  void makeRow(Row& row, bool isTagged);
+  void dropRows();
   void markRow(Row& row, bool on);
   void askPageTags();
   void startAt(const Row& row, int32_t pointer);
@@ -276,6 +278,11 @@ class Browse : public Procedure {
   std::vector<int> entries_;     // locator entry of each sort order; 0 none
 
   std::deque<Row> rows_;
+  // Each column's picture, parsed once when the window opens; none for a text shown as
+  // it is worked out.
+  std::vector<std::optional<rt::Picture>> pictures_;
+  std::vector<Row> spare_;  // rows that left the list, whose storage the next rows reuse
+  std::vector<rt::ListRow> shown_;  // the page as last handed to the window
   int selected_ = 0;  // 1-based; 0 none
   int order_ = 0;     // 1-based; 0 before the first refresh
   std::vector<OrderState> orders_;

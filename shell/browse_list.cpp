@@ -95,31 +95,56 @@ bool Browse::tagged() const {
 
 bool Browse::passes(bool isTagged) { return (!showTagged_ || isTagged) && acceptRecord(file().rec); }
 
-Browse::Row Browse::makeRow(bool isTagged) {
-  const rt::DataFile& f = file();
-  Row row;
-  row.pointer = f.pointer();
-  row.position = view_.position();
-  row.image.assign(reinterpret_cast<const char*>(f.rec.bytes()), f.rec.size());
-  row.tagged = isTagged;
+void Browse::columnPictures() {
   const std::vector<rt::ListColumn>& defined = window().def().control(list_).columns;
+  pictures_.clear();
   for (size_t i = 0; i < setup_.columns.size(); ++i) {
     const Column& c = setup_.columns[i];
-    std::string text;
-    int icon = 0;
-    if (c.mark) {
-      text = isTagged ? "X" : "";
-      icon = isTagged ? c.markIcon : c.unmarkedIcon;
+    const std::string& picture = !c.picture.empty() ? c.picture : i < defined.size() ? defined[i].picture : c.picture;
+    if (c.text) {
+      if (picture.empty()) pictures_.emplace_back();
+      else pictures_.push_back(rt::Picture::parse(picture));
+    } else if (c.field) {
+      pictures_.push_back(rt::fieldPicture(picture.empty() ? c.field->picture : picture, *c.field));
     } else {
-      const std::string picture = !c.picture.empty() ? c.picture : i < defined.size() ? defined[i].picture : "";
-      if (c.text) text = picture.empty() ? c.text(f.rec) : rt::formatValue(rt::Picture::parse(picture), c.text(f.rec));
-      else if (c.field) text = rt::format(picture.empty() ? c.field->picture : picture, f.rec, *c.field);
-      if (c.icon) icon = c.icon(f.rec);
+      pictures_.emplace_back();
     }
-    row.shown.cells.push_back(std::move(text));
-    row.shown.icons.push_back(icon);
   }
-  return row;
+}
+
+// The row of the current record, made in the storage of `row` (a row that left the list).
+void Browse::makeRow(Row& row, bool isTagged) {
+  const rt::DataFile& f = file();
+  row.pointer = f.pointer();
+  row.image.assign(reinterpret_cast<const char*>(f.rec.bytes()), f.rec.size());
+  row.tagged = isTagged;
+  row.tagAsked = true;
+  const size_t columns = setup_.columns.size();
+  row.shown.cells.resize(columns);
+  row.shown.icons.assign(columns, 0);
+  row.shown.marked = false;
+  for (size_t i = 0; i < columns; ++i) {
+    const Column& c = setup_.columns[i];
+    std::string& text = row.shown.cells[i];
+    int& icon = row.shown.icons[i];
+    const std::optional<rt::Picture>& picture = pictures_[i];
+    if (c.mark) {
+      if (isTagged) text.assign(1, 'X');
+      else text.clear();
+      icon = isTagged ? c.markIcon : c.unmarkedIcon;
+      continue;
+    }
+    if (c.text) text = picture ? rt::formatValue(*picture, c.text(f.rec)) : c.text(f.rec);
+    else if (c.field) text = rt::format(*picture, f.rec, *c.field);
+    else text.clear();
+    if (c.icon) icon = c.icon(f.rec);
+  }
+}
+
+// The rows leave the list; their storage is kept for the rows read next.
+void Browse::dropRows() {
+  for (Row& r : rows_) spare_.push_back(std::move(r));
+  rows_.clear();
 }
 
 // The view set where a row stood when it was read: at its key as read and, among equal
@@ -148,11 +173,18 @@ int Browse::fill(int count, int dir, bool fromView) {
   while (count > 0 && read(dir)) {
     const bool isTagged = !askLater && tagged();
     if (!passes(isTagged)) continue;
+    // A row that left the list lends its storage to the new one.
     while (rows_.size() >= page) {
+      spare_.push_back(std::move(dir > 0 ? rows_.front() : rows_.back()));
       if (dir > 0) rows_.pop_front();
       else rows_.pop_back();
     }
-    Row row = makeRow(isTagged);
+    Row row;
+    if (!spare_.empty()) {
+      row = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    makeRow(row, isTagged);
     row.tagAsked = !askLater;
     if (dir > 0) rows_.push_back(std::move(row));
     else rows_.push_front(std::move(row));
@@ -183,7 +215,7 @@ void Browse::resetAtRecord() {
 // list shows the last page with its last row highlighted.
 void Browse::reset() {
   rt::BusyCursor busy;  // a filter may pass over many records before a page is full
-  rows_.clear();
+  dropRows();
   int32_t found = 0;
   // The record and the page after it in one read.
   const int left = fill(pageSize(), +1, true);
@@ -243,7 +275,7 @@ void Browse::refill(Refill mode) {
     view_.setToStart();
     if (mode == Refill::FromEnd) dir = -1;
   }
-  rows_.clear();
+  dropRows();
   const int left = fill(pageSize(), dir, true);
   if (remembered != 0 && left > 0) {
     if (rows_.empty()) view_.setToStart();
@@ -271,10 +303,9 @@ void Browse::afterFill() {
 }
 
 void Browse::showRows() {
-  std::vector<rt::ListRow> shown;
-  shown.reserve(rows_.size());
-  for (const Row& r : rows_) shown.push_back(r.shown);
-  window().setRows(list_, std::move(shown), selected_);
+  shown_.resize(rows_.size());
+  for (size_t i = 0; i < rows_.size(); ++i) shown_[i] = rows_[i].shown;
+  window().copyRows(list_, shown_, selected_);
   pageShown_ = pageSize();
   // The scroll bar only while there is more than the list can show at once.
   window().setScrollBar(list_, rowCount() >= pageSize());
@@ -324,7 +355,7 @@ void Browse::scroll(rt::EventKind kind) {
       break;
     case K::ScrollTop:
     case K::ScrollBottom:
-      rows_.clear();
+      dropRows();
       view_.setToStart();
       left = fill(page, kind == K::ScrollTop ? +1 : -1, true);
       selected_ = kind == K::ScrollTop ? 1 : rowCount();

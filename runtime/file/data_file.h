@@ -60,6 +60,15 @@ struct ScanPoint {
   size_t batch = 0;  // rows the last fetch wanted
   int aheadDir = 0;
   uint64_t aheadEpoch = 0;
+
+  // Becomes `point`. The rows read ahead are gone with the old point; their storage is
+  // kept for the next fetch, so that a list moved again and again allocates nothing per row.
+  void restart(ScanPoint point) {
+    point.ahead = std::move(ahead);
+    point.aheadNext = 0;
+    point.aheadDir = 0;
+    *this = std::move(point);
+  }
 };
 
 // What an open found besides its result, for the warning that follows a failure.
@@ -102,6 +111,10 @@ std::atomic<int64_t>& readCounter(std::string_view label);
 // the file, however many rows each brought.
 int64_t readStatementsOn(std::string_view label);
 std::atomic<int64_t>& statementCounter(std::string_view label);
+// Key entries this process's adds and rewrites wrote into files of this name: what a write
+// costs beyond the record itself.
+int64_t keysWrittenTo(std::string_view label);
+std::atomic<int64_t>& keyWriteCounter(std::string_view label);
 
 // What a file looked like at one moment: equal marks of one instance mean that nobody (this
 // thread or any other thread or station) changed the file in between.

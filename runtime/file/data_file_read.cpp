@@ -3,6 +3,7 @@
 // operations; direct reads by key, pointer and position.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -42,6 +43,13 @@ std::atomic<int64_t>& statementCounter(std::string_view label) {
   static LabelCounters statements;
   return statements.of(label);
 }
+
+std::atomic<int64_t>& keyWriteCounter(std::string_view label) {
+  static LabelCounters written;
+  return written.of(label);
+}
+
+int64_t keysWrittenTo(std::string_view label) { return keyWriteCounter(label).load(std::memory_order_relaxed); }
 
 int64_t readStatementsOn(std::string_view label) {
   return statementCounter(label).load(std::memory_order_relaxed);
@@ -88,12 +96,21 @@ std::vector<OrderSql> DataFile::Impl::ordersOver(const std::string& from, const 
   return out;
 }
 
-void DataFile::Impl::load(const sql::Stmt& s, Record& into) const {
-  std::string_view image = s.columnBlob(schema::kColRec);
+namespace {
+
+// A stored image into a record's fixed bytes; what the image lacks (a field added since it
+// was written) is zero.
+void loadImage(std::string_view image, Record& into) {
   unsigned char* bytes = into.bytes();
-  size_t n = std::min(image.size(), into.size());
-  std::copy_n(image.data(), n, bytes);
-  std::fill(bytes + n, bytes + into.size(), 0);
+  const size_t n = std::min(image.size(), into.size());
+  if (n) std::memcpy(bytes, image.data(), n);
+  if (n < into.size()) std::memset(bytes + n, 0, into.size() - n);
+}
+
+}  // namespace
+
+void DataFile::Impl::load(const sql::Stmt& s, Record& into) const {
+  loadImage(s.columnBlob(schema::kColRec), into);
   int col = schema::kColMemos;
   for (std::string& m : into.memos()) m = std::string(s.columnBlob(col++));
   for (std::string& b : into.blobs()) b = std::string(s.columnBlob(col++));
@@ -110,20 +127,8 @@ void DataFile::Impl::makeCurrent(int64_t id, int64_t ver) {
   watchNext = false;
 }
 
-void DataFile::Impl::load(const ScanPoint::Row& row, Record& into) {
-  unsigned char* bytes = into.bytes();
-  size_t n = std::min(row.image.size(), into.size());
-  std::copy_n(row.image.data(), n, bytes);
-  std::fill(bytes + n, bytes + into.size(), 0);
-  into.memos() = row.memos;
-  into.blobs() = row.blobs;
-}
-
 void DataFile::Impl::take(ScanPoint::Row& row, Record& into) {
-  unsigned char* bytes = into.bytes();
-  size_t n = std::min(row.image.size(), into.size());
-  std::copy_n(row.image.data(), n, bytes);
-  std::fill(bytes + n, bytes + into.size(), 0);
+  loadImage(row.image, into);
   into.memos().swap(row.memos);
   into.blobs().swap(row.blobs);
 }
@@ -206,7 +211,10 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
   int64_t pointer = scan.pointer;
   // Rows are read into the storage of the rows read before, so that a page read again
   // and again allocates nothing.
-  auto assign = [](std::string& to, std::string_view v) { to.assign(v.data(), v.size()); };
+  auto assign = [](std::string& to, std::string_view v) {
+    if (v.empty()) to.clear();
+    else to.assign(v.data(), v.size());
+  };
   size_t rows = 0, accepted = 0, bytes = 0;
   const size_t maxRows = std::max(kMaxFetchRows, wanted);
   const auto full = [&] { return accepted >= wanted || rows >= maxRows || bytes >= kMaxFetchBytes; };
@@ -245,8 +253,13 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
         row.accepted = true;
         row.resume.clear();
         if (test) {
-          load(row, scratch);
+          // The row's memos and blobs are lent to the candidate, not copied.
+          loadImage(row.image, scratch);
+          scratch.memos().swap(row.memos);
+          scratch.blobs().swap(row.blobs);
           const Verdict v = test(scratch);
+          scratch.memos().swap(row.memos);
+          scratch.blobs().swap(row.blobs);
           row.accepted = v.accepted;
           if (!v.accepted && v.skip > 0 && key) {
             // Forward: on at the first key past the block; backward: before its first key.
@@ -318,14 +331,14 @@ bool DataFile::read(ScanPoint& scan, int dir, const RowTest& test) {
   }
 }
 
-void DataFile::setFileOrder() { scan_ = ScanPoint{ScanPoint::At::Start, -1, {}, 0}; }
+void DataFile::setFileOrder() { scan_.restart(ScanPoint{ScanPoint::At::Start, -1, {}, 0}); }
 
 void DataFile::setKey(const Key& key) {
-  scan_ = ScanPoint{ScanPoint::At::Start, keyNumber(key), {}, 0};
+  scan_.restart(ScanPoint{ScanPoint::At::Start, keyNumber(key), {}, 0});
 }
 
 void DataFile::setKeyValues(const Key& key, int32_t pointer) {
-  scan_ = keyValuesPoint(keyNumber(key), pointer);
+  scan_.restart(keyValuesPoint(keyNumber(key), pointer));
 }
 
 ScanPoint DataFile::keyValuesPoint(int order, int32_t pointer) const {
@@ -465,12 +478,9 @@ bool DataFile::setPosition(ScanPoint& scan, int order, std::string_view text) {
     setError(kRecordNotAvailable);
     return false;
   }
-  // The rows read ahead are gone with the old point; their storage is kept for the next.
   ScanPoint point{ScanPoint::At::Point, order, p->key, p->pointer};
   point.locate = order >= 0 && p->pointer > 0;
-  point.ahead = std::move(scan.ahead);
-  point.aheadDir = 0;
-  scan = std::move(point);
+  scan.restart(std::move(point));
   clearError();
   return true;
 }

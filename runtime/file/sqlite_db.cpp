@@ -37,9 +37,12 @@ void Stmt::bindText(int i, std::string_view text) {
 }
 
 std::string_view Stmt::columnBlob(int i) const {
+  // The size first: an empty memo (most of them) then costs one call, not two. Values
+  // are stored as blobs or UTF-8 text, which neither call converts.
+  const int n = sqlite3_column_bytes(s_, i);
+  if (n <= 0) return {};
   const void* p = sqlite3_column_blob(s_, i);
-  int n = sqlite3_column_bytes(s_, i);
-  if (!p || n <= 0) return {};
+  if (!p) return {};
   return {static_cast<const char*>(p), static_cast<size_t>(n)};
 }
 

@@ -118,7 +118,7 @@ bool View::ready() {
 }
 
 void View::toSet(ScanPoint point) {
-  scan_ = std::move(point);
+  scan_.restart(std::move(point));
   scan_.set = setInUse_ ? id_ : 0;
 }
 

@@ -60,14 +60,21 @@ std::string formatValue(const Picture& pic, const Decimal& value, bool cutToWidt
   return formatText(pic, value.plain(), cutToWidth);
 }
 
+Picture fieldPicture(std::string_view picture, const Field& field) {
+  Picture pic = Picture::parse(picture);
+  if (field.type == FieldType::String && pic.kind() == PictureKind::Text && pic.width() == 0)
+    pic = Picture::parse("@s" + std::to_string(field.size) + (pic.blankWhenZero() ? "b" : ""));
+  return pic;
+}
+
+std::string format(const Picture& fieldPic, const Record& record, const Field& field, bool cutToWidth) {
+  if (field.type != FieldType::String) return formatValue(fieldPic, record.getNumber(field), cutToWidth);
+  return formatValue(fieldPic, record.getString(field), cutToWidth);
+}
+
 std::string format(std::string_view picture, const Record& record, const Field& field,
                    bool cutToWidth) {
-  Picture pic = Picture::parse(picture);
-  if (field.type != FieldType::String) return formatValue(pic, record.getNumber(field), cutToWidth);
-  if (pic.kind() == PictureKind::Text && pic.width() == 0) {
-    pic = Picture::parse("@s" + std::to_string(field.size) + (pic.blankWhenZero() ? "b" : ""));
-  }
-  return formatValue(pic, record.getString(field), cutToWidth);
+  return format(fieldPicture(picture, field), record, field, cutToWidth);
 }
 
 std::string deformatToText(std::string_view picture, std::string_view display) {

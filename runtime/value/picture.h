@@ -116,6 +116,9 @@ std::string formatValue(const Picture& pic, const Decimal& value, bool cutToWidt
 // Any field of a record. A text picture of no width uses a text field's own width.
 std::string format(std::string_view picture, const Record& record, const Field& field,
                    bool cutToWidth = true);
+// The same with the picture parsed once for many records (a list's column).
+Picture fieldPicture(std::string_view picture, const Field& field);
+std::string format(const Picture& fieldPic, const Record& record, const Field& field, bool cutToWidth = true);
 
 // --- Deformatting display text -------------------------------------------------------
 

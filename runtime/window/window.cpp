@@ -591,6 +591,14 @@ void Window::setRows(int control, std::vector<ListRow> rows, int selected) {
   sendList(control);
 }
 
+void Window::copyRows(int control, const std::vector<ListRow>& rows, int selected) {
+  slot(control);
+  ListContents& l = lists_[control - 1];
+  l.rows = rows;
+  l.selected = std::clamp(selected, 0, static_cast<int>(l.rows.size()));
+  sendList(control);
+}
+
 void Window::setListIcons(int control, std::vector<std::string> icons) {
   slot(control);
   if (lists_[control - 1].icons == icons) return;

@@ -165,6 +165,9 @@ class Window {
   void setRows(int control, std::vector<ListRow> rows);
   // The rows and the selected row (1-based, 0 none) in one change.
   void setRows(int control, std::vector<ListRow> rows, int selected);
+  // The same, copied into the storage of the rows shown before: a list showing page after
+  // page allocates nothing for them.
+  void copyRows(int control, const std::vector<ListRow>& rows, int selected);
   // The list's icon table: icon number n of a cell shows icons[n - 1] ("~Check.ico").
   void setListIcons(int control, std::vector<std::string> icons);
   // How many rows the list shows at its present height.
