@@ -28,7 +28,11 @@ struct OrderSql {
 
 struct DataFile::Impl {
   explicit Impl(const Layout& l)
-      : layout(l), reads(readCounter(l.label)), asks(statementCounter(l.label)), scratch(l) {}
+      : layout(l),
+        reads(readCounter(l.label)),
+        asks(statementCounter(l.label)),
+        keysWritten(keyWriteCounter(l.label)),
+        scratch(l) {}
 
   const Layout& layout;
   // Kept after close for the next opening by this thread (one connection per file per
@@ -55,6 +59,7 @@ struct DataFile::Impl {
   int keyColumn = 0;             // where a key order's key column is read
   std::atomic<int64_t>& reads;   // rows read from files of this name, by every station's thread here
   std::atomic<int64_t>& asks;    // statements run to read them
+  std::atomic<int64_t>& keysWritten;  // index entries written by adds and puts
   uint64_t connection = 0;       // which connection (this process's count) db is
   int64_t ownChanges = 0;        // writes and rollbacks through this instance
 
@@ -104,7 +109,6 @@ struct DataFile::Impl {
   bool refuseWrite();
   // Loads the row the statement stands on into `into`.
   void load(const sql::Stmt& s, Record& into) const;
-  static void load(const ScanPoint::Row& row, Record& into);
   // Loads a row read ahead that is served now: its memos and blobs move into the buffer.
   static void take(ScanPoint::Row& row, Record& into);
   // Fetches the rows that follow the scan point in `dir` into scan.ahead: at most
@@ -128,6 +132,7 @@ struct DataFile::Impl {
 
   // Runs a write statement; the caller has bound it.
   int runWrite(sql::Stmt& s);
+  bool putChangedKeys(const Record& rec, bool watched, int& rc);
 };
 
 // Called when a file closes: a thread transaction over it ends with it.

@@ -1,6 +1,7 @@
 // Writing keyed files: add, put (with change detection), delete, locks, stream mode,
 // emptying, counts and driver commands.
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <optional>
@@ -16,23 +17,38 @@ namespace rt {
 
 namespace {
 
+using StoredKeys = std::vector<std::optional<std::string>>;
+
+StoredKeys storedKeysOf(const Record& rec) {
+  StoredKeys out;
+  for (const Key* k : rec.layout().keys) out.push_back(keys::stored(*k, rec.bytes()));
+  return out;
+}
+
+// Binds a record's image, memos and blobs from parameter `first` on; returns the next
+// free parameter.
+int bindRow(sql::Stmt& s, const Record& rec, int first) {
+  int i = first;
+  s.bindBlob(i++, std::string_view(reinterpret_cast<const char*>(rec.bytes()), rec.size()));
+  for (const std::string& m : rec.memos()) s.bindBlob(i++, m);
+  for (const std::string& b : rec.blobs()) s.bindBlob(i++, b);
+  return i;
+}
+
+void bindKey(sql::Stmt& s, int i, const std::optional<std::string>& key) {
+  if (key) s.bindBlob(i, *key);
+  else s.bindNull(i);
+}
+
 // The values of one record as bound to a write: image, memos, blobs, stored keys.
 struct RowValues {
-  std::vector<std::optional<std::string>> storedKeys;
+  StoredKeys storedKeys;
 
   // Binds from parameter `first` on; returns the next free parameter.
   int bind(sql::Stmt& s, const Record& rec, int first) {
-    const Layout& l = rec.layout();
-    int i = first;
-    s.bindBlob(i++, std::string_view(reinterpret_cast<const char*>(rec.bytes()), rec.size()));
-    for (const std::string& m : rec.memos()) s.bindBlob(i++, m);
-    for (const std::string& b : rec.blobs()) s.bindBlob(i++, b);
-    storedKeys.clear();
-    for (const Key* k : l.keys) storedKeys.push_back(keys::stored(*k, rec.bytes()));
-    for (const auto& k : storedKeys) {
-      if (k) s.bindBlob(i++, *k);
-      else s.bindNull(i++);
-    }
+    int i = bindRow(s, rec, first);
+    storedKeys = storedKeysOf(rec);
+    for (const auto& k : storedKeys) bindKey(s, i++, k);
     return i;
   }
 };
@@ -63,6 +79,18 @@ std::string updateSql(const Layout& l, bool watched) {
   s += " WHERE id = ?" + std::to_string(i);
   if (watched) s += " AND ver = ?" + std::to_string(i + 1);
   return s;
+}
+
+// The key columns of `changed` only, the record's own values always. Parameters 1..n are
+// the values, n+1 the pointer, n+2 the version the stored keys were read at.
+std::string narrowUpdateSql(const Layout& l, uint64_t changed) {
+  std::string s = "UPDATE records SET ver = ver + 1, rec = ?1";
+  int i = 2;
+  for (size_t m = 0; m < l.memos.size(); ++m) s += ", " + schema::memoColumn(m) + " = ?" + std::to_string(i++);
+  for (size_t b = 0; b < l.blobs.size(); ++b) s += ", " + schema::blobColumn(b) + " = ?" + std::to_string(i++);
+  for (size_t k = 0; k < l.keys.size(); ++k)
+    if (changed >> k & 1) s += ", " + schema::keyColumn(k) + " = ?" + std::to_string(i++);
+  return s + " WHERE id = ?" + std::to_string(i) + " AND ver = ?" + std::to_string(i + 1);
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -112,10 +140,52 @@ bool DataFile::add() {
     rc = d.runWrite(s);
   }
   if (rc != SQLITE_OK) return failWrite(*this, d, rc);
+  d.keysWritten.fetch_add(static_cast<int64_t>(layout().keys.size()), std::memory_order_relaxed);
   d.current = d.db.lastRowId();
   d.watchedId = 0;
   d.watchNext = false;
   clearError();
+  return true;
+}
+
+// Rewrites the current record and only those keys whose stored values differ from the
+// buffer's: every other key's index entry stays as it is, where rewriting it would cost
+// as much as the record itself. The stored keys are read first and the rewrite holds
+// only while the record's version is still the one read, so what every station sees is
+// the same as after a rewrite of every key. False when the full rewrite must decide (the
+// record changed or went meanwhile, or was never there); otherwise `rc` is the write's.
+bool DataFile::Impl::putChangedKeys(const Record& rec, bool watched, int& rc) {
+  if (layout.keys.size() > 64) return false;
+  std::string select = "SELECT ver";
+  for (size_t k = 0; k < layout.keys.size(); ++k) select += ", " + schema::keyColumn(k);
+  sql::Stmt& q = db.cached(select + " FROM records WHERE id = ?1");
+  if (!q) return false;
+  const StoredKeys wanted = storedKeysOf(rec);
+  uint64_t changed = 0;
+  int64_t version = 0;
+  {
+    sql::Use use(q);
+    q.bindInt(1, current);
+    if (q.step() != SQLITE_ROW) return false;
+    version = q.columnInt(0);
+    if (watched && version != watchedVer) return false;
+    for (size_t k = 0; k < wanted.size(); ++k) {
+      const int col = static_cast<int>(k) + 1;
+      const bool same = wanted[k] ? !q.isNull(col) && q.columnBlob(col) == *wanted[k] : q.isNull(col);
+      if (!same) changed |= uint64_t{1} << k;
+    }
+  }
+  sql::Stmt& s = db.cached(narrowUpdateSql(layout, changed));
+  if (!s) return false;
+  sql::Use use(s);
+  int i = bindRow(s, rec, 1);
+  for (size_t k = 0; k < wanted.size(); ++k)
+    if (changed >> k & 1) bindKey(s, i++, wanted[k]);
+  s.bindInt(i, current);
+  s.bindInt(i + 1, version);
+  rc = runWrite(s);
+  if (rc == SQLITE_OK && db.changes() == 0) return false;
+  if (rc == SQLITE_OK) keysWritten.fetch_add(std::popcount(changed), std::memory_order_relaxed);
   return true;
 }
 
@@ -127,6 +197,12 @@ bool DataFile::put() {
   }
   if (d.refuseWrite()) return false;
   const bool watched = d.watchedId == d.current;
+  if (int rc; d.putChangedKeys(rec, watched, rc)) {
+    if (rc != SQLITE_OK) return failWrite(*this, d, rc);
+    if (watched) ++d.watchedVer;
+    clearError();
+    return true;
+  }
   sql::Stmt& s = d.db.cached(updateSql(layout(), watched));
   if (!s) return d.fail(d.db.extendedCode());
   int rc;
@@ -141,6 +217,8 @@ bool DataFile::put() {
     changed = d.db.changes();
   }
   if (rc != SQLITE_OK) return failWrite(*this, d, rc);
+  d.keysWritten.fetch_add(static_cast<int64_t>(changed) * static_cast<int64_t>(layout().keys.size()),
+                          std::memory_order_relaxed);
   if (changed == 0) {
     // Either someone wrote the record since it was read, or someone deleted it.
     bool exists = false;

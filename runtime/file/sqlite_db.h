@@ -42,6 +42,7 @@ class Stmt {
   }
 
   int64_t columnInt(int i) const { return sqlite3_column_int64(s_, i); }
+  bool isNull(int i) const { return sqlite3_column_type(s_, i) == SQLITE_NULL; }
   bool columnIsNull(int i) const { return sqlite3_column_type(s_, i) == SQLITE_NULL; }
   std::string_view columnBlob(int i) const;
 

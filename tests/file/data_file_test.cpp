@@ -4,12 +4,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <thread>
 #include <vector>
 
 #include "runtime/file/checked_files.h"
+#include "runtime/file/key_codec.h"
 #include "runtime/file/schema.h"
 #include "runtime/file/sqlite_db.h"
 #include "runtime/file/thread_files.h"
@@ -506,6 +508,74 @@ TEST_F(DataFileTest, WithoutWatchTheLastWriteWins) {
   }).join();
   f.rec.setString(PEO_CITY, "Mine");
   EXPECT_TRUE(f.put());
+}
+
+// A rewrite writes the entries of the keys whose values changed and no others; every key
+// still finds the record, here and at another station, and the file's keys agree with
+// its records. A key another station changed since this one read the record is set back
+// with the rest of the record, as a rewrite of every key would.
+TEST_F(DataFileTest, APutRewritesOnlyTheKeysWhoseValuesChanged) {
+  const int32_t p = add("Ann", "Paris", 7);
+  add("Other", "Rome", 8);
+  struct Case {
+    const char* what;
+    std::function<void(rt::Record&)> change;
+    int64_t keysWritten;
+  };
+  const Case cases[] = {
+      {"nothing", [](rt::Record&) {}, 0},
+      {"the memo alone", [](rt::Record& r) { r.setMemo(PEO_NOTES, "a note"); }, 0},
+      {"only the case of the name, which no key tells apart", [](rt::Record& r) { r.setString(PEO_NAME, "ANN"); }, 0},
+      {"the city", [](rt::Record& r) { r.setString(PEO_CITY, "Lyon"); }, 1},
+      {"the number, in two keys", [](rt::Record& r) { r.setInt(PEO_NUMBER, 9); }, 2},
+      {"the code, an optional key that was blank", [](rt::Record& r) { r.setInt(PEO_CODE, 5); }, 1},
+      {"the code back to blank", [](rt::Record& r) { r.setInt(PEO_CODE, 0); }, 1},
+      {"name and city", [](rt::Record& r) { r.setString(PEO_NAME, "Bea"); r.setString(PEO_CITY, "Nice"); }, 2},
+  };
+  rt::DataFile other(PEOPLE);
+  ASSERT_TRUE(other.open()) << why();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(f.getByPointer(p));
+    c.change(f.rec);
+    const std::string image(reinterpret_cast<const char*>(f.rec.bytes()), f.rec.size());
+    const int64_t before = rt::keysWrittenTo(PEOPLE.label);
+    ASSERT_TRUE(f.put()) << why();
+    EXPECT_EQ(rt::keysWrittenTo(PEOPLE.label) - before, c.keysWritten);
+    for (rt::DataFile* station : {&f, &other}) {
+      for (const rt::Key* key : PEOPLE.keys) {
+        SCOPED_TRACE(key->label);
+        if (rt::keys::leavesOut(*key, reinterpret_cast<const unsigned char*>(image.data()))) continue;
+        std::memcpy(station->rec.bytes(), image.data(), image.size());
+        ASSERT_TRUE(station->get(*key)) << why();
+        EXPECT_EQ(station->pointer(), p);
+      }
+    }
+  }
+  // Another station renames the record after this one read it; this one's rewrite of the
+  // city alone puts its own name back, and the other name finds nothing.
+  ASSERT_TRUE(f.getByPointer(p));
+  ASSERT_TRUE(other.getByPointer(p));
+  other.rec.setString(PEO_NAME, "Theirs");
+  ASSERT_TRUE(other.put()) << why();
+  f.rec.setString(PEO_CITY, "Mine");
+  ASSERT_TRUE(f.put()) << why();
+  f.rec.clear();
+  f.rec.setString(PEO_NAME, "Bea");
+  ASSERT_TRUE(f.get(PEO_KEYNAME)) << why();
+  EXPECT_EQ(rt::trim(f.rec.getString(PEO_CITY)), "Mine");
+  f.rec.setString(PEO_NAME, "Theirs");
+  EXPECT_FALSE(f.get(PEO_KEYNAME));
+  other.close();
+  f.close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(f.diskName().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* check = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+  sqlite3_finalize(check);
+  sqlite3_close(db);
 }
 
 TEST_F(DataFileTest, TransactionsCommitRollBackAndRefuseMisuse) {
