@@ -47,6 +47,11 @@ struct DataFile::Impl {
   bool readOnly = false;
   size_t quickScan = 0;  // rows a quick scan's first fetch reads; 0 one row at a time
   std::vector<OrderSql> orders;  // [0] file order, [k + 1] key k
+  // The write statements' texts, made once: a write would otherwise spend as long making
+  // its text as SQLite spends finding the statement compiled from it.
+  std::string insertText, storedKeysText;
+  std::array<std::string, 2> updateTexts;  // [1] watched
+  std::map<uint64_t, std::string> narrowTexts;  // by the keys rewritten
   // The same over a view's pointer set, and whether the set drives them (few pointers)
   // or is probed along the order (many).
   struct SetOrders {

@@ -130,7 +130,8 @@ bool DataFile::add() {
   Impl& d = *impl_;
   if (!isOpen()) return d.fail(SQLITE_MISUSE);
   if (d.refuseWrite()) return false;
-  sql::Stmt& s = d.db.cached(insertSql(layout()));
+  if (d.insertText.empty()) d.insertText = insertSql(layout());
+  sql::Stmt& s = d.db.cached(d.insertText);
   if (!s) return d.fail(d.db.extendedCode());
   int rc;
   {
@@ -156,9 +157,12 @@ bool DataFile::add() {
 // record changed or went meanwhile, or was never there); otherwise `rc` is the write's.
 bool DataFile::Impl::putChangedKeys(const Record& rec, bool watched, int& rc) {
   if (layout.keys.size() > 64) return false;
-  std::string select = "SELECT ver";
-  for (size_t k = 0; k < layout.keys.size(); ++k) select += ", " + schema::keyColumn(k);
-  sql::Stmt& q = db.cached(select + " FROM records WHERE id = ?1");
+  if (storedKeysText.empty()) {
+    storedKeysText = "SELECT ver";
+    for (size_t k = 0; k < layout.keys.size(); ++k) storedKeysText += ", " + schema::keyColumn(k);
+    storedKeysText += " FROM records WHERE id = ?1";
+  }
+  sql::Stmt& q = db.cached(storedKeysText);
   if (!q) return false;
   const StoredKeys wanted = storedKeysOf(rec);
   uint64_t changed = 0;
@@ -175,7 +179,9 @@ bool DataFile::Impl::putChangedKeys(const Record& rec, bool watched, int& rc) {
       if (!same) changed |= uint64_t{1} << k;
     }
   }
-  sql::Stmt& s = db.cached(narrowUpdateSql(layout, changed));
+  std::string& text = narrowTexts[changed];
+  if (text.empty()) text = narrowUpdateSql(layout, changed);
+  sql::Stmt& s = db.cached(text);
   if (!s) return false;
   sql::Use use(s);
   int i = bindRow(s, rec, 1);
@@ -203,7 +209,9 @@ bool DataFile::put() {
     clearError();
     return true;
   }
-  sql::Stmt& s = d.db.cached(updateSql(layout(), watched));
+  std::string& text = d.updateTexts[watched ? 1 : 0];
+  if (text.empty()) text = updateSql(layout(), watched);
+  sql::Stmt& s = d.db.cached(text);
   if (!s) return d.fail(d.db.extendedCode());
   int rc;
   int64_t changed;
