@@ -120,6 +120,7 @@ void Browse::makeRow(Row& row, bool isTagged) {
   row.tagged = isTagged;
   row.tagAsked = true;
   const size_t columns = setup_.columns.size();
+  if (pictures_.size() != columns) columnPictures();
   row.shown.cells.resize(columns);
   row.shown.icons.assign(columns, 0);
   row.shown.marked = false;
