@@ -1064,10 +1064,28 @@ QPixmap drawnPicture(const std::string& name, QSize room) {
   return QPixmap::fromImage(render(*d, size, 1.0));
 }
 
+namespace {
+
+// Drawn once for the run: a window gives each of its controls its cursor, the main menu
+// twenty times the same one. Kept as images, as the icons are.
+const QImage& cursorImage(const Drawing& d) {
+  static std::map<const Drawing*, QImage> drawn;  // GUI thread only
+  QImage& image = drawn[&d];
+  if (image.isNull()) image = render(d, QSize(d.design, d.design), 1.0);
+  return image;
+}
+
+}  // namespace
+
 std::optional<QCursor> drawnCursor(const std::string& name) {
   const Drawing* d = find(name);
   if (!d || d->hotSpot.x() < 0) return std::nullopt;
-  return QCursor(QPixmap::fromImage(render(*d, QSize(d->design, d->design), 1.0)), d->hotSpot.x(), d->hotSpot.y());
+  return QCursor(QPixmap::fromImage(cursorImage(*d)), d->hotSpot.x(), d->hotSpot.y());
+}
+
+void warmUpCursors() {
+  for (const Drawing& d : kDrawings)
+    if (d.hotSpot.x() >= 0) cursorImage(d);
 }
 
 }  // namespace rt::qt

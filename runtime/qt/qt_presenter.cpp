@@ -210,7 +210,8 @@ void QtPresenter::open(const WindowOpening& w) {
       new WindowWidget(w, below, [this, id = w.id](Event e) { deliver(id, std::move(e)); }, QPoint(step, step));
   windows_[w.id] = widget;
   stacks_[w.thread].push_back(w.id);
-  if (!options_.screenshots.empty() || paintLog_->on()) widget->onFirstPaint = [this, widget] { firstPaint(widget); };
+  const bool told = !options_.screenshots.empty() || paintLog_->on();
+  if (told || (options_.warmUp && !warmedUp_)) widget->onFirstPaint = [this, widget] { firstPaint(widget); };
   widget->show();
   widget->raise();
   widget->activateWindow();
@@ -251,9 +252,14 @@ void QtPresenter::activateTopOf(ThreadNo thread) {
 }
 
 void QtPresenter::firstPaint(WindowWidget* w) {
-  if (!w) return;
-  paintLog_->write("paint", w->id(), displayText(w->props().title).toStdString());
-  screenshot(w);
+  if (w) {
+    paintLog_->write("paint", w->id(), displayText(w->props().title).toStdString());
+    screenshot(w);
+  }
+  if (options_.warmUp && !warmedUp_) {
+    warmedUp_ = true;
+    warmUp();
+  }
 }
 
 void QtPresenter::screenshot(WindowWidget* w) {

@@ -43,6 +43,9 @@ struct QtOptions {
   // windows at the bottom of the program's window chain open this many steps down and
   // to the right of where the first copy's open, so that the user sees both.
   int copy = 0;
+  // Once the first window has painted, what later windows are likely to need is made
+  // while it is up (resources.h, warmUp): on the desktop, where the splash shows first.
+  bool warmUp = false;
 };
 
 // How far each further copy's windows stand from the first's.
@@ -118,6 +121,7 @@ class QtPresenter : public Presenter {
   std::map<RequestId, QPointer<QWidget>> dialogs_;
   int busy_ = 0;
   int shotNumber_ = 0;
+  bool warmedUp_ = false;
   std::vector<QString> shots_;
   bool ended_ = false;
   int exitCode_ = 0;

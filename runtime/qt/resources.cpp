@@ -116,4 +116,9 @@ std::optional<QCursor> cursor(const std::string& name) {
   return drawnCursor(name);
 }
 
+void warmUp() {
+  for (const char* key : {"exclamation", "question", "information", "hand"}) styleIcon(QLatin1String(key));
+  warmUpCursors();
+}
+
 }  // namespace rt::qt

@@ -29,5 +29,9 @@ void setDefaultWindowIcon(const std::string& name);
 // The icon of a list cell by its number; null for 0 and numbers without an icon.
 QIcon listIcon(int number);
 std::optional<QCursor> cursor(const std::string& name);
+// Makes once what is slow the first time and alike for every window: the style's message
+// icons, which read the desktop's icon theme, and the program's drawn cursors. Run while
+// the first window is up, so that the next opens without it.
+void warmUp();
 
 }  // namespace rt::qt

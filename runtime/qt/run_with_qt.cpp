@@ -86,6 +86,7 @@ int runWithQt(int argc, char** argv, std::function<void()> programMain, QtOption
   const CopySlot slot(ec ? std::string(".") : here.string());
   options.copy = slot.number();
   if (const char* log = std::getenv("ZANDREL_PAINT_LOG"); log && *log) options.paintLog = log;
+  options.warmUp = true;
   QtPresenter presenter(std::move(options));
   int code = 0;
   {
