@@ -161,13 +161,23 @@ void WindowWidget::apply(const WindowProps& p) {
   const bool moved = p.at != props_.at && !reportedPlace;
   const bool refont = p.font != props_.font;
   const bool wall = p.wallpaper != props_.wallpaper || p.tiled != props_.tiled;
+  const bool newIcon = p.icon != props_.icon || !testAttribute(Qt::WA_SetWindowIcon) ||
+                       (p.icon.empty() && windowIcon().cacheKey() != defaultWindowIcon().cacheKey());
+  const bool newCursor = p.cursor != props_.cursor || !client_->testAttribute(Qt::WA_SetCursor);
   props_ = p;
   // A window whose definition gives no title is called by the program's name.
   setWindowTitle(p.title.empty() ? QGuiApplication::applicationDisplayName() : displayText(p.title));
-  const QIcon i = icon(p.icon);
-  setWindowIcon(i.isNull() ? defaultWindowIcon() : i);
-  if (auto c = qt::cursor(p.cursor)) client_->setCursor(*c);
-  else client_->unsetCursor();
+  // The desktop is handed a window's icon in every size up to 256 pixels, and a cursor is
+  // looked for among the folder's files: only when they change, not at every new title
+  // or status text.
+  if (newIcon) {
+    const QIcon i = icon(p.icon);
+    setWindowIcon(i.isNull() ? defaultWindowIcon() : i);
+  }
+  if (newCursor) {
+    if (auto c = qt::cursor(p.cursor)) client_->setCursor(*c);
+    else client_->unsetCursor();
+  }
   if (refont) {
     setFont(toQFont(resolveFont(p.font, {})));
     units_ = DialogUnits::of(font());

@@ -109,6 +109,49 @@ TEST(ProgramIcon, DrawnInEverySizeTheDesktopPicksFrom) {
   }
 }
 
+// Every window hands the desktop its icon in all the sizes above, so it is set again only
+// when it changes: a new title or status text keeps the icon and the cursor as they are,
+// while a new icon or cursor shows at once.
+TEST(WindowIcon, SetAgainOnlyWhenItChanges) {
+  WindowOpening opening;
+  opening.id = 1;
+  opening.def = desktopWindow("TITLED");
+  opening.props.title = "Side Panel";
+  opening.props.icon = "PC02.ICO";
+  opening.props.cursor = "Glove.cur";
+  opening.controls.push_back(ControlProps{.number = 1, .kind = ControlKind::Button, .text = "Close"});
+  WindowWidget w(opening, nullptr, [](Event) {});
+  w.show();
+  // Each setting makes a new icon and a new cursor picture: their keys tell a setting apart.
+  const auto iconKey = [&] { return w.windowIcon().cacheKey(); };
+  const auto cursorKey = [&] { return std::pair(w.client()->cursor().shape(), w.client()->cursor().pixmap().cacheKey()); };
+  ASSERT_FALSE(w.windowIcon().isNull());
+  ASSERT_EQ(w.client()->cursor().shape(), Qt::BitmapCursor);
+
+  struct Case {
+    const char* change;
+    std::function<void(WindowProps&)> make;
+    bool newIcon, newCursor;
+  } cases[] = {
+      {"title", [](WindowProps& p) { p.title = "Other Panel"; }, false, false},
+      {"status", [](WindowProps& p) { p.status = {"Ready"}; }, false, false},
+      {"icon", [](WindowProps& p) { p.icon = "Exit"; }, true, false},
+      {"cursor", [](WindowProps& p) { p.cursor = "Cross"; }, false, true},
+      {"the default icon", [](WindowProps& p) { p.icon.clear(); }, true, false},
+  };
+  WindowProps props = opening.props;
+  for (const Case& c : cases) {
+    const auto icon = iconKey();
+    const auto cursor = cursorKey();
+    c.make(props);
+    w.apply(props);
+    EXPECT_EQ(iconKey() != icon, c.newIcon) << c.change;
+    EXPECT_EQ(cursorKey() != cursor, c.newCursor) << c.change;
+  }
+  EXPECT_EQ(iconKey(), defaultWindowIcon().cacheKey());
+  EXPECT_EQ(w.client()->cursor().shape(), Qt::CrossCursor);
+}
+
 // Each copy on a folder takes the lowest free number and holds it while it lives; another
 // folder counts apart.
 TEST(CopySlot, NumbersCopiesPerDataFolder) {
