@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QStyle>
 #include <array>
@@ -119,6 +120,7 @@ std::optional<QCursor> cursor(const std::string& name) {
 void warmUp() {
   for (const char* key : {"exclamation", "question", "information", "hand"}) styleIcon(QLatin1String(key));
   warmUpCursors();
+  QImageReader::supportedImageFormats();  // loads the picture readers, as the first picture read does
 }
 
 }  // namespace rt::qt

@@ -30,8 +30,9 @@ void setDefaultWindowIcon(const std::string& name);
 QIcon listIcon(int number);
 std::optional<QCursor> cursor(const std::string& name);
 // Makes once what is slow the first time and alike for every window: the style's message
-// icons, which read the desktop's icon theme, and the program's drawn cursors. Run while
-// the first window is up, so that the next opens without it.
+// icons, which read the desktop's icon theme, the program's drawn cursors and Qt's picture
+// readers (plugins, which a menu bar's own icon loads). Run while the first window is up,
+// so that the next opens without it.
 void warmUp();
 
 }  // namespace rt::qt
