@@ -219,6 +219,17 @@ bool DataFile::open(uint8_t mode) {
   rc = d.db.exec("BEGIN");
   files::SchemaState state{st.st_dev, st.st_ino, -1};
   if (rc == SQLITE_OK) rc = readSchemaVersion(d.db, &state.schemaVersion);
+  if (rc == SQLITE_OK && state.schemaVersion == 0) {
+    // No table was ever made in it: a station that found the file missing has only just
+    // created it on disk and is about to make its tables, or one stopped before it could.
+    // Either way it holds no record, and the opener's create() waits for that station's
+    // tables or makes them.
+    files::forgetChecked(path);
+    d.db.exec("ROLLBACK");
+    d.db.close();
+    setError(kFileNotFound);
+    return false;
+  }
   schema::Check check = schema::Check::Failed;
   if (rc == SQLITE_OK && !checkWhole && files::checkedAs(path, *layout_, state)) {
     check = schema::Check::Ok;

@@ -125,7 +125,9 @@ TEST_F(DataFileTest, OpeningReportsWhatIsWrongWithTheFile) {
       {"a file of this layout", [] {}, &PEOPLE, 0},
       {"another layout", [] {}, &PEOPLE_OTHER, 47},
       {"random bytes", [&] { writeBytes(random); }, &PEOPLE, 90},
-      {"an empty file", [&] { writeBytes(""); }, &PEOPLE, 47},
+      // What a station finds when another has just created the file and not yet made
+      // its tables: it is created again (below), never refused as another layout.
+      {"an empty file", [&] { writeBytes(""); }, &PEOPLE, 2},
       {"a folder in its place",
        [&] {
          std::filesystem::remove(path);
@@ -145,6 +147,12 @@ TEST_F(DataFileTest, OpeningReportsWhatIsWrongWithTheFile) {
       EXPECT_FALSE(rt::fileErrorText().empty());
     }
     EXPECT_EQ(g.isOpen(), c.code == 0);
+    if (c.code == 2) {
+      EXPECT_TRUE(g.create()) << why();
+      ASSERT_TRUE(g.open()) << why();
+      EXPECT_EQ(g.records(), 0);
+      g.close();
+    }
   }
 }
 
