@@ -6,9 +6,12 @@
 // tab, a locator keystroke, a locator entry taken with Tab, PgDn, PgUp, End, Home and a
 // thumb drag; Show Tagged with 10 tags among the million and again with 100,000 (toggling
 // on, PgDn, Next Tag, Prev Tag, the thumb, the rebuild when the list regains the focus,
-// toggling off); Tag and Untag of one row. Beside them BM_KeysetPage_Sqlite (one page in
-// the tab's key from a key value) and BM_TaggedPage_Sqlite (the same over the tagged
-// pointers alone).
+// toggling off); Tag and Untag of one row; BM_EventRoundTrip, an event the list does
+// nothing with. Beside them BM_KeysetPage_Sqlite (one page in the tab's key from a key
+// value), BM_HubOpen_Sqlite (the file opened, the first page and the thumb stops' end
+// rows), BM_TagPage_Sqlite (a tag committed, then the page and the last record) and
+// BM_TaggedPage_Sqlite (a page over the tagged pointers alone). Each list operation's
+// ratio is printed as it stands and less one event round trip.
 //
 // Reported besides: Tag All over a tab of 100,000 names against BM_TagRows_Sqlite (the
 // same names read in the same order and the same tag rows inserted directly, committed
@@ -105,10 +108,36 @@ struct TagWriter {
     sqlite3_prepare_v2(db, "INSERT INTO records(ver, rec, k0, k1) VALUES(1, ?1, ?2, ?3)", -1, &insert, nullptr);
   }
   ~TagWriter() {
+    sqlite3_finalize(erase);
     sqlite3_finalize(insert);
     sqlite3_close(db);
   }
   void clear() { sqlite3_exec(db, "DELETE FROM records", nullptr, nullptr, nullptr); }
+  // The tag of one name written or removed and committed on its own, as Tag and Untag
+  // write it.
+  void tagOne(int32_t pointer, bool on) {
+    rt::Record r(rec::TagFile_);
+    r.setInt(rec::TF__TBL, rec::NamesTagTable);
+    r.setInt(rec::TF__PTR, pointer);
+    r.setString(rec::TF__VAL, "x");
+    if (!on) {
+      if (!erase)
+        sqlite3_prepare_v2(db, ("DELETE FROM records WHERE " + rt::schema::keyColumn(0) + " = ?1").c_str(), -1, &erase,
+                           nullptr);
+      const std::string key = rt::keys::encode(rec::TF__PTRKEY, r.bytes());
+      sqlite3_bind_blob(erase, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      sqlite3_step(erase);
+      sqlite3_reset(erase);
+      return;
+    }
+    sqlite3_bind_blob(insert, 1, r.bytes(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+    for (int k = 0; k < 2; ++k) {
+      const std::string key = rt::keys::encode(*rec::TagFile_.keys[static_cast<size_t>(k)], r.bytes());
+      sqlite3_bind_blob(insert, 2 + k, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    }
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
   // The names tag table's rows for `count` pointers spread evenly over `names`.
   void tag(int64_t count, int64_t names) {
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -165,6 +194,7 @@ struct TagWriter {
   }
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
+  sqlite3_stmt* erase = nullptr;
 };
 
 // ---- The names list ----
@@ -180,14 +210,6 @@ class Bench : public program_bench::Driver {
  public:
   Bench() : Driver(prepared()) {}
   void open(const char* which = "?Million") { press(which); }
-  // The text typed into an entry, then Tab: the entry is taken.
-  void enter(const std::string& equate, const std::string& text) {
-    rt::Event e{rt::EventKind::Edit, control(equate)};
-    e.text = text;
-    e.seq = seq(equate);
-    send(e);
-    press(equate);
-  }
 
  private:
   static std::function<void()> prepared() {
@@ -221,6 +243,12 @@ void onTab(benchmark::State& state, int tab, const Op& op) { onTab(state, tab, n
 
 int tabOf(benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
+// An event the list takes and does nothing with: what every list operation costs besides
+// its work.
+void BM_EventRoundTrip(benchmark::State& state) {
+  onTab(state, 1, [](Bench& b, int) { b.nothing(); });
+}
+
 void BM_HubOpen(benchmark::State& state) {
   bench().eachOpening(state, "?Million", {}, {program_bench::rowsRead("MAIL")});
 }
@@ -235,9 +263,11 @@ void BM_LocatorKey(benchmark::State& state) {
   const int tab = tabOf(state);
   onTab(state, tab, [tab](Bench& b, int n) { b.key(n % 2 == 0 ? typed(tab, n / 2) : rt::key::Backspace); });
 }
+// Two characters typed into the tab's locator entry, then Tab: the desktop hands the text
+// over once as it leaves the entry, and that edit takes the entry.
 void BM_LocatorEntry(benchmark::State& state) {
   const int tab = tabOf(state);
-  onTab(state, tab, [tab](Bench& b, int n) { b.enter(locator(tab), std::string(1, typed(tab, n)) + typed(tab, n * 7)); });
+  onTab(state, tab, [tab](Bench& b, int n) { b.type(locator(tab), std::string(1, typed(tab, n)) + typed(tab, n * 7)); });
 }
 void BM_PageDown(benchmark::State& state) {
   onTab(state, tabOf(state), [](Bench& b, int n) { if (n % 50 == 0) b.key(rt::key::Home); },
@@ -330,6 +360,14 @@ void BM_KeysetPage_Sqlite(benchmark::State& state) {
   });
 }
 
+// The opening's: the file opened, the first page in first-name order and the key's first
+// and last record, which the first tab's thumb stops lie between.
+void BM_HubOpen_Sqlite(benchmark::State& state) {
+  ensureMillion();
+  program_bench::listReads(state, kMillion, rec::MAIL, rec::MAI_KEYFIRSTNAME, kRows, [](rt::Record&, int) {},
+                           {.opens = true, .stops = true});
+}
+
 // One page in first-name order from a key value over the tagged pointers alone, the
 // pointers in a table of their own: few of them drive the query (each looked up, then
 // sorted); many are probed along the key's order.
@@ -366,6 +404,34 @@ void BM_TaggedPage_Sqlite(benchmark::State& state) {
     sqlite3_reset(q.s);
   }
   readCounter(state, read);
+}
+
+// Tag and Untag bare: the tag written or removed and committed, then the page the list
+// shows again from the first name with the last record (the first tab's thumb stops).
+void BM_TagPage_Sqlite(benchmark::State& state) {
+  ensureMillion();
+  const bool untag = state.range(0) == 1;
+  constexpr int32_t kPointer = 12345;
+  TagWriter w(kMillion);
+  w.clear();
+  program_bench::KeysetPages page(kMillion, rec::MAIL, rec::MAI_KEYFIRSTNAME, kRows);
+  for (auto _ : state) {
+    if (untag) {
+      state.PauseTiming();
+      w.tagOne(kPointer, true);
+      state.ResumeTiming();
+    }
+    w.tagOne(kPointer, !untag);
+    page.pageFrom("");
+    page.lastRecord();
+    if (!untag) {
+      state.PauseTiming();
+      w.tagOne(kPointer, false);
+      state.ResumeTiming();
+    }
+  }
+  w.clear();
+  readCounter(state, page.rowsRead());
 }
 
 // ---- Tag All over 100,000 names ----
@@ -476,6 +542,7 @@ void BM_SkippingView(benchmark::State& state) {
 void tabs(benchmark::internal::Benchmark* b) { b->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime(); }
 void tagCounts(benchmark::internal::Benchmark* b) { b->Arg(10)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime(); }
 
+BENCHMARK(BM_EventRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HubOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Tab)->Apply(tabs);
 BENCHMARK(BM_LocatorKey)->Apply(tabs);
@@ -486,7 +553,9 @@ BENCHMARK(BM_End)->Apply(tabs);
 BENCHMARK(BM_Home)->Apply(tabs);
 BENCHMARK(BM_ThumbDrag)->Apply(tabs);
 BENCHMARK(BM_KeysetPage_Sqlite)->Apply(tabs);
+BENCHMARK(BM_HubOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TagOne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TagPage_Sqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ShowTaggedOn)->Apply(tagCounts);
 BENCHMARK(BM_TaggedPageDown)->Apply(tagCounts);
 BENCHMARK(BM_TaggedNextTag)->ArgsProduct({{10, 100000}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -503,19 +572,25 @@ BENCHMARK(BM_TaggedReport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRea
 BENCHMARK(BM_SkippingView)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ratios(program_bench::RatioReporter& r) {
+  const std::string event = "BM_EventRoundTrip/real_time";
   for (const auto& [name, t] : r.times()) {
     const auto slash = name.find('/');
     const std::string base = name.substr(0, slash);
-    if (base == "BM_HubOpen") r.ratio(name, "BM_KeysetPage_Sqlite/1/real_time", name);
+    // Each list operation over its bare side, then less one event round trip.
+    const auto both = [&](const std::string& bare) {
+      r.ratio(name, bare, name);
+      r.eventRatio(name, bare, event);
+    };
+    if (base == "BM_HubOpen") both("BM_HubOpen_Sqlite/real_time");
     for (const char* list : {"BM_Tab", "BM_LocatorKey", "BM_LocatorEntry", "BM_PageDown", "BM_PageUp", "BM_End",
                              "BM_Home", "BM_ThumbDrag"})
-      if (base == list) r.ratio(name, "BM_KeysetPage_Sqlite" + name.substr(slash), name);
-    if (base == "BM_TagOne") r.ratio(name, "BM_KeysetPage_Sqlite/1/real_time", name);
+      if (base == list) both("BM_KeysetPage_Sqlite" + name.substr(slash));
+    if (base == "BM_TagOne") both("BM_TagPage_Sqlite" + name.substr(slash));
     for (const char* list : {"BM_ShowTaggedOn", "BM_ShowTaggedOff", "BM_TaggedPageDown", "BM_TaggedThumb",
                              "BM_TaggedGainFocus", "BM_TaggedNextTag"})
       if (base == list) {
         const std::string count = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
-        r.ratio(name, "BM_TaggedPage_Sqlite/" + count + "/real_time", name);
+        both("BM_TaggedPage_Sqlite/" + count + "/real_time");
       }
   }
   r.ratio("BM_TagAll/iterations:3/real_time", "BM_TagRows_Sqlite/iterations:3/real_time");
