@@ -67,6 +67,9 @@ struct DataFile::Impl {
   std::atomic<int64_t>& keysWritten;  // index entries written by adds and puts
   uint64_t connection = 0;       // which connection (this process's count) db is
   int64_t ownChanges = 0;        // writes and rollbacks through this instance
+  // The last change mark read through SQLite, and the file's change counter read before it.
+  ChangeMark seenMark;
+  uint32_t seenCounter = 0;
 
   int64_t current = 0;  // the current record's pointer, 0 for none
   bool watchNext = false;

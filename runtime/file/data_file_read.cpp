@@ -448,14 +448,43 @@ std::vector<bool> DataFile::keysFound(const Key& key, size_t count, const std::f
   return found;
 }
 
+namespace {
+
+// The change counter in the file's header, read straight from the disk without a lock:
+// every commit moves it, and writes page 1, which holds it, before any other page.
+bool readChangeCounter(sqlite3* db, uint32_t& counter) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+    return false;
+  unsigned char b[4];
+  if (file->pMethods->xRead(file, b, 4, 24) != SQLITE_OK) return false;
+  counter = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+  return true;
+}
+
+}  // namespace
+
+// While the counter is what it was before the last mark was read, nothing has been
+// committed since, and the mark stands without a read transaction (locks, a look for a
+// journal) on every refresh. The counter is read before the mark: a commit in between
+// leaves the two apart, and the next call reads the mark again.
 ChangeMark DataFile::changeMark() {
   Impl& d = *impl_;
   if (!isOpen()) return {};
+  uint32_t counter = 0;
+  const bool counted = !d.db.inTransaction() && readChangeCounter(d.db.handle(), counter);
+  if (counted && d.seenMark.connection == d.connection && counter == d.seenCounter)
+    return {d.connection, d.seenMark.others, d.ownChanges};
   sql::Stmt& s = d.db.cached("PRAGMA data_version");
   if (!s) return {};
   sql::Use use(s);
   if (s.step() != SQLITE_ROW) return {};
-  return {d.connection, s.columnInt(0), d.ownChanges};
+  const ChangeMark mark{d.connection, s.columnInt(0), d.ownChanges};
+  if (counted) {
+    d.seenMark = mark;
+    d.seenCounter = counter;
+  }
+  return mark;
 }
 
 int32_t DataFile::pointer() const { return static_cast<int32_t>(impl_->current); }
