@@ -14,8 +14,10 @@
 //                              "Enter Level:" 5, typing 7, a thumb drag, Show Tagged over
 //                              1,000 tags; beside BM_LevelsPage_Sqlite, the bare keyset page
 //                              (for the opening BM_LevelsOpen_Sqlite: the file opened, the
-//                              page and the key's ends for the thumb's stops), each taken
-//                              less one BM_EventRoundTrip, an event the list ignores
+//                              page and the key's ends for the thumb's stops; for Show
+//                              Tagged BM_LevelsTaggedPage_Sqlite, the page over the tagged
+//                              members alone), each taken less one BM_EventRoundTrip, an
+//                              event the list ignores
 //   BM_UplineListOpen          the up-line list with 120 marked members; no key holds the
 //                              mark, so it reads the level key until its page is full;
 //                              beside BM_UplinePage_Sqlite, the same scan with the same test
@@ -120,12 +122,9 @@ const fs::path& ensureFiles() {
   return kRoot;
 }
 
-// The 1,000 ZETA members tagged in the levels table, as the company-code search leaves them.
-void tagZeta() {
-  fs::remove(kRoot / "TagFile_.KVD");
-  rt::DataFile t(rec::TagFile_);
-  t.create();
-  t.open();
+// The 1,000 ZETA members tagged in the levels table of `t`, as the company-code search
+// leaves them.
+void tagZetaIn(rt::DataFile& t) {
   rt::beginTransaction(t, 2);
   for (int m = 0; m < kMembers; ++m)
     if (isZeta(m)) {
@@ -136,6 +135,26 @@ void tagZeta() {
       t.add();
     }
   rt::commitTransaction();
+}
+void tagZeta() {
+  fs::remove(kRoot / "TagFile_.KVD");
+  rt::DataFile t(rec::TagFile_);
+  t.create();
+  t.open();
+  tagZetaIn(t);
+}
+// The same while the levels list is open (it clears the table as it opens), in the tag
+// file it has open, as the company-code search started from the list tags them.
+void tagZetaBesideTheList() {
+  rt::DataFile t(rec::TagFile_);
+  t.open();
+  tagZetaIn(t);
+}
+std::vector<int64_t> zetaPointers() {
+  std::vector<int64_t> pointers;
+  for (int m = 0; m < kMembers; ++m)
+    if (isZeta(m)) pointers.push_back(m + 1);
+  return pointers;
 }
 void untagAll() { fs::remove(kRoot / "TagFile_.KVD"); }
 
@@ -436,12 +455,13 @@ void BM_LevelsTyping(benchmark::State& state) {
 void BM_LevelsThumbDrag(benchmark::State& state) {
   bench().onList(state, "?Levels", [](int) { bench().drag(60); }, {.before = home});
 }
-// Show Tagged, then (untimed) Show All again.
+// Show Tagged over the 1,000 ZETA members tagged once the list is open, then (untimed)
+// Show All again.
 void BM_LevelsShowTagged(benchmark::State& state) {
-  tagZeta();
   bench().onList(state, "?Levels", [](int) { bench().press("?ShowTagged"); },
                  {.before = [](int n) {
-                   if (n > 0) bench().press("?ShowTagged");
+                   if (n == 0) tagZetaBesideTheList();
+                   else bench().press("?ShowTagged");
                  }},
                  program_bench::fileWork("MAIL"));
   untagAll();
@@ -456,6 +476,15 @@ void levelsPage(benchmark::State& state, program_bench::ListReads how) {
                            [](rt::Record& r, int) { r.setInt(rec::MAI_LEVEL, 1); }, how);
 }
 void BM_LevelsPage_Sqlite(benchmark::State& state) { levelsPage(state, {.opens = false, .stops = false}); }
+// Show Tagged's: the first page in level order over the tagged members alone. One member
+// in a hundred is tagged, all along the key: probing the key's order finds the page after
+// a few hundred keys, where the set driving the query would read all 1,000 records.
+void BM_LevelsTaggedPage_Sqlite(benchmark::State& state) {
+  static const int rows = bench().rowsOf("?Levels");
+  ensureFiles();
+  program_bench::taggedPage(state, kRoot, rec::MAIL, rec::MAI_KEYLEVEL, zetaPointers(), rows,
+                            [](rt::Record& r, int) { r.setInt(rec::MAI_LEVEL, 1); }, true);
+}
 // The opening's: the file opened, the first page and the level key's first and last
 // record, which the thumb's stops lie between.
 void BM_LevelsOpen_Sqlite(benchmark::State& state) { levelsPage(state, {.opens = true, .stops = true}); }
@@ -490,6 +519,7 @@ BENCHMARK(BM_LevelsTyping)->Apply(ms);
 BENCHMARK(BM_LevelsThumbDrag)->Apply(ms);
 BENCHMARK(BM_LevelsShowTagged)->Apply(ms);
 BENCHMARK(BM_LevelsPage_Sqlite)->Apply(ms);
+BENCHMARK(BM_LevelsTaggedPage_Sqlite)->Apply(ms);
 BENCHMARK(BM_LevelsOpen_Sqlite)->Apply(ms);
 BENCHMARK(BM_UplineListOpen)->Apply(ms);
 BENCHMARK(BM_UplinePage_Sqlite)->Apply(ms);
@@ -498,8 +528,9 @@ void ratios(program_bench::RatioReporter& r) {
   r.ratio("BM_SearchUpline/real_time", "BM_SearchUpline_Sqlite/real_time");
   const std::string event = "BM_EventRoundTrip/real_time";
   r.eventRatio("BM_LevelsOpen/real_time", "BM_LevelsOpen_Sqlite/real_time", event);
-  for (const char* op : {"PageDown", "EnterLevel", "Typing", "ThumbDrag", "ShowTagged"})
+  for (const char* op : {"PageDown", "EnterLevel", "Typing", "ThumbDrag"})
     r.eventRatio(std::string("BM_Levels") + op + "/real_time", "BM_LevelsPage_Sqlite/real_time", event);
+  r.eventRatio("BM_LevelsShowTagged/real_time", "BM_LevelsTaggedPage_Sqlite/real_time", event);
   r.ratio("BM_UplineListOpen/real_time", "BM_UplinePage_Sqlite/real_time");
   for (const char* arg : {"/1000", "/0"})
     r.ratio(std::string("BM_Genealogy") + arg + "/iterations:2/real_time",

@@ -368,42 +368,13 @@ void BM_HubOpen_Sqlite(benchmark::State& state) {
                            {.opens = true, .stops = true});
 }
 
-// One page in first-name order from a key value over the tagged pointers alone, the
-// pointers in a table of their own: few of them drive the query (each looked up, then
-// sorted); many are probed along the key's order.
+// One page in first-name order from a key value over the tagged pointers alone.
 void BM_TaggedPage_Sqlite(benchmark::State& state) {
   ensureMillion();
-  program_bench::Sqlite q(kMillion, rec::MAIL);
-  sqlite3_exec(q.db, "CREATE TEMP TABLE s(ptr INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr);
-  sqlite3_exec(q.db, "BEGIN", nullptr, nullptr, nullptr);
-  for (int64_t i = 0; i < state.range(0); ++i)
-    sqlite3_exec(q.db, ("INSERT INTO s VALUES(" + std::to_string(1 + i * (kNames / state.range(0)) + 7) + ")").c_str(),
-                 nullptr, nullptr, nullptr);
-  sqlite3_exec(q.db, "COMMIT", nullptr, nullptr, nullptr);
-  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::MAIL, rec::MAI_KEYFIRSTNAME));
-  const std::string index = rt::schema::indexName(program_bench::keyNumber(rec::MAIL, rec::MAI_KEYFIRSTNAME));
-  const std::string select = "SELECT " + rt::schema::rowColumns(rec::MAIL) + ", " + col;
-  q.prepare(state.range(0) <= 4096
-                ? select + " FROM s CROSS JOIN records ON records.id = s.ptr WHERE " + col + " >= ?1 ORDER BY " + col +
-                      ", id LIMIT ?2"
-                : select + " FROM records INDEXED BY " + index + " WHERE " + col +
-                      " >= ?1 AND EXISTS (SELECT 1 FROM s WHERE s.ptr = records.id) ORDER BY " + col + ", id LIMIT ?2");
-  rt::Record r(rec::MAIL);
-  int64_t read = 0;
-  int n = 0;
-  for (auto _ : state) {
-    r.clear();
-    r.setString(rec::MAI_FIRSTNAME, std::string(1, typed(1, n++)));
-    const std::string from = rt::keys::encode(rec::MAI_KEYFIRSTNAME, r.bytes());
-    sqlite3_bind_blob(q.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(q.s, 2, kRows);
-    while (sqlite3_step(q.s) == SQLITE_ROW) {
-      program_bench::loadRow(q.s, r);
-      ++read;
-    }
-    sqlite3_reset(q.s);
-  }
-  readCounter(state, read);
+  std::vector<int64_t> pointers;
+  for (int64_t i = 0; i < state.range(0); ++i) pointers.push_back(1 + i * (kNames / state.range(0)) + 7);
+  program_bench::taggedPage(state, kMillion, rec::MAIL, rec::MAI_KEYFIRSTNAME, pointers, kRows,
+                            [](rt::Record& r, int n) { r.setString(rec::MAI_FIRSTNAME, std::string(1, typed(1, n))); });
 }
 
 // Tag and Untag bare: the tag written or removed and committed, then the page the list

@@ -677,6 +677,46 @@ inline void keysetPage(benchmark::State& state, const std::filesystem::path& fol
   readCounter(state, read);
 }
 
+// One page of `rows` rows in `key`'s order from the key value `at` sets for the n-th page,
+// over the records at `pointers` alone, the pointers in a table of their own: few of them
+// (4,096 at most) drive the query, each looked up, then sorted; many are probed along the
+// key's order. `probed` probes them whatever their number (where the set is dense along the
+// key, the page is found long before the set is read).
+inline void taggedPage(benchmark::State& state, const std::filesystem::path& folder, const rt::Layout& layout,
+                       const rt::Key& key, const std::vector<int64_t>& pointers, int rows,
+                       const std::function<void(rt::Record&, int)>& at, bool probed = false) {
+  Sqlite q(folder, layout);
+  sqlite3_exec(q.db, "CREATE TEMP TABLE s(ptr INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr);
+  sqlite3_exec(q.db, "BEGIN", nullptr, nullptr, nullptr);
+  for (const int64_t p : pointers)
+    sqlite3_exec(q.db, ("INSERT INTO s VALUES(" + std::to_string(p) + ")").c_str(), nullptr, nullptr, nullptr);
+  sqlite3_exec(q.db, "COMMIT", nullptr, nullptr, nullptr);
+  const std::string col = rt::schema::keyColumn(keyNumber(layout, key));
+  const std::string index = rt::schema::indexName(keyNumber(layout, key));
+  const std::string select = "SELECT " + rt::schema::rowColumns(layout) + ", " + col;
+  q.prepare(!probed && pointers.size() <= 4096
+                ? select + " FROM s CROSS JOIN records ON records.id = s.ptr WHERE " + col + " >= ?1 ORDER BY " + col +
+                      ", id LIMIT ?2"
+                : select + " FROM records INDEXED BY " + index + " WHERE " + col +
+                      " >= ?1 AND EXISTS (SELECT 1 FROM s WHERE s.ptr = records.id) ORDER BY " + col + ", id LIMIT ?2");
+  rt::Record r(layout);
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    r.clear();
+    at(r, n++);
+    const std::string from = rt::keys::encode(key, r.bytes());
+    sqlite3_bind_blob(q.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(q.s, 2, rows);
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+      loadRow(q.s, r);
+      ++read;
+    }
+    sqlite3_reset(q.s);
+  }
+  readCounter(state, read);
+}
+
 // What a list reads when it opens, or when a tab chooses another order, straight from
 // SQLite: a page of `rows` rows in `key`'s order from the key value `at` sets for the n-th
 // time and, for a list with thumb stops, the key's first and last record, between which
