@@ -296,6 +296,14 @@ class Browse : public Procedure {
   bool failed_ = false;  // a read error closes the browse
   std::vector<std::string> textStops_;
   std::vector<rt::Decimal> numberStops_;
+  // What the stops were made from: the file as it stood, the order and the tags shown.
+  struct StopsMade {
+    rt::ChangeMark mark;
+    int order = 0;
+    std::shared_ptr<const std::vector<int32_t>> shownTags;  // while showing the tagged records only
+    bool operator==(const StopsMade&) const = default;
+  };
+  StopsMade stopsMade_;
   int64_t reads_ = 0;
   int32_t chosen_ = 0;  // the record a picker's select button chose
   int pageShown_ = 0;   // the page size the rows were last shown for

@@ -146,9 +146,15 @@ void Browse::entryAccepted() {
 }
 
 // 100 stops between the key values of the first and the last record the list can show.
+// While nobody changed the file since they were made for the same order and tags, the
+// ends are where they were (a list regaining the focus, a tag set), and are not read again.
 void Browse::prepareStops() {
+  const StopsMade made{file().changeMark(), order_, showTagged_ ? knownTags_ : nullptr};
+  const bool unchanged = made == stopsMade_ && made.mark.others >= 0;
+  if (unchanged && (!textStops_.empty() || !numberStops_.empty())) return;
   textStops_.clear();
   numberStops_.clear();
+  stopsMade_ = StopsMade{};
   const Stops kind = order().parts.stops;
   const rt::Field* f = locatorField();
   if (kind == Stops::None || !f || failed_) return;
@@ -170,7 +176,8 @@ void Browse::prepareStops() {
   const bool any = edge(+1, lowText, low) && edge(-1, highText, high);
   file().readAhead(0);
   copyRow();  // the reads went through the buffer
-  if (!any) return;
+  if (!any || failed_) return;
+  stopsMade_ = made;
   if (kind == Stops::Text) {
     TextStops gen;
     SetupTextStops(gen, f->size, kStopUpper, 0, lowText, highText);

@@ -148,11 +148,21 @@ void Browse::searchForTags(ProcedureFn form) {
   searchAnswered(answer);
 }
 
+// The list starts again where the highlighted row stands, at its key as read and its
+// pointer: the page's own read finds the record there (or the next one shown), so the
+// record is not read on its own first.
 void Browse::toggleShowTagged() {
   showTagged_ = !showTagged_;
   if (button_.showTagged) window().setText(button_.showTagged, showTagged_ ? "Sho&w All" : "Sho&w Tagged");
-  if (rereadHighlighted()) resetAtRecord();
-  else resetAtKeyValues();
+  if (rows_.empty()) {
+    resetAtKeyValues();
+  } else {
+    if (windowOpen()) selected_ = std::clamp(window().selectedRow(list_), 1, rowCount());
+    const Row& row = rows_[static_cast<size_t>(std::clamp(selected_, 1, rowCount()) - 1)];
+    setUpView();
+    startAt(row, row.pointer);
+    reset();
+  }
   window().select(list_);
 }
 

@@ -388,5 +388,42 @@ press "Close"
     }
 }
 
+// What Show Tagged and a refresh after Tag ask of the names file: Show Tagged reads its
+// page alone, without reading the highlighted record first; a refresh on a file nobody
+// changed reads its page again but not the ends of the thumb's stops, while one after
+// another station added a name reads them again and the thumb stands by the new ends.
+TEST_F(BrowseTags, ShowTaggedAndRefreshesReadOnlyWhatChanged) {
+  std::vector<int64_t> rows;
+  ASSERT_EQ(play(R"(
+key Down on ?List
+press "Tag"
+press "Tag"
+press "Show Tagged"
+expect ?List rows 2
+press "Show All"
+expect ?List thumb 12
+press "Untag"
+expect ?List thumb 24
+press "Untag"
+expect ?List thumb 30
+press "Close"
+)",
+                 [] {
+                   addPeople(people());
+                   runNames();
+                 },
+                 [&](int line) {
+                   rows.push_back(rt::rowsReadFrom(rec::MAIL.label));
+                   // Another station: a name past every other, before the last Untag.
+                   if (line == 10) addPeople({{"Zed", "Zane", 1, ""}});
+                 }),
+            0)
+      << transcript;
+  // What each line of the scenario read from the names file.
+  const auto read = [&](int line) { return rows.at(static_cast<size_t>(line)) - rows.at(static_cast<size_t>(line - 1)); };
+  EXPECT_EQ(read(4), 2) << "Show Tagged: the two tagged names";
+  EXPECT_EQ(read(10), read(8) + 2) << "the refresh after another station's name reads the two ends again";
+}
+
 }  // namespace
 
