@@ -368,13 +368,18 @@ void BM_HubOpen_Sqlite(benchmark::State& state) {
                            {.opens = true, .stops = true});
 }
 
-// One page in first-name order from a key value over the tagged pointers alone.
+// One page in first-name order from a key value over the tagged pointers alone. Tags that
+// all fit on one page are read from the start: the list then shows every one of them,
+// wherever it stands.
 void BM_TaggedPage_Sqlite(benchmark::State& state) {
   ensureMillion();
   std::vector<int64_t> pointers;
   for (int64_t i = 0; i < state.range(0); ++i) pointers.push_back(1 + i * (kNames / state.range(0)) + 7);
+  const bool all = state.range(0) <= kRows;
   program_bench::taggedPage(state, kMillion, rec::MAIL, rec::MAI_KEYFIRSTNAME, pointers, kRows,
-                            [](rt::Record& r, int n) { r.setString(rec::MAI_FIRSTNAME, std::string(1, typed(1, n))); });
+                            [all](rt::Record& r, int n) {
+                              if (!all) r.setString(rec::MAI_FIRSTNAME, std::string(1, typed(1, n)));
+                            });
 }
 
 // Tag and Untag bare: the tag written or removed and committed, then the page the list
