@@ -113,6 +113,16 @@ struct TagWriter {
     sqlite3_close(db);
   }
   void clear() { sqlite3_exec(db, "DELETE FROM records", nullptr, nullptr, nullptr); }
+  // A tag row inserted with its two keys.
+  void write(const rt::Record& r) {
+    sqlite3_bind_blob(insert, 1, r.bytes(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+    for (int k = 0; k < 2; ++k) {
+      const std::string key = rt::keys::encode(*rec::TagFile_.keys[static_cast<size_t>(k)], r.bytes());
+      sqlite3_bind_blob(insert, 2 + k, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    }
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
   // The tag of one name written or removed and committed on its own, as Tag and Untag
   // write it.
   void tagOne(int32_t pointer, bool on) {
@@ -130,13 +140,7 @@ struct TagWriter {
       sqlite3_reset(erase);
       return;
     }
-    sqlite3_bind_blob(insert, 1, r.bytes(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
-    for (int k = 0; k < 2; ++k) {
-      const std::string key = rt::keys::encode(*rec::TagFile_.keys[static_cast<size_t>(k)], r.bytes());
-      sqlite3_bind_blob(insert, 2 + k, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    }
-    sqlite3_step(insert);
-    sqlite3_reset(insert);
+    write(r);
   }
   // The names tag table's rows for `count` pointers spread evenly over `names`.
   void tag(int64_t count, int64_t names) {
@@ -147,13 +151,7 @@ struct TagWriter {
       r.setInt(rec::TF__TBL, rec::NamesTagTable);
       r.setInt(rec::TF__PTR, 1 + i * (names / count) + 7);
       r.setString(rec::TF__VAL, "x");
-      sqlite3_bind_blob(insert, 1, r.bytes(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
-      for (int k = 0; k < 2; ++k) {
-        const std::string key = rt::keys::encode(*rec::TagFile_.keys[static_cast<size_t>(k)], r.bytes());
-        sqlite3_bind_blob(insert, 2 + k, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-      }
-      sqlite3_step(insert);
-      sqlite3_reset(insert);
+      write(r);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   }
@@ -178,13 +176,7 @@ struct TagWriter {
       r.setInt(rec::TF__TBL, rec::NamesTagTable);
       r.setInt(rec::TF__PTR, sqlite3_column_int64(names.s, rt::schema::kColId));
       r.setString(rec::TF__VAL, name.getText(rec::MAI_FIRSTNAME));
-      sqlite3_bind_blob(insert, 1, r.bytes(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
-      for (int k = 0; k < 2; ++k) {
-        const std::string key = rt::keys::encode(*rec::TagFile_.keys[static_cast<size_t>(k)], r.bytes());
-        sqlite3_bind_blob(insert, 2 + k, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-      }
-      sqlite3_step(insert);
-      sqlite3_reset(insert);
+      write(r);
       if (Clock::now() - began >= std::chrono::milliseconds(20)) {
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         open = false;

@@ -651,14 +651,10 @@ inline void walk(benchmark::State& state, const fs::path& folder, const rt::Layo
   readCounter(state, read);
 }
 
-// One page in a key's order from a key value, as a list's bare counterpart: WHERE k >= ?
-// ORDER BY k, id LIMIT rows; `at` sets the key fields to start from for the n-th page.
-inline void keysetPage(benchmark::State& state, const std::filesystem::path& folder, const rt::Layout& layout,
-                       const rt::Key& key, int rows, const std::function<void(rt::Record&, int)>& at) {
-  Sqlite q(folder, layout);
-  const std::string col = rt::schema::keyColumn(keyNumber(layout, key));
-  q.prepare("SELECT " + rt::schema::rowColumns(layout) + " FROM records WHERE " + col + " >= ?1 ORDER BY " + col +
-            ", id LIMIT ?2");
+// Each iteration one page of `q` (?1 the key value `at` sets for the n-th page, ?2 `rows`),
+// its rows loaded as the program loads them.
+inline void readPages(benchmark::State& state, Sqlite& q, const rt::Layout& layout, const rt::Key& key, int rows,
+                      const std::function<void(rt::Record&, int)>& at) {
   rt::Record r(layout);
   int64_t read = 0;
   int n = 0;
@@ -675,6 +671,17 @@ inline void keysetPage(benchmark::State& state, const std::filesystem::path& fol
     sqlite3_reset(q.s);
   }
   readCounter(state, read);
+}
+
+// One page in a key's order from a key value, as a list's bare counterpart: WHERE k >= ?
+// ORDER BY k, id LIMIT rows; `at` sets the key fields to start from for the n-th page.
+inline void keysetPage(benchmark::State& state, const std::filesystem::path& folder, const rt::Layout& layout,
+                       const rt::Key& key, int rows, const std::function<void(rt::Record&, int)>& at) {
+  Sqlite q(folder, layout);
+  const std::string col = rt::schema::keyColumn(keyNumber(layout, key));
+  q.prepare("SELECT " + rt::schema::rowColumns(layout) + " FROM records WHERE " + col + " >= ?1 ORDER BY " + col +
+            ", id LIMIT ?2");
+  readPages(state, q, layout, key, rows, at);
 }
 
 // One page of `rows` rows in `key`'s order from the key value `at` sets for the n-th page,
@@ -699,22 +706,7 @@ inline void taggedPage(benchmark::State& state, const std::filesystem::path& fol
                       ", id LIMIT ?2"
                 : select + " FROM records INDEXED BY " + index + " WHERE " + col +
                       " >= ?1 AND EXISTS (SELECT 1 FROM s WHERE s.ptr = records.id) ORDER BY " + col + ", id LIMIT ?2");
-  rt::Record r(layout);
-  int64_t read = 0;
-  int n = 0;
-  for (auto _ : state) {
-    r.clear();
-    at(r, n++);
-    const std::string from = rt::keys::encode(key, r.bytes());
-    sqlite3_bind_blob(q.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(q.s, 2, rows);
-    while (sqlite3_step(q.s) == SQLITE_ROW) {
-      loadRow(q.s, r);
-      ++read;
-    }
-    sqlite3_reset(q.s);
-  }
-  readCounter(state, read);
+  readPages(state, q, layout, key, rows, at);
 }
 
 // What a list reads when it opens, or when a tab chooses another order, straight from
