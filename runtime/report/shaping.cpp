@@ -1,10 +1,12 @@
 #include "runtime/report/shaping.h"
 
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -61,13 +63,65 @@ RunFont plain(RunFont font) {
   return font;
 }
 
+// What the toolkit said of a face's characters and pairs, shared by the threads of the
+// process: each report runs in a thread of its own, and asking the toolkit again about
+// every character and pair was most of a short report's time. Asked under the lock, told
+// outside it (the toolkit is slow to answer).
+struct Learned {
+  std::mutex m;
+  std::vector<Glyph> glyphs = std::vector<Glyph>(kCharacters);
+  std::vector<int32_t> printablePairs = std::vector<int32_t>(kPrintable * kPrintable, kUnknown);
+  std::unordered_map<uint32_t, int32_t> otherPairs;
+
+  std::optional<Glyph> glyph(int slot) {
+    std::lock_guard lock(m);
+    const Glyph& g = glyphs[static_cast<size_t>(slot)];
+    return g.advance == kUnknown ? std::nullopt : std::optional<Glyph>(g);
+  }
+  void setGlyph(int slot, const Glyph& g) {
+    std::lock_guard lock(m);
+    glyphs[static_cast<size_t>(slot)] = g;
+  }
+  int32_t* pair(int slotA, int slotB) {
+    if (slotA < kPrintable && slotB < kPrintable) return &printablePairs[static_cast<size_t>(slotA * kPrintable + slotB)];
+    return &otherPairs.try_emplace(static_cast<uint32_t>(slotA) << 16 | static_cast<uint32_t>(slotB), kUnknown).first->second;
+  }
+  int32_t kerning(int slotA, int slotB) {
+    std::lock_guard lock(m);
+    return *pair(slotA, slotB);
+  }
+  void setKerning(int slotA, int slotB, int32_t k) {
+    std::lock_guard lock(m);
+    *pair(slotA, slotB) = k;
+  }
+};
+
+// The face's shared tables, found by the font file the toolkit chose, not by the name
+// asked for alone: a face that resolves otherwise shares nothing. Never freed, since a
+// thread's faces may go after the process's statics.
+Learned* learnedOf(const QRawFont& raw, const RunFont& font) {
+  if (!raw.isValid()) return nullptr;
+  static std::mutex m;
+  static auto* all = new std::map<std::string, std::unique_ptr<Learned>>;
+  const std::string id = font.face + '\n' + (font.bold ? "b" : "") + (font.italic ? "i" : "") + '\n' +
+                         raw.familyName().toStdString() + '\n' + raw.styleName().toStdString() + '\n' +
+                         std::to_string(raw.weight()) + ' ' + std::to_string(static_cast<int>(raw.style()));
+  std::lock_guard lock(m);
+  std::unique_ptr<Learned>& learned = (*all)[id];
+  if (!learned) learned = std::make_unique<Learned>();
+  return learned.get();
+}
+
+std::atomic<int64_t> shapings{0};
+
 // One face at the measuring size on this thread, with what the toolkit said of its
-// characters and pairs, asked the first time each is met.
+// characters and pairs, asked the first time each is met in the process.
 class Face {
  public:
   explicit Face(const RunFont& font) : font_(measuringFont(plain(font))), metrics_(font_) {
     const QList<QGlyphRun> zero = toolkitRuns(font_, QStringLiteral("0"));
     if (!zero.isEmpty()) raw_ = zero.front().rawFont();
+    learned_ = learnedOf(raw_, font);
     glyphs_.resize(kCharacters);
     printablePairs_.assign(kPrintable * kPrintable, kUnknown);
   }
@@ -78,7 +132,10 @@ class Face {
 
   const Glyph& glyph(char16_t c, int slot) {
     Glyph& g = glyphs_[slot];
-    if (g.advance == kUnknown) g = learnGlyph(c);
+    if (g.advance != kUnknown) return g;
+    if (const auto known = learned_ ? learned_->glyph(slot) : std::nullopt) return g = *known;
+    g = learnGlyph(c);
+    if (learned_) learned_->setGlyph(slot, g);
     return g;
   }
 
@@ -91,7 +148,10 @@ class Face {
       k = &otherPairs_.try_emplace(static_cast<uint32_t>(slotA) << 16 | static_cast<uint32_t>(slotB), kUnknown)
                .first->second;
     }
-    if (*k == kUnknown) *k = learnKerning(a, slotA, b, slotB);
+    if (*k != kUnknown) return *k;
+    if (learned_ && (*k = learned_->kerning(slotA, slotB)) != kUnknown) return *k;
+    *k = learnKerning(a, slotA, b, slotB);
+    if (learned_) learned_->setKerning(slotA, slotB, *k);
     return *k;
   }
 
@@ -130,6 +190,7 @@ class Face {
   QFont font_;
   QFontMetricsF metrics_;
   QRawFont raw_;
+  Learned* learned_ = nullptr;
   std::vector<Glyph> glyphs_;
   std::vector<int32_t> printablePairs_;
   std::unordered_map<uint32_t, int32_t> otherPairs_;
@@ -240,7 +301,10 @@ QList<QGlyphRun> shapedRuns(const RunFont& font, std::string_view utf8) {
   return runs.get(font, utf8, [&] { return toolkitRuns(face.font(), text); });
 }
 
+int64_t toolkitShapings() { return shapings.load(std::memory_order_relaxed); }
+
 QList<QGlyphRun> toolkitRuns(const QFont& font, const QString& text) {
+  shapings.fetch_add(1, std::memory_order_relaxed);
   QTextLayout layout(text, font);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);

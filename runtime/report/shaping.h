@@ -10,6 +10,7 @@
 // a ligature, a mark), is shaped by the toolkit as before.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include <QGlyphRun>
@@ -27,5 +28,8 @@ QList<QGlyphRun> shapedRuns(const RunFont& font, std::string_view utf8);
 // The same as the toolkit lays it out, text by text: what shapedRuns must equal, and what
 // it falls back to where it cannot.
 QList<QGlyphRun> toolkitRuns(const QFont& font, const QString& text);
+// How many texts the toolkit has laid out in this process, for tests: what is known of a
+// face is asked of the toolkit once per process, not once per thread.
+int64_t toolkitShapings();
 
 }  // namespace rt::report

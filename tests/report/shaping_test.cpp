@@ -5,6 +5,7 @@
 // and every face the reports use are compared.
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -88,6 +89,42 @@ TEST(ShapingTest, RunsDrawAsTheToolkitsRunsDraw) {
   const RunFont font{"Arial", 10};
   const std::string text = "WAVE To Yo. \xE2\x82\xAC" "125.50";
   EXPECT_EQ(draw(shapedRuns(font, text)), draw(toolkitRuns(font, text)));
+}
+
+// What one thread learned of a face another uses as it stands: a report's thread shapes
+// its texts without asking the toolkit again, and gets what the first thread got.
+TEST(ShapingTest, AFaceIsLearnedOncePerProcess) {
+  const std::vector<std::string> texts = {"Genealogy", "WAVE To Yo. L'Ami", "Tr\xC3\xA8s \xC3\xA9t\xC3\xA9", "1,234.50",
+                                          "\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x82\xAC" "5"};
+  struct Shaped {
+    std::vector<double> widths;
+    std::vector<QList<quint32>> glyphs;
+    std::vector<QList<QPointF>> at;
+    int64_t asked = 0;
+  };
+  auto shape = [&] {
+    Shaped out;
+    const int64_t before = toolkitShapings();
+    for (const RunFont& font : {kFaces[0], kFaces[1], kFaces[2]})
+      for (const std::string& text : texts) {
+        out.widths.push_back(shapedWidth(font, text));
+        for (const QGlyphRun& run : shapedRuns(font, text)) {
+          out.glyphs.push_back(run.glyphIndexes());
+          out.at.push_back(run.positions());
+        }
+      }
+    out.asked = toolkitShapings() - before;
+    return out;
+  };
+  Shaped first, second;
+  std::thread([&] { first = shape(); }).join();
+  std::thread([&] { second = shape(); }).join();
+  EXPECT_GT(first.asked, 0);
+  EXPECT_EQ(second.asked, 3) << "the second thread asks only for each face's own font";
+  EXPECT_EQ(second.widths, first.widths);
+  EXPECT_EQ(second.glyphs, first.glyphs);
+  EXPECT_EQ(second.at, first.at);
+  for (const std::string& text : texts) expectAsTheToolkit(kFaces[1], text);
 }
 
 }  // namespace
