@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "runtime/file/file_error.h"
-#include "runtime/file/key_codec.h"
 #include "runtime/file/view.h"
 #include "runtime/report/printing.h"
 #include "runtime/window/definition.h"
@@ -144,21 +143,11 @@ void ReportPattern::openLeftOut() {
   if (!view.open()) view.close();
 }
 
-// Among a few tagged records, those the key leaves out are found by reading the tagged
-// records alone: finding them in the whole file reads every record of it.
+// Among a few tagged records, those the key leaves out are asked of by their pointers:
+// finding them in the whole file reads every record of it.
 std::vector<int32_t> ReportPattern::leftOutPointers() {
   rt::DataFile& file = mainFile();
-  if (!fewTagged_) return file.leftOutBy(*params_.order);
-  std::vector<int32_t> out;
-  rt::View among(file);
-  among.setFileOrder();
-  among.restrictTo(tagged_);
-  if (among.open()) {
-    while (among.next())
-      if (rt::keys::leavesOut(*params_.order, file.rec.bytes())) out.push_back(file.pointer());
-    among.close();
-  }
-  return out;
+  return fewTagged_ ? file.leftOutBy(*params_.order, *tagged_) : file.leftOutBy(*params_.order);
 }
 
 bool ReportPattern::opened() {

@@ -118,8 +118,9 @@ TEST_F(DownlineReports, GenealogyPagesCarryTheFormAndLevelsStartWithAHeading) {
   EXPECT_EQ(at(pages[1], kGenX + 104, 0, true), (Names{"M129", "M130", "M131", "M132", "M133"}));
 }
 
-// A few tagged among many: the clients the level key leaves out come first, found among
-// the tagged records rather than by reading every client of the file.
+// A few tagged among many: the clients the level key leaves out come first, found by the
+// tagged records' pointers rather than by reading every client of the file, or reading
+// the tagged ones twice.
 TEST_F(DownlineReports, GenealogyOfAFewTaggedReadsOnlyThem) {
   const auto clients = many(300, [](int k, rt::Record& r) { r.setString(rec::MAI_FIRSTNAME, "C" + std::to_string(100 + k)); });
   const auto levelled = many(2, [](int k, rt::Record& r) {
@@ -144,7 +145,7 @@ TEST_F(DownlineReports, GenealogyOfAFewTaggedReadsOnlyThem) {
   const auto pages = sink_->pages();
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(at(pages[0], kGenX + 104, 0, true), (Names{"C107", "C350", "M101", "M100"}));
-  EXPECT_LE(read, 2 * 4) << "each tagged record is read to find those the key leaves out, then printed";
+  EXPECT_LE(read, 4) << "each tagged record is read once, to be printed";
 }
 
 // Whether the levels table holds any tag is told without counting the tags: no "Counting
