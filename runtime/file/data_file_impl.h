@@ -56,6 +56,7 @@ struct DataFile::Impl {
   // or is probed along the order (many).
   struct SetOrders {
     bool probed = false;
+    size_t size = 0;  // pointers filled
     std::vector<OrderSql> orders;
     // What the set was filled from, while a rollback cannot have taken it back.
     std::shared_ptr<const std::vector<int32_t>> kept;

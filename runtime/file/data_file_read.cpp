@@ -305,6 +305,11 @@ bool DataFile::read(ScanPoint& scan, int dir, const RowTest& test) {
         const bool usedUp = scan.aheadDir == dir && scan.aheadEpoch == d.epoch && !scan.ahead.empty();
         scan.batch = usedUp ? std::min(std::max(scan.batch, size_t{1}) * 2, Impl::kBatchRows) : d.quickScan;
         wanted = scan.batch;
+        // A set that drives its scan is looked up and sorted whole by every fetch, however
+        // few rows it keeps: a quick scan takes it in one.
+        if (scan.set != 0)
+          if (auto it = d.setOrders.find(scan.set); it != d.setOrders.end() && !it->second.probed)
+            wanted = std::max(wanted, it->second.size);
       }
       int got = d.fetch(scan, dir, wanted, test);
       if (got < 0) return false;
