@@ -61,6 +61,7 @@ void ProgressWindow::showPercent(int percent) {
 ProgressWindow::Outcome ProgressWindow::run(const std::function<bool()>& opened,
                                             const std::function<bool()>& batch) {
   backToBack_ = !rt::clockIsVirtual();
+  opened_ = Clock::now();
   window_.open();
   Outcome outcome = Outcome::Ended;
   bool done = false;
@@ -95,11 +96,14 @@ ProgressWindow::Outcome ProgressWindow::run(const std::function<bool()>& opened,
 
 // Back to back, the last batch's percentage would reach the presenter together with the
 // close and never be drawn: the window stays a hundredth of a second longer, so that the
-// user sees where the work ended ("100% Completed"). Input meanwhile changes nothing.
+// user sees where the work ended ("100% Completed"). Input meanwhile changes nothing. A
+// window that was up for less than a person can read was a flash: it closes at once.
 void ProgressWindow::showLastState() {
   if (!backToBack_) return;
-  using Clock = std::chrono::steady_clock;
-  const auto until = Clock::now() + std::chrono::milliseconds(10);
+  constexpr auto kGlimpse = std::chrono::milliseconds(250);
+  const auto now = Clock::now();
+  if (now - opened_ < kGlimpse) return;
+  const auto until = now + std::chrono::milliseconds(10);
   window_.setTimer(1);
   while (window_.accept()) {
     if (window_.kind() == rt::EventKind::CloseWindow) break;

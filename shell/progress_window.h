@@ -15,6 +15,7 @@
 //   auto outcome = p.run([&] { return firstRecord(); }, [&] { return oneBatch(); });
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -79,6 +80,7 @@ class ProgressWindow {
   bool backToBack() const { return backToBack_; }
 
  private:
+  using Clock = std::chrono::steady_clock;
   void showLastState();
 
   rt::Window window_;
@@ -88,6 +90,7 @@ class ProgressWindow {
   bool waiting_ = false;
   bool keepOpen_ = false;
   bool backToBack_ = false;
+  Clock::time_point opened_;
 };
 
 }  // namespace shell

@@ -60,9 +60,21 @@ TEST(ProgressWindow, BatchesRunBackToBackOnTheRealClock) {
   EXPECT_TRUE(r.backToBack);
   EXPECT_EQ(r.batches, 300);
   EXPECT_EQ(r.outcome, shell::ProgressWindow::Outcome::Completed);
-  // The last percentage is drawn before the window goes: it stays a hundredth longer,
-  // even though its own timer would fire only after ten minutes.
-  EXPECT_GE(r.afterLast, std::chrono::milliseconds(10));
+}
+
+// The last percentage is drawn before a window that was up long enough to be read goes:
+// it stays a hundredth longer, even though its own timer would fire only after ten
+// minutes. One that was up for a flash closes at once.
+TEST(ProgressWindow, TheLastPercentageStaysOnlyWhereItCanBeRead) {
+  const BatchRun read = runOnRealClock([](shell::ProgressWindow&, int n) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return n == 200;
+  });
+  EXPECT_EQ(read.outcome, shell::ProgressWindow::Outcome::Completed);
+  EXPECT_GE(read.afterLast, std::chrono::milliseconds(10));
+  const BatchRun flash = runOnRealClock([](shell::ProgressWindow&, int n) { return n == 3; });
+  EXPECT_EQ(flash.outcome, shell::ProgressWindow::Outcome::Completed);
+  EXPECT_LT(flash.afterLast, std::chrono::milliseconds(10));
 }
 
 // Cancel pressed while the fifth batch runs stops the run before a sixth begins.
