@@ -381,7 +381,9 @@ inline int runOnRealClock(std::function<void()> body,
   rt::Program program(presenter, rt::Program::Options{false});
   program.start(std::move(body));
   if (first && program.waitIdle(std::chrono::minutes(2))) first(presenter, program);
-  // Resting with nothing to answer: a batch window's last hundredth, or stuck for good.
+  // Resting with nothing to answer: a batch window's last hundredth, or stuck for good
+  // (a second of it). Looked at every millisecond, so that the run's end is timed rather
+  // than the look that finds it.
   // Batches back to back never rest: an import of a million names runs for many minutes.
   int quiet = 0;
   while (program.waitIdle(std::chrono::hours(3)) && !program.ended()) {
@@ -393,8 +395,8 @@ inline int runOnRealClock(std::function<void()> body,
       ++messages;
     }
     if (answered) quiet = 0;
-    else if (++quiet > 100) break;
-    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    else if (++quiet > 1000) break;
+    else std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   program.stop();
   program.wait();
