@@ -14,7 +14,9 @@
 //                         invoice in file order, about 4,350 pages
 //   BM_FileOrderWalk_Sqlite  every invoice read in file order
 //   BM_InvoicePages_Sqlite   the same walk and the report's pages made straight
-//                            (bench/bare_pages.h): the bare side of BM_InvoiceReport/0
+//                            (bench/bare_pages.h): with 0 the bare side of
+//                            BM_InvoiceReport/0, with 1 (the same empty pages as the
+//                            bare bands make, each written as a page file) of /1
 //   BM_MailingLabels      the labels by last name, 30,000 names tagged among 1,000,000:
 //                         every name read and its tag looked up, 1,000 pages
 //   BM_TaggedWalk_Sqlite  the same walk and tag look-ups, statement by statement
@@ -238,7 +240,8 @@ void BM_FileOrderWalk_Sqlite(benchmark::State& state) {
 // The invoice report's pages made straight: every invoice in file order, each a line of
 // its seven fields formatted through the report's pictures, 23 lines a page under the
 // report's heading and page number, the exact sums of tax and total at the end, each page
-// written as a page file.
+// written as a page file. With 1, the bare bands' pages: the same walk, 23 empty bands of
+// 375 a page, each page written as a page file, with nothing on it.
 void BM_InvoicePages_Sqlite(benchmark::State& state) {
   using P = program_bench::BarePages;
   using namespace rec;
@@ -252,13 +255,18 @@ void BM_InvoicePages_Sqlite(benchmark::State& state) {
       P::line(510, 1458, 7438),      P::box(573, 10260, 7406, 125)};
   rt::Record r(rec::ORDERS);
   int64_t read = 0, pages = 0;
+  const bool bare = state.range(0) == 1;
   for (auto _ : state) {
-    P out("bare-pages", {500, 1500, 7500, 8750}, form);
-    out.numberPages(1063, 1010, 4);
+    P out("bare-pages", {500, 1500, 7500, 8750}, bare ? std::vector<P::Item>() : form);
+    if (!bare) out.numberPages(1063, 1010, 4);
     rt::Decimal tax, total;
     while (sqlite3_step(q.s) == SQLITE_ROW) {
       program_bench::loadRow(q.s, r);
       ++read;
+      if (bare) {
+        out.band(7490, 375, {});
+        continue;
+      }
       tax = tax + r.getDecimal(ORD_TAX);
       total = total + r.getDecimal(ORD_TOTAL);
       out.band(7500, 375,
@@ -268,6 +276,11 @@ void BM_InvoicePages_Sqlite(benchmark::State& state) {
                 P::field(6729, 42, "@n$-11.2", r, ORD_TOTAL), P::line(10, 302, 7458)});
     }
     sqlite3_reset(q.s);
+    if (bare) {
+      out.finish();
+      pages += out.pages();
+      continue;
+    }
     const rt::Picture sum = rt::Picture::parse("@n$.2");
     out.band(7500, 469,
              {P::box(83, 21, 7375, 417), P::text(3323, 146, "Total Sales Tax"), P::text(4344, 135, rt::formatNumber(sum, tax)),
@@ -323,24 +336,25 @@ BENCHMARK(BM_UnprintedWalk_Sqlite)->Apply(walks);
 BENCHMARK(BM_UnprintedPages_Sqlite)->Apply(walks);
 BENCHMARK(BM_InvoiceReport)->Apply(reports);
 BENCHMARK(BM_FileOrderWalk_Sqlite)->Apply(walks);
-BENCHMARK(BM_InvoicePages_Sqlite)->Apply(walks);
+BENCHMARK(BM_InvoicePages_Sqlite)->Arg(0)->Arg(1)->Apply(walks);
 BENCHMARK(BM_MailingLabels)->Apply(reports);
 BENCHMARK(BM_TaggedWalk_Sqlite)->Apply(walks);
 
 // Each report with its pages over the same pages made straight where the benchmark makes
-// them, else over its walk; and with bare bands over its walk.
+// them, else over its walk; and with bare bands over the same empty pages made straight
+// where the benchmark makes them, else over its walk.
 void ratios(program_bench::RatioReporter& r) {
   struct Pair {
     const char* report;
     const char* pages;  // the bare side with the pages made
-    const char* walk;
+    const char* bare;   // the bare side of the bare bands
   };
   const Pair pairs[] = {{"BM_UnprintedInvoices", "BM_UnprintedPages_Sqlite", "BM_UnprintedWalk_Sqlite"},
-                        {"BM_InvoiceReport", "BM_InvoicePages_Sqlite", "BM_FileOrderWalk_Sqlite"},
+                        {"BM_InvoiceReport", "BM_InvoicePages_Sqlite/0", "BM_InvoicePages_Sqlite/1"},
                         {"BM_MailingLabels", "BM_TaggedWalk_Sqlite", "BM_TaggedWalk_Sqlite"}};
-  for (const auto& [report, pages, walk] : pairs) {
+  for (const auto& [report, pages, bare] : pairs) {
     r.ratio(std::string(report) + "/0/iterations:2/real_time", std::string(pages) + "/iterations:2/real_time");
-    r.ratio(std::string(report) + "/1/iterations:2/real_time", std::string(walk) + "/iterations:2/real_time");
+    r.ratio(std::string(report) + "/1/iterations:2/real_time", std::string(bare) + "/iterations:2/real_time");
   }
 }
 
