@@ -276,23 +276,16 @@ void BM_Genealogy(benchmark::State& state) {
 // loaded, every one or (argument 1,000) only the tagged ones, joined from a table of their
 // pointers; each level under a heading, each record a line of its six fields formatted
 // through the report's pictures, on pages with the report's title and column headers, each
-// page written as a page file.
+// page written as a page file. The file is opened for each run, as the report's thread
+// opens it, with its cache of pages empty.
 void BM_GenealogyPages_Sqlite(benchmark::State& state) {
   using P = program_bench::BarePages;
   ensureFiles();
   const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::MAIL, rec::MAI_KEYLEVEL));
   const std::string cols = rt::schema::rowColumns(rec::MAIL);
-  sqlite3* db = nullptr;
-  sqlite3_open_v2((kRoot / "MAIL.KVD").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  std::string sql = "SELECT " + cols + " FROM records WHERE " + col + " IS NOT NULL ORDER BY " + col + ", id";
-  if (state.range(0) > 0) {
-    sqlite3_exec(db, "CREATE TEMP TABLE few(ptr INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr);
-    for (int m = 0; m < kMembers; ++m)
-      if (isZeta(m)) sqlite3_exec(db, ("INSERT INTO few VALUES (" + std::to_string(m + 1) + ")").c_str(), nullptr, nullptr, nullptr);
-    sql = "SELECT " + cols + " FROM few CROSS JOIN records ON records.id = few.ptr ORDER BY " + col + ", id";
-  }
-  sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+  const std::string sql = state.range(0) > 0
+                              ? "SELECT " + cols + " FROM few CROSS JOIN records ON records.id = few.ptr ORDER BY " + col + ", id"
+                              : "SELECT " + cols + " FROM records WHERE " + col + " IS NOT NULL ORDER BY " + col + ", id";
   const std::vector<P::Item> form = {
       P::text(1115, 604, "Genealogy", 14, true), P::line(1052, 906, 5823),     P::text(1188, 948, "Name - First, Last"),
       P::text(3958, 948, "Sponsor"),             P::text(4917, 948, "Entry Date"), P::text(5729, 948, "St."),
@@ -300,6 +293,25 @@ void BM_GenealogyPages_Sqlite(benchmark::State& state) {
   rt::Record r(rec::MAIL);
   int64_t read = 0, pages = 0;
   for (auto _ : state) {
+    // The file opened for the run, as a report's thread opens it, and the pointers put
+    // in a table of the connection.
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((kRoot / "MAIL.KVD").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (state.range(0) > 0) {
+      sqlite3_exec(db, "CREATE TEMP TABLE few(ptr INTEGER PRIMARY KEY); BEGIN", nullptr, nullptr, nullptr);
+      sqlite3_stmt* add = nullptr;
+      sqlite3_prepare_v2(db, "INSERT INTO few VALUES (?1)", -1, &add, nullptr);
+      for (int m = 0; m < kMembers; ++m)
+        if (isZeta(m)) {
+          sqlite3_bind_int(add, 1, m + 1);
+          sqlite3_step(add);
+          sqlite3_reset(add);
+        }
+      sqlite3_finalize(add);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
     P out(kRoot / "bare-pages", {1000, 1240, 6000, 7760}, form);
     int64_t level = -1;
     while (sqlite3_step(s) == SQLITE_ROW) {
@@ -314,12 +326,11 @@ void BM_GenealogyPages_Sqlite(benchmark::State& state) {
                            P::field(2490, 21, "@s20", r, rec::MAI_SPONSOR), P::field(3969, 21, "@d1", r, rec::MAI_DATE),
                            P::field(4635, 21, "@s2", r, rec::MAI_STATE), P::field(4802, 21, "@S15", r, rec::MAI_HOMEPHONE)});
     }
-    sqlite3_reset(s);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
     out.finish();
     pages += out.pages();
   }
-  sqlite3_finalize(s);
-  sqlite3_close(db);
   readCounter(state, read);
   state.counters["pages"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kAvgIterations);
 }
