@@ -104,6 +104,7 @@ void ProgressWindow::showLastState() {
   const auto now = Clock::now();
   if (now - opened_ < kGlimpse) return;
   const auto until = now + std::chrono::milliseconds(10);
+  heldLast_ = true;
   window_.setTimer(1);
   while (window_.accept()) {
     if (window_.kind() == rt::EventKind::CloseWindow) break;

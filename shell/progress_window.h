@@ -78,6 +78,8 @@ class ProgressWindow {
   // True when the next batch follows the last at once; false when it waits for the
   // timer (the virtual clock), so that work held open across batches must not wait.
   bool backToBack() const { return backToBack_; }
+  // True when the window stayed after the last batch to show where the work ended.
+  bool heldLastState() const { return heldLast_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -90,6 +92,7 @@ class ProgressWindow {
   bool waiting_ = false;
   bool keepOpen_ = false;
   bool backToBack_ = false;
+  bool heldLast_ = false;
   Clock::time_point opened_;
 };
 

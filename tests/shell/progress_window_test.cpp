@@ -18,6 +18,7 @@ struct BatchRun {
   shell::ProgressWindow::Outcome outcome = shell::ProgressWindow::Outcome::Ended;
   int batches = 0;
   bool backToBack = false;
+  bool heldLast = false;
   std::chrono::steady_clock::duration afterLast{};  // from the last batch to the close
 };
 
@@ -43,6 +44,7 @@ BatchRun runOnRealClock(const std::function<bool(shell::ProgressWindow&, int)>& 
           return last;
         });
     r.afterLast += std::chrono::steady_clock::now().time_since_epoch();
+    r.heldLast = p.heldLastState();
   });
   // Only the hundredth after the last batch may pass idle; ten minutes never.
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -71,10 +73,11 @@ TEST(ProgressWindow, TheLastPercentageStaysOnlyWhereItCanBeRead) {
     return n == 200;
   });
   EXPECT_EQ(read.outcome, shell::ProgressWindow::Outcome::Completed);
+  EXPECT_TRUE(read.heldLast);
   EXPECT_GE(read.afterLast, std::chrono::milliseconds(10));
   const BatchRun flash = runOnRealClock([](shell::ProgressWindow&, int n) { return n == 3; });
   EXPECT_EQ(flash.outcome, shell::ProgressWindow::Outcome::Completed);
-  EXPECT_LT(flash.afterLast, std::chrono::milliseconds(10));
+  EXPECT_FALSE(flash.heldLast);
 }
 
 // Cancel pressed while the fifth batch runs stops the run before a sixth begins.
