@@ -278,6 +278,21 @@ BENCHMARK(BM_ThumbDrag_Sqlite)->Apply(sizes);
 BENCHMARK(BM_EventRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PageDownMemory)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
+// The growth from 10,000 to 1,000,000 names over the bare side's own: a page in a file a
+// hundred times larger reads more of it cold (past the page cache), on both sides alike.
+void growthOverBare(program_bench::RatioReporter& r, const std::string& op) {
+  const auto& t = r.times();
+  const auto small = t.find(op + "_Sqlite/10000/real_time"), large = t.find(op + "_Sqlite/1000000/real_time");
+  const double bare = small != t.end() && large != t.end() && small->second > 0 ? large->second / small->second : 0;
+  char label[160];
+  std::snprintf(label, sizeof label, "%s, 1,000,000 names over 10,000, over the bare side's own growth (%.2f)",
+                op.c_str(), bare);
+  if (bare > 0)
+    r.ratio(op + "/1000000/real_time", op + "/10000/real_time", label, bare, 1.5);
+  else
+    r.ratio("", "", label, 1, 1.5);  // "not measured"
+}
+
 void ratios(program_bench::RatioReporter& r) {
   for (const char* op : {"BM_OpenBrowse", "BM_PageDown", "BM_LocatorKeystroke", "BM_ThumbDrag"}) {
     for (const int64_t n : kSizes) {
@@ -288,6 +303,7 @@ void ratios(program_bench::RatioReporter& r) {
     }
     r.ratio(std::string(op) + "/1000000/real_time", std::string(op) + "/10000/real_time",
             std::string(op) + ", 1,000,000 names over 10,000", 1, 1.5);
+    growthOverBare(r, op);
   }
 }
 

@@ -150,8 +150,8 @@ void BM_PickerOpen_Sqlite(benchmark::State& state) {
                            {.opens = true, .stops = true});
 }
 
-// A tab's: the page in that tab's order and its key's first and last record, over the
-// open file.
+// A tab's: the highlighted record read again, the page in that tab's order and its key's
+// first and last record, over the open file.
 void BM_PickerTab_Sqlite(benchmark::State& state) {
   const int tab = static_cast<int>(state.range(0));
   const rt::Key& key = *kTabKeys[tab - 1];
@@ -159,7 +159,7 @@ void BM_PickerTab_Sqlite(benchmark::State& state) {
                            [&key, tab](rt::Record& r, int n) {
                              r.setString(*key.components[0].field, std::string(1, typed(tab, n)));
                            },
-                           {.opens = false, .stops = true});
+                           {.opens = false, .stops = true, .highlighted = true});
 }
 
 // The keystrokes' and the drags' own bare counterparts: the same pages in the same order

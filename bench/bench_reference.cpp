@@ -165,26 +165,34 @@ void BM_ZipPage_Sqlite(benchmark::State& state) {
                             [](rt::Record& r, int n) { r.setString(rec::ZIP_CITY, letters(n)); });
 }
 
-// A page of the state key, then its first and its last record.
+// The highlighted zip read again by its pointer (as the list keeps it highlighted in the
+// new order), a page of the state key, then its first and its last record. The records
+// counted are the list's, as on the program's side, where that read is not among them.
 void BM_ZipTabPage_Sqlite(benchmark::State& state) {
   ensureFiles();
-  program_bench::Sqlite page(kRoot, rec::ZIP), first(kRoot, rec::ZIP), last(kRoot, rec::ZIP);
+  program_bench::Sqlite byId(kRoot, rec::ZIP), page(kRoot, rec::ZIP), first(kRoot, rec::ZIP), last(kRoot, rec::ZIP);
   const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::ZIP, rec::ZIP_KEYSTATE));
   const std::string columns = rt::schema::rowColumns(rec::ZIP);
   page.prepare("SELECT " + columns + " FROM records WHERE " + col + " >= ?1 ORDER BY " + col + ", id LIMIT ?2");
   first.prepare("SELECT " + columns + " FROM records ORDER BY " + col + ", id LIMIT 1");
   last.prepare("SELECT " + columns + " FROM records ORDER BY " + col + " DESC, id DESC LIMIT 1");
+  byId.prepare("SELECT " + columns + " FROM records WHERE id = ?1");
   rt::Record r(rec::ZIP);
   int64_t read = 0;
   int n = 0;
+  int64_t highlighted = 1;  // the first zip of the page before
   for (auto _ : state) {
+    sqlite3_bind_int64(byId.s, 1, highlighted);
+    while (sqlite3_step(byId.s) == SQLITE_ROW) program_bench::loadRow(byId.s, r);
+    sqlite3_reset(byId.s);
     r.clear();
     r.setString(rec::ZIP_STATE, kStates[n++ % std::size(kStates)]);
     const std::string from = rt::keys::encode(rec::ZIP_KEYSTATE, r.bytes());
     sqlite3_bind_blob(page.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(page.s, 2, zipRows());
     for (sqlite3_stmt* s : {page.s, first.s, last.s}) {
-      while (sqlite3_step(s) == SQLITE_ROW) {
+      for (bool top = true; sqlite3_step(s) == SQLITE_ROW; top = false) {
+        if (s == page.s && top) highlighted = sqlite3_column_int64(s, rt::schema::kColId);
         program_bench::loadRow(s, r);
         ++read;
       }

@@ -716,9 +716,12 @@ inline void taggedPage(benchmark::State& state, const std::filesystem::path& fol
 // time and, for a list with thumb stops, the key's first and last record, between which
 // the stops lie. `opens`: the file is opened read-only for each (and its statements
 // compiled), as a list that opens opens its file; otherwise one connection serves all.
+// `highlighted`: the highlighted record is read again by its pointer first, as a tab does
+// to keep it highlighted in the new order (another station may have changed its keys).
 struct ListReads {
   bool opens = true;
   bool stops = true;
+  bool highlighted = false;
 };
 inline void listReads(benchmark::State& state, const fs::path& folder, const rt::Layout& layout, const rt::Key& key,
                       int rows, const std::function<void(rt::Record&, int)>& at, ListReads how) {
@@ -726,13 +729,15 @@ inline void listReads(benchmark::State& state, const fs::path& folder, const rt:
   const std::string cols = "SELECT " + rt::schema::rowColumns(layout) + " FROM records";
   const std::string sql[] = {cols + " WHERE " + col + " >= ?1 ORDER BY " + col + ", id LIMIT ?2",
                              cols + " WHERE " + col + " IS NOT NULL ORDER BY " + col + ", id LIMIT 1",
-                             cols + " WHERE " + col + " IS NOT NULL ORDER BY " + col + " DESC, id DESC LIMIT 1"};
+                             cols + " WHERE " + col + " IS NOT NULL ORDER BY " + col + " DESC, id DESC LIMIT 1",
+                             cols + " WHERE id = ?1"};
   const size_t statements = how.stops ? 3 : 1;
   sqlite3* db = nullptr;
-  sqlite3_stmt* s[3] = {};
+  sqlite3_stmt* s[4] = {};
   const auto connect = [&] {
     sqlite3_open_v2((folder / (std::string(layout.label) + ".KVD")).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     for (size_t i = 0; i < statements; ++i) sqlite3_prepare_v2(db, sql[i].c_str(), -1, &s[i], nullptr);
+    if (how.highlighted) sqlite3_prepare_v2(db, sql[3].c_str(), -1, &s[3], nullptr);
   };
   const auto disconnect = [&] {
     for (sqlite3_stmt*& st : s) sqlite3_finalize(std::exchange(st, nullptr));
@@ -742,15 +747,22 @@ inline void listReads(benchmark::State& state, const fs::path& folder, const rt:
   rt::Record r(layout);
   int64_t read = 0;
   int n = 0;
+  int64_t highlighted = 1;  // the first row of the page before
   for (auto _ : state) {
     if (how.opens) connect();
+    if (how.highlighted) {
+      sqlite3_bind_int64(s[3], 1, highlighted);
+      while (sqlite3_step(s[3]) == SQLITE_ROW) loadRow(s[3], r);  // not among the list's records
+      sqlite3_reset(s[3]);
+    }
     r.clear();
     at(r, n++);
     const std::string from = rt::keys::encode(key, r.bytes());
     sqlite3_bind_blob(s[0], 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(s[0], 2, rows);
     for (size_t i = 0; i < statements; ++i) {
-      while (sqlite3_step(s[i]) == SQLITE_ROW) {
+      for (bool first = true; sqlite3_step(s[i]) == SQLITE_ROW; first = false) {
+        if (i == 0 && first) highlighted = sqlite3_column_int64(s[i], rt::schema::kColId);
         loadRow(s[i], r);
         ++read;
       }

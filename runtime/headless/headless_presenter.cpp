@@ -311,8 +311,15 @@ void HeadlessPresenter::setList(WindowId id, int control, const ListContents& co
       }
       line("  " + std::to_string(r + 1) + " " + quoted(shown));
     }
+    // Into the storage of rows forgotten earlier: the cells are copied without allocating.
+    std::vector<ListRow> rows;
+    if (!spare_.empty()) {
+      rows = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    rows = contents.rows;
     keepReplaced(std::move(old.rows));
-    old.rows = contents.rows;
+    old.rows = std::move(rows);
   }
   // The rows are copied only when they changed: a list's thumb, scroll bar or selection
   // come with the same rows again and again.
@@ -334,6 +341,13 @@ void HeadlessPresenter::keepReplaced(std::vector<ListRow> rows) {
 void HeadlessPresenter::foldReplaced() {
   for (const auto& rows : replaced_)
     for (const auto& row : rows) shown_.insert(row.cells.begin(), row.cells.end());
+  spareReplaced();
+}
+
+// Rows no longer kept become storage for the next rows shown; a few pages' worth is enough.
+void HeadlessPresenter::spareReplaced() {
+  for (auto& rows : replaced_)
+    if (spare_.size() < kSparePages) spare_.push_back(std::move(rows));
   replaced_.clear();
   replacedRows_ = 0;
 }
@@ -561,8 +575,7 @@ std::vector<std::string> HeadlessPresenter::shownTexts() const {
 void HeadlessPresenter::forgetShown() {
   std::lock_guard lock(m_);
   shown_.clear();
-  replaced_.clear();
-  replacedRows_ = 0;
+  spareReplaced();
 }
 
 std::optional<int> HeadlessPresenter::exitCode() const {

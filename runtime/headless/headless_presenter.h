@@ -106,6 +106,7 @@ class HeadlessPresenter : public Presenter {
   void reactivate();                   // with the mutex held
   void keepReplaced(std::vector<ListRow> rows);  // with the mutex held: rows a list no longer shows
   void foldReplaced();                           // with the mutex held: them into shown_
+  void spareReplaced();                          // with the mutex held: them into spare_
   std::string name(const ShownWindow& w) const;
 
   mutable std::mutex m_;
@@ -124,6 +125,8 @@ class HeadlessPresenter : public Presenter {
   std::vector<std::vector<ListRow>> replaced_;
   size_t replacedRows_ = 0;
   static constexpr size_t kReplacedRowsKept = 2000;
+  std::vector<std::vector<ListRow>> spare_;  // storage of rows forgotten, for rows to come
+  static constexpr size_t kSparePages = 4;
   std::optional<int> exit_;
 };
 

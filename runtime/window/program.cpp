@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "runtime/window/hooks.h"
 #include "runtime/window/program_impl.h"
@@ -42,9 +43,49 @@ void Program::Impl::dispatch() {
     holder = ready.front();
     ready.pop_front();
     holder->state = State::Running;
-    holder->cv.notify_one();
+    if (deferWake)
+      wakeLater = holder;
+    else
+      holder->cv.notify_one();
   }
-  if (idle()) idleCv.notify_all();
+  if (idle()) {
+    if (deferIdle)
+      idleLater = true;
+    else
+      idleCv.notify_all();
+  }
+}
+
+// The calling thread gives the baton up and waits for its turn again. When that leaves
+// the program at rest, the driver waiting for it is told once the lock is released, so
+// that it does not wake only to wait for the lock.
+void Program::Impl::passBaton(std::unique_lock<std::mutex>& lock, ThreadRec* t) {
+  deferIdle = true;
+  dispatch();
+  deferIdle = false;
+  if (std::exchange(idleLater, false)) {
+    lock.unlock();
+    idleCv.notify_all();
+    lock.lock();
+  }
+  waitTurn(lock, t);
+}
+
+// Input and answers come from outside the program's threads. The thread they hand the
+// baton to is woken once the lock is released: woken under it, it would run only to
+// wait for the lock again, two more thread switches for every event.
+template <typename F>
+void Program::Impl::fromOutside(F&& f) {
+  ThreadRec* woken = nullptr;
+  {
+    std::lock_guard lock(m);
+    deferWake = true;
+    f();
+    deferWake = false;
+    woken = std::exchange(wakeLater, nullptr);
+  }
+  // Thread records live as long as the program, so the one handed the baton is still there.
+  if (woken) woken->cv.notify_one();
 }
 
 void Program::Impl::waitTurn(std::unique_lock<std::mutex>& lock, ThreadRec* t) {
@@ -289,12 +330,12 @@ std::optional<Event> Program::Impl::waitEvent(WindowId id) {
   // Yield even when an event is waiting, so that the threads take fair turns.
   if (it == channels.end() || !it->second.open || !it->second.events.empty()) {
     makeReady(t);
+    waitTurn(lock, t);
   } else {
     t->state = State::WaitInput;
     t->waitingOn = id;
-    dispatch();
+    passBaton(lock, t);
   }
-  waitTurn(lock, t);
   it = channels.find(id);
   if (it == channels.end() || !it->second.open || it->second.events.empty()) return std::nullopt;
   Event e = std::move(it->second.events.front());
@@ -359,12 +400,12 @@ DialogAnswer Program::Impl::waitAnswer(RequestId id) {
   holder = nullptr;
   if (requests[id].answer) {
     makeReady(t);
+    waitTurn(lock, t);
   } else {
     t->state = State::WaitAnswer;
     t->waitingFor = id;
-    dispatch();
+    passBaton(lock, t);
   }
-  waitTurn(lock, t);
   PendingRequest r = requests[id];
   requests.erase(id);
   return r.answer.value_or(r.fallback);
@@ -440,18 +481,18 @@ void Program::stop() { impl_->beginEnding(0, true); }
 
 void Program::deliver(WindowId window, Event event) {
   event.user = true;
-  std::lock_guard lock(impl_->m);
-  impl_->post(window, std::move(event));
+  impl_->fromOutside([&] { impl_->post(window, std::move(event)); });
 }
 
 void Program::answer(RequestId request, DialogAnswer answer) {
-  std::lock_guard lock(impl_->m);
-  auto it = impl_->requests.find(request);
-  if (it == impl_->requests.end() || it->second.answer) return;
-  it->second.answer = std::move(answer);
-  auto t = impl_->threads.find(it->second.thread);
-  if (t != impl_->threads.end() && t->second->state == State::WaitAnswer && t->second->waitingFor == request)
-    impl_->makeReady(t->second.get());
+  impl_->fromOutside([&] {
+    auto it = impl_->requests.find(request);
+    if (it == impl_->requests.end() || it->second.answer) return;
+    it->second.answer = std::move(answer);
+    auto t = impl_->threads.find(it->second.thread);
+    if (t != impl_->threads.end() && t->second->state == State::WaitAnswer && t->second->waitingFor == request)
+      impl_->makeReady(t->second.get());
+  });
 }
 
 bool Program::waitIdle(std::chrono::milliseconds limit) {

@@ -51,6 +51,10 @@ struct Program::Impl {
   void waitTurn(std::unique_lock<std::mutex>& lock, ThreadRec* t);
   bool idle() const;
   ThreadRec* self() const;
+  void passBaton(std::unique_lock<std::mutex>& lock, ThreadRec* t);
+  // Runs `f` with `m` held, waking the thread it hands the baton to after releasing it.
+  template <typename F>
+  void fromOutside(F&& f);
 
   // ---- Threads ----
   ThreadRec* newThread(std::function<void()> body);
@@ -87,6 +91,10 @@ struct Program::Impl {
   std::map<ThreadNo, std::unique_ptr<ThreadRec>> threads;
   ThreadNo nextThread = 1;
   ThreadRec* holder = nullptr;
+  bool deferWake = false;          // dispatch() leaves the wake to fromOutside()
+  ThreadRec* wakeLater = nullptr;  // the thread it handed the baton to meanwhile
+  bool deferIdle = false;          // dispatch() leaves telling the driver to passBaton()
+  bool idleLater = false;          // the program came to rest meanwhile
   std::deque<ThreadRec*> ready;
   int outside = 0;
   std::map<WindowId, Channel> channels;

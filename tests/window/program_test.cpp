@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <numeric>
 #include <sstream>
 
 #include "runtime/headless/headless_presenter.h"
@@ -512,6 +513,57 @@ TEST(WindowModel, ListSentOnlyWhenChangedOrMovedByTheUser) {
   program.wait();
   // The rows and the first thumb at the opening; the state after the user's choice.
   EXPECT_EQ(sentAt, (std::vector<int>{2, 3}));
+}
+
+}  // namespace
+}  // namespace zt
+
+namespace zt {
+namespace {
+
+// Input handed over from the driver's thread wakes the program thread it is for, whether
+// that thread waits for it or is still busy with earlier input, and the program rests only
+// once every event is taken: none is lost or taken twice, each window takes its own in
+// order.
+TEST(ProgramThreads, EveryEventDeliveredIsTakenOnceInOrder) {
+  useTestDefinitions();
+  std::ostringstream transcript;
+  rt::HeadlessPresenter presenter(transcript);
+  constexpr int kEvents = 2000;
+  std::vector<int> taken[2];
+  const auto takeAll = [&](int thread) {
+    rt::Window w("test$TFORM", "P1$FORMWINDOW");
+    w.open();
+    while (w.accept())
+      if (w.kind() == rt::EventKind::MouseUp && w.event().x > 0) {
+        taken[thread].push_back(w.event().x);
+        if (w.event().x == kEvents) break;
+      }
+  };
+  rt::Program program(presenter, rt::Program::Options{true});
+  program.start([&] {
+    rt::startThread([&] { takeAll(1); });
+    takeAll(0);
+    // The program's end would close the other window with its input still queued.
+    while (taken[1].size() < kEvents) rt::yield();
+  });
+  ASSERT_TRUE(program.waitIdle(std::chrono::seconds(10)));
+  const std::vector<rt::HeadlessPresenter::ShownWindow> windows = presenter.windows();
+  ASSERT_EQ(windows.size(), 2u);
+  for (int n = 1; n <= kEvents; ++n) {
+    rt::Event e{rt::EventKind::MouseUp, 0};
+    e.x = n;
+    for (const auto& w : windows) program.deliver(w.id, e);
+    // Now and then the program is let come to rest; otherwise input queues while it runs.
+    if (n % 7 == 0) {
+      ASSERT_TRUE(program.waitIdle(std::chrono::seconds(10))) << n;
+    }
+  }
+  EXPECT_EQ(program.wait(), 0);
+  std::vector<int> all(kEvents);
+  std::iota(all.begin(), all.end(), 1);
+  EXPECT_EQ(taken[0], all);
+  EXPECT_EQ(taken[1], all);
 }
 
 }  // namespace

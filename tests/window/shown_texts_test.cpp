@@ -95,6 +95,36 @@ TEST_F(ShownTexts, StayBoundedOverALongRun) {
   EXPECT_LE(p.shownTexts().size(), onScreen + 20 + 40 + 1 + 1 + 100);
 }
 
+// The rows a list shows reuse the storage of rows forgotten at earlier actions; whatever
+// that storage held, the list holds exactly the rows last sent, and the rows it replaced
+// are among the texts shown.
+TEST_F(ShownTexts, ListHoldsTheRowsSentWhateverStorageTheyReuse) {
+  struct Step {
+    int first, rows, cells;
+  };
+  const Step steps[] = {{100, 20, 3}, {200, 3, 1}, {300, 25, 5}, {400, 1, 2}, {500, 20, 2}, {600, 0, 0}, {700, 7, 4}};
+  std::string replaced = "Name 1";  // a cell of the rows the step replaces
+  for (const Step& s : steps) {
+    p.forgetShown();
+    rt::ListContents l;
+    for (int r = 0; r < s.rows; ++r) {
+      rt::ListRow row;
+      for (int c = 0; c < s.cells; ++c)
+        row.cells.push_back("Cell " + std::to_string(s.first + r) + "." + std::to_string(c));
+      row.icons.assign(static_cast<size_t>(r % 3), r);
+      row.marked = r % 2 == 1;
+      l.rows.push_back(row);
+    }
+    p.setList(1, 2, l);
+    ASSERT_TRUE(p.window(1));
+    EXPECT_EQ(p.window(1)->lists.at(2).rows, l.rows) << s.first;
+    if (!replaced.empty()) {
+      EXPECT_TRUE(has(p.shownTexts(), replaced)) << s.first;
+    }
+    replaced = s.rows && s.cells ? l.rows[0].cells[0] : "";
+  }
+}
+
 // Without a transcript to write, the presenter still keeps the state a driver reads.
 TEST(HeadlessPresenterQuiet, KeepsTheStateWithoutATranscript) {
   std::ostream nowhere(nullptr);
