@@ -53,11 +53,11 @@ class DatedList : public shell::Browse {
 }  // namespace
 
 int dateIcon(const rt::Decimal& day, rt::DayNumber today) {
-  const rt::Decimal now(today);
-  if (day > rt::Decimal() && day > now) return Coming;
-  if (day == now) return DueToday;
-  if (day > rt::Decimal() && now > day) return Past;
-  return NoIcon;
+  // Two comparisons of decimals: a list marks every row it shows.
+  const auto order = day <=> rt::Decimal(today);
+  if (order == 0) return DueToday;
+  if (!(day > rt::Decimal())) return NoIcon;
+  return order > 0 ? Coming : Past;
 }
 
 rt::Decimal appointmentDay(const rt::Record& mail) {

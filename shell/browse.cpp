@@ -338,6 +338,7 @@ void Browse::update(int32_t request, bool copy) {
   setUpView();
   if (answer == rt::ResponseCompleted && request == rt::RequestDelete) {
     if (selected_ >= 1 && selected_ <= rowCount()) rows_.erase(rows_.begin() + (selected_ - 1));
+    pageMade_.reset();
     refill(Refill::KeepPage);
   } else if (answer == rt::ResponseCompleted) {
     resetAtRecord();  // the form left the saved record in the buffer
@@ -372,6 +373,7 @@ void Browse::select() {
 // is not taken, and the list is read again where it stands, as after a delete.
 void Browse::vanished() {
   if (selected_ >= 1 && selected_ <= rowCount()) rows_.erase(rows_.begin() + (selected_ - 1));
+  pageMade_.reset();
   refill(Refill::KeepPage);
   postNewSelection();
 }

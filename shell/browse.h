@@ -304,6 +304,19 @@ class Browse : public Procedure {
     bool operator==(const StopsMade&) const = default;
   };
   StopsMade stopsMade_;
+  // What the page's rows were read from: the files as they stood before its oldest row was
+  // read, the order, the tags shown and the page size. While all of it stands, reading
+  // the page again where it stands would bring the same rows.
+  struct PageMade {
+    rt::ChangeMark file, tags;
+    int order = 0;
+    bool showTagged = false;
+    int rows = 0;
+    bool operator==(const PageMade&) const = default;
+  };
+  PageMade pageNow();
+  bool pageStands();
+  std::optional<PageMade> pageMade_;  // none: the rows were changed in the list itself
   int64_t reads_ = 0;
   int32_t chosen_ = 0;  // the record a picker's select button chose
   int pageShown_ = 0;   // the page size the rows were last shown for

@@ -8,6 +8,7 @@
 #include "shell/browse.h"
 #include "shell/file_use.h"
 #include "shell/record_update.h"
+#include "shell/records/tagfile.h"
 #include "shell/tagging.h"
 #include "shell/warnings.h"
 
@@ -165,6 +166,10 @@ void Browse::startBeyond(const Row& row, int dir) { startAt(row, dir > 0 ? row.p
 // many records were not found.
 int Browse::fill(int count, int dir, bool fromView) {
   if (count <= 0 || failed_) return std::max(count, 0);
+  // Taken before the read: a change that lands during it moves the mark.
+  const PageMade now = pageNow();
+  if (rows_.empty()) pageMade_ = now;
+  else if (pageMade_ != now) pageMade_.reset();
   QuickScan quick(file(), count);
   if (!rows_.empty() && !fromView) startBeyond(dir > 0 ? rows_.back() : rows_.front(), dir);
   const size_t page = static_cast<size_t>(pageSize());
@@ -261,7 +266,18 @@ rt::Decimal Browse::sumOf(const rt::Field& field) {
   return sum;
 }
 
+Browse::PageMade Browse::pageNow() {
+  PageMade m{file().changeMark(), {}, order_, showTagged_, pageSize()};
+  if (setup_.tagTable != 0) m.tags = dataFile(rec::TagFile_).changeMark();
+  return m;
+}
+
+bool Browse::pageStands() { return !rows_.empty() && pageMade_ && *pageMade_ == pageNow(); }
+
 void Browse::refill(Refill mode) {
+  // After a window that changed nothing (a cancelled form, the list regaining the focus)
+  // the rows read again would be the ones the list holds.
+  if (mode == Refill::KeepPage && pageStands()) return afterFill();
   rt::BusyCursor busy;
   // The tags as they are now: others may have tagged or untagged meanwhile.
   if (showTagged_) setUpView();

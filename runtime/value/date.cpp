@@ -86,9 +86,16 @@ DayNumber today() {
     std::lock_guard<std::mutex> lock(clockMutex);
     if (testClock) return testClock();
   }
-  std::tm now{};
-  if (!localNow(now)) return 0;
-  return makeDate(now.tm_mon + 1, now.tm_mday, now.tm_year + 1900);
+  // A list asks for every row it shows: the local day is worked out once a second.
+  thread_local std::time_t asked = -1;
+  thread_local DayNumber day = 0;
+  const std::time_t now = std::time(nullptr);
+  if (now != asked) {
+    std::tm local{};
+    day = localtime_r(&now, &local) ? makeDate(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900) : 0;
+    asked = now;
+  }
+  return day;
 }
 
 int32_t secondsOfDay() {

@@ -69,7 +69,7 @@ Picture fieldPicture(std::string_view picture, const Field& field) {
 
 std::string format(const Picture& fieldPic, const Record& record, const Field& field, bool cutToWidth) {
   if (field.type != FieldType::String) return formatValue(fieldPic, record.getNumber(field), cutToWidth);
-  return formatValue(fieldPic, record.getString(field), cutToWidth);
+  return formatValue(fieldPic, record.stringView(field), cutToWidth);
 }
 
 std::string format(std::string_view picture, const Record& record, const Field& field,

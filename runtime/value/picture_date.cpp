@@ -1,7 +1,6 @@
 // Dates through "@d" pictures, in fixed US forms.
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -70,27 +69,47 @@ DayNumber validDate(int month, int day, int year) {
 
 }  // namespace
 
+namespace {
+
+// `value` (not negative) in decimal digits, at least `width` of them with leading zeros.
+void appendNumber(std::string& out, int value, size_t width) {
+  char digits[12];
+  size_t n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  if (n < width) out.append(width - n, '0');
+  while (n > 0) out += digits[--n];
+}
+
+}  // namespace
+
+// Written digit by digit: a list formats a date in every row it shows.
 std::string formatDate(const Picture& pic, DayNumber day) {
   YearMonthDay ymd = day > 0 ? splitDate(day) : YearMonthDay{};
-  if (ymd.year == 0) return {};
-  char buf[48];
-  std::string_view month = kMonthNames[static_cast<size_t>(ymd.month - 1)];
+  if (ymd.year <= 0) return {};
+  std::string out;
+  const std::string_view month = kMonthNames[static_cast<size_t>(ymd.month - 1)];
   switch (pic.dateForm()) {
-    case 2:
-      std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", ymd.month, ymd.day, ymd.year);
-      break;
     case 3:
-      std::snprintf(buf, sizeof buf, "%.3s %d, %d", month.data(), ymd.day, ymd.year);
-      break;
     case 4:
-      std::snprintf(buf, sizeof buf, "%.*s %d, %d", static_cast<int>(month.size()), month.data(),
-                    ymd.day, ymd.year);
+      out.append(pic.dateForm() == 3 ? month.substr(0, 3) : month);
+      out += ' ';
+      appendNumber(out, ymd.day, 1);
+      out += ", ";
+      appendNumber(out, ymd.year, 1);
       break;
     default:
-      std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", ymd.month, ymd.day, ymd.year % 100);
+      appendNumber(out, ymd.month, 2);
+      out += '/';
+      appendNumber(out, ymd.day, 2);
+      out += '/';
+      if (pic.dateForm() == 2) appendNumber(out, ymd.year, 4);
+      else appendNumber(out, ymd.year % 100, 2);
       break;
   }
-  return buf;
+  return out;
 }
 
 DayNumber deformatDate(std::string_view display) {

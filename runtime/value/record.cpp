@@ -37,9 +37,11 @@ void Record::clear() {
   for (std::string& b : blobs_) b.clear();
 }
 
-std::string Record::getString(const Field& f) const {
+std::string Record::getString(const Field& f) const { return std::string(stringView(f)); }
+
+std::string_view Record::stringView(const Field& f) const {
   if (f.offset + size_t{f.size} > bytes_.size()) return {};
-  return std::string(reinterpret_cast<const char*>(bytes_.data()) + f.offset, f.size);
+  return {reinterpret_cast<const char*>(bytes_.data()) + f.offset, f.size};
 }
 
 void Record::setString(const Field& f, std::string_view text) {

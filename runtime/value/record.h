@@ -31,6 +31,8 @@ class Record {
   // Texts are code-page bytes. get returns the whole blank-padded field; set cuts or
   // pads to the field's width.
   std::string getString(const Field& f) const;
+  // The same without a copy, valid while the record is and its field unchanged.
+  std::string_view stringView(const Field& f) const;
   void setString(const Field& f, std::string_view text);
 
   Decimal getDecimal(const Field& f) const;

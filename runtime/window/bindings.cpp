@@ -98,7 +98,10 @@ Binding bindFlag(bool& variable) {
 
 Binding bindField(Record& record, const Field& field, std::string picture) {
   const size_t limit = entryLimit(Picture::parse(picture), field);
-  return {[&record, &field, picture] { return std::string(clip(format(picture, record, field))); },
+  // Parsed once: a window shows its fields again at every refresh.
+  return {[&record, &field, shown = fieldPicture(picture, field)] {
+            return std::string(clip(format(shown, record, field)));
+          },
           [&record, &field, picture](std::string_view t) { return deformat(picture, t, record, field); },
           std::nullopt, limit};
 }

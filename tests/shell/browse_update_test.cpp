@@ -3,6 +3,7 @@
 // Hal, Ida | Jo, Kay; five rows show.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "browse_fixture.h"
@@ -10,6 +11,8 @@
 #include "runtime/window/procedure_state.h"
 #include "shell/file_use.h"
 #include "shell/records/mail.h"
+#include "shell/records/tagfile.h"
+#include "shell/tagging.h"
 #include "tests/shell/other_station.h"
 
 namespace {
@@ -268,6 +271,61 @@ press "Close"
                         }),
             0)
       << transcript;
+}
+
+// A cancelled form reads the page again only when something it was read from changed
+// while the form was open: the file, at this station or another, or the tags. Otherwise
+// the rows stand as the list read them.
+TEST_F(BrowseUpdate, ACancelledFormReadsThePageAgainOnlyWhenSomethingChanged) {
+  struct Case {
+    const char* meanwhile;
+    std::function<void()> act;  // while the form is open
+    bool readAgain;             // the page of five is read again as the form closes
+    const char* shown;          // Cy's row afterwards
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false, "Cy"},
+      {"another station renames Cy",
+       [] { EXPECT_EQ(testing_shell::OtherStation("change", rec::MAIL, kCy, "MAI:LASTNAME", "Theirs").finish(), 0); },
+       true, "Theirs"},
+      {"Cy is tagged",
+       [] {
+         shell::useFile(rec::TagFile_);
+         EXPECT_TRUE(shell::SetTag_(rec::NamesTagTable, kCy, "Cy"));
+         shell::releaseFile(rec::TagFile_);
+       },
+       true, "X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.meanwhile);
+    log() = {};
+    std::vector<int64_t> read;  // records read before each line
+    ASSERT_EQ(play(std::string(R"(
+choose row "Cy" in ?List
+press "Open"
+press "Cancel"
+expect ?List selected 4
+expect ?List row 4 shows ")") + c.shown + R"("
+press "Close"
+)",
+                   [] {
+                     addPeople(people());
+                     runNames();
+                   },
+                   [&](int line) {
+                     if (line == 3) c.act();
+                     read.push_back(rt::rowsReadFrom(rec::MAIL.label));
+                   }),
+              0)
+        << transcript;
+    ASSERT_GE(read.size(), 4u);
+    // Without a change, at most the highlighted record, read again as the list regains
+    // the focus.
+    if (c.readAgain) EXPECT_GE(read[3] - read[2], 5);
+    else EXPECT_LE(read[3] - read[2], 1) << events();
+    std::filesystem::remove("MAIL.KVD");
+    std::filesystem::remove("TagFile_.KVD");
+  }
 }
 
 class BrowsePicker : public BrowseTest {
