@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <atomic>
+#include <thread>
 
 #include "runtime/qt/dialog_units.h"
 #include "runtime/qt/fonts.h"
@@ -373,10 +374,12 @@ TEST_F(QtProgramTest, MessageBoxAnsweredThroughItsButtons) {
 
 TEST_F(QtProgramTest, PopupMenuChoiceCountsWithoutSeparators) {
   Journal j;
+  std::atomic<bool> secondMay{false};
   start([&] {
     Window w(fixtureWindow("PANEL"));
     w.open();
     j.add("chose " + std::to_string(popup("&Select|-|~Disabled|+Checked")));
+    while (!secondMay) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     j.add("chose " + std::to_string(popup("One|Two")));
   });
   ASSERT_TRUE(until([&] { return !presenter_->dialogs().empty(); }));
@@ -390,9 +393,20 @@ TEST_F(QtProgramTest, PopupMenuChoiceCountsWithoutSeparators) {
   actions[3]->trigger();
   menu->close();
   ASSERT_TRUE(until([&] { return j.has("chose 3"); }));
-  // Closed without a choice: nothing.
-  ASSERT_TRUE(until([&] { return !presenter_->dialogs().empty(); }));
-  qobject_cast<QMenu*>(presenter_->dialog(presenter_->dialogs().front()))->close();
+  // The off-screen window system says the first menu's window went inactive after it
+  // closes; the application, left with no active window, closes any popup up by then. A
+  // person cannot open the next menu within that turn of the loop; the test waits it out.
+  QCoreApplication::processEvents();
+  secondMay = true;
+  // Closed without a choice: nothing. The first menu may still be listed while it goes:
+  // wait for the second by its two choices.
+  QMenu* second = nullptr;
+  ASSERT_TRUE(until([&] {
+    for (const auto id : presenter_->dialogs())
+      if (auto* m = qobject_cast<QMenu*>(presenter_->dialog(id)); m && m->actions().size() == 2) second = m;
+    return second != nullptr;
+  }));
+  second->close();
   ASSERT_EQ(finish(), 0);
   EXPECT_TRUE(j.has("chose 0"));
 }
