@@ -17,7 +17,7 @@
 namespace cards {
 namespace {
 
-shell::BrowseSetup listSetup() {
+shell::BrowseSetup informationSetup() {
   shell::BrowseSetup s;
   s.procedure = "vorna$VORNA120";
   s.label = "P1$QUICKWINDOW";
@@ -34,7 +34,7 @@ shell::BrowseSetup listSetup() {
 
 class InformationList : public shell::Browse {
  public:
-  InformationList() : Browse(listSetup()) { useResizer(); }
+  InformationList() : Browse(informationSetup()) { useResizer(); }
 
  private:
   int firstFocus() override { return window().byEquate("?Insert"); }

@@ -9,7 +9,7 @@
 namespace cards {
 namespace {
 
-shell::BrowseSetup fileSetup() {
+shell::BrowseSetup zipFileSetup() {
   using shell::Locator;
   using shell::Stops;
   shell::BrowseSetup s;
@@ -29,7 +29,7 @@ shell::BrowseSetup fileSetup() {
 
 class ZipFile : public shell::Browse {
  public:
-  ZipFile() : Browse(fileSetup()) { useResizer(); }
+  ZipFile() : Browse(zipFileSetup()) { useResizer(); }
 };
 
 // What the user completed last, in any run of the form: Ctrl+' recalls it field by field.

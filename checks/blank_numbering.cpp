@@ -21,8 +21,6 @@
 namespace checks {
 namespace {
 
-constexpr size_t kCheckNumberLength = 10;
-
 // Renumbering moves a check in the descending order of its number, so the checks are
 // taken before the first one is numbered, and each is numbered once.
 shell::ProcessSetup blankChecks() {

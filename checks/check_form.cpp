@@ -5,6 +5,7 @@
 #include <string>
 
 #include "checks/check_entry.h"
+#include "checks/check_lists.h"
 #include "checks/checks.h"
 #include "checks/client_copy.h"
 #include "runtime/value/date.h"
@@ -20,12 +21,7 @@
 namespace checks {
 namespace {
 
-// The buttons that call another procedure, by the procedure's name: each stays disabled
-// until that procedure is part of the program.
-struct Caller {
-  const char* button;
-  const char* procedure;
-};
+// The buttons that call another procedure, by the procedure's name.
 constexpr Caller kClientPickers[] = {{"?SelectClient", "VORNA008"}, {"?PostDraft", "VORNA020"}};
 
 class CheckForm : public shell::Form {

@@ -16,5 +16,7 @@ inline rt::Decimal CheckID;
 // blank-check numbering gives the next number after it and advances it; the draft checks
 // start from it. Kept only while the program runs.
 inline std::string LastCheckNumber;
+// The characters a check number holds.
+inline constexpr size_t kCheckNumberLength = 10;
 
 }  // namespace checks

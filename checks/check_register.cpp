@@ -14,7 +14,7 @@
 namespace checks {
 namespace {
 
-constexpr Caller kCallers[] = {{"?Reprint", "VORNA015"}, {"?Report", "VORNA024"}, {"?Search", "VORNA025"}};
+constexpr Caller kRegisterCallers[] = {{"?Reprint", "VORNA015"}, {"?Report", "VORNA024"}, {"?Search", "VORNA025"}};
 
 shell::BrowseSetup registerSetup() {
   return checkListSetup({.procedure = "vorna$VORNA011",
@@ -30,7 +30,7 @@ shell::BrowseSetup registerSetup() {
 
 }  // namespace
 
-CheckRegister::CheckRegister() : CheckList(registerSetup(), kCallers, "VORNA025") {}
+CheckRegister::CheckRegister() : CheckList(registerSetup(), kRegisterCallers, "VORNA025") {}
 
 void CheckRegister::windowOpened() {
   CheckList::windowOpened();

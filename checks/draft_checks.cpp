@@ -20,8 +20,6 @@
 namespace checks {
 namespace {
 
-constexpr size_t kCheckNumberLength = 10;
-
 // A starting number the drafts can be given: digits only (leading zeros are kept as
 // typed), above zero. Anything else would print as the number and never be saved, so the
 // client would be drafted again next run.

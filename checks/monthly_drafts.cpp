@@ -16,7 +16,7 @@ namespace checks {
 namespace {
 
 constexpr const char* kSearch = "VORNA092";
-constexpr Caller kCallers[] = {{"?PrintTagged", "VORNA094"}, {"?Report", "VORNA091"}, {"?Search", kSearch}};
+constexpr Caller kDraftCallers[] = {{"?PrintTagged", "VORNA094"}, {"?Report", "VORNA091"}, {"?Search", kSearch}};
 
 shell::BrowseSetup draftsSetup() {
   shell::BrowseSetup s = checkListSetup(
@@ -36,7 +36,7 @@ shell::BrowseSetup draftsSetup() {
 
 }  // namespace
 
-MonthlyDrafts::MonthlyDrafts() : CheckList(draftsSetup(), kCallers, kSearch) {}
+MonthlyDrafts::MonthlyDrafts() : CheckList(draftsSetup(), kDraftCallers, kSearch) {}
 
 void MonthlyDrafts::windowOpened() {
   // Shown only: the figure is the sum the list works out, nothing to type over.

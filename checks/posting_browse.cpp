@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kUnprinted = "(Che:Done <> 'Y')";
 
-constexpr Caller kCallers[] = {
+constexpr Caller kPostingCallers[] = {
     {"?PrintTagged", "VORNA014"},
     {"?PrintAll", "VORNA018"},
 };
@@ -61,7 +61,7 @@ shell::BrowseSetup postingSetup() {
 
 }  // namespace
 
-PostingBrowse::PostingBrowse() : CheckList(postingSetup(), kCallers, nullptr) {}
+PostingBrowse::PostingBrowse() : CheckList(postingSetup(), kPostingCallers, nullptr) {}
 
 void PostingBrowse::windowOpened() {
   rt::Window& w = window();

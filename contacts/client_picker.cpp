@@ -10,7 +10,7 @@
 namespace contacts {
 namespace {
 
-shell::OrderParts textOrder(const char* entry) { return {.entry = entry, .stops = shell::Stops::Text}; }
+shell::OrderParts clientOrder(const char* entry) { return {.entry = entry, .stops = shell::Stops::Text}; }
 
 class ClientPicker : public shell::Browse {
  public:
@@ -34,9 +34,9 @@ shell::BrowseSetup clientPickerSetup() {
   s.list = "?List";
   s.sheet = "?Sheet";
   s.orders = {
-      {&rec::MAI_KEYFIRSTNAME, textOrder("?FirstNameLocator")}, {&rec::MAI_KEYLASTNAME, textOrder("?LastNameLocator")},
-      {&rec::MAI_KEYCOMPANYNAME, textOrder("?CompanyLocator")}, {&rec::MAI_KEYCITY, textOrder("?CityLocator")},
-      {&rec::MAI_KEYSTATE, textOrder("?StateLocator")},         {&rec::MAI_KEYZIP, textOrder("?ZipLocator")},
+      {&rec::MAI_KEYFIRSTNAME, clientOrder("?FirstNameLocator")}, {&rec::MAI_KEYLASTNAME, clientOrder("?LastNameLocator")},
+      {&rec::MAI_KEYCOMPANYNAME, clientOrder("?CompanyLocator")}, {&rec::MAI_KEYCITY, clientOrder("?CityLocator")},
+      {&rec::MAI_KEYSTATE, clientOrder("?StateLocator")},         {&rec::MAI_KEYZIP, clientOrder("?ZipLocator")},
   };
   s.columns = {{&rec::MAI_FIRSTNAME}, {&rec::MAI_LASTNAME}, {&rec::MAI_COMPANYNAME}, {&rec::MAI_CITY},
                {&rec::MAI_STATE},     {&rec::MAI_ZIP},      {&rec::MAI_HOMEPHONE},   {&rec::MAI_WORKPHONE}};

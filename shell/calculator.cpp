@@ -18,7 +18,7 @@ struct ButtonKey {
 };
 
 // clang-format off
-const ButtonKey kButtons[] = {
+const ButtonKey kCalculatorButtons[] = {
   {"?Button0", CalcKey::Digit0}, {"?Button1", CalcKey::Digit1}, {"?Button2", CalcKey::Digit2},
   {"?Button3", CalcKey::Digit3}, {"?Button4", CalcKey::Digit4}, {"?Button5", CalcKey::Digit5},
   {"?Button6", CalcKey::Digit6}, {"?Button7", CalcKey::Digit7}, {"?Button8", CalcKey::Digit8},
@@ -42,7 +42,7 @@ struct KeyStroke {
 };
 
 // The keyboard's digits and operators act as their buttons; Enter completes, Esc leaves.
-const KeyStroke kKeys[] = {
+const KeyStroke kCalculatorKeys[] = {
   {'0', CalcKey::Digit0}, {'1', CalcKey::Digit1}, {'2', CalcKey::Digit2}, {'3', CalcKey::Digit3},
   {'4', CalcKey::Digit4}, {'5', CalcKey::Digit5}, {'6', CalcKey::Digit6}, {'7', CalcKey::Digit7},
   {'8', CalcKey::Digit8}, {'9', CalcKey::Digit9},
@@ -69,7 +69,7 @@ class CalculatorWindow {
                     return true;
                   }});
     window_.bind(window_.byEquate("?Memory"), {[this] { return state_.memoryText(); }, nullptr});
-    for (const KeyStroke& k : kKeys) window_.alert(k.code);
+    for (const KeyStroke& k : kCalculatorKeys) window_.alert(k.code);
     while (window_.accept()) {
       switch (window_.kind()) {
         case rt::EventKind::OpenWindow:
@@ -103,13 +103,13 @@ class CalculatorWindow {
   }
 
   std::optional<CalcKey> buttonKey(int control) const {
-    for (const ButtonKey& b : kButtons)
+    for (const ButtonKey& b : kCalculatorButtons)
       if (window_.byEquate(b.equate) == control) return b.key;
     return std::nullopt;
   }
 
   static std::optional<CalcKey> strokeKey(int code) {
-    for (const KeyStroke& k : kKeys)
+    for (const KeyStroke& k : kCalculatorKeys)
       if (k.code == code) return k.key;
     return std::nullopt;
   }

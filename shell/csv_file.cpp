@@ -35,20 +35,13 @@ constexpr std::string_view kFormulaStarts = "=+-@";
 thread_local std::string tlsOutLine;
 thread_local bool tlsPlaced = false;
 
-// "Error #90 - No space left on device": the file error of the last operation.
-std::string errorMessage() {
-  const int code = rt::errorCode();
-  std::string text = code == rt::kFileSystemError ? rt::fileErrorText() : rt::errorText();
-  return "Error #" + std::to_string(code) + " - " + std::string(rt::clip(text));
-}
-
 // The file name as captions show it: stored text, not the file system's UTF-8.
 std::string shownName() { return rt::fromUtf8(rt::clip(CsvFileName)); }
 
 // A failure that asks nothing (only OK, as when the disk is full) carries the exclamation
 // icon; the question icon is kept for the box that asks whether to try again.
 void tell(const std::string& captionStart) {
-  rt::message(errorMessage(), captionStart + shownName(), rt::MessageIcon::Exclamation, rt::button::Ok);
+  rt::message(fileErrorMessage(), captionStart + shownName(), rt::MessageIcon::Exclamation, rt::button::Ok);
 }
 
 // Control characters would break a field or, outside quotes, the line: blanks. Line
@@ -142,6 +135,12 @@ std::string_view clippedPicture(std::string_view picture) {
 }
 
 }  // namespace
+
+std::string fileErrorMessage() {
+  const int code = rt::errorCode();
+  std::string text = code == rt::kFileSystemError ? rt::fileErrorText() : rt::errorText();
+  return "Error #" + std::to_string(code) + " - " + std::string(rt::clip(text));
+}
 
 CsvKind csvKindOf(std::string_view picture) {
   picture = rt::clip(picture);
@@ -288,7 +287,7 @@ void writingGivenUp() {
 bool retriedUntilWritten() {
   while (true) {
     const std::string where = "Line " + countText(CsvFile.failedLine()) + " could not be written.";
-    const int answer = rt::message(errorMessage() + "\n\n" + where, "Cannot ADD to " + shownName(),
+    const int answer = rt::message(fileErrorMessage() + "\n\n" + where, "Cannot ADD to " + shownName(),
                                    rt::MessageIcon::Question, rt::button::Abort | rt::button::Retry, rt::button::Abort);
     if (answer != rt::button::Retry) break;
     if (CsvFile.retry()) return true;

@@ -74,6 +74,9 @@ std::string csvOneLine(std::string_view value);
 // "MAIL.KVD.copy"): an export must not overwrite them.
 bool isProgramDataFile(const std::string& path);
 
+// "Error #90 - No space left on device": the file error of the last operation.
+std::string fileErrorMessage();
+
 // ---- Writer ----
 // With an empty name the save dialog "Export File" asks for one (cancelled: 0), and again
 // after one of the program's data files. The file is created (an existing one emptied)

@@ -27,7 +27,7 @@ struct KeyAct {
 };
 
 // clang-format off
-const KeyAct kKeys[] = {
+const KeyAct kPickerKeys[] = {
   {rt::key::Right, Act::NextDay},  {rt::key::Left, Act::PreviousDay},
   {rt::key::Down, Act::NextWeek},  {rt::key::Up, Act::PreviousWeek},
   {rt::key::PgDn, Act::NextMonth}, {rt::key::PgUp, Act::PreviousMonth},
@@ -40,7 +40,7 @@ struct ButtonAct {
   Act act;
 };
 
-const ButtonAct kButtons[] = {
+const ButtonAct kPickerButtons[] = {
   {"?PreviousMonth", Act::PreviousMonth}, {"?NextMonth", Act::NextMonth}, {"?TodayButton", Act::Today},
   {"?OkButton", Act::Pick},               {"?CancelButton", Act::Cancel},
 };
@@ -60,7 +60,7 @@ class Calendar {
   rt::DayNumber run(const std::string& caption, bool fixedCaption, bool& accepted) {
     if (!fixedCaption && !rt::isBlank(caption)) window_.setText(0, caption);
     window_.open();
-    for (const KeyAct& k : kKeys) window_.alert(k.key);
+    for (const KeyAct& k : kPickerKeys) window_.alert(k.key);
     drawMonth();
     showDate();
     bool done = false;
@@ -74,11 +74,11 @@ class Calendar {
           finish(current_, true);
           break;
         case rt::EventKind::Accepted:
-          for (const ButtonAct& b : kButtons)
+          for (const ButtonAct& b : kPickerButtons)
             if (window_.byEquate(b.equate) == e.control) done = take(b.act);
           break;
         case rt::EventKind::AlertKey:
-          for (const KeyAct& k : kKeys)
+          for (const KeyAct& k : kPickerKeys)
             if (k.key == e.key) done = take(k.act);
           break;
         case rt::EventKind::MouseUp:

@@ -20,7 +20,7 @@ constexpr const char* kHeaderPicture = "@s50";
 enum class Read { Record, End, Locked };
 
 // One column of the line: the field or memo its entry names, and its picture.
-struct Column {
+struct ExportColumn {
   const rt::Field* field = nullptr;
   const rt::Memo* memo = nullptr;
   std::string picture;
@@ -93,7 +93,7 @@ class ExportJob {
   bool writeCurrent() {
     const rt::Record& r = file_.rec;
     StartCsvLine();
-    for (const Column& c : columns_) {
+    for (const ExportColumn& c : columns_) {
       if (c.field) AddCsvField(r, *c.field, c.picture);
       else AddCsvField(c.memo ? r.memo(*c.memo) : std::string(), c.picture);
     }
@@ -122,7 +122,7 @@ class ExportJob {
   const ExportRequest& request_;
   rt::DataFile& file_;
   rt::View view_;
-  std::vector<Column> columns_;
+  std::vector<ExportColumn> columns_;
   ProgressWindow* progress_ = nullptr;
   int64_t total_ = 0, read_ = 0, batchBytes_ = 0;
   int percent_ = 0;

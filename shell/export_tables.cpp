@@ -58,12 +58,12 @@ constexpr ExportField kChecksFields[] = {
 };
 // clang-format on
 
-const ExportTable kMail{"vorna$VORNA041", &rec::MAIL, rec::NamesTagTable, "MAIL", kMailFields};
-const ExportTable kChecks{"vorna$VORNA044", &rec::CHECKS, rec::PrintedChecksTagTable, "Checks", kChecksFields};
+const ExportTable kMailExport{"vorna$VORNA041", &rec::MAIL, rec::NamesTagTable, "MAIL", kMailFields};
+const ExportTable kChecksExport{"vorna$VORNA044", &rec::CHECKS, rec::PrintedChecksTagTable, "Checks", kChecksFields};
 
 }  // namespace
 
-const ExportTable& mailExport() { return kMail; }
-const ExportTable& checksExport() { return kChecks; }
+const ExportTable& mailExport() { return kMailExport; }
+const ExportTable& checksExport() { return kChecksExport; }
 
 }  // namespace shell

@@ -10,7 +10,7 @@ namespace {
 
 // Each button and the procedure it runs, by name; the help list's stays disabled until the
 // program has it.
-constexpr std::pair<const char*, const char*> kButtons[] = {
+constexpr std::pair<const char*, const char*> kMenuButtons[] = {
     {"?ImportClientsButton", "VORNA042"},
     {"?ExportClientsButton", "VORNA041"},
     {"?ImportChecksButton", "VORNA043"},
@@ -26,7 +26,7 @@ class ImportExportMenu : public PlainWindow {
     if (e.kind != rt::EventKind::Accepted || e.control < 1 || e.control > window().def().count()) return;
     const std::string& equate = window().def().control(e.control).equate;
     if (equate == "?CloseButton") return closeWith(rt::ResponseCancelled);
-    for (auto [name, procedure] : kButtons)
+    for (auto [name, procedure] : kMenuButtons)
       if (equate == name) call(findProcedure(procedure));
   }
 };

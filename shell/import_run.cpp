@@ -25,16 +25,10 @@ struct Target {
   size_t changes = 0;  // its entry in ImportOutcome::changes
 };
 
-struct Column {
+struct ColumnTargets {
   std::string picture;
   std::vector<Target> targets;
 };
-
-std::string errorMessage() {
-  const int code = rt::errorCode();
-  const std::string text = code == rt::kFileSystemError ? rt::fileErrorText() : rt::errorText();
-  return "Error #" + std::to_string(code) + " - " + std::string(rt::clip(text));
-}
 
 class ImportJob {
  public:
@@ -48,7 +42,7 @@ class ImportJob {
           break;
         }
     for (const ImportColumn& c : r.columns) {
-      Column col{c.picture, {}};
+      ColumnTargets col{c.picture, {}};
       for (const std::string& name : c.targets) {
         auto at = std::find_if(outcome_.changes.begin(), outcome_.changes.end(),
                                [&](const TargetChanges& t) { return t.target == name; });
@@ -98,7 +92,7 @@ class ImportJob {
     while (more && shared_->more());
     if (outcome_.failed) return done();
     if (!commit()) {
-      stopWith(errorMessage());
+      stopWith(fileErrorMessage());
       return done();
     }
     return more ? false : done();
@@ -120,7 +114,7 @@ class ImportJob {
       putLine();
       if (!file_.add()) {
         // The lines before it are committed before the message waits for the user.
-        const std::string why = errorMessage();
+        const std::string why = fileErrorMessage();
         commit();
         stopWith(why);
         return false;
@@ -157,7 +151,7 @@ class ImportJob {
   void putLine() {
     rt::Record& r = file_.rec;
     r.clear();
-    for (const Column& c : columns_) {
+    for (const ColumnTargets& c : columns_) {
       if (NextCsvField() == 0) return;
       const bool cut = CsvFieldCut;
       // A date that is none deformats to 0 like a blank one: only the text tells them apart.
@@ -198,7 +192,7 @@ class ImportJob {
 
   const ImportRequest& request_;
   rt::DataFile& file_;
-  std::vector<Column> columns_;
+  std::vector<ColumnTargets> columns_;
   ProgressWindow* progress_ = nullptr;
   SharedBatches* shared_ = nullptr;
   ImportOutcome outcome_;

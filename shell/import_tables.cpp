@@ -38,12 +38,12 @@ constexpr const char* kChecksTargets[] = {
 };
 // clang-format on
 
-const ImportTable kMail{"vorna$VORNA042", &rec::MAIL, kMailTargets, "Cannot ADD to MAIL!"};
-const ImportTable kChecks{"vorna$VORNA043", &rec::CHECKS, kChecksTargets, "Cannot ADD to Checks!"};
+const ImportTable kMailImport{"vorna$VORNA042", &rec::MAIL, kMailTargets, "Cannot ADD to MAIL!"};
+const ImportTable kChecksImport{"vorna$VORNA043", &rec::CHECKS, kChecksTargets, "Cannot ADD to Checks!"};
 
 }  // namespace
 
-const ImportTable& mailImport() { return kMail; }
-const ImportTable& checksImport() { return kChecks; }
+const ImportTable& mailImport() { return kMailImport; }
+const ImportTable& checksImport() { return kChecksImport; }
 
 }  // namespace shell

@@ -17,7 +17,7 @@ using preview::PageDisplay;
 using preview::PrintRange;
 
 // Status texts show a single percent sign, as every other window of the program does.
-constexpr preview::DisplayStyle kStyle{
+constexpr preview::DisplayStyle kPreviewStyle{
     true, 5, 2, {"No Zoom", "Page Width", "Zoom (50%)", "Zoom (75%)", "Zoom (100%)", "Zoom (200%)", "Zoom (300%)"}};
 
 constexpr const char* kMarkTip = "Mark / Unmark Page For Printing";
@@ -25,7 +25,7 @@ constexpr const char* kMarkTip = "Mark / Unmark Page For Printing";
 class FullPreview : public preview::PreviewWindow {
  public:
   FullPreview(rt::report::PageQueue& queue, uint8_t flag, std::string caption)
-      : PreviewWindow("vorna$VORNA_VW", "P1$PREVIEW:WINDOW", queue, kStyle),
+      : PreviewWindow("vorna$VORNA_VW", "P1$PREVIEW:WINDOW", queue, kPreviewStyle),
         pages_(queue),
         flag_(flag),
         caption_(std::move(caption)) {}

@@ -7,7 +7,6 @@
 namespace shell::preview {
 namespace {
 
-constexpr int kToolbar = 18;
 constexpr rt::Colour kWhite = 0xFFFFFF;
 
 }  // namespace

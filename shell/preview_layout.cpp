@@ -11,7 +11,6 @@ namespace {
 int unitsAcross(int thousandths) { return (thousandths * 8 + 62) / 125; }
 int unitsDown(int thousandths) { return (thousandths * 96 + 812) / 1625; }
 
-constexpr int kToolbar = 18;
 constexpr int kGap = 3;
 
 struct Percent {

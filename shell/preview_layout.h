@@ -8,6 +8,9 @@
 
 namespace shell::preview {
 
+// The height of the preview's toolbar above the pages.
+inline constexpr int kToolbar = 18;
+
 enum class Zoom { None, PageWidth, Percent50, Percent75, Percent100, Percent200, Percent300 };
 
 struct Size {

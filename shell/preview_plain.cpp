@@ -9,7 +9,7 @@ namespace {
 
 using preview::Zoom;
 
-constexpr preview::DisplayStyle kStyle{false, 2, 3,
+constexpr preview::DisplayStyle kPlainStyle{false, 2, 3,
                                        {"No Zoom", "Zoom (Page Width)", "Zoom (50%)", "Zoom (75%)", "Zoom (100%)",
                                         "Zoom (200%)", "Zoom (300%)"}};
 
@@ -20,7 +20,7 @@ constexpr std::array<const char*, 7> kZoomItems{"?NoZoomItem",   "?PageWidthItem
 class PlainPreview : public preview::PreviewWindow {
  public:
   explicit PlainPreview(const rt::report::PageQueue& queue)
-      : PreviewWindow("vorna$VORNA_SF", "P9$PREVIEW:WINDOW", queue, kStyle) {}
+      : PreviewWindow("vorna$VORNA_SF", "P9$PREVIEW:WINDOW", queue, kPlainStyle) {}
 
  protected:
   void windowOpened() override {

@@ -21,7 +21,7 @@ constexpr int kBatch = 100;          // records read between two looks at the pr
 constexpr int kIndicatorGap = 11;    // dialog units from a mark to its field
 constexpr int kIndicatorWidth = 10;
 constexpr rt::Colour kMarkColour = 0xFF0000;
-constexpr size_t kTextLimit = 255;   // characters of a field a text criterion sees
+constexpr size_t kCriterionTextLimit = 255;   // characters of a field a text criterion sees
 
 // The scale of the leading part of a number: while the number divides by 10 without a
 // fraction it is divided, and the scale goes up tenfold.
@@ -227,7 +227,7 @@ bool QbeSearch::matches(size_t i) const {
   const Copy& c = copies_[i];
   switch (evaluatorOf(f)) {
     case QbeEvaluator::Text:
-      return MatchText(f.matchType, std::string_view(textOf(f)).substr(0, kTextLimit), c.text, f.upper);
+      return MatchText(f.matchType, std::string_view(textOf(f)).substr(0, kCriterionTextLimit), c.text, f.upper);
     case QbeEvaluator::Number:
       return MatchNumber(f.matchType, numberOf(f), c.number, c.upper);
     case QbeEvaluator::Other:

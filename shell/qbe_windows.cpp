@@ -15,7 +15,7 @@
 namespace shell {
 namespace {
 
-constexpr const char* kModule = "vorna$S_QBE";
+constexpr const char* kQbeModule = "vorna$S_QBE";
 
 // How the match type window is cut down for a kind: its title, how far the radios below
 // a hidden block move up, and how much the group and the window shrink.
@@ -59,7 +59,7 @@ void shrinkCentred(rt::Window& w, int dw, int dh) {
 
 class MatchTypeWindow : public PlainWindow {
  public:
-  MatchTypeWindow(int kind, int current) : PlainWindow(kModule, {}), kind_(kind), chosen_(current) {}
+  MatchTypeWindow(int kind, int current) : PlainWindow(kQbeModule, {}), kind_(kind), chosen_(current) {}
   int result() const { return result_; }
 
  private:
@@ -132,7 +132,7 @@ class LimitsWindow : public PlainWindow {
   static constexpr size_t kLength = 80;
 
   LimitsWindow(const std::string& lower, const std::string& upper, const std::string& picture)
-      : PlainWindow(kModule, {}, "P21$WINDOW"),
+      : PlainWindow(kQbeModule, {}, "P21$WINDOW"),
         lower_(std::string(rt::clip(lower.substr(0, kLength)))),
         upper_(std::string(rt::clip(upper.substr(0, kLength)))),
         picture_(rt::isBlank(picture) ? "@s80" : picture),
@@ -197,7 +197,7 @@ class LimitsWindow : public PlainWindow {
 
 class ActionWindow : public PlainWindow {
  public:
-  explicit ActionWindow(bool tagged) : PlainWindow(kModule, {}, "P14$WINDOW"), tagged_(tagged) {}
+  explicit ActionWindow(bool tagged) : PlainWindow(kQbeModule, {}, "P14$WINDOW"), tagged_(tagged) {}
   int result() const { return result_; }
 
  private:

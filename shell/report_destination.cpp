@@ -10,7 +10,7 @@
 namespace shell {
 namespace {
 
-constexpr const char* kModule = "vorna$VORNA_VW";
+constexpr const char* kDestinationModule = "vorna$VORNA_VW";
 // Pages printed to a file are written as PDF.
 constexpr const char* kFileFilter = "PDF Files|*.pdf";
 
@@ -37,7 +37,7 @@ bool chooseFile(Options& o) {
 
 class PrintOptionsWindow : public PlainWindow {
  public:
-  explicit PrintOptionsWindow(Options& o) : PlainWindow(kModule, {}, "P22$PRINTXXXWINDOW"), o_(o) {}
+  explicit PrintOptionsWindow(Options& o) : PlainWindow(kDestinationModule, {}, "P22$PRINTXXXWINDOW"), o_(o) {}
 
  protected:
   void windowOpened() override {
@@ -77,7 +77,7 @@ class PrintOptionsWindow : public PlainWindow {
 
 class DestinationWindow : public PlainWindow {
  public:
-  DestinationWindow() : PlainWindow(kModule, {}, "P22$PRINTOPTWIN") {}
+  DestinationWindow() : PlainWindow(kDestinationModule, {}, "P22$PRINTOPTWIN") {}
   uint8_t result() const { return static_cast<uint8_t>(cancelled_ ? long{DestinationCancel} : o_.destination); }
 
  protected:

@@ -9,7 +9,7 @@
 namespace shell {
 namespace {
 
-constexpr size_t kTextLimit = 255;
+constexpr size_t kSavedTextLimit = 255;
 
 // Program threads take turns, but the lock keeps the set whole for callers outside them.
 std::mutex gMutex;
@@ -28,9 +28,9 @@ int32_t numberIn(const std::string& text) {
 void SaveFileError() {
   SavedError e;
   e.SavedErrorCode = rt::errorCode();
-  e.text = rt::errorText().substr(0, kTextLimit);
+  e.text = rt::errorText().substr(0, kSavedTextLimit);
   e.fileSystemCode = numberIn(rt::fileErrorCode());
-  e.fileSystemText = rt::fileErrorText().substr(0, kTextLimit);
+  e.fileSystemText = rt::fileErrorText().substr(0, kSavedTextLimit);
   {
     std::lock_guard lock(gMutex);
     gSaved = std::move(e);

@@ -20,7 +20,7 @@ struct Stroke {
   signed char x, y, w, h;
 };
 
-struct Glyph {
+struct MicrGlyph {
   char key;
   signed char width;  // ink width in modules
   std::array<Stroke, 7> ink;  // unused entries have w == 0
@@ -29,7 +29,7 @@ struct Glyph {
 // The characters as the standard designs them: thin upper strokes and heavy lower ones,
 // so that each character's ink, taken column by column as a reader's head sees it, gives
 // a waveform of its own.
-constexpr std::array<Glyph, 14> kGlyphs{{
+constexpr std::array<MicrGlyph, 14> kGlyphs{{
     {'0', 14, {{{0, 0, 14, 2}, {0, 0, 2, 18}, {12, 0, 2, 18}, {0, 8, 4, 10}, {10, 8, 4, 10}, {0, 16, 14, 2}}}},
     {'1', 8, {{{0, 0, 6, 2}, {4, 0, 2, 10}, {2, 8, 6, 10}}}},
     {'2', 8, {{{0, 0, 8, 2}, {6, 0, 2, 10}, {0, 8, 8, 2}, {0, 8, 4, 10}, {0, 16, 8, 2}}}},
@@ -56,7 +56,7 @@ constexpr double kCornerRadius = 2.5;
 // A quarter circle as one cubic curve.
 constexpr double kArc = 0.5523;
 
-const Glyph* glyphFor(char c) {
+const MicrGlyph* glyphFor(char c) {
   if (c >= 'a' && c <= 'd') c = static_cast<char>(c - 'a' + 'A');
   for (const auto& g : kGlyphs)
     if (g.key == c) return &g;
@@ -114,7 +114,7 @@ QPainterPath rounded(const QPainterPath& ink) {
   return out;
 }
 
-QPainterPath outline(const Glyph& g) {
+QPainterPath outline(const MicrGlyph& g) {
   QPainterPath ink;
   ink.setFillRule(Qt::WindingFill);
   const double left = kMicrPitch - g.width * kMicrModule;  // right-aligned in the cell
@@ -131,7 +131,7 @@ const QPainterPath* outlineFor(char c) {
     for (size_t i = 0; i < kGlyphs.size(); ++i) all[i] = outline(kGlyphs[i]);
     return all;
   }();
-  const Glyph* g = glyphFor(c);
+  const MicrGlyph* g = glyphFor(c);
   return g ? &outlines[static_cast<size_t>(g - kGlyphs.data())] : nullptr;
 }
 
@@ -163,7 +163,7 @@ QPainterPath micrGlyph(char c) {
 }
 
 double micrInkWidth(char c) {
-  const Glyph* g = glyphFor(c);
+  const MicrGlyph* g = glyphFor(c);
   return g ? g->width * kMicrModule : 0;
 }
 

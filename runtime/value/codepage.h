@@ -27,6 +27,8 @@ std::string fromUtf8(std::string_view utf8, char missing);
 // and a scenario give UTF-8, the program keeps the stored code page ("?" for a character
 // it has not).
 std::string typedText(std::string_view utf8);
+// Appends one code point as UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
 // True when the text is well-formed UTF-8 throughout.
 bool isUtf8(std::string_view text);
 

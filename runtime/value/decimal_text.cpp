@@ -6,6 +6,7 @@
 
 #include "runtime/value/decimal.h"
 #include "runtime/value/decimal_detail.h"
+#include "runtime/value/text.h"
 
 namespace rt {
 
@@ -19,7 +20,6 @@ constexpr size_t kKeptDigits = Decimal::kMaxDigits + 2;
 // Counters stop here: enough to push any value to zero or to saturation.
 constexpr int kCountCap = 1'000'000;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 void bump(int& counter) { counter = std::min(counter + 1, kCountCap); }
 
 struct Parsed {
@@ -40,7 +40,7 @@ Parsed parse(std::string_view s) {
   int wholeDigits = 0;    // significant digits before the point, kept or not
   int leadingZeros = 0;   // zeros right after the point before the first significant digit
   Parsed out;
-  for (; i < s.size() && isDigit(s[i]); ++i) {
+  for (; i < s.size() && isAsciiDigit(s[i]); ++i) {
     out.anyDigits = true;
     if (sig.empty() && s[i] == '0') continue;
     if (sig.size() < kKeptDigits) sig.push_back(s[i]);
@@ -49,7 +49,7 @@ Parsed parse(std::string_view s) {
   int exponent = 0;
   if (i < s.size() && s[i] == '.') {
     ++i;
-    for (; i < s.size() && isDigit(s[i]); ++i) {
+    for (; i < s.size() && isAsciiDigit(s[i]); ++i) {
       out.anyDigits = true;
       if (sig.empty() && s[i] == '0') {
         bump(leadingZeros);
@@ -62,8 +62,8 @@ Parsed parse(std::string_view s) {
       size_t j = i + 1;
       const bool negExp = j < s.size() && s[j] == '-';
       if (negExp) ++j;
-      if (j < s.size() && isDigit(s[j])) {
-        for (; j < s.size() && isDigit(s[j]); ++j) exponent = std::min(exponent * 10 + (s[j] - '0'), kCountCap);
+      if (j < s.size() && isAsciiDigit(s[j])) {
+        for (; j < s.size() && isAsciiDigit(s[j]); ++j) exponent = std::min(exponent * 10 + (s[j] - '0'), kCountCap);
         if (negExp) exponent = -exponent;
         i = j;
       }

@@ -9,7 +9,6 @@ namespace rt {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isP(char c) { return c == 'P' || c == 'p'; }
 bool isB(char c) { return c == 'b' || c == 'B'; }
 
@@ -17,7 +16,7 @@ bool isB(char c) { return c == 'b' || c == 'B'; }
 // run reads as 0.
 std::optional<int> readCount(std::string_view s, size_t& pos) {
   int n = 0;
-  while (pos < s.size() && isDigit(s[pos])) {
+  while (pos < s.size() && isAsciiDigit(s[pos])) {
     n = n * 10 + (s[pos] - '0');
     if (n > kMaxPictureWidth) return std::nullopt;
     ++pos;
@@ -56,7 +55,7 @@ struct PictureParser {
         break;
       }
     }
-    if (pos + 1 < rest.size() && rest[pos] == '0' && isDigit(rest[pos + 1])) {
+    if (pos + 1 < rest.size() && rest[pos] == '0' && isAsciiDigit(rest[pos + 1])) {
       p.fill_ = '0';
       ++pos;
     }

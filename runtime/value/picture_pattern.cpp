@@ -2,12 +2,11 @@
 #include <string>
 
 #include "runtime/value/picture.h"
+#include "runtime/value/text.h"
 
 namespace rt {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Lays `digits` into the "#" positions, right-aligned behind `pad`.
 std::string layOut(const Picture& pic, const std::string& digits, char pad) {
@@ -23,7 +22,7 @@ std::string layOut(const Picture& pic, const std::string& digits, char pad) {
 std::string digitsOnly(std::string_view s) {
   std::string out;
   for (char c : s) {
-    if (isDigit(c)) out += c;
+    if (isAsciiDigit(c)) out += c;
   }
   return out;
 }
@@ -53,12 +52,12 @@ std::string deformatPattern(const Picture& pic, std::string_view display) {
                  display.find_first_not_of(' ', pattern.size()) == std::string_view::npos;
   for (size_t i = 0; laidOut && i < pattern.size(); ++i) {
     char got = i < display.size() ? display[i] : ' ';
-    laidOut = pattern[i] == '#' ? (isDigit(got) || got == ' ') : got == pattern[i];
+    laidOut = pattern[i] == '#' ? (isAsciiDigit(got) || got == ' ') : got == pattern[i];
   }
   if (!laidOut) return digitsOnly(display);
   std::string out;
   for (size_t i = 0; i < pattern.size() && i < display.size(); ++i) {
-    if (pattern[i] == '#' && isDigit(display[i])) out += display[i];
+    if (pattern[i] == '#' && isAsciiDigit(display[i])) out += display[i];
   }
   return out;
 }

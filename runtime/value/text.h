@@ -13,6 +13,8 @@ std::string_view leftTrim(std::string_view s);
 // Without blanks at either end.
 std::string_view trim(std::string_view s);
 bool isBlank(std::string_view s);
+// 0 to 9 only, whatever the locale.
+inline bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 // Cut or blank-padded to exactly `width` bytes.
 std::string padTo(std::string_view s, size_t width);
 // Centred in `width` (the odd blank goes to the left); cut when longer.
