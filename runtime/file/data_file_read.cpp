@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "runtime/file/data_file_impl.h"
 #include "runtime/file/file_error.h"
@@ -179,6 +180,31 @@ struct Steps {
   size_t count = 0;
 };
 
+// Interrupts the connection's statements once they have taken `budget` steps, while it
+// stands (none when 0): a walk along a key that found too little by then gives way.
+class WalkBound {
+ public:
+  WalkBound(sql::Db& db, int budget) : db_(budget > 0 ? &db : nullptr) {
+    if (db_) sqlite3_progress_handler(db_->handle(), budget, &WalkBound::stop, this);
+  }
+  ~WalkBound() { end(); }
+  WalkBound(const WalkBound&) = delete;
+  WalkBound& operator=(const WalkBound&) = delete;
+  // True when the bound, still standing, stopped a statement.
+  bool gaveWay() const { return db_ && spent_; }
+  void end() {
+    if (db_) sqlite3_progress_handler(std::exchange(db_, nullptr)->handle(), 0, nullptr, nullptr);
+  }
+
+ private:
+  static int stop(void* self) {
+    static_cast<WalkBound*>(self)->spent_ = true;
+    return 1;
+  }
+  sql::Db* db_;
+  bool spent_ = false;
+};
+
 Steps stepsFrom(const OrderSql& q, ScanPoint::At at, bool keyed, int64_t pointer, size_t w) {
   if (at == ScanPoint::At::Start) return {{{{&q.first[w], false, false}}}, 1};
   if (!keyed) return {{{{at == ScanPoint::At::Point ? &q.from[w] : &q.beyond[w], false, true}}}, 1};
@@ -200,7 +226,10 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
   scan.aheadDir = dir;
   scan.aheadEpoch = epoch;
   const size_t w = dir > 0 ? 0 : 1;
-  const OrderSql& q = sqlOf(scan);
+  // A driving set dense along the key walks the key first, within a budget (see walkBudget).
+  const int budget = walkBudget(scan, wanted);
+  const OrderSql* q = budget > 0 ? &walkOf(scan) : &sqlOf(scan);
+  WalkBound bound(db, budget);
   const bool keyed = scan.order >= 0;
   const Key* key = keyed ? layout.keys[static_cast<size_t>(scan.order)] : nullptr;
 
@@ -221,7 +250,7 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
   bool seek = true;
   while (seek && !full()) {
     seek = false;
-    const Steps steps = stepsFrom(q, at, keyed, pointer, w);
+    const Steps steps = stepsFrom(*q, at, keyed, pointer, w);
     for (size_t i = 0; i < steps.count; ++i) {
       const Step& step = steps.step[i];
       sql::Stmt& s = db.cached(*step.text);
@@ -235,6 +264,7 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
       if (step.bindKey) s.bindBlob(1, from);
       if (step.bindPointer) s.bindInt(keyed ? 2 : 1, pointer);
       int rc = SQLITE_DONE;
+      const size_t stepRows = rows;
       while (!seek && !full() && (rc = s.step()) == SQLITE_ROW) {
         if (rows == scan.ahead.size()) scan.ahead.emplace_back();
         ScanPoint::Row& row = scan.ahead[rows++];
@@ -277,6 +307,19 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
         reads.fetch_add(1, std::memory_order_relaxed);
       }
       if (seek || full()) break;
+      if (rc == SQLITE_INTERRUPT && bound.gaveWay()) {
+        // The walk found too little for its budget: the set drives on from its last row.
+        bound.end();
+        q = &sqlOf(scan);
+        if (rows > stepRows) {
+          const ScanPoint::Row& last = scan.ahead[rows - 1];
+          at = ScanPoint::At::Read;
+          from = last.key;
+          pointer = last.pointer;
+        }
+        seek = true;
+        break;
+      }
       if (rc != SQLITE_DONE) {
         scan.ahead.clear();
         fail(rc);
