@@ -216,6 +216,7 @@ Steps stepsFrom(const OrderSql& q, ScanPoint::At at, bool keyed, int64_t pointer
 }  // namespace
 
 int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const RowTest& test) {
+  scan.aheadToEnd = false;
   if (scan.locate) {
     if (int rc = locate(scan); rc != SQLITE_OK) {
       fail(rc);
@@ -328,6 +329,9 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
     }
   }
   scan.ahead.resize(rows);
+  // Over a view's set, where each statement looks up the whole set however few rows it
+  // finds, the end is taken as found. Other scans ask at the end, for what came meanwhile.
+  scan.aheadToEnd = scan.set != 0 && rows > 0 && !full();
   return rows == 0 ? 0 : 1;
 }
 
@@ -340,6 +344,13 @@ bool DataFile::read(ScanPoint& scan, int dir, const RowTest& test) {
   for (;;) {
     bool fresh = scan.aheadDir == dir && scan.aheadEpoch == d.epoch &&
                  scan.aheadNext < scan.ahead.size();
+    if (!fresh && scan.aheadToEnd && scan.aheadDir == dir && scan.aheadEpoch == d.epoch) {
+      // The read that handed these rows over found none beyond them: no need to ask again.
+      // Only once: a scan read again at its end asks the file, for what was added since.
+      scan.aheadToEnd = false;
+      setError(kRecordNotAvailable);
+      return false;
+    }
     if (!fresh) {
       size_t wanted = 1;
       if (d.quickScan) {

@@ -229,6 +229,31 @@ TEST_F(FewOfMany, ASetDenseAlongTheKeyIsWalkedAndTheSameRecordsAreRead) {
   }
 }
 
+// Rows read ahead over a set that ran out before the read wanted tell where the scan
+// ends: the next read that way asks the file nothing. Read again at the end, it asks, and
+// finds what another station added since.
+TEST_F(FewOfMany, RowsReadAheadThatRanOutTellTheEndOnce) {
+  f.send("QUICKSCAN=on");
+  rt::View v(f);
+  v.setKey(PEO_KEYNUMBER);
+  v.restrictTo(std::make_shared<Pointers>(Pointers{196, 197, 198, 199, 200, 201}));
+  ASSERT_TRUE(v.open());
+  f.rec.clear();
+  f.rec.setInt(PEO_NUMBER, 196);
+  v.setToKeyValues();
+  const int64_t asked = rt::readStatementsOn(PEOPLE.label);
+  EXPECT_EQ(drain(v, +1), (Pointers{196, 197, 198, 199, 200}));
+  EXPECT_EQ(rt::readStatementsOn(PEOPLE.label) - asked, 1);
+
+  rt::DataFile other(PEOPLE);
+  ASSERT_TRUE(other.open());
+  setPerson(other.rec, "late", "Oslo", 201, 0);
+  ASSERT_TRUE(other.add());
+  ASSERT_EQ(other.pointer(), 201);
+  EXPECT_EQ(drain(v, +1), (Pointers{201}));
+  EXPECT_EQ(rt::readStatementsOn(PEOPLE.label) - asked, 3);
+}
+
 // A set is kept with the file between openings of its view while it is the same set; one
 // filled inside a transaction that was rolled back is gone with it and filled again.
 TEST_F(FewOfMany, ASetKeptBetweenOpeningsOutlivesNoRollback) {
