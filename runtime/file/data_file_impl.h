@@ -63,7 +63,6 @@ struct DataFile::Impl {
     // A driving set's orders probed along the key instead: where the set is dense along
     // the key, a page is found a few keys on, before the lookups of every pointer would end.
     std::vector<OrderSql> walks;
-    size_t size = 0;         // pointers in the set
     int64_t fileRows = 0;    // the file's highest pointer at the filling: its size, near enough
   };
   std::map<int, SetOrders> setOrders;

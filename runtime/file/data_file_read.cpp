@@ -360,8 +360,9 @@ bool DataFile::read(ScanPoint& scan, int dir, const RowTest& test) {
         scan.batch = usedUp ? std::min(std::max(scan.batch, size_t{1}) * 2, Impl::kBatchRows) : d.quickScan;
         wanted = scan.batch;
         // A set that drives its scan is looked up and sorted whole by every fetch, however
-        // few rows it keeps: a quick scan takes it in one.
-        if (scan.set != 0)
+        // few rows it keeps: a quick scan takes it in one (unless a walk along the key
+        // finds what it wants for less).
+        if (scan.set != 0 && d.walkBudget(scan, wanted) == 0)
           if (auto it = d.setOrders.find(scan.set); it != d.setOrders.end() && !it->second.probed)
             wanted = std::max(wanted, it->second.size);
       }

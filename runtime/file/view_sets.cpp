@@ -82,7 +82,6 @@ bool DataFile::fillPointerSet(int set, const std::shared_ptr<const std::vector<i
       orders.walks = std::move(along);
     }
   }
-  orders.size = pointers->size();
   orders.fileRows = 0;
   if (!probed) {
     sql::Stmt& last = d.db.cached("SELECT max(id) FROM records");
