@@ -263,6 +263,7 @@ class Browse : public Procedure {
   void tagOne(bool on);
   void tagAll(bool on);
   void nextTag(int dir);
+  void nextTagOnPage(int dir);
   bool narrowToTags();
   void toggleShowTagged();
   std::string tagValue() const;

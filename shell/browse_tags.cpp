@@ -114,6 +114,7 @@ bool Browse::narrowToTags() {
 
 void Browse::nextTag(int dir) {
   if (setup_.tagTable == 0 || rows_.empty()) return;
+  if (showTagged_ && rowCount() < pageSize()) return nextTagOnPage(dir);
   bool found = false;
   const bool narrowed = !showTagged_ && narrowToTags();
   {
@@ -136,6 +137,21 @@ void Browse::nextTag(int dir) {
   // At that very record, not at its key's first record: among equal keys the search
   // would otherwise land on the same record again and again.
   resetAtRecord();
+  window().select(list_);
+}
+
+// Every tagged record the list shows is on its page, which is not full: the next one is
+// the next row, and beyond the page's ends there is none.
+void Browse::nextTagOnPage(int dir) {
+  const int to = std::clamp(selected_, 1, rowCount()) + dir;
+  if (to < 1 || to > rowCount()) {
+    copyRow();
+    rt::message("There are no more tagged records!", "", setup_.noMoreTagsIcon);
+    return;
+  }
+  selected_ = to;
+  afterFill();
+  postNewSelection();
   window().select(list_);
 }
 

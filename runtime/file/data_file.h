@@ -60,6 +60,9 @@ struct ScanPoint {
   size_t batch = 0;  // rows the last fetch wanted
   int aheadDir = 0;
   uint64_t aheadEpoch = 0;
+  // The statements that read the rows ahead over a view's set ran out: the scan ends
+  // after them.
+  bool aheadToEnd = false;
 
   // Becomes `point`. The rows read ahead are gone with the old point; their storage is
   // kept for the next fetch, so that a list moved again and again allocates nothing per row.

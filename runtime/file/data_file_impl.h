@@ -60,6 +60,10 @@ struct DataFile::Impl {
     std::vector<OrderSql> orders;
     // What the set was filled from, while a rollback cannot have taken it back.
     std::shared_ptr<const std::vector<int32_t>> kept;
+    // A driving set's orders probed along the key instead: where the set is dense along
+    // the key, a page is found a few keys on, before the lookups of every pointer would end.
+    std::vector<OrderSql> walks;
+    int64_t fileRows = 0;    // the file's highest pointer at the filling: its size, near enough
   };
   std::map<int, SetOrders> setOrders;
   int keyColumn = 0;             // where a key order's key column is read
@@ -111,6 +115,11 @@ struct DataFile::Impl {
   std::vector<OrderSql> ordersOver(const std::string& from, const std::string& only = "") const;
   const OrderSql& sqlOf(int order) const { return orders[static_cast<size_t>(order + 1)]; }
   const OrderSql& sqlOf(const ScanPoint& scan) const;
+  // The work (SQLite's virtual machine steps) a page of `wanted` rows may spend walking
+  // along the key of a scan over a driving set before the set drives it instead; 0 when the
+  // set is too sparse along the file for a walk to pay (or the scan reads no such set).
+  int walkBudget(const ScanPoint& scan, size_t wanted) const;
+  const OrderSql& walkOf(const ScanPoint& scan) const;
 
   // Records an SQLite failure as the thread's error; always false. Damage marks the file.
   bool fail(int rc);

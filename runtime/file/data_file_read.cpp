@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "runtime/file/data_file_impl.h"
 #include "runtime/file/file_error.h"
@@ -179,6 +180,31 @@ struct Steps {
   size_t count = 0;
 };
 
+// Interrupts the connection's statements once they have taken `budget` steps, while it
+// stands (none when 0): a walk along a key that found too little by then gives way.
+class WalkBound {
+ public:
+  WalkBound(sql::Db& db, int budget) : db_(budget > 0 ? &db : nullptr) {
+    if (db_) sqlite3_progress_handler(db_->handle(), budget, &WalkBound::stop, this);
+  }
+  ~WalkBound() { end(); }
+  WalkBound(const WalkBound&) = delete;
+  WalkBound& operator=(const WalkBound&) = delete;
+  // True when the bound, still standing, stopped a statement.
+  bool gaveWay() const { return db_ && spent_; }
+  void end() {
+    if (db_) sqlite3_progress_handler(std::exchange(db_, nullptr)->handle(), 0, nullptr, nullptr);
+  }
+
+ private:
+  static int stop(void* self) {
+    static_cast<WalkBound*>(self)->spent_ = true;
+    return 1;
+  }
+  sql::Db* db_;
+  bool spent_ = false;
+};
+
 Steps stepsFrom(const OrderSql& q, ScanPoint::At at, bool keyed, int64_t pointer, size_t w) {
   if (at == ScanPoint::At::Start) return {{{{&q.first[w], false, false}}}, 1};
   if (!keyed) return {{{{at == ScanPoint::At::Point ? &q.from[w] : &q.beyond[w], false, true}}}, 1};
@@ -190,6 +216,7 @@ Steps stepsFrom(const OrderSql& q, ScanPoint::At at, bool keyed, int64_t pointer
 }  // namespace
 
 int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const RowTest& test) {
+  scan.aheadToEnd = false;
   if (scan.locate) {
     if (int rc = locate(scan); rc != SQLITE_OK) {
       fail(rc);
@@ -200,7 +227,10 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
   scan.aheadDir = dir;
   scan.aheadEpoch = epoch;
   const size_t w = dir > 0 ? 0 : 1;
-  const OrderSql& q = sqlOf(scan);
+  // A driving set dense along the key walks the key first, within a budget (see walkBudget).
+  const int budget = walkBudget(scan, wanted);
+  const OrderSql* q = budget > 0 ? &walkOf(scan) : &sqlOf(scan);
+  WalkBound bound(db, budget);
   const bool keyed = scan.order >= 0;
   const Key* key = keyed ? layout.keys[static_cast<size_t>(scan.order)] : nullptr;
 
@@ -221,7 +251,7 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
   bool seek = true;
   while (seek && !full()) {
     seek = false;
-    const Steps steps = stepsFrom(q, at, keyed, pointer, w);
+    const Steps steps = stepsFrom(*q, at, keyed, pointer, w);
     for (size_t i = 0; i < steps.count; ++i) {
       const Step& step = steps.step[i];
       sql::Stmt& s = db.cached(*step.text);
@@ -235,6 +265,7 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
       if (step.bindKey) s.bindBlob(1, from);
       if (step.bindPointer) s.bindInt(keyed ? 2 : 1, pointer);
       int rc = SQLITE_DONE;
+      const size_t stepRows = rows;
       while (!seek && !full() && (rc = s.step()) == SQLITE_ROW) {
         if (rows == scan.ahead.size()) scan.ahead.emplace_back();
         ScanPoint::Row& row = scan.ahead[rows++];
@@ -277,6 +308,19 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
         reads.fetch_add(1, std::memory_order_relaxed);
       }
       if (seek || full()) break;
+      if (rc == SQLITE_INTERRUPT && bound.gaveWay()) {
+        // The walk found too little for its budget: the set drives on from its last row.
+        bound.end();
+        q = &sqlOf(scan);
+        if (rows > stepRows) {
+          const ScanPoint::Row& last = scan.ahead[rows - 1];
+          at = ScanPoint::At::Read;
+          from = last.key;
+          pointer = last.pointer;
+        }
+        seek = true;
+        break;
+      }
       if (rc != SQLITE_DONE) {
         scan.ahead.clear();
         fail(rc);
@@ -285,6 +329,9 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
     }
   }
   scan.ahead.resize(rows);
+  // Over a view's set, where each statement looks up the whole set however few rows it
+  // finds, the end is taken as found. Other scans ask at the end, for what came meanwhile.
+  scan.aheadToEnd = scan.set != 0 && rows > 0 && !full();
   return rows == 0 ? 0 : 1;
 }
 
@@ -297,6 +344,13 @@ bool DataFile::read(ScanPoint& scan, int dir, const RowTest& test) {
   for (;;) {
     bool fresh = scan.aheadDir == dir && scan.aheadEpoch == d.epoch &&
                  scan.aheadNext < scan.ahead.size();
+    if (!fresh && scan.aheadToEnd && scan.aheadDir == dir && scan.aheadEpoch == d.epoch) {
+      // The read that handed these rows over found none beyond them: no need to ask again.
+      // Only once: a scan read again at its end asks the file, for what was added since.
+      scan.aheadToEnd = false;
+      setError(kRecordNotAvailable);
+      return false;
+    }
     if (!fresh) {
       size_t wanted = 1;
       if (d.quickScan) {
@@ -306,8 +360,9 @@ bool DataFile::read(ScanPoint& scan, int dir, const RowTest& test) {
         scan.batch = usedUp ? std::min(std::max(scan.batch, size_t{1}) * 2, Impl::kBatchRows) : d.quickScan;
         wanted = scan.batch;
         // A set that drives its scan is looked up and sorted whole by every fetch, however
-        // few rows it keeps: a quick scan takes it in one.
-        if (scan.set != 0)
+        // few rows it keeps: a quick scan takes it in one (unless a walk along the key
+        // finds what it wants for less).
+        if (scan.set != 0 && d.walkBudget(scan, wanted) == 0)
           if (auto it = d.setOrders.find(scan.set); it != d.setOrders.end() && !it->second.probed)
             wanted = std::max(wanted, it->second.size);
       }

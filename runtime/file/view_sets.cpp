@@ -2,6 +2,9 @@
 // wanted (the tagged ones). The set is a temporary table of the file's own connection,
 // joined to the records so that SQLite hands them over in the view's key order; reading
 // a page then costs what the set holds, not what the file holds.
+#include <algorithm>
+#include <cstdint>
+
 #include "runtime/file/data_file_impl.h"
 #include "runtime/file/file_error.h"
 #include "runtime/file/schema.h"
@@ -20,6 +23,14 @@ namespace {
 // sorting the whole set for every page would cost what the set holds.
 constexpr size_t kSetDrives = 4096;
 
+// What walking along a key costs beside looking a pointer up: one lookup (and its share of
+// sorting what the lookups found) costs about what probing this many key entries does, and
+// SQLite takes about this many steps to probe one.
+constexpr int64_t kEntriesPerLookup = 4;
+constexpr int64_t kStepsPerEntry = 8;
+// The steps a row found takes besides, handing over its columns.
+constexpr int64_t kStepsPerRow = 64;
+
 }  // namespace
 
 const OrderSql& DataFile::Impl::sqlOf(const ScanPoint& scan) const {
@@ -27,6 +38,25 @@ const OrderSql& DataFile::Impl::sqlOf(const ScanPoint& scan) const {
     if (auto it = setOrders.find(scan.set); it != setOrders.end())
       return it->second.orders[static_cast<size_t>(scan.order + 1)];
   return sqlOf(scan.order);
+}
+
+const OrderSql& DataFile::Impl::walkOf(const ScanPoint& scan) const {
+  return setOrders.at(scan.set).walks[static_cast<size_t>(scan.order + 1)];
+}
+
+int DataFile::Impl::walkBudget(const ScanPoint& scan, size_t wanted) const {
+  // File order needs no walk: the set hands its pointers over in that order already.
+  if (scan.set == 0 || scan.order < 0) return 0;
+  const auto it = setOrders.find(scan.set);
+  if (it == setOrders.end() || it->second.walks.empty() || it->second.size == 0) return 0;
+  const auto size = static_cast<int64_t>(it->second.size);
+  const int64_t lookups = size * kEntriesPerLookup;
+  // Spread evenly along the key, the set shows a page this many entries on; a walk that
+  // would not find it within what the lookups cost is not tried.
+  const int64_t expected = static_cast<int64_t>(std::max<size_t>(wanted, 1)) * it->second.fileRows / size;
+  if (expected > lookups) return 0;
+  const int64_t budget = lookups * kStepsPerEntry + static_cast<int64_t>(wanted) * kStepsPerRow;
+  return static_cast<int>(std::min<int64_t>(budget, INT32_MAX));
 }
 
 bool DataFile::fillPointerSet(int set, const std::shared_ptr<const std::vector<int32_t>>& pointers) {
@@ -43,8 +73,23 @@ bool DataFile::fillPointerSet(int set, const std::shared_ptr<const std::vector<i
   const bool probed = pointers->size() > kSetDrives;
   if (orders.orders.empty() || orders.probed != probed) {
     orders.probed = probed;
-    orders.orders = probed ? d.ordersOver("records", "EXISTS (SELECT 1 FROM " + table + " AS s WHERE s.ptr = records.id)")
-                           : d.ordersOver(table + " AS s CROSS JOIN records ON records.id = s.ptr");
+    std::vector<OrderSql> along = d.ordersOver("records", "EXISTS (SELECT 1 FROM " + table + " AS s WHERE s.ptr = records.id)");
+    if (probed) {
+      orders.orders = std::move(along);
+      orders.walks.clear();
+    } else {
+      orders.orders = d.ordersOver(table + " AS s CROSS JOIN records ON records.id = s.ptr");
+      orders.walks = std::move(along);
+    }
+  }
+  orders.fileRows = 0;
+  if (!probed) {
+    sql::Stmt& last = d.db.cached("SELECT max(id) FROM records");
+    if (last) {
+      sql::Use use(last);
+      d.asked();
+      if (last.step() == SQLITE_ROW) orders.fileRows = last.columnInt(0);
+    }
   }
   // Kept in memory where the connection allows it (not inside a transaction): it is small.
   const bool inTransaction = d.db.inTransaction();

@@ -4,6 +4,7 @@
 // the order, that reading row by row and testing each gives, in either direction, from
 // the start or from any point, reading ahead or not.
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <random>
 #include <set>
@@ -154,6 +155,103 @@ TEST_F(FewOfMany, ARestrictedViewReadsItsSetAloneInKeyOrder) {
       }
     }
   }
+}
+
+// A set of few pointers that lies dense along the key is found by walking the key, which
+// gives way to the set driving the read where the walk finds too little for its budget.
+// Either way the view delivers the same records in the same order and reads its members
+// alone; the statements each first page took show which way it went.
+TEST_F(FewOfMany, ASetDenseAlongTheKeyIsWalkedAndTheSameRecordsAreRead) {
+  // Numbers run with the pointers: 1 to 4,000 along the number key.
+  ASSERT_TRUE(rt::beginTransaction(f));
+  for (int i = 201; i <= 4000; ++i) {
+    setPerson(f.rec, "m" + std::to_string(i % 97), "Oslo", i, i % 7);
+    ASSERT_TRUE(f.add());
+  }
+  ASSERT_TRUE(rt::commitTransaction());
+  const auto range = [](Pointers& into, int32_t from, int32_t to, int32_t every) {
+    for (int32_t p = from; p <= to; p += every) into.push_back(p);
+  };
+  struct Case {
+    const char* what;
+    Pointers pointers;
+    // Statements of the first read forward from the start: one row, a page read ahead.
+    std::array<int64_t, 2> firstRead;
+  };
+  std::vector<Case> cases(4);
+  cases[0] = {"every fourth record: walked", {}, {1, 1}};
+  range(cases[0].pointers, 1, 4000, 4);
+  cases[1] = {"the last 300 along the key: the walk gives way at once", {}, {2, 2}};
+  range(cases[1].pointers, 3701, 4000, 1);
+  cases[2] = {"a few first, then the last 300: the walk gives way after them", {}, {1, 3}};
+  range(cases[2].pointers, 2, 10, 2);
+  range(cases[2].pointers, 3701, 4000, 1);
+  cases[3] = {"five along the whole key: the set drives", {}, {1, 1}};
+  range(cases[3].pointers, 500, 4000, 800);
+
+  for (bool quick : {false, true}) {
+    f.send(quick ? "QUICKSCAN=on" : "QUICKSCAN=off");
+    rt::View rowByRow(f);
+    rowByRow.setKey(PEO_KEYNUMBER);
+    ASSERT_TRUE(rowByRow.open());
+    const auto everything = walks(rowByRow, 100000);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (quick ? ", read ahead" : ""));
+      auto set = std::make_shared<Pointers>(c.pointers);
+      const std::set<int32_t> members(set->begin(), set->end());
+      rt::View narrowed(f);
+      narrowed.setKey(PEO_KEYNUMBER);
+      narrowed.restrictTo(set);
+      ASSERT_TRUE(narrowed.open());
+
+      const int64_t asked = rt::readStatementsOn(PEOPLE.label);
+      narrowed.setToStart();
+      ASSERT_TRUE(narrowed.next());
+      EXPECT_EQ(f.pointer(), *members.begin());
+      EXPECT_EQ(rt::readStatementsOn(PEOPLE.label) - asked, c.firstRead[quick ? 1 : 0]);
+
+      const auto got = walks(narrowed);
+      ASSERT_EQ(got.size(), everything.size());
+      for (size_t w = 0; w < got.size(); ++w) {
+        Pointers want;
+        for (int32_t p : everything[w])
+          if (members.count(p) && (w < 2 || want.size() < 7)) want.push_back(p);
+        EXPECT_EQ(got[w], want) << "walk " << w;
+      }
+      // Each way through the whole set: its members read once each, nothing walked past.
+      for (int dir : {+1, -1}) {
+        const int64_t before = rt::rowsReadFrom(PEOPLE.label);
+        narrowed.setToStart();
+        EXPECT_EQ(drain(narrowed, dir).size(), members.size());
+        EXPECT_EQ(rt::rowsReadFrom(PEOPLE.label) - before, static_cast<int64_t>(members.size()));
+      }
+    }
+  }
+}
+
+// Rows read ahead over a set that ran out before the read wanted tell where the scan
+// ends: the next read that way asks the file nothing. Read again at the end, it asks, and
+// finds what another station added since.
+TEST_F(FewOfMany, RowsReadAheadThatRanOutTellTheEndOnce) {
+  f.send("QUICKSCAN=on");
+  rt::View v(f);
+  v.setKey(PEO_KEYNUMBER);
+  v.restrictTo(std::make_shared<Pointers>(Pointers{196, 197, 198, 199, 200, 201}));
+  ASSERT_TRUE(v.open());
+  f.rec.clear();
+  f.rec.setInt(PEO_NUMBER, 196);
+  v.setToKeyValues();
+  const int64_t asked = rt::readStatementsOn(PEOPLE.label);
+  EXPECT_EQ(drain(v, +1), (Pointers{196, 197, 198, 199, 200}));
+  EXPECT_EQ(rt::readStatementsOn(PEOPLE.label) - asked, 1);
+
+  rt::DataFile other(PEOPLE);
+  ASSERT_TRUE(other.open());
+  setPerson(other.rec, "late", "Oslo", 201, 0);
+  ASSERT_TRUE(other.add());
+  ASSERT_EQ(other.pointer(), 201);
+  EXPECT_EQ(drain(v, +1), (Pointers{201}));
+  EXPECT_EQ(rt::readStatementsOn(PEOPLE.label) - asked, 3);
 }
 
 // A set is kept with the file between openings of its view while it is the same set; one

@@ -189,6 +189,48 @@ press "Close"
       << transcript;
 }
 
+// Showing the tagged records only, all of them on a page that is not full: Next Tag and
+// Prev Tag move along the page's rows without reading the names file, and say so at its ends.
+TEST_F(BrowseTags, NextTagAmongTheTaggedOnOnePageMovesAlongIt) {
+  std::vector<int64_t> rows;
+  ASSERT_EQ(play(R"(
+press "Show Tagged"
+expect ?List rows 3
+expect ?List selected 1
+press "Next Tag"
+expect ?List selected 2
+expect MAI:LASTNAME shows "Brown"
+press "Next Tag"
+expect ?List selected 3
+expect MAI:LASTNAME shows "Hill"
+press "Next Tag"
+expect message "" "There are no more tagged records!"
+answer Ok
+expect ?List selected 3
+press "Prev Tag"
+press "Prev Tag"
+expect ?List selected 1
+expect MAI:LASTNAME shows "Baker"
+press "Prev Tag"
+expect message "" "There are no more tagged records!"
+answer Ok
+expect ?List selected 1
+expect ?List rows 3
+press "Close"
+)",
+                 [] {
+                   const std::vector<int32_t> pointers = addPeople(people());
+                   for (size_t i : {1u, 7u, 11u}) shell::SetTag_(rec::NamesTagTable, pointers[i], people()[i].first);
+                   runNames();
+                 },
+                 [&](int) { rows.push_back(rt::rowsReadFrom(rec::MAIL.label)); }),
+            0)
+      << transcript;
+  // Before each line: from the first Next Tag to the line after the last Prev Tag.
+  ASSERT_GT(rows.size(), 21u);
+  EXPECT_EQ(rows[21] - rows[3], 0);
+}
+
 TEST_F(BrowseTags, ShowTaggedListsOnlyTheTaggedRecords) {
   ASSERT_EQ(tags(R"(
 press "Show Tagged"
