@@ -68,6 +68,19 @@ class FewOfMany : public InFolder {
     return out;
   }
 
+  // `got`, the walks of a view over `members`, are `everything`'s walks with the members
+  // alone: all of them from either end, as many as a walk reads from a record.
+  static void expectMembersOf(const std::vector<Pointers>& got, const std::vector<Pointers>& everything,
+                              const std::set<int32_t>& members) {
+    ASSERT_EQ(got.size(), everything.size());
+    for (size_t w = 0; w < got.size(); ++w) {
+      Pointers want;
+      for (int32_t p : everything[w])
+        if (members.count(p) && (w < 2 || want.size() < 7)) want.push_back(p);
+      EXPECT_EQ(got[w], want) << "walk " << w;
+    }
+  }
+
   rt::DataFile f{PEOPLE};
 };
 
@@ -139,14 +152,7 @@ TEST_F(FewOfMany, ARestrictedViewReadsItsSetAloneInKeyOrder) {
         ASSERT_TRUE(rowByRow.open());
         // Every record each way, then the members alone, as many as the narrowed view reads.
         const auto everything = walks(rowByRow, 100000);
-        const auto got = walks(narrowed);
-        ASSERT_EQ(got.size(), everything.size());
-        for (size_t w = 0; w < got.size(); ++w) {
-          Pointers want;
-          for (int32_t p : everything[w])
-            if (members.count(p) && (w < 2 || want.size() < 7)) want.push_back(p);
-          EXPECT_EQ(got[w], want) << "walk " << w;
-        }
+        expectMembersOf(walks(narrowed), everything, members);
         // Read from the file: the set's records alone, not the names around them.
         const int64_t before = rt::rowsReadFrom(PEOPLE.label);
         narrowed.setToStart();
@@ -210,14 +216,7 @@ TEST_F(FewOfMany, ASetDenseAlongTheKeyIsWalkedAndTheSameRecordsAreRead) {
       EXPECT_EQ(f.pointer(), *members.begin());
       EXPECT_EQ(rt::readStatementsOn(PEOPLE.label) - asked, c.firstRead[quick ? 1 : 0]);
 
-      const auto got = walks(narrowed);
-      ASSERT_EQ(got.size(), everything.size());
-      for (size_t w = 0; w < got.size(); ++w) {
-        Pointers want;
-        for (int32_t p : everything[w])
-          if (members.count(p) && (w < 2 || want.size() < 7)) want.push_back(p);
-        EXPECT_EQ(got[w], want) << "walk " << w;
-      }
+      expectMembersOf(walks(narrowed), everything, members);
       // Each way through the whole set: its members read once each, nothing walked past.
       for (int dir : {+1, -1}) {
         const int64_t before = rt::rowsReadFrom(PEOPLE.label);
