@@ -38,18 +38,38 @@ for p in "${programs[@]}"; do
   grep -h "ERROR OCCURRED" "$out/$p.txt" >&2 || true
 done
 
-# One table: program, what is compared, the ratio, the aim, met or not.
+# One table: program, what is compared, the ratio, the aim, met or not. A list event is
+# judged by its time less one event round trip over its bare side, and a list operation's
+# growth from 10,000 to 1,000,000 names over the bare side's own growth: where those rows
+# are there, the plain ratio beside them is shown, not judged.
 echo
 echo "| program | work | ratio | aim | |"
 echo "|---|---|---:|---:|---|"
 for p in "${programs[@]}"; do
   awk -v prog="$p" '
+    function what_of(line) { sub(/^ratio +[^ ]+ +aim +[^ ]+ +/, "", line); return line }
+    function key_of(what,   name, n) {
+      name = what; sub(/[ ,;].*/, "", name)
+      n = ""
+      if (match(what, /(^|[^0-9,])[0-9]+ names/)) { n = substr(what, RSTART, RLENGTH); gsub(/[^0-9]/, "", n) }
+      return name "@" n
+    }
+    NR == FNR {
+      if ($0 ~ /^ratio / && $0 ~ /less one event round trip/) judged[key_of(what_of($0))] = 1
+      if ($0 ~ /^ratio / && $0 ~ /over the bare side.s own growth/) { g = what_of($0); sub(/,.*/, "", g); grown[g] = 1 }
+      next
+    }
     /^ratio / {
       value = $2; aim = $4
-      what = $0; sub(/^ratio +[^ ]+ +aim +[^ ]+ +/, "", what)
-      met = (value == "-") ? "not measured" : (value + 0 <= aim + 0 ? "within" : "OVER")
+      what = what_of($0)
+      first = what; sub(/,.*/, "", first)
+      if ((what !~ /less one event round trip/ && what !~ / over 10,000/ && key_of(what) in judged) ||
+          (what ~ /names over 10,000$/ && first in grown))
+        met = "shown"
+      else
+        met = (value == "-") ? "not measured" : (value + 0 <= aim + 0 ? "within" : "OVER")
       printf "| %s | %s | %s | %s | %s |\n", prog, what, value, aim, met
-    }' "$out/$p.txt"
+    }' "$out/$p.txt" "$out/$p.txt"
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
