@@ -9,7 +9,9 @@
 //                         under watch and written, 25 writes to a transaction)
 //   BM_UnprintedWalk_Sqlite  the same walk, test, re-read and watched write in SQLite
 //   BM_UnprintedPages_Sqlite the same with each marked invoice's page made straight
-//                            (bench/bare_pages.h): the bare side of BM_UnprintedInvoices/0
+//                            (bench/bare_pages.h): with 0 the bare side of
+//                            BM_UnprintedInvoices/0, with 1 (the same empty pages as the
+//                            bare bands make, each written as a page file) of /1
 //   BM_InvoiceReport      "Invoice Report" over 100,000 invoices, none tagged: every
 //                         invoice in file order, about 4,350 pages
 //   BM_FileOrderWalk_Sqlite  every invoice read in file order
@@ -146,10 +148,12 @@ void BM_UnprintedInvoices(benchmark::State& state) {
 // The walk in first-name order, each invoice's mark tested; an unprinted one read again
 // by its id and written back with its mark and a new change counter when nobody changed
 // it meanwhile, 25 writes to a transaction.
-// With `pages`, each marked invoice's page made straight as well: the invoice's band with
-// its controls' fields formatted through their pictures, under the page's heading, written
-// as a page file.
-void unprintedWalk(benchmark::State& state, bool pages) {
+// With pages, each marked invoice's page made straight as well, written as a page file:
+// the invoice's band with its controls' fields formatted through their pictures under the
+// page's heading, or (Pages::Empty, the bare bands') an empty band of the same size alone
+// on its page.
+enum class Pages { None, Full, Empty };
+void unprintedWalk(benchmark::State& state, Pages pages) {
   using P = program_bench::BarePages;
   ensureInvoices();
   const auto def = rt::report::findReportDefinition(rt::definitionFolder(), "vorna$VORNA049", "P1$REPORT");
@@ -171,7 +175,9 @@ void unprintedWalk(benchmark::State& state, bool pages) {
     std::vector<P::Item> heading = form.items(r, def->form.at.x, def->form.at.y);
     for (auto& item : header.items(r, def->header.at.x, def->header.at.y)) heading.push_back(std::move(item));
     std::optional<P> out;
-    if (pages) out.emplace("bare-pages", rt::report::Box{def->area.x, def->area.y, def->area.w, def->area.h}, heading);
+    if (pages == Pages::Empty) heading.clear();
+    if (pages != Pages::None)
+      out.emplace("bare-pages", rt::report::Box{def->area.x, def->area.y, def->area.w, def->area.h}, heading);
     state.ResumeTiming();
     int inBatch = 0;
     while (sqlite3_step(walk) == SQLITE_ROW) {
@@ -188,7 +194,7 @@ void unprintedWalk(benchmark::State& state, bool pages) {
         sqlite3_bind_int64(put, 3, sqlite3_column_int64(again, rt::schema::kColVer));
         marked += sqlite3_step(put) == SQLITE_DONE && sqlite3_changes(db) == 1;
         sqlite3_reset(put);
-        if (out) out->band(def->area.w, 8063, invoice.items(r));
+        if (out) out->band(def->area.w, 8063, pages == Pages::Full ? invoice.items(r) : std::vector<P::Item>());
       }
       sqlite3_reset(again);
       if (inBatch == 25) {
@@ -211,10 +217,12 @@ void unprintedWalk(benchmark::State& state, bool pages) {
   }
   program_bench::readCounter(state, read);
   state.counters["marked"] = benchmark::Counter(static_cast<double>(marked), benchmark::Counter::kAvgIterations);
-  if (pages) state.counters["pages"] = benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
+  if (pages != Pages::None) state.counters["pages"] = benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
 }
-void BM_UnprintedWalk_Sqlite(benchmark::State& state) { unprintedWalk(state, false); }
-void BM_UnprintedPages_Sqlite(benchmark::State& state) { unprintedWalk(state, true); }
+void BM_UnprintedWalk_Sqlite(benchmark::State& state) { unprintedWalk(state, Pages::None); }
+void BM_UnprintedPages_Sqlite(benchmark::State& state) {
+  unprintedWalk(state, state.range(0) == 1 ? Pages::Empty : Pages::Full);
+}
 
 void BM_InvoiceReport(benchmark::State& state) {
   ensureInvoices();
@@ -333,7 +341,7 @@ void reports(benchmark::internal::Benchmark* b) {
 void walks(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime(); }
 BENCHMARK(BM_UnprintedInvoices)->Apply(reports);
 BENCHMARK(BM_UnprintedWalk_Sqlite)->Apply(walks);
-BENCHMARK(BM_UnprintedPages_Sqlite)->Apply(walks);
+BENCHMARK(BM_UnprintedPages_Sqlite)->Arg(0)->Arg(1)->Apply(walks);
 BENCHMARK(BM_InvoiceReport)->Apply(reports);
 BENCHMARK(BM_FileOrderWalk_Sqlite)->Apply(walks);
 BENCHMARK(BM_InvoicePages_Sqlite)->Arg(0)->Arg(1)->Apply(walks);
@@ -342,14 +350,15 @@ BENCHMARK(BM_TaggedWalk_Sqlite)->Apply(walks);
 
 // Each report with its pages over the same pages made straight where the benchmark makes
 // them, else over its walk; and with bare bands over the same empty pages made straight
-// where the benchmark makes them, else over its walk.
+// where the benchmark makes them, else over its walk (the labels: no page is made
+// straight).
 void ratios(program_bench::RatioReporter& r) {
   struct Pair {
     const char* report;
     const char* pages;  // the bare side with the pages made
     const char* bare;   // the bare side of the bare bands
   };
-  const Pair pairs[] = {{"BM_UnprintedInvoices", "BM_UnprintedPages_Sqlite", "BM_UnprintedWalk_Sqlite"},
+  const Pair pairs[] = {{"BM_UnprintedInvoices", "BM_UnprintedPages_Sqlite/0", "BM_UnprintedPages_Sqlite/1"},
                         {"BM_InvoiceReport", "BM_InvoicePages_Sqlite/0", "BM_InvoicePages_Sqlite/1"},
                         {"BM_MailingLabels", "BM_TaggedWalk_Sqlite", "BM_TaggedWalk_Sqlite"}};
   for (const auto& [report, pages, bare] : pairs) {
