@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "runtime/file/file_error.h"
+#include "runtime/file/key_codec.h"
 #include "runtime/file/view.h"
 #include "runtime/report/printing.h"
 #include "runtime/window/definition.h"
@@ -36,6 +38,15 @@ struct ReportPattern::Scan {
   ProcedureFiles files;
   rt::View view;
   rt::View leftOut;  // read before `view` while open: the records its key leaves out
+  // The records `view` read at once, to print after the left-out ones, when `readAhead`.
+  struct Kept {
+    int32_t pointer = 0;
+    bool accepted = false;
+    rt::Record record;
+  };
+  std::vector<Kept> kept;
+  size_t nextKept = 0;
+  bool readAhead = false;
   ProgressWindow progress;
 };
 
@@ -88,6 +99,15 @@ void ReportPattern::countRead() {
 // A read error other than the end of the records is shown and ends them.
 bool ReportPattern::readNext() {
   while (true) {
+    if (!scan_->leftOut.isOpen() && scan_->readAhead) {
+      if (scan_->nextKept == scan_->kept.size()) return false;
+      Scan::Kept& k = scan_->kept[scan_->nextKept++];
+      countRead();
+      if (!k.accepted) continue;
+      mainFile().rec = std::move(k.record);
+      readPointer_ = k.pointer;
+      return true;
+    }
     rt::View& view = scan_->leftOut.isOpen() ? scan_->leftOut : scan_->view;
     if (!view.next()) {
       if (&view == &scan_->leftOut && rt::errorCode() == rt::kRecordNotAvailable) {
@@ -140,14 +160,34 @@ void ReportPattern::openLeftOut() {
   view.setFilter(params_.filter);
   view.setResolver(resolver());
   view.restrictTo(std::move(pointers));
+  const rt::Key& key = *params_.order;
+  view.setRecordFilter([&key](const rt::Record& r) { return rt::keys::leavesOut(key, r.bytes()); });
   if (!view.open()) view.close();
 }
 
-// Among a few tagged records, those the key leaves out are asked of by their pointers:
-// finding them in the whole file reads every record of it.
+// Finding the records the key leaves out in the whole file reads every record of it. Among
+// a few tagged records, the view reads those the key holds first, all at once as it
+// would, and keeps them: the others are the tagged records it did not find, each looked up
+// by its pointer once, where asking the file which of them the key leaves out would look
+// every tagged record up once more.
 std::vector<int32_t> ReportPattern::leftOutPointers() {
+  if (!fewTagged_) return mainFile().leftOutBy(*params_.order);
   rt::DataFile& file = mainFile();
-  return fewTagged_ ? file.leftOutBy(*params_.order, *tagged_) : file.leftOutBy(*params_.order);
+  std::vector<int32_t> found;
+  scan_->kept.reserve(tagged_->size());
+  while (scan_->view.next()) {
+    found.push_back(file.pointer());
+    scan_->kept.push_back({file.pointer(), accept(), file.rec});
+  }
+  scan_->readAhead = true;
+  if (rt::errorCode() != rt::kRecordNotAvailable) {
+    ShowWarningWithText(35, labelWordOf(*params_.main));
+    return {};
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<int32_t> left;
+  std::set_difference(tagged_->begin(), tagged_->end(), found.begin(), found.end(), std::back_inserter(left));
+  return left;
 }
 
 bool ReportPattern::opened() {
@@ -212,6 +252,12 @@ void ReportPattern::printClaimed(Claim claim) {
 
 bool ReportPattern::writeStored(const std::function<bool(rt::Record&)>& change) {
   rt::DataFile& file = mainFile();
+  // A record printed from what was read ahead is not the file's current one: made so.
+  if (scan_ && scan_->readAhead && !claimsBatch() && file.pointer() != readPointer_ && !file.getByPointer(readPointer_)) {
+    SaveFileError();
+    commitWrites();
+    return false;
+  }
   // A file that cannot have a transaction now writes each record on its own.
   if (!writing_) writing_ = file.stream();
   if (changeStoredRecord(file, change)) return true;

@@ -67,7 +67,8 @@ struct ReportParams {
   int16_t tagTable = 0;
   bool allWhenUntagged = false;
   // With an optional key as the order: the records the key leaves out are read too, first,
-  // where the key's order would put them (blank and zero sort lowest).
+  // where the key's order would put them (blank and zero sort lowest). Over a few tagged
+  // records, those the key holds are read ahead, all at once, and printed from what was read.
   bool withLeftOut = false;
   // Without the destination window the pages always go to the preview, and the plain
   // preview is shown over the progress window, which stays open behind it.

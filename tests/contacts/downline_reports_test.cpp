@@ -120,19 +120,24 @@ TEST_F(DownlineReports, GenealogyPagesCarryTheFormAndLevelsStartWithAHeading) {
 
 // A few tagged among many: the clients the level key leaves out come first, found by the
 // tagged records' pointers rather than by reading every client of the file, or reading
-// the tagged ones twice.
+// the tagged ones twice. A tagged record deleted since is passed over.
 TEST_F(DownlineReports, GenealogyOfAFewTaggedReadsOnlyThem) {
   const auto clients = many(300, [](int k, rt::Record& r) { r.setString(rec::MAI_FIRSTNAME, "C" + std::to_string(100 + k)); });
-  const auto levelled = many(2, [](int k, rt::Record& r) {
+  const auto levelled = many(3, [](int k, rt::Record& r) {
     r.setString(rec::MAI_FIRSTNAME, "M" + std::to_string(100 + k));
     r.setString(rec::MAI_SPONSOR, "S");
-    r.setNumber(rec::MAI_LEVEL, rt::Decimal(2 - k));
+    r.setNumber(rec::MAI_LEVEL, rt::Decimal(2 - k % 2));
   });
+  {
+    rt::DataFile f(rec::MAIL);
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.getByPointer(levelled[2]) && f.erase());
+  }
   int64_t read = 0;
   int32_t response = 0;
   ASSERT_EQ(play(kPrint,
                  [&] {
-                   for (int32_t p : {clients[7], clients[250], levelled[0], levelled[1]})
+                   for (int32_t p : {clients[7], clients[250], levelled[0], levelled[1], levelled[2]})
                      shell::SetTag_(rec::LevelsTagTable, p, "x");
                    const int64_t before = rt::rowsReadFrom(rec::MAIL.label);
                    shell::findProcedure("VORNA086")();
