@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "runtime/value/decimal.h"
@@ -94,21 +95,27 @@ bool Decimal::isNumeric(std::string_view text) {
 }
 
 std::string Decimal::plain() const {
-  detail::u128 mag = detail::magnitude(*this).toU128();
-  std::string digits;
-  do {
-    digits.push_back(static_cast<char>('0' + static_cast<int>(mag % 10)));
-    mag /= 10;
-  } while (mag != 0);
-  while (static_cast<int>(digits.size()) <= scale_) digits.push_back('0');
-  std::reverse(digits.begin(), digits.end());
-  std::string whole = digits.substr(0, digits.size() - scale_);
-  std::string fraction = digits.substr(digits.size() - scale_);
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  std::string out = isNegative() ? "-" : "";
-  out += whole;
-  if (!fraction.empty()) out += "." + fraction;
-  return out;
+  // Written from the last place backwards into one buffer: a report turns every amount it
+  // prints or sums into this text. Division in 64 bits once the value fits them.
+  char buffer[40 + kMaxScale + 2];  // a 128-bit magnitude's digits, every place, "-" and "."
+  char* p = buffer + sizeof buffer;
+  const auto write = [&](auto mag) {
+    bool fraction = false;
+    for (int k = 0; k < scale_; ++k, mag /= 10) {
+      const int d = static_cast<int>(mag % 10);
+      if (d == 0 && !fraction) continue;  // the fraction's trailing zeros
+      *--p = static_cast<char>('0' + d);
+      fraction = true;
+    }
+    if (fraction) *--p = '.';
+    do *--p = static_cast<char>('0' + static_cast<int>(mag % 10));
+    while ((mag /= 10) != 0);
+  };
+  const detail::u128 mag = detail::magnitude(*this).toU128();
+  if (mag <= std::numeric_limits<uint64_t>::max()) write(static_cast<uint64_t>(mag));
+  else write(mag);
+  if (isNegative()) *--p = '-';
+  return std::string(p, static_cast<size_t>(buffer + sizeof buffer - p));
 }
 
 double Decimal::toDouble() const {

@@ -30,6 +30,7 @@ TEST(DecimalRead, FollowsTheRuntimeRule) {
       {"1.5e", "1.5"},            // "e" without digits is not part of the number
       {"1.5e-", "1.5"},
       {"12.50", "12.5"},
+      {"-12345678901234567890123.450", "-12345678901234567890123.45"},  // past 64 bits
       {"-.5", "-0.5"},
       {"0.000", "0"},
       {"-0", "0"},
