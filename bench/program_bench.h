@@ -280,7 +280,7 @@ class Driver {
   // the hand-off to the program's thread and back that every action costs.
   void nothing() { send(rt::Event{rt::EventKind::MouseUp, 0}); }
   // The sequence number an edit of the top window's control is based on.
-  uint64_t seq(const std::string& equate) { return top().controls.at(control(equate)).seq; }
+  uint64_t seq(const std::string& equate) { return presenter_.controlSeq(presenter_.latest(), control(equate)); }
   // The rows the list shows (none while the top window has no such list).
   int rows(const std::string& list = "?List") {
     const auto w = top();
