@@ -9,8 +9,9 @@
 // toggling off); Tag and Untag of one row; BM_EventRoundTrip, an event the list does
 // nothing with. Beside them BM_KeysetPage_Sqlite (one page in the tab's key from a key
 // value), BM_HubOpen_Sqlite (the file opened, the first page and the thumb stops' end
-// rows), BM_TagPage_Sqlite (a tag committed, then the page and the last record) and
-// BM_TaggedPage_Sqlite (a page over the tagged pointers alone). Each list operation's
+// rows), BM_TagPage_Sqlite (a tag committed, then the page and the last record),
+// BM_TaggedPage_Sqlite (a page over the tagged pointers alone) and BM_PageAndTags_Sqlite
+// (Show Tagged off: a page of every name, and its tags where they are many). Each list operation's
 // ratio is printed as it stands and less one event round trip.
 //
 // Reported besides: Tag All over a tab of 100,000 names against BM_TagRows_Sqlite (the
@@ -38,6 +39,7 @@
 #include "shell/records/mail.h"
 #include "shell/records/plf.h"
 #include "shell/records/tagfile.h"
+#include "shell/tagging.h"
 
 namespace {
 
@@ -312,12 +314,13 @@ void tagged(benchmark::State& state, const Op& before, const Op& op) {
   TagWriter(kMillion).clear();
 }
 
+// Show Tagged is on ahead of every iteration's untimed part (the first one turns it on):
+// the untimed part turns it off for the toggle on, and back on for the toggle off.
 void BM_ShowTaggedOn(benchmark::State& state) {
-  tagged(state, [](Bench& b, int n) { if (n > 0) b.press("?ShowTagged"); }, [](Bench& b, int) { b.press("?ShowTagged"); });
+  tagged(state, [](Bench& b, int) { b.press("?ShowTagged"); }, [](Bench& b, int) { b.press("?ShowTagged"); });
 }
 void BM_ShowTaggedOff(benchmark::State& state) {
-  tagged(state, [](Bench& b, int n) { if (n > 0) b.press("?ShowTagged"); b.press("?ShowTagged"); },
-         [](Bench& b, int) { b.press("?ShowTagged"); });
+  tagged(state, [](Bench& b, int n) { if (n > 0) b.press("?ShowTagged"); }, [](Bench& b, int) { b.press("?ShowTagged"); });
 }
 void BM_TaggedPageDown(benchmark::State& state) {
   tagged(state, [](Bench& b, int n) { if (n % 20 == 0) b.key(rt::key::Home); }, [](Bench& b, int) { b.key(rt::key::PgDn); });
@@ -372,6 +375,64 @@ void BM_TaggedPage_Sqlite(benchmark::State& state) {
                             [all](rt::Record& r, int n) {
                               if (!all) r.setString(rec::MAI_FIRSTNAME, std::string(1, typed(1, n)));
                             });
+}
+
+// Show Tagged off bare, argument the number of tags: a page of every name in the first
+// tab's key from a key value and, where the tags are too many for the list to keep their
+// pointers, which of the page's records are tagged, asked of the tag file in one statement
+// as the list asks it.
+void BM_PageAndTags_Sqlite(benchmark::State& state) {
+  ensureMillion();
+  const int64_t tags = state.range(0);
+  {
+    TagWriter w(kMillion);
+    w.clear();
+    w.tag(tags, kNames);
+  }
+  {
+    program_bench::Sqlite names(kMillion, rec::MAIL);
+    program_bench::Sqlite tagFile(kMillion, rec::TagFile_);
+    for (sqlite3* db : {names.db, tagFile.db})
+      sqlite3_exec(db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);  // as the file layer sets it
+    const std::string col =
+        rt::schema::keyColumn(program_bench::keyNumber(rec::MAIL, rec::MAI_KEYFIRSTNAME));
+    names.prepare("SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records WHERE " + col + " >= ?1 ORDER BY " +
+                  col + ", id LIMIT ?2");
+    std::string among = "SELECT DISTINCT " + rt::schema::keyColumn(0) + " FROM records WHERE " +
+                        rt::schema::keyColumn(0) + " IN (";
+    for (int i = 1; i <= kRows; ++i) among += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    tagFile.prepare(among + ")");
+    const bool asked = tags > shell::kFewTags;
+    rt::Record r(rec::MAIL), tag(rec::TagFile_);
+    int64_t read = 0, tagged = 0;
+    int n = 0;
+    for (auto _ : state) {
+      r.clear();
+      r.setString(rec::MAI_FIRSTNAME, std::string(1, typed(1, n++)));
+      const std::string from = rt::keys::encode(rec::MAI_KEYFIRSTNAME, r.bytes());
+      sqlite3_bind_blob(names.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int(names.s, 2, kRows);
+      int row = 0;
+      while (sqlite3_step(names.s) == SQLITE_ROW) {
+        program_bench::loadRow(names.s, r);
+        ++read;
+        if (!asked) continue;
+        tag.clear();
+        tag.setInt(rec::TF__TBL, rec::NamesTagTable);
+        tag.setInt(rec::TF__PTR, static_cast<int32_t>(sqlite3_column_int64(names.s, rt::schema::kColId)));
+        const std::string key = rt::keys::encode(rec::TF__PTRKEY, tag.bytes());
+        sqlite3_bind_blob(tagFile.s, ++row, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      }
+      sqlite3_reset(names.s);
+      if (asked) {
+        while (sqlite3_step(tagFile.s) == SQLITE_ROW) ++tagged;
+        sqlite3_reset(tagFile.s);
+      }
+    }
+    benchmark::DoNotOptimize(tagged);
+    readCounter(state, read);
+  }
+  TagWriter(kMillion).clear();
 }
 
 // Tag and Untag bare: the tag written or removed and committed, then the page the list
@@ -531,6 +592,7 @@ BENCHMARK(BM_TaggedThumb)->Apply(tagCounts);
 BENCHMARK(BM_TaggedGainFocus)->Apply(tagCounts);
 BENCHMARK(BM_ShowTaggedOff)->Apply(tagCounts);
 BENCHMARK(BM_TaggedPage_Sqlite)->Apply(tagCounts);
+BENCHMARK(BM_PageAndTags_Sqlite)->Apply(tagCounts);
 BENCHMARK(BM_TagAll)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_TagRows_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Search)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -554,8 +616,10 @@ void ratios(program_bench::RatioReporter& r) {
                              "BM_Home", "BM_ThumbDrag"})
       if (base == list) both("BM_KeysetPage_Sqlite" + name.substr(slash));
     if (base == "BM_TagOne") both("BM_TagPage_Sqlite" + name.substr(slash));
-    for (const char* list : {"BM_ShowTaggedOn", "BM_ShowTaggedOff", "BM_TaggedPageDown", "BM_TaggedThumb",
-                             "BM_TaggedGainFocus", "BM_TaggedNextTag"})
+    // Show Tagged off shows every name again: a page in the first tab's key, its tags.
+    if (base == "BM_ShowTaggedOff") both("BM_PageAndTags_Sqlite" + name.substr(slash));
+    for (const char* list : {"BM_ShowTaggedOn", "BM_TaggedPageDown", "BM_TaggedThumb", "BM_TaggedGainFocus",
+                             "BM_TaggedNextTag"})
       if (base == list) {
         const std::string count = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
         both("BM_TaggedPage_Sqlite/" + count + "/real_time");

@@ -280,7 +280,7 @@ class Driver {
   // the hand-off to the program's thread and back that every action costs.
   void nothing() { send(rt::Event{rt::EventKind::MouseUp, 0}); }
   // The sequence number an edit of the top window's control is based on.
-  uint64_t seq(const std::string& equate) { return top().controls.at(control(equate)).seq; }
+  uint64_t seq(const std::string& equate) { return presenter_.controlSeq(presenter_.latest(), control(equate)); }
   // The rows the list shows (none while the top window has no such list).
   int rows(const std::string& list = "?List") {
     const auto w = top();
@@ -680,6 +680,9 @@ inline void readPages(benchmark::State& state, Sqlite& q, const rt::Layout& layo
 inline void keysetPage(benchmark::State& state, const std::filesystem::path& folder, const rt::Layout& layout,
                        const rt::Key& key, int rows, const std::function<void(rt::Record&, int)>& at) {
   Sqlite q(folder, layout);
+  // As the file layer sets it: with SQLite's default the pages of a list's keys cycling
+  // through a few dozen values fall out of the cache and are read from the disk again.
+  sqlite3_exec(q.db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
   const std::string col = rt::schema::keyColumn(keyNumber(layout, key));
   q.prepare("SELECT " + rt::schema::rowColumns(layout) + " FROM records WHERE " + col + " >= ?1 ORDER BY " + col +
             ", id LIMIT ?2");
@@ -695,6 +698,7 @@ inline void taggedPage(benchmark::State& state, const std::filesystem::path& fol
                        const rt::Key& key, const std::vector<int64_t>& pointers, int rows,
                        const std::function<void(rt::Record&, int)>& at, bool probed = false) {
   Sqlite q(folder, layout);
+  sqlite3_exec(q.db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);  // as the file layer sets it
   sqlite3_exec(q.db, "CREATE TEMP TABLE s(ptr INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr);
   sqlite3_exec(q.db, "BEGIN", nullptr, nullptr, nullptr);
   for (const int64_t p : pointers)

@@ -64,6 +64,12 @@ struct DataFile::Impl {
     // the key, a page is found a few keys on, before the lookups of every pointer would end.
     std::vector<OrderSql> walks;
     int64_t fileRows = 0;    // the file's highest pointer at the filling: its size, near enough
+    // A set no larger than a page, read whole in one order while the file stood at
+    // `wholeMark`: reads in either direction from any point are served from it.
+    std::vector<ScanPoint::Row> whole;
+    int wholeOrder = 0;
+    ChangeMark wholeMark;
+    bool wholeRead = false;
   };
   std::map<int, SetOrders> setOrders;
   int keyColumn = 0;             // where a key order's key column is read
@@ -120,6 +126,11 @@ struct DataFile::Impl {
   // set is too sparse along the file for a walk to pay (or the scan reads no such set).
   int walkBudget(const ScanPoint& scan, size_t wanted) const;
   const OrderSql& walkOf(const ScanPoint& scan) const;
+  // The rows of a scan over a set no larger than the rows a read wants, from the set read
+  // whole once while `file` has not changed since: 1 rows served, 0 none that way, -1 an
+  // error, kNotServed where the set is read as any other scan.
+  static constexpr int kNotServed = -2;
+  int fromWholeSet(DataFile& file, ScanPoint& scan, int dir, const RowTest& test);
 
   // Records an SQLite failure as the thread's error; always false. Damage marks the file.
   bool fail(int rc);

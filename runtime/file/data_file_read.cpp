@@ -366,7 +366,9 @@ bool DataFile::read(ScanPoint& scan, int dir, const RowTest& test) {
           if (auto it = d.setOrders.find(scan.set); it != d.setOrders.end() && !it->second.probed)
             wanted = std::max(wanted, it->second.size);
       }
-      int got = d.fetch(scan, dir, wanted, test);
+      int got = Impl::kNotServed;
+      if (scan.set != 0) got = d.fromWholeSet(*this, scan, dir, test);
+      if (got == Impl::kNotServed) got = d.fetch(scan, dir, wanted, test);
       if (got < 0) return false;
       if (got == 0) {
         setError(kRecordNotAvailable);

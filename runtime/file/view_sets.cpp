@@ -69,6 +69,7 @@ bool DataFile::fillPointerSet(int set, const std::shared_ptr<const std::vector<i
     return true;
   }
   orders.kept = nullptr;
+  orders.wholeRead = false;
   orders.size = pointers->size();
   const bool probed = pointers->size() > kSetDrives;
   if (orders.orders.empty() || orders.probed != probed) {
@@ -114,6 +115,83 @@ bool DataFile::fillPointerSet(int set, const std::shared_ptr<const std::vector<i
   if (!inTransaction) orders.kept = pointers;
   clearError();
   return true;
+}
+
+namespace {
+
+// Where a row stands against a scan point in the point's order: below 0 before it, 0 at
+// it (a key value with no pointer covers every record of that key), above 0 after it.
+int against(const ScanPoint::Row& row, const ScanPoint& point) {
+  if (point.order >= 0) {
+    if (const int c = row.key.compare(point.key); c != 0) return c;
+    if (point.at == ScanPoint::At::Point && point.pointer <= 0) return 0;
+  }
+  return row.pointer < point.pointer ? -1 : row.pointer > point.pointer ? 1 : 0;
+}
+
+// Whether the rows at the point itself are read from it in `dir`: a read goes on past its
+// row; a key value alone is where reading forward starts and backward ends.
+bool takesItsOwn(const ScanPoint& point, int dir) {
+  if (point.at != ScanPoint::At::Point) return false;
+  return point.order < 0 || point.pointer > 0 || dir > 0;
+}
+
+}  // namespace
+
+int DataFile::Impl::fromWholeSet(DataFile& file, ScanPoint& scan, int dir, const RowTest& test) {
+  const auto it = setOrders.find(scan.set);
+  // A filter or a watched read wants what the file holds row by row; inside a transaction
+  // the rows are the transaction's.
+  if (it == setOrders.end() || test || watchNext || db.inTransaction()) return kNotServed;
+  SetOrders& set = it->second;
+  if (set.probed || set.size == 0) return kNotServed;
+  // Taken before the set is read: a change landing during the read moves it.
+  const ChangeMark now = file.changeMark();
+  if (!(set.wholeRead && set.wholeOrder == scan.order && now.others >= 0 && set.wholeMark == now)) {
+    // Read whole only where that is what the read wants anyway: a page that holds the set.
+    if (quickScan == 0 || set.size > quickScan) return kNotServed;
+    set.wholeRead = false;
+    ScanPoint all{ScanPoint::At::Start, scan.order, {}, 0};
+    all.set = scan.set;
+    all.ahead = std::move(set.whole);
+    const int got = fetch(all, +1, set.size + 1, {});
+    set.whole = std::move(all.ahead);
+    if (got < 0) return -1;
+    if (got == 0) set.whole.clear();
+    // Rows too large for one fetch: the set is read as any other scan.
+    else if (!all.aheadToEnd) return kNotServed;
+    set.wholeRead = now.others >= 0;
+    set.wholeOrder = scan.order;
+    set.wholeMark = now;
+  }
+  if (scan.locate) {
+    const auto row = std::find_if(set.whole.begin(), set.whole.end(),
+                                  [&](const ScanPoint::Row& r) { return r.pointer == scan.pointer; });
+    if (row != set.whole.end() && scan.order >= 0) {
+      scan.key = row->key;
+      scan.locate = false;
+    } else if (const int rc = locate(scan); rc != SQLITE_OK) {
+      fail(rc);
+      return -1;
+    }
+  }
+  const bool all = scan.at == ScanPoint::At::Start;
+  const bool own = takesItsOwn(scan, dir);
+  size_t n = 0;
+  const auto give = [&](const ScanPoint::Row& row) {
+    const int c = all ? 1 : against(row, scan) * dir;
+    if (c < 0 || (c == 0 && !own)) return;
+    if (n == scan.ahead.size()) scan.ahead.emplace_back();
+    scan.ahead[n++] = row;
+  };
+  if (dir > 0) std::for_each(set.whole.begin(), set.whole.end(), give);
+  else std::for_each(set.whole.rbegin(), set.whole.rend(), give);
+  scan.ahead.resize(n);
+  scan.aheadNext = 0;
+  scan.aheadDir = dir;
+  scan.aheadEpoch = epoch;
+  scan.aheadToEnd = n > 0;
+  return n == 0 ? 0 : 1;
 }
 
 std::vector<int32_t> DataFile::leftOutBy(const Key& key) {

@@ -483,6 +483,14 @@ std::shared_ptr<const WindowDef> HeadlessPresenter::definition(WindowId id) cons
   return it == windows_.end() ? nullptr : it->second.def;
 }
 
+uint64_t HeadlessPresenter::controlSeq(WindowId id, int control) const {
+  std::lock_guard lock(m_);
+  auto it = windows_.find(id);
+  if (it == windows_.end()) return 0;
+  auto c = it->second.controls.find(control);
+  return c == it->second.controls.end() ? 0 : c->second.seq;
+}
+
 WindowId HeadlessPresenter::active() const {
   std::lock_guard lock(m_);
   return active_;

@@ -72,6 +72,9 @@ class HeadlessPresenter : public Presenter {
   // driver needs to address a control without copying the window's state.
   WindowId latest() const;
   std::shared_ptr<const WindowDef> definition(WindowId id) const;
+  // The sequence number of a control's state as the program last set it (0 none): what
+  // an edit the driver sends is based on.
+  uint64_t controlSeq(WindowId id, int control) const;
   std::optional<ShownWindow> windowTitled(const std::string& title) const;
   // The window the user is working in: the latest opened that is not blocked, unless
   // the user chose another with activate().

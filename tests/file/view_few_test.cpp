@@ -10,6 +10,8 @@
 #include <set>
 #include <vector>
 
+#include "runtime/file/key_codec.h"
+#include "runtime/file/position.h"
 #include "runtime/file/transaction.h"
 #include "runtime/file/view.h"
 #include "tests/file/file_fixture.h"
@@ -217,12 +219,14 @@ TEST_F(FewOfMany, ASetDenseAlongTheKeyIsWalkedAndTheSameRecordsAreRead) {
       EXPECT_EQ(rt::readStatementsOn(PEOPLE.label) - asked, c.firstRead[quick ? 1 : 0]);
 
       expectMembersOf(walks(narrowed), everything, members);
-      // Each way through the whole set: its members read once each, nothing walked past.
+      // Each way through the whole set: its members read once each, nothing walked past;
+      // a set that fits in a page read ahead was read whole by the walks, and is not read again.
+      const bool servedWhole = quick && members.size() <= 32;
       for (int dir : {+1, -1}) {
         const int64_t before = rt::rowsReadFrom(PEOPLE.label);
         narrowed.setToStart();
         EXPECT_EQ(drain(narrowed, dir).size(), members.size());
-        EXPECT_EQ(rt::rowsReadFrom(PEOPLE.label) - before, static_cast<int64_t>(members.size()));
+        EXPECT_EQ(rt::rowsReadFrom(PEOPLE.label) - before, servedWhole ? 0 : static_cast<int64_t>(members.size()));
       }
     }
   }
@@ -235,7 +239,10 @@ TEST_F(FewOfMany, RowsReadAheadThatRanOutTellTheEndOnce) {
   f.send("QUICKSCAN=on");
   rt::View v(f);
   v.setKey(PEO_KEYNUMBER);
-  v.restrictTo(std::make_shared<Pointers>(Pointers{196, 197, 198, 199, 200, 201}));
+  // More pointers than a page read ahead holds (a set that fits is read whole, below).
+  Pointers set{196, 197, 198, 199, 200, 201};
+  for (int32_t p = 1000; p < 1040; ++p) set.push_back(p);
+  v.restrictTo(std::make_shared<Pointers>(set));
   ASSERT_TRUE(v.open());
   f.rec.clear();
   f.rec.setInt(PEO_NUMBER, 196);
@@ -251,6 +258,100 @@ TEST_F(FewOfMany, RowsReadAheadThatRanOutTellTheEndOnce) {
   ASSERT_EQ(other.pointer(), 201);
   EXPECT_EQ(drain(v, +1), (Pointers{201}));
   EXPECT_EQ(rt::readStatementsOn(PEOPLE.label) - asked, 3);
+}
+
+// A set that fits in the rows a read wants ahead is read whole once: from then on every
+// read over it, either way and from any point (a record and its pointer, key values alone,
+// a position, a row read), is served without asking the file, and gives what reading the
+// file row by row gives. A change to the file, by another connection or through this
+// instance, has the set read again.
+TEST_F(FewOfMany, ASetThatFitsInAPageIsReadOnceUntilTheFileChanges) {
+  f.send("QUICKSCAN=on");
+  // Members and pointers of no record; names repeat, so that equal keys are told apart
+  // by their pointers.
+  auto set = std::make_shared<Pointers>(Pointers{3, 17, 18, 40, 41, 77, 120, 150, 151, 199, 205});
+  const std::set<int32_t> members(set->begin(), set->end());
+  // The members' images, taken before counting: a read of them would count.
+  std::vector<std::pair<int32_t, std::vector<unsigned char>>> images;
+  for (int32_t p : {3, 41, 77, 150, 199}) {
+    ASSERT_TRUE(f.getByPointer(p));
+    images.emplace_back(p, std::vector<unsigned char>(f.rec.bytes(), f.rec.bytes() + f.rec.size()));
+  }
+  for (const rt::Key* key : {&PEO_KEYNAME, &PEO_KEYCITY, &PEO_KEYCODE, static_cast<const rt::Key*>(nullptr)}) {
+    SCOPED_TRACE(key ? key->label : "file order");
+    const auto open = [&](rt::View& v, bool restricted) {
+      if (key) v.setKey(*key);
+      else v.setFileOrder();
+      if (restricted) v.restrictTo(set);
+      ASSERT_TRUE(v.open());
+    };
+    // Each way from the start, and from each image: at its record, at its key values
+    // alone, and at its record's position.
+    const auto ways = [&](rt::View& v) {
+      std::vector<Pointers> out;
+      for (int dir : {+1, -1}) {
+        v.setToStart();
+        out.push_back(drain(v, dir));
+      }
+      for (const auto& [pointer, image] : images)
+        for (int how = 0; how < 3; ++how)
+          for (int dir : {+1, -1}) {
+            std::copy(image.begin(), image.end(), f.rec.bytes());
+            if (how == 2) {
+              rt::pos::Position at;
+              at.pointer = pointer;
+              if (key) {
+                at.order = f.keyNumber(*key);
+                at.key = rt::keys::encode(*key, f.rec.bytes());
+              }
+              EXPECT_TRUE(v.reset(rt::pos::format(at)));
+            } else {
+              v.setToKeyValues(how == 0 ? pointer : 0);
+            }
+            out.push_back(drain(v, dir));
+          }
+      return out;
+    };
+    rt::View rowByRow(f), narrowed(f);
+    open(rowByRow, false);
+    open(narrowed, true);
+    const std::vector<Pointers> everything = ways(rowByRow);
+    const int64_t asked = rt::readStatementsOn(PEOPLE.label);
+    const std::vector<Pointers> got = ways(narrowed);
+    EXPECT_EQ(rt::readStatementsOn(PEOPLE.label) - asked, 1);
+    ASSERT_EQ(got.size(), everything.size());
+    for (size_t w = 0; w < got.size(); ++w) {
+      Pointers want;
+      for (int32_t p : everything[w])
+        if (members.count(p)) want.push_back(p);
+      EXPECT_EQ(got[w], want) << "way " << w;
+    }
+
+    // Another station renames a member, then this instance renames it again: each time
+    // the set is read again and the member stands where the file has it now.
+    const auto renamed = [&](rt::DataFile& by, const char* name, int dir) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(by.getByPointer(77));
+      by.rec.setString(PEO_NAME, name);
+      ASSERT_TRUE(by.put());
+      const int64_t before = rt::readStatementsOn(PEOPLE.label);
+      narrowed.setToStart();
+      const Pointers now = drain(narrowed, dir);
+      EXPECT_GE(rt::readStatementsOn(PEOPLE.label) - before, 1);
+      if (key == &PEO_KEYNAME) {
+        EXPECT_EQ(now.front(), 77);
+      }
+      rowByRow.setToStart();
+      Pointers want;
+      for (int32_t p : drain(rowByRow, dir))
+        if (members.count(p)) want.push_back(p);
+      EXPECT_EQ(now, want);
+    };
+    rt::DataFile other(PEOPLE);
+    ASSERT_TRUE(other.open());
+    renamed(other, "aaa first", +1);
+    renamed(f, "zzz last", -1);
+  }
 }
 
 // A set is kept with the file between openings of its view while it is the same set; one
