@@ -153,7 +153,7 @@ void Browse::beforeRefresh() {
       }
     } else if (changed) {
       // The highlighted record stays highlighted, now in the new order.
-      if (had) resetAtRecord();
+      if (had) resetAtRecord(true);
       else resetAtKeyValues();
     } else {
       // Same order: the rows are read again, so a list that regains the focus shows what
@@ -172,7 +172,7 @@ void Browse::beforeRefresh() {
 // the record itself, not at its key's first record, keeps the same one of records with
 // equal keys highlighted.
 void Browse::rebuild(bool reread) {
-  if (setup_.rebuildAtHighlighted && reread) resetAtRecord();
+  if (setup_.rebuildAtHighlighted && reread) resetAtRecord(true);
   else refillKeepingPage();
 }
 

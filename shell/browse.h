@@ -160,9 +160,10 @@ class Browse : public Procedure {
   // Reads the highlighted record again, watched for other stations' changes, into the
   // buffer; false when the list is empty or the record is gone.
   bool rereadHighlighted();
-  // Positions the list: at the key values in the buffer, or at the record in the buffer.
+  // Positions the list: at the key values in the buffer, or at the record in the buffer
+  // (`justRead`: as just read from the file).
   void resetAtKeyValues();
-  void resetAtRecord();
+  void resetAtRecord(bool justRead = false);
   // Reads the rows of the page again where they stand.
   void refillKeepingPage();
   // Reads every record the list can show, in no particular order, and calls `each` with

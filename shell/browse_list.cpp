@@ -209,10 +209,17 @@ void Browse::resetAtKeyValues() {
   reset();
 }
 
-void Browse::resetAtRecord() {
+// `justRead`: the record was read again from the file just now, so its key is the one in
+// the buffer and the page is read from there at once. Otherwise the buffer may differ from
+// what is stored, and the read looks up where the record stands now.
+void Browse::resetAtRecord(bool justRead) {
   setUpView();
-  const SortOrder& o = order();
-  view_.reset(o.key ? file().position(*o.key) : file().position());
+  if (justRead) {
+    view_.setToKeyValues(file().pointer());
+  } else {
+    const SortOrder& o = order();
+    view_.reset(o.key ? file().position(*o.key) : file().position());
+  }
   reset();
 }
 

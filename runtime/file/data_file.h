@@ -56,6 +56,9 @@ struct ScanPoint {
     std::string resume;
   };
   std::vector<Row> ahead;
+  // The storage of rows a fetch read fewer of than the one before: a list that jumps far
+  // and back reads into it instead of allocating again.
+  std::vector<Row> spare;
   size_t aheadNext = 0;
   size_t batch = 0;  // rows the last fetch wanted
   int aheadDir = 0;
@@ -68,6 +71,7 @@ struct ScanPoint {
   // kept for the next fetch, so that a list moved again and again allocates nothing per row.
   void restart(ScanPoint point) {
     point.ahead = std::move(ahead);
+    point.spare = std::move(spare);
     point.aheadNext = 0;
     point.aheadDir = 0;
     *this = std::move(point);

@@ -267,7 +267,14 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
       int rc = SQLITE_DONE;
       const size_t stepRows = rows;
       while (!seek && !full() && (rc = s.step()) == SQLITE_ROW) {
-        if (rows == scan.ahead.size()) scan.ahead.emplace_back();
+        if (rows == scan.ahead.size()) {
+          if (scan.spare.empty()) {
+            scan.ahead.emplace_back();
+          } else {
+            scan.ahead.push_back(std::move(scan.spare.back()));
+            scan.spare.pop_back();
+          }
+        }
         ScanPoint::Row& row = scan.ahead[rows++];
         row.pointer = s.columnInt(schema::kColId);
         row.version = s.columnInt(schema::kColVer);
@@ -328,7 +335,10 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
       }
     }
   }
-  scan.ahead.resize(rows);
+  while (scan.ahead.size() > rows) {
+    scan.spare.push_back(std::move(scan.ahead.back()));
+    scan.ahead.pop_back();
+  }
   // Over a view's set, where each statement looks up the whole set however few rows it
   // finds, the end is taken as found. Other scans ask at the end, for what came meanwhile.
   scan.aheadToEnd = scan.set != 0 && rows > 0 && !full();

@@ -31,7 +31,6 @@ void View::setFileOrder() {
 
 void View::setFilter(std::string_view expression) {
   filterText_ = std::string(trim(expression));
-  filter_.reset();
 }
 
 void View::setRecordFilter(std::function<bool(const Record&)> accept) {
@@ -71,12 +70,18 @@ bool View::open() {
     setError(kFileNotOpen);
     return false;
   }
-  filter_.reset();
-  if (!filterText_.empty()) {
-    filter_ = Expression::parse(filterText_);
-    if (!filter_) {
-      setError(kInvalidFilter);
-      return false;
+  // A list opens its view again at every fetch with the same filter: it is parsed once
+  // for as long as its text stands.
+  if (!filter_ || parsedText_ != filterText_) {
+    filter_.reset();
+    parsedText_.clear();
+    if (!filterText_.empty()) {
+      filter_ = Expression::parse(filterText_);
+      if (!filter_) {
+        setError(kInvalidFilter);
+        return false;
+      }
+      parsedText_ = filterText_;
     }
   }
   skip_ = skippable();
@@ -107,7 +112,6 @@ bool View::open() {
 
 void View::close() {
   open_ = false;
-  filter_.reset();
   test_ = nullptr;
 }
 

@@ -85,6 +85,7 @@ class View {
   int id_;
   int order_ = -1;
   std::string filterText_;
+  std::string parsedText_;  // the text filter_ was parsed from
   std::unique_ptr<Expression> filter_;
   std::function<bool(const Record&)> recordFilter_;
   Expression::Resolver resolver_;

@@ -142,6 +142,18 @@ std::string HeadlessPresenter::Pending::describe() const {
   return "";
 }
 
+const ControlDefs::Map& ControlDefs::map() const {
+  static const Map none;
+  return map_ ? *map_ : none;
+}
+
+ControlDefs::Map& ControlDefs::edit() {
+  // Every map is made writable (here or in defsFor); a map no one else holds is written
+  // in place, any other copied first.
+  if (!map_ || map_.use_count() > 1) map_ = std::make_shared<Map>(map());
+  return const_cast<Map&>(*map_);
+}
+
 HeadlessPresenter::HeadlessPresenter(std::ostream& transcript) : out_(transcript) {}
 
 void HeadlessPresenter::line(const std::string& text) { out_ << text << '\n'; }
@@ -185,10 +197,8 @@ void HeadlessPresenter::openWindow(const WindowOpening& w) {
   s.def = w.def;
   s.props = w.props;
   s.order = nextOrder_++;
-  for (const auto& c : w.controls) {
-    s.controls[c.number] = c;
-    if (w.def && c.number <= w.def->count()) s.defs[c.number] = w.def->control(c.number);
-  }
+  for (const auto& c : w.controls) s.controls[c.number] = c;
+  s.defs = defsFor(w);
   line("open " + name(s) + " thread " + std::to_string(w.thread));
   for (const auto& [n, c] : s.controls)
     if (showsText(c.kind) && !c.hidden && !c.text.empty())
@@ -198,13 +208,38 @@ void HeadlessPresenter::openWindow(const WindowOpening& w) {
   if (!s.props.blocked) active_ = w.id;  // a new window takes the activation
 }
 
+// Every defined control the window opened with; shared with the windows opened from the
+// same definition with all its controls.
+ControlDefs HeadlessPresenter::defsFor(const WindowOpening& w) {
+  if (!w.def) return {};
+  const int count = w.def->count();
+  const auto defined = std::count_if(w.controls.begin(), w.controls.end(),
+                                     [count](const ControlProps& c) { return c.number <= count; });
+  if (defined != count) {  // some destroyed before it opened
+    ControlDefs own;
+    for (const auto& c : w.controls)
+      if (c.number <= count) own.edit()[c.number] = w.def->control(c.number);
+    return own;
+  }
+  SharedDefs& shared = sharedDefs_[w.def.get()];
+  if (!shared.map || shared.def.lock() != w.def) {
+    auto map = std::make_shared<ControlDefs::Map>();
+    for (int n = 1; n <= count; ++n) map->emplace(n, w.def->control(n));
+    shared = {w.def, std::move(map)};
+  }
+  return ControlDefs(shared.map);
+}
+
 void HeadlessPresenter::closeWindow(WindowId id) {
   std::lock_guard lock(m_);
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
   line("close " + name(it->second));
-  sawWindow(it->second);  // what it showed last stays among the texts shown
+  // What it showed last stays among the texts shown: the window is kept as it was, and
+  // its texts gathered only when asked for.
   const WindowId below = it->second.below;
+  closed_.push_back(std::move(it->second));
+  if (closed_.size() > kClosedKept) foldClosed();
   windows_.erase(it);
   if (focused_ == id) focused_ = 0;
   // The caller's window takes the activation back from the modal window over it.
@@ -272,7 +307,7 @@ void HeadlessPresenter::createControl(WindowId id, const ControlDef& def, const 
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
   it->second.controls[props.number] = props;
-  it->second.defs[props.number] = def;
+  it->second.defs.edit()[props.number] = def;
   line("create #" + std::to_string(id) + "." + std::to_string(props.number) + " " + kindName(def.kind));
 }
 
@@ -284,7 +319,7 @@ void HeadlessPresenter::destroyControl(WindowId id, int number) {
   if (c != it->second.controls.end() && !c->second.hidden && !c->second.text.empty())
     shown_.insert(shownText(it->second.props, c->second));
   it->second.controls.erase(number);
-  it->second.defs.erase(number);
+  if (it->second.defs.count(number)) it->second.defs.edit().erase(number);
   it->second.lists.erase(number);
   line("destroy #" + std::to_string(id) + "." + std::to_string(number));
 }
@@ -564,11 +599,17 @@ void HeadlessPresenter::sawWindow(const ShownWindow& w) {
   screenTexts(w, [this](const std::string& t) { shown_.insert(t); });
 }
 
+void HeadlessPresenter::foldClosed() {
+  for (const auto& w : closed_) sawWindow(w);
+  closed_.clear();
+}
+
 std::vector<std::string> HeadlessPresenter::shownTexts() const {
   std::lock_guard lock(m_);
   std::unordered_set<std::string> kept = shown_;
   for (const auto& rows : replaced_)
     for (const auto& row : rows) kept.insert(row.cells.begin(), row.cells.end());
+  for (const auto& w : closed_) screenTexts(w, [&kept](const std::string& t) { kept.insert(t); });
   std::vector<std::string> out(kept.begin(), kept.end());
   for (const auto& [id, w] : windows_) screenTexts(w, [&out](const std::string& t) { out.push_back(t); });
   for (const auto& p : pending_)
@@ -583,6 +624,7 @@ std::vector<std::string> HeadlessPresenter::shownTexts() const {
 void HeadlessPresenter::forgetShown() {
   std::lock_guard lock(m_);
   shown_.clear();
+  closed_.clear();
   spareReplaced();
 }
 

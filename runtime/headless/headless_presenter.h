@@ -15,6 +15,26 @@
 
 namespace rt {
 
+// The definitions of a window's controls. Windows opened from one definition share one
+// copy, made when the first of them opened; a control made or destroyed at run time gives
+// its window a copy of its own.
+class ControlDefs {
+ public:
+  using Map = std::map<int, ControlDef>;
+  ControlDefs() = default;
+  explicit ControlDefs(std::shared_ptr<const Map> shared) : map_(std::move(shared)) {}
+  const ControlDef& at(int n) const { return map().at(n); }
+  size_t count(int n) const { return map().count(n); }
+  size_t size() const { return map().size(); }
+  Map::const_iterator begin() const { return map().begin(); }
+  Map::const_iterator end() const { return map().end(); }
+  Map& edit();  // the window's own copy
+
+ private:
+  const Map& map() const;
+  std::shared_ptr<const Map> map_;
+};
+
 class HeadlessPresenter : public Presenter {
  public:
   struct ShownWindow {
@@ -24,7 +44,7 @@ class HeadlessPresenter : public Presenter {
     std::shared_ptr<const WindowDef> def;
     WindowProps props;
     std::map<int, ControlProps> controls;
-    std::map<int, ControlDef> defs;  // the definition of every control, made at run time too
+    ControlDefs defs;  // the definition of every control, made at run time too
     std::map<int, ListContents> lists;
     int focus = 0;
     long order = 0;  // opening order
@@ -111,6 +131,8 @@ class HeadlessPresenter : public Presenter {
   void foldReplaced();                           // with the mutex held: them into shown_
   void spareReplaced();                          // with the mutex held: them into spare_
   std::string name(const ShownWindow& w) const;
+  ControlDefs defsFor(const WindowOpening& w);  // with the mutex held
+  void foldClosed();                            // with the mutex held: closed_ into shown_
 
   mutable std::mutex m_;
   std::ostream& out_;
@@ -131,6 +153,15 @@ class HeadlessPresenter : public Presenter {
   std::vector<std::vector<ListRow>> spare_;  // storage of rows forgotten, for rows to come
   static constexpr size_t kSparePages = 4;
   std::optional<int> exit_;
+  // Windows closed since forgetShown(): their texts are gathered only when asked for.
+  std::vector<ShownWindow> closed_;
+  static constexpr size_t kClosedKept = 16;
+  // The control definitions of each window definition, shared by its windows.
+  struct SharedDefs {
+    std::weak_ptr<const WindowDef> def;
+    std::shared_ptr<const ControlDefs::Map> map;
+  };
+  std::map<const WindowDef*, SharedDefs> sharedDefs_;
 };
 
 // A text for the transcript: quoted, with control characters escaped.

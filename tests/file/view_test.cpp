@@ -97,6 +97,77 @@ TEST_P(ViewTest, OpenFailsCleanlyOnABadFilterOrAClosedFile) {
   EXPECT_EQ(rt::errorCode(), rt::kFileNotOpen);
 }
 
+// A view opened again keeps its filter for as long as its text stands; a new text, a
+// bad one and a blank one each take at the next open.
+TEST_P(ViewTest, AFilterStandsAcrossOpeningsUntilItsTextChanges) {
+  struct Step {
+    const char* filter;
+    bool opens;
+    Names forward;
+  };
+  const Step steps[] = {
+      {"(Peo:City = 'Rome')", true, {"Ann", "Cid", "Eve"}},
+      {"(Peo:City = 'Rome')", true, {"Ann", "Cid", "Eve"}},
+      {"(Peo:City = 'Oslo')", true, {"bob", "Dee"}},
+      {"(Peo:City = ", false, {}},
+      {"(Peo:City = 'Oslo')", true, {"bob", "Dee"}},
+      {"", true, {"Ann", "bob", "Cid", "Dee", "Eve", "fay"}},
+      {"(Peo:City = 'Lima')", true, {"fay"}},
+  };
+  v.setKey(PEO_KEYNAME);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.filter);
+    v.close();
+    v.setFilter(step.filter);
+    ASSERT_EQ(v.open(), step.opens);
+    if (step.opens) EXPECT_EQ(forward(), step.forward);
+    else EXPECT_EQ(rt::errorCode(), rt::kInvalidFilter);
+  }
+}
+
+// Rows read ahead go into the storage of rows read before, more or fewer of them at each
+// jump: every row read holds its own record and memo, whatever the storage held.
+TEST_P(ViewTest, ReadsAtEveryJumpHoldTheirOwnRecordsAndMemos) {
+  f.setKey(PEO_KEYNAME);
+  while (f.next()) {
+    f.watch();
+    const std::string name = nameOf(f.rec);
+    f.rec.setMemo(PEO_NOTES, name == "Cid" || name == "fay" ? "" : "About " + name);
+    ASSERT_TRUE(f.put());
+  }
+  struct Jump {
+    size_t ahead;  // rows the first fetch reads
+    const char* from;
+    int dir;
+    Names names;
+  };
+  const Jump jumps[] = {
+      {6, "", +1, {"Ann", "bob", "Cid", "Dee", "Eve", "fay"}},
+      {2, "Dee", +1, {"Dee", "Eve", "fay"}},
+      {6, "Eve", -1, {"Dee", "Cid", "bob", "Ann"}},  // backward: before the key
+      {1, "bob", +1, {"bob", "Cid", "Dee", "Eve", "fay"}},
+      {3, "fay", -1, {"Eve", "Dee", "Cid", "bob", "Ann"}},
+      {6, "Cid", +1, {"Cid", "Dee", "Eve", "fay"}},
+  };
+  v.setKey(PEO_KEYNAME);
+  v.setFilter("(Peo:Number <> 0)");
+  ASSERT_TRUE(v.open());
+  for (const Jump& j : jumps) {
+    SCOPED_TRACE(j.from);
+    if (GetParam()) f.readAhead(j.ahead);
+    f.rec.clear();
+    f.rec.setString(PEO_NAME, j.from);
+    v.setToKeyValues();
+    Names names;
+    while (j.dir > 0 ? v.next() : v.previous()) {
+      const std::string name = nameOf(f.rec);
+      names.push_back(name);
+      EXPECT_EQ(f.rec.memo(PEO_NOTES), name == "Cid" || name == "fay" ? "" : "About " + name) << name;
+    }
+    EXPECT_EQ(names, j.names);
+  }
+}
+
 TEST_P(ViewTest, PositionsResetAndRegetThroughTheView) {
   v.setKey(PEO_KEYCITY);  // city, then number descending
   v.setFilter("(Peo:Code = 5)");

@@ -433,6 +433,9 @@ TEST_F(Browse, AMoveReadsTheRowsOfItsPageAndNoMore) {
       {"key PgDn on ?List", 5, 2},
       {"drag ?List to 60", 5, 1},
       {"key z on ?List", 5, 2},
+      // The highlighted record read again, the page from it in the new order, the stops'
+      // first and last records.
+      {"choose tab \"Last Name\"", 6, 7},
   };
   std::string scenario;
   for (const Step& s : steps) scenario += std::string(s.line) + "\n";

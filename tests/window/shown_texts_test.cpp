@@ -125,6 +125,86 @@ TEST_F(ShownTexts, ListHoldsTheRowsSentWhateverStorageTheyReuse) {
   }
 }
 
+// Windows opened and closed between two actions each keep their texts until the next
+// action, however many closed; then they are gone, and a long run keeps none of them.
+TEST_F(ShownTexts, WindowsClosedBetweenTwoActionsKeepTheirTextsUntilTheNext) {
+  const auto dialog = [this](int n) {
+    rt::WindowOpening w;
+    w.id = 100 + n;
+    w.props.title = "Dialog " + std::to_string(n);
+    rt::ControlProps text = prompt;
+    text.text = "Text " + std::to_string(n);
+    w.controls = {text};
+    p.openWindow(w);
+    p.setList(w.id, 2, page(1000 * n, 1));
+    p.closeWindow(w.id);
+  };
+  for (int round = 0; round < 50; ++round) {
+    p.forgetShown();
+    const int closed = round % 2 ? 40 : 3;  // more and fewer than are kept unfolded
+    for (int n = 0; n < closed; ++n) dialog(n);
+    if (round > 1) continue;
+    const auto shown = p.shownTexts();
+    for (int n = 0; n < closed; ++n)
+      for (const std::string t : {"Dialog ", "Text ", "Name "})
+        EXPECT_TRUE(has(shown, t + std::to_string(t == "Name " ? 1000 * n : n))) << t << n << " of " << closed;
+  }
+  p.forgetShown();
+  const auto after = p.shownTexts();
+  EXPECT_FALSE(has(after, "Dialog 0"));
+  EXPECT_LE(after.size(), 3u + 40u);  // what the list's window shows
+}
+
+// Windows of one definition share its control definitions; a control made or destroyed
+// in one window changes that window's alone, and a control destroyed before its window
+// opened is not among its definitions.
+TEST(HeadlessPresenterDefinitions, AControlMadeOrDestroyedChangesItsWindowAlone) {
+  auto def = std::make_shared<rt::WindowDef>();
+  for (int n = 1; n <= 3; ++n) {
+    rt::ControlDef c;
+    c.kind = rt::ControlKind::Button;
+    c.text = "Button " + std::to_string(n);
+    def->controls.push_back(c);
+  }
+  std::ostringstream out;
+  rt::HeadlessPresenter p(out);
+  const auto open = [&](rt::WindowId id, std::vector<int> numbers) {
+    rt::WindowOpening w;
+    w.id = id;
+    w.def = def;
+    for (int n : numbers) {
+      rt::ControlProps c;
+      c.number = n;
+      c.kind = rt::ControlKind::Button;
+      w.controls.push_back(c);
+    }
+    p.openWindow(w);
+  };
+  open(1, {1, 2, 3});
+  open(2, {1, 2, 3});
+  open(3, {1, 3});
+  rt::ControlDef made;
+  made.kind = rt::ControlKind::Prompt;
+  made.text = "Made";
+  rt::ControlProps madeProps;
+  madeProps.number = 4;
+  p.createControl(1, made, madeProps);
+  p.destroyControl(2, 1);
+
+  const auto texts = [&](rt::WindowId id) {
+    std::vector<std::string> t;
+    const auto w = p.window(id);
+    for (const auto& [n, d] : w->defs) t.push_back(std::to_string(n) + " " + d.text);
+    return t;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(texts(1), (V{"1 Button 1", "2 Button 2", "3 Button 3", "4 Made"}));
+  EXPECT_EQ(texts(2), (V{"2 Button 2", "3 Button 3"}));
+  EXPECT_EQ(texts(3), (V{"1 Button 1", "3 Button 3"}));
+  open(4, {1, 2, 3});
+  EXPECT_EQ(texts(4), (V{"1 Button 1", "2 Button 2", "3 Button 3"}));
+}
+
 // Without a transcript to write, the presenter still keeps the state a driver reads.
 TEST(HeadlessPresenterQuiet, KeepsTheStateWithoutATranscript) {
   std::ostream nowhere(nullptr);
