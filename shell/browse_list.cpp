@@ -137,7 +137,7 @@ void Browse::makeRow(Row& row, bool isTagged) {
       continue;
     }
     if (c.text) text = picture ? rt::formatValue(*picture, c.text(f.rec)) : c.text(f.rec);
-    else if (c.field) text = rt::format(*picture, f.rec, *c.field);
+    else if (c.field) rt::formatInto(text, *picture, f.rec, *c.field);
     else text.clear();
     if (c.icon) icon = c.icon(f.rec);
   }

@@ -137,6 +137,8 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
 }
 
 std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
+  // Units of one size compare as they stand: a list compares a day or a count per row.
+  if (a.scale_ == b.scale_) return a.units_ <=> b.units_;
   const int sa = a.isNegative() ? -1 : (a.isZero() ? 0 : 1);
   const int sb = b.isNegative() ? -1 : (b.isZero() ? 0 : 1);
   if (sa != sb) return sa <=> sb;

@@ -161,6 +161,11 @@ TEST(DecimalCompare, AcrossScalesAndSigns) {
   EXPECT_LT(d("-1"), d("0.5"));
   EXPECT_LT(d("0.999"), d("1"));
   EXPECT_GT(d("100"), d("99.999999999999999"));
+  // Of one scale, compared by their units: signs and values beyond 64 bits.
+  EXPECT_LT(d("-2.25"), d("-2.24"));
+  EXPECT_LT(d("-7"), d("3"));
+  EXPECT_GT(d("1234567890123456789012345678901"), d("1234567890123456789012345678900"));
+  EXPECT_LT(d("-1234567890123456789012345678901"), d("-1234567890123456789012345678900"));
 }
 
 TEST(DecimalFit, DigitsAndPlacesAfterRounding) {
