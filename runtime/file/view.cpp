@@ -30,7 +30,9 @@ void View::setFileOrder() {
 }
 
 void View::setFilter(std::string_view expression) {
-  filterText_ = std::string(trim(expression));
+  const std::string_view text = trim(expression);
+  if (text == filterText_) return;  // parsed already, when it was opened with it
+  filterText_ = std::string(text);
   filter_.reset();
 }
 
@@ -71,13 +73,12 @@ bool View::open() {
     setError(kFileNotOpen);
     return false;
   }
-  filter_.reset();
-  if (!filterText_.empty()) {
-    filter_ = Expression::parse(filterText_);
-    if (!filter_) {
-      setError(kInvalidFilter);
-      return false;
-    }
+  // A list opens its view again at every locate, with the filter it was parsed from.
+  if (filterText_.empty()) filter_.reset();
+  else if (!filter_) filter_ = Expression::parse(filterText_);
+  if (!filterText_.empty() && !filter_) {
+    setError(kInvalidFilter);
+    return false;
   }
   skip_ = skippable();
   test_ = nullptr;
@@ -107,7 +108,6 @@ bool View::open() {
 
 void View::close() {
   open_ = false;
-  filter_.reset();
   test_ = nullptr;
 }
 
