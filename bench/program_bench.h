@@ -788,8 +788,9 @@ class KeysetPages {
     // From the last key on, its own row and those before it of the same key skipped (an
     // OR over key and pointer would make SQLite walk the index the slow way).
     after_ = prepare(cols + " WHERE " + k + " >= ?1 ORDER BY " + k + ", id");
-    last_ = prepare(cols + " ORDER BY " + k + " DESC, id DESC LIMIT 1");
-    lastPage_ = prepare(cols + " ORDER BY " + k + " DESC, id DESC LIMIT ?1");
+    // An optional key's index holds only the records that have the key.
+    last_ = prepare(cols + " WHERE " + k + " IS NOT NULL ORDER BY " + k + " DESC, id DESC LIMIT 1");
+    lastPage_ = prepare(cols + " WHERE " + k + " IS NOT NULL ORDER BY " + k + " DESC, id DESC LIMIT ?1");
     sqlite3_bind_int(lastPage_, 1, rows_);
     keyColumn_ = sqlite3_column_count(from_) - 1;
   }
