@@ -15,18 +15,17 @@ namespace {
 std::string layOut(const Picture& pic, std::string_view source, size_t digits, char pad) {
   const size_t positions = static_cast<size_t>(pic.digitPositions());
   if (digits > positions) return std::string(static_cast<size_t>(pic.width()), '#');
-  std::string out;
-  out.reserve(pic.pattern().size());
+  std::string out = pic.pattern();
+  const size_t padded = positions - digits;
   size_t position = 0;
   auto next = source.begin();
-  for (char c : pic.pattern()) {
-    if (c != '#') {
-      out += c;
-    } else if (position++ < positions - digits) {
-      out += pad;
+  for (char& c : out) {
+    if (c != '#') continue;
+    if (position++ < padded) {
+      c = pad;
     } else {
       while (!isAsciiDigit(*next)) ++next;
-      out += *next++;
+      c = *next++;
     }
   }
   return out;
