@@ -234,10 +234,13 @@ class Driver {
     send(e);
   }
   // Types `text` into the entry and accepts it.
-  void type(const std::string& equate, const std::string& text) {
+  void type(const std::string& equate, const std::string& text) { type(equate, text, seq(equate)); }
+  // The same with the edit's sequence number looked up beforehand (seq()), so that a timed
+  // edit does not time the driver's copy of the window it looks it up in.
+  void type(const std::string& equate, const std::string& text, uint64_t seq) {
     rt::Event e{rt::EventKind::Edit, control(equate)};
     e.text = text;
-    e.seq = seq(equate);
+    e.seq = seq;
     send(e);
   }
   void drag(int to, const std::string& list = "?List") {
