@@ -458,7 +458,12 @@ void BM_LevelsPageDown(benchmark::State& state) {
   bench().onList(state, "?Levels", [](int) { bench().key(rt::key::PgDn); }, {.before = home});
 }
 void BM_LevelsEnterLevel(benchmark::State& state) {
-  bench().onList(state, "?Levels", [](int) { bench().type("?LevelEntry", "5"); }, {.before = home});
+  uint64_t seq = 0;
+  bench().onList(state, "?Levels", [&](int) { bench().type("?LevelEntry", "5", seq); },
+                 {.before = [&](int n) {
+                   home(n);
+                   seq = bench().seq("?LevelEntry");
+                 }});
 }
 void BM_LevelsTyping(benchmark::State& state) {
   bench().onList(state, "?Levels", [](int) { bench().key('7'); }, {.before = home});

@@ -6,7 +6,8 @@
 // opening it, PgDn, PgUp on the first page, Home, End, a step-locator keystroke and the
 // refresh when the contact window closes. Beside them BM_ListPage_Sqlite: the bare keyset
 // query for one page from the first key the list's filter lets through, and beside the
-// opening BM_ListOpen_Sqlite: the same with the file opened for it.
+// opening BM_ListOpen_Sqlite: the same with the file opened for it; beside the follow-ups'
+// keystroke BM_ListStepPage_Sqlite: the page from the typed letter, none, then the last.
 // BM_EventRoundTrip: an event the list ignores, the hand-off to the program's thread and
 // back that every list operation costs; each list operation's ratio is taken less one.
 // The clearing processes over 1,000 past dates, unpaced, beside BM_ClearWrites_Sqlite:
@@ -251,6 +252,18 @@ void listPage(benchmark::State& state, bool opens) {
                            {.opens = opens, .stops = false});
 }
 void BM_ListPage_Sqlite(benchmark::State& state) { listPage(state, false); }
+// The follow-ups' step keystroke: the page from the typed letter on in the contact-date
+// text, which no name has, so the last page read back from the end, as the list finds it.
+void BM_ListStepPage_Sqlite(benchmark::State& state) {
+  static const int rows = bench().rowsOf("?FollowUps");
+  program_bench::KeysetPages bare(kRoot, rec::MAIL, rec::MAI_KEYCONTACT, rows);
+  for (auto _ : state) {
+    const int64_t before = bare.rowsRead();
+    bare.pageFrom("x");
+    if (bare.rowsRead() == before) state.SkipWithError("the step page read nothing");
+  }
+  program_bench::readCounter(state, bare.rowsRead());
+}
 void BM_ListOpen_Sqlite(benchmark::State& state) { listPage(state, true); }
 
 void lists(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime(); }
@@ -264,6 +277,7 @@ BENCHMARK(BM_ListEnd)->Apply(lists);
 BENCHMARK(BM_ListStepKeystroke)->Apply(lists);
 BENCHMARK(BM_ListRefreshAfterWindow)->Apply(lists);
 BENCHMARK(BM_ListPage_Sqlite)->Apply(lists);
+BENCHMARK(BM_ListStepPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ListOpen_Sqlite)->Apply(lists);
 BENCHMARK(BM_Clear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ClearWrites_Sqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -274,7 +288,10 @@ void ratios(program_bench::RatioReporter& r) {
     if (name.rfind("BM_List", 0) != 0 || name.find("_Sqlite") != std::string::npos) continue;
     const std::string arg = name.find("/1/") != std::string::npos ? "/1" : "/0";
     const bool opening = name.rfind("BM_ListOpen/", 0) == 0;
-    r.eventRatio(name, (opening ? "BM_ListOpen_Sqlite" : "BM_ListPage_Sqlite") + arg + "/real_time",
+    const bool stepped = name.rfind("BM_ListStepKeystroke/0/", 0) == 0;
+    r.eventRatio(name,
+                 stepped ? std::string("BM_ListStepPage_Sqlite/real_time")
+                         : (opening ? "BM_ListOpen_Sqlite" : "BM_ListPage_Sqlite") + arg + "/real_time",
                  "BM_EventRoundTrip/real_time");
   }
   for (const char* arg : {"/0", "/1"})

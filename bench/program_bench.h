@@ -234,10 +234,13 @@ class Driver {
     send(e);
   }
   // Types `text` into the entry and accepts it.
-  void type(const std::string& equate, const std::string& text) {
+  void type(const std::string& equate, const std::string& text) { type(equate, text, seq(equate)); }
+  // The same with the edit's sequence number looked up beforehand (seq()), so that a timed
+  // edit does not time the driver's copy of the window it looks it up in.
+  void type(const std::string& equate, const std::string& text, uint64_t seq) {
     rt::Event e{rt::EventKind::Edit, control(equate)};
     e.text = text;
-    e.seq = seq(equate);
+    e.seq = seq;
     send(e);
   }
   void drag(int to, const std::string& list = "?List") {
@@ -792,8 +795,9 @@ class KeysetPages {
     // From the last key on, its own row and those before it of the same key skipped (an
     // OR over key and pointer would make SQLite walk the index the slow way).
     after_ = prepare(cols + " WHERE " + k + " >= ?1 ORDER BY " + k + ", id");
-    last_ = prepare(cols + " ORDER BY " + k + " DESC, id DESC LIMIT 1");
-    lastPage_ = prepare(cols + " ORDER BY " + k + " DESC, id DESC LIMIT ?1");
+    // An optional key's index holds only the records that have the key.
+    last_ = prepare(cols + " WHERE " + k + " IS NOT NULL ORDER BY " + k + " DESC, id DESC LIMIT 1");
+    lastPage_ = prepare(cols + " WHERE " + k + " IS NOT NULL ORDER BY " + k + " DESC, id DESC LIMIT ?1");
     sqlite3_bind_int(lastPage_, 1, rows_);
     keyColumn_ = sqlite3_column_count(from_) - 1;
   }

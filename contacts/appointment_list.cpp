@@ -11,8 +11,8 @@ namespace {
 
 // Morning when "AM" is ticked, else afternoon when "PM" is; a row with both is a morning.
 int timeIcon(const rt::Record& r) {
-  if (!rt::isBlank(r.getString(rec::MAI_AM))) return Morning;
-  if (!rt::isBlank(r.getString(rec::MAI_PM))) return Afternoon;
+  if (!rt::isBlank(r.stringView(rec::MAI_AM))) return Morning;
+  if (!rt::isBlank(r.stringView(rec::MAI_PM))) return Afternoon;
   return NoIcon;
 }
 

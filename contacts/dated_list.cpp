@@ -61,7 +61,7 @@ int dateIcon(const rt::Decimal& day, rt::DayNumber today) {
 }
 
 rt::Decimal appointmentDay(const rt::Record& mail) {
-  return rt::Decimal::read(mail.getString(rec::MAI_APPOINTMENTDATE));
+  return rt::Decimal::read(mail.stringView(rec::MAI_APPOINTMENTDATE));
 }
 
 shell::BrowseSetup datedListSetup(const DatedListParts& parts) {

@@ -319,6 +319,9 @@ class Browse : public Procedure {
   PageMade pageNow();
   bool pageStands();
   std::optional<PageMade> pageMade_;  // none: the rows were changed in the list itself
+  // The first row is the view's first record, the last row its last, as the page's reads
+  // found them: true only while pageMade_ holds.
+  bool atStart_ = false, atEnd_ = false;
   int64_t reads_ = 0;
   int32_t chosen_ = 0;  // the record a picker's select button chose
   int pageShown_ = 0;   // the page size the rows were last shown for

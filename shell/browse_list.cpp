@@ -137,7 +137,7 @@ void Browse::makeRow(Row& row, bool isTagged) {
       continue;
     }
     if (c.text) text = picture ? rt::formatValue(*picture, c.text(f.rec)) : c.text(f.rec);
-    else if (c.field) text = rt::format(*picture, f.rec, *c.field);
+    else if (c.field) rt::formatInto(text, *picture, f.rec, *c.field);
     else text.clear();
     if (c.icon) icon = c.icon(f.rec);
   }
@@ -168,8 +168,15 @@ int Browse::fill(int count, int dir, bool fromView) {
   if (count <= 0 || failed_) return std::max(count, 0);
   // Taken before the read: a change that lands during it moves the mark.
   const PageMade now = pageNow();
-  if (rows_.empty()) pageMade_ = now;
-  else if (pageMade_ != now) pageMade_.reset();
+  if (rows_.empty()) {
+    pageMade_ = now;
+    atStart_ = atEnd_ = false;
+  } else if (pageMade_ != now) {
+    pageMade_.reset();
+  }
+  // A page that reached the view's end in `dir`, read from files that still stand as
+  // they were, has nothing beyond it: PgUp on the first page reads nothing.
+  if (!rows_.empty() && !fromView && pageMade_ && (dir > 0 ? atEnd_ : atStart_)) return count;
   QuickScan quick(file(), count);
   if (!rows_.empty() && !fromView) startBeyond(dir > 0 ? rows_.back() : rows_.front(), dir);
   const size_t page = static_cast<size_t>(pageSize());
@@ -184,6 +191,7 @@ int Browse::fill(int count, int dir, bool fromView) {
       spare_.push_back(std::move(dir > 0 ? rows_.front() : rows_.back()));
       if (dir > 0) rows_.pop_front();
       else rows_.pop_back();
+      (dir > 0 ? atStart_ : atEnd_) = false;
     }
     Row row;
     if (!spare_.empty()) {
@@ -196,6 +204,8 @@ int Browse::fill(int count, int dir, bool fromView) {
     else rows_.push_front(std::move(row));
     --count;
   }
+  // Short of `count`: nothing passes beyond the row now at that end.
+  if (!failed_) (dir > 0 ? atEnd_ : atStart_) = count > 0;
   return count;
 }
 
@@ -238,6 +248,7 @@ void Browse::reset() {
   } else {
     view_.setToStart();
     fill(pageSize(), -1, true);
+    atEnd_ = !failed_;
   }
   selected_ = rowCount();
   for (int i = 0; i < rowCount(); ++i)
@@ -301,6 +312,7 @@ void Browse::refill(Refill mode) {
   }
   dropRows();
   const int left = fill(pageSize(), dir, true);
+  if (remembered == 0) (dir > 0 ? atStart_ : atEnd_) = !failed_;  // read from that end
   if (remembered != 0 && left > 0) {
     if (rows_.empty()) view_.setToStart();
     fill(left, -dir);
@@ -382,6 +394,7 @@ void Browse::scroll(rt::EventKind kind) {
       dropRows();
       view_.setToStart();
       left = fill(page, kind == K::ScrollTop ? +1 : -1, true);
+      (kind == K::ScrollTop ? atStart_ : atEnd_) = !failed_;
       selected_ = kind == K::ScrollTop ? 1 : rowCount();
       break;
     default:

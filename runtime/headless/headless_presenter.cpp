@@ -281,11 +281,16 @@ void HeadlessPresenter::setControl(WindowId id, const ControlProps& props) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
   ControlProps& old = it->second.controls[props.number];
-  const std::string who = "#" + std::to_string(id) + "." + std::to_string(props.number);
-  if (props.text != old.text) line("text " + who + " " + quoted(shownText(it->second.props, props)));
   // A text that leaves the screen stays among the texts shown.
   if (!old.hidden && !old.text.empty() && (props.hidden || props.text != old.text))
     shown_.insert(shownText(it->second.props, old));
+  // Without a transcript the lines are not made: a list's side panel changes at every move.
+  if (!writing()) {
+    old = props;
+    return;
+  }
+  const std::string who = "#" + std::to_string(id) + "." + std::to_string(props.number);
+  if (props.text != old.text) line("text " + who + " " + quoted(shownText(it->second.props, props)));
   if (props.hidden != old.hidden) line((props.hidden ? "hide " : "show ") + who);
   if (props.disabled != old.disabled) line((props.disabled ? "disable " : "enable ") + who);
   if (props.checked != old.checked) line((props.checked ? "check " : "uncheck ") + who);

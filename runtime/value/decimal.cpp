@@ -2,6 +2,8 @@
 #include "runtime/value/decimal.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <limits>
 
 #include "runtime/value/decimal_detail.h"
@@ -17,11 +19,21 @@ using detail::Wide;
 
 namespace detail {
 
-u128 pow10u(int n) {
+namespace {
+
+constexpr std::array<u128, 39> kPowersOf10 = [] {
+  std::array<u128, 39> t{};
   u128 r = 1;
-  for (int i = 0; i < n; ++i) r *= 10;
-  return r;
-}
+  for (u128& p : t) {
+    p = r;
+    r *= 10;
+  }
+  return t;
+}();
+
+}  // namespace
+
+u128 pow10u(int n) { return kPowersOf10[static_cast<size_t>(n)]; }
 
 Wide magnitude(const Decimal& d) {
   i128 u = d.units();
@@ -137,6 +149,18 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
 }
 
 std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
+  // Units of one size compare as they stand: a list compares a day or a count per row.
+  if (a.scale_ == b.scale_) return a.units_ <=> b.units_;
+  // Units brought to the finer scale compare the same way while they stay below 10^37,
+  // as every value a field holds does (a thumb's stops against a whole level, say).
+  const bool aFiner = a.scale_ > b.scale_;
+  const Decimal& coarse = aFiner ? b : a;
+  const int up = std::abs(a.scale_ - b.scale_);
+  const u128 bound = pow10u(37 - up);
+  if (coarse.units_ < static_cast<i128>(bound) && coarse.units_ > -static_cast<i128>(bound)) {
+    const i128 scaled = coarse.units_ * static_cast<i128>(pow10u(up));
+    return aFiner ? a.units_ <=> scaled : scaled <=> b.units_;
+  }
   const int sa = a.isNegative() ? -1 : (a.isZero() ? 0 : 1);
   const int sb = b.isNegative() ? -1 : (b.isZero() ? 0 : 1);
   if (sa != sb) return sa <=> sb;

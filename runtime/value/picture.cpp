@@ -22,13 +22,20 @@ std::string_view limited(std::string_view display) {
   return display.substr(0, std::min(display.size(), kMaxDeformatLength));
 }
 
+// Written into `out`, whose storage a list's cell reuses row after row.
+void textInto(std::string& out, const Picture& pic, std::string_view text, bool cutToWidth) {
+  const size_t width = static_cast<size_t>(pic.width());
+  if (pic.blankWhenZero() && isBlank(text)) out.clear();
+  else if (width == 0 || (text.size() > width && !cutToWidth)) out.assign(text);
+  else out.assign(text.substr(0, width)).resize(width, ' ');
+}
+
 }  // namespace
 
 std::string formatText(const Picture& pic, std::string_view text, bool cutToWidth) {
-  if (pic.blankWhenZero() && isBlank(text)) return {};
-  size_t width = static_cast<size_t>(pic.width());
-  if (width == 0 || (text.size() > width && !cutToWidth)) return std::string(text);
-  return padTo(text, width);
+  std::string out;
+  textInto(out, pic, text, cutToWidth);
+  return out;
 }
 
 std::string formatValue(const Picture& pic, std::string_view text, bool cutToWidth) {
@@ -67,9 +74,24 @@ Picture fieldPicture(std::string_view picture, const Field& field) {
   return pic;
 }
 
+void formatInto(std::string& out, const Picture& fieldPic, const Record& record, const Field& field, bool cutToWidth) {
+  if (field.type != FieldType::String) {
+    out = formatValue(fieldPic, record.getNumber(field), cutToWidth);
+    return;
+  }
+  const std::string_view text = record.stringView(field);
+  if (fieldPic.kind() != PictureKind::Text) {
+    out = formatValue(fieldPic, text, cutToWidth);
+    return;
+  }
+  // A text through a text picture, the commonest cell of all.
+  textInto(out, fieldPic, text, cutToWidth);
+}
+
 std::string format(const Picture& fieldPic, const Record& record, const Field& field, bool cutToWidth) {
-  if (field.type != FieldType::String) return formatValue(fieldPic, record.getNumber(field), cutToWidth);
-  return formatValue(fieldPic, record.stringView(field), cutToWidth);
+  std::string out;
+  formatInto(out, fieldPic, record, field, cutToWidth);
+  return out;
 }
 
 std::string format(std::string_view picture, const Record& record, const Field& field,

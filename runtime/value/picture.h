@@ -119,6 +119,9 @@ std::string format(std::string_view picture, const Record& record, const Field& 
 // The same with the picture parsed once for many records (a list's column).
 Picture fieldPicture(std::string_view picture, const Field& field);
 std::string format(const Picture& fieldPic, const Record& record, const Field& field, bool cutToWidth = true);
+// The same written into `out`, whose storage a text cell reuses (a list's row shown again).
+void formatInto(std::string& out, const Picture& fieldPic, const Record& record, const Field& field,
+                bool cutToWidth = true);
 
 // --- Deformatting display text -------------------------------------------------------
 

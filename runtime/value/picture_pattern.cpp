@@ -1,5 +1,6 @@
 // Digit patterns through "@P...P" pictures: "#" takes a digit, everything else stands.
 #include <string>
+#include <string_view>
 
 #include "runtime/value/picture.h"
 #include "runtime/value/text.h"
@@ -8,14 +9,25 @@ namespace rt {
 
 namespace {
 
-// Lays `digits` into the "#" positions, right-aligned behind `pad`.
-std::string layOut(const Picture& pic, const std::string& digits, char pad) {
-  size_t positions = static_cast<size_t>(pic.digitPositions());
-  if (digits.size() > positions) return std::string(static_cast<size_t>(pic.width()), '#');
-  std::string source = std::string(positions - digits.size(), pad) + digits;
-  std::string out;
-  size_t next = 0;
-  for (char c : pic.pattern()) out += c == '#' ? source[next++] : c;
+// Lays the `digits` digits of `source` (its other characters passed over) into the "#"
+// positions, right-aligned behind `pad`: written straight into the text, as a list shows
+// a phone number in every row.
+std::string layOut(const Picture& pic, std::string_view source, size_t digits, char pad) {
+  const size_t positions = static_cast<size_t>(pic.digitPositions());
+  if (digits > positions) return std::string(static_cast<size_t>(pic.width()), '#');
+  std::string out = pic.pattern();
+  const size_t padded = positions - digits;
+  size_t position = 0;
+  auto next = source.begin();
+  for (char& c : out) {
+    if (c != '#') continue;
+    if (position++ < padded) {
+      c = pad;
+    } else {
+      while (!isAsciiDigit(*next)) ++next;
+      c = *next++;
+    }
+  }
   return out;
 }
 
@@ -34,14 +46,21 @@ std::string formatPattern(const Picture& pic, const Decimal& value) {
   if (pic.blankWhenZero() && whole.isZero()) return {};
   // A pattern has no place for a sign: a negative value does not fit.
   if (whole.isNegative()) return std::string(static_cast<size_t>(pic.width()), '#');
-  return layOut(pic, whole.plain(), '0');
+  const std::string digits = whole.plain();
+  return layOut(pic, digits, digits.size(), '0');
 }
 
 std::string formatPatternText(const Picture& pic, std::string_view text) {
-  std::string digits = digitsOnly(text);
+  size_t digits = 0;
+  bool nonZero = false;
+  for (char c : text) {
+    if (!isAsciiDigit(c)) continue;
+    ++digits;
+    nonZero = nonZero || c != '0';
+  }
   // Blank when zero as a number would be: no digits, or none but zeros.
-  if (pic.blankWhenZero() && digits.find_first_not_of('0') == std::string::npos) return {};
-  return layOut(pic, digits, ' ');
+  if (pic.blankWhenZero() && !nonZero) return {};
+  return layOut(pic, text, digits, ' ');
 }
 
 std::string deformatPattern(const Picture& pic, std::string_view display) {

@@ -105,7 +105,7 @@ void Record::setReal(const Field& f, double value) {
 
 Decimal Record::getNumber(const Field& f) const {
   switch (f.type) {
-    case FieldType::String: return Decimal::read(getString(f));
+    case FieldType::String: return Decimal::read(stringView(f));
     case FieldType::Decimal: return getDecimal(f);
     case FieldType::Real: return Decimal::fromDouble(getReal(f));
     default: return Decimal(getInt(f));

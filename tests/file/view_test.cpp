@@ -64,16 +64,24 @@ TEST_P(ViewTest, DeliversOnlyWhatTheFilterAcceptsInEitherDirection) {
       {"(PEO:CODE > 0) AND (peo:city <> 'Rome')", {"bob", "fay"}},
       {"Peo:Number > 10", {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.filter);
-    v.setKey(PEO_KEYNAME);
-    v.setFilter(c.filter);
-    ASSERT_TRUE(v.open());
-    EXPECT_EQ(forward(), c.forward);
-    v.setToStart();
-    Names back(c.forward.rbegin(), c.forward.rend());
-    EXPECT_EQ(backward(), back);
-    v.close();
+  // Twice over, each opened twice: a view opened again, with its filter or another one's,
+  // delivers what that filter accepts.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.filter);
+      v.setKey(PEO_KEYNAME);
+      v.setFilter(c.filter);
+      ASSERT_TRUE(v.open());
+      EXPECT_EQ(forward(), c.forward);
+      v.setToStart();
+      Names back(c.forward.rbegin(), c.forward.rend());
+      EXPECT_EQ(backward(), back);
+      v.close();
+      v.setFilter(c.filter);
+      ASSERT_TRUE(v.open());
+      EXPECT_EQ(forward(), c.forward);
+      v.close();
+    }
   }
 }
 

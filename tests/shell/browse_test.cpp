@@ -8,6 +8,7 @@
 #include "browse_fixture.h"
 #include "runtime/file/data_file.h"
 #include "shell/records/mail.h"
+#include "tests/shell/other_station.h"
 
 namespace {
 
@@ -455,6 +456,53 @@ TEST_F(Browse, AMoveReadsTheRowsOfItsPageAndNoMore) {
   for (size_t i = 0; i < std::size(steps); ++i) {
     EXPECT_EQ(before[i + 1].first - before[i].first, steps[i].rows) << steps[i].line;
     EXPECT_EQ(before[i + 1].second - before[i].second, steps[i].statements) << steps[i].line;
+  }
+}
+
+// A page that reached an end of the list knows there is nothing beyond it while the file
+// stands as it was read: PgUp on the first page, Up on its first row, PgDn and Down on the
+// last page ask the file nothing. A record another station adds beyond that end shows at
+// the next move.
+TEST_F(Browse, AMovePastAnEndReadsNothingUntilTheFileChanges) {
+  struct Step {
+    const char* line;
+    int64_t rows, statements;
+  };
+  const Step steps[] = {
+      {"key Home on ?List", 5, 1},  {"key PgUp on ?List", 0, 0},   {"key Up on ?List", 0, 0},
+      {"key End on ?List", 5, 1},   {"key PgDn on ?List", 0, 0},   {"key Down on ?List", 0, 0},
+      {"key Up on ?List", 0, 0},    {"key PgUp on ?List", 5, 2},   {"key PgDn on ?List", 5, 2},
+      // "Zed", added meanwhile by another station: read, with what the file layer asks
+      // to learn of the change.
+      {"key PgDn on ?List", 1, -1},
+  };
+  const size_t zedAdded = 9;  // before this step
+  std::string scenario;
+  for (const Step& s : steps) scenario += std::string(s.line) + "\n";
+  std::vector<std::pair<int64_t, int64_t>> before;  // rows and statements before each line
+  ASSERT_EQ(play(
+                scenario + "expect ?List row 5 shows \"Zed\"\npress \"Close\"\n",
+                [] {
+                  addPeople(people());
+                  runNames();
+                },
+                [&before, zedAdded](int line) {
+                  if (static_cast<size_t>(line) == zedAdded + 1) {
+                    testing_shell::OtherStation other("add", rec::MAIL, 0, "MAI:FIRSTNAME", "Zed");
+                    EXPECT_TRUE(other.ready());
+                    other.go();
+                    EXPECT_EQ(other.finish(), 0);
+                  }
+                  before.emplace_back(rt::rowsReadFrom(rec::MAIL.label), rt::readStatementsOn(rec::MAIL.label));
+                }),
+            0)
+      << transcript;
+  ASSERT_GT(before.size(), std::size(steps));
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    EXPECT_EQ(before[i + 1].first - before[i].first, steps[i].rows) << steps[i].line;
+    const int64_t statements = before[i + 1].second - before[i].second;
+    if (steps[i].statements >= 0) EXPECT_EQ(statements, steps[i].statements) << steps[i].line;
+    else EXPECT_GE(statements, 2) << steps[i].line;
   }
 }
 

@@ -134,6 +134,19 @@ TEST(PictureFormat, EveryPictureOfTheProgram) {
       {"@n$08.2", "12.5", "$0012.50"},
       {"@n$08.2", "-12.5", "-$012.50"},
       {"@n.2", "1234.5", "1,234.50"},
+      // No width: as wide as the value, its sign and "$" first.
+      {"@n$-.2", "-1234567.891", "-$1,234,567.89"},
+      {"@n_$", "-1234567", "-$1234567"},
+      {"@n.0", "0.5", "1"},
+      {"@nb", "-0.4", ""},  // rounds to zero
+      {"@n06", "-42", "-00042"},  // zero fill: no grouping, zeros after the sign
+      {"@n*6.1", "-4.25", "**-4.3"},
+      // Beyond 64 bits, and the most places a picture takes.
+      {"@n", "123456789012345678901234567890", "123,456,789,012,345,678,901,234,567,890"},
+      {"@n-32", "-1234567890123456789012345678901", "-1234567890123456789012345678901"},
+      {"@n20.15", "0.5", "   0.500000000000000"},
+      {"@n17.15", "-0.000000000000001", "-.000000000000001"},  // leading zero dropped to fit
+      {"@n17.15", "-1.000000000000001", "#################"},
       // Numbers held as text (amounts, counts and day numbers in text fields).
       {"@n-10.2", "12.5", "     12.50", true},
       {"@n-10.2", "", "      0.00", true},
@@ -396,6 +409,30 @@ TEST_F(PictureField, TextPictures) {
   EXPECT_EQ(rec.getString(kFed), "a text longer than the fi");
   ASSERT_TRUE(rec.setDecimal(kAmount, Decimal::read("1234.50")));
   EXPECT_EQ(format("@s8", rec, kAmount), "1234.5  ");
+}
+
+// A list's cell formatted again in the storage of what it showed before, longer or shorter,
+// shows what a fresh format shows, whatever the picture and field.
+TEST_F(PictureField, ACellFormattedInPlaceShowsWhatAFreshOneShows) {
+  rec.setString(kFed, "0123456789ABCDEFGHIJ");
+  rec.setString(kApptTime, "930");
+  ASSERT_TRUE(rec.setDecimal(kAmount, Decimal::read("-12.5")));
+  ASSERT_TRUE(rec.setInt(kDate, makeDate(7, 4, 2026)));
+  const struct {
+    const char* picture;
+    const Field& field;
+  } cells[] = {{"@S15", kFed}, {"@s30", kFed}, {"@s3b", kExt},       {"@zz", kFed},
+               {"@n$*10.2", kAmount}, {"@P##:##P", kApptTime}, {"@d3", kDate}, {"@s12", kAmount}};
+  for (const auto& c : cells) {
+    const Picture pic = fieldPicture(c.picture, c.field);
+    for (std::string before : {std::string(), std::string(64, 'x'), std::string("ab")}) {
+      formatInto(before, pic, rec, c.field);
+      EXPECT_EQ(before, format(pic, rec, c.field)) << c.picture;
+    }
+  }
+  std::string cut(40, 'x');
+  formatInto(cut, fieldPicture("@S15", kFed), rec, kFed, false);
+  EXPECT_EQ(cut, "0123456789ABCDEFGHIJ     ");
 }
 
 }  // namespace

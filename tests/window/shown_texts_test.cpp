@@ -219,6 +219,20 @@ TEST(HeadlessPresenterQuiet, KeepsTheStateWithoutATranscript) {
   EXPECT_EQ(p.window(7)->lists.at(2).rows.size(), 3u);
   EXPECT_EQ(p.window(7)->lists.at(2).rows[2].cells[0], "Name 7");
   EXPECT_TRUE(has(p.shownTexts(), "Name 6"));
+  // A control's changes: its state as sent, the text it replaced among the texts shown.
+  rt::ControlProps panel;
+  panel.number = 3;
+  panel.kind = rt::ControlKind::Prompt;
+  panel.text = "Ann";
+  p.setControl(7, panel);
+  p.forgetShown();
+  panel.text = "Bob";
+  panel.disabled = true;
+  p.setControl(7, panel);
+  EXPECT_EQ(p.window(7)->controls.at(3).text, "Bob");
+  EXPECT_TRUE(p.window(7)->controls.at(3).disabled);
+  EXPECT_TRUE(has(p.shownTexts(), "Ann"));
+  EXPECT_TRUE(has(p.shownTexts(), "Bob"));
 }
 
 }  // namespace
