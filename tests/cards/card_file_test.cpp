@@ -13,12 +13,9 @@
 namespace {
 
 using testing_cards::addRecords;
+using testing_cards::photo;
 using testing_cards::countOf;
 using testing_cards::stored;
-
-std::string photo(int width, int height) {
-  return *rt::image::toStored(pictures::written(pictures::halves(width, height), "png"));
-}
 
 // Cards with these business names and names; the first has a picture.
 std::vector<int32_t> addCards(const std::vector<std::pair<std::string, std::string>>& cards,

@@ -18,18 +18,16 @@
 namespace {
 
 using testing_cards::addRecords;
+using testing_cards::photo;
 using reports_test::KeepingSink;
+using reports_test::kPrint;
+using reports_test::where;
 using rt::report::Page;
 
 struct Card {
   std::string business, name;
   std::string picture;  // stored bytes; "" none
 };
-
-// A PNG as the form stores it.
-std::string photo(int width, int height) {
-  return *rt::image::toStored(pictures::written(pictures::halves(width, height), "png"));
-}
 
 void addCards(const std::vector<Card>& cards) {
   std::vector<std::function<void(rt::Record&)>> fills;
@@ -58,8 +56,6 @@ std::vector<Card> numbered(int count) {
   return cards;
 }
 
-const char* const kPrint = "press \"Print Report\"\npress \"OK\"\nwait 1s\n";
-
 class CardPrints : public testing_cards::CardsTest {
  protected:
   void SetUp() override {
@@ -84,12 +80,6 @@ class CardPrints : public testing_cards::CardsTest {
   }
   std::shared_ptr<KeepingSink> sink_;
 };
-
-// Where a text starts on a page; {-1, -1} when the page does not hold it.
-std::pair<int, int> where(const Page& page, const std::string& text) {
-  const auto* t = page.findText(text);
-  return t ? std::pair{t->x, t->y} : std::pair{-1, -1};
-}
 
 std::vector<const rt::report::ImageItem*> images(const Page& page) {
   std::vector<const rt::report::ImageItem*> out;

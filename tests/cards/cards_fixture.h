@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "cards/procedures.h"
+#include "runtime/image/image.h"
 #include "runtime/platform/platform.h"
 #include "runtime/window/procedure_state.h"
 #include "runtime/window/definition.h"
 #include "shell/file_use.h"
 #include "tests/platform/stand_in_desktop.h"
+#include "tests/report/pictures.h"
 #include "tests/shell/pattern_fixture.h"
 
 namespace testing_cards {
@@ -74,6 +76,11 @@ inline std::vector<int32_t> addRecords(const rt::Layout& file, const std::vector
   }
   shell::releaseFile(file);
   return pointers;
+}
+
+// A PNG picture as the card form stores it.
+inline std::string photo(int width, int height) {
+  return *rt::image::toStored(pictures::written(pictures::halves(width, height), "png"));
 }
 
 }  // namespace testing_cards

@@ -22,14 +22,16 @@ namespace {
 using rt::report::Page;
 using testing_cards::addRecords;
 using reports_test::KeepingSink;
+using reports_test::kPrint;
+using reports_test::where;
 
-struct Contact {
+struct Addressee {
   std::string first, last, company, city, state, zip;
 };
 
-std::vector<int32_t> addContacts(const std::vector<Contact>& contacts) {
+std::vector<int32_t> addContacts(const std::vector<Addressee>& contacts) {
   std::vector<std::function<void(rt::Record&)>> fills;
-  for (const Contact& c : contacts)
+  for (const Addressee& c : contacts)
     fills.push_back([c](rt::Record& r) {
       r.setString(rec::MAI_FIRSTNAME, c.first);
       r.setString(rec::MAI_LASTNAME, c.last);
@@ -43,8 +45,8 @@ std::vector<int32_t> addContacts(const std::vector<Contact>& contacts) {
 }
 
 // Contacts "First01" ... in first-name order, added in the reverse order.
-std::vector<int32_t> numbered(int count) {
-  std::vector<Contact> contacts;
+std::vector<int32_t> numberedContacts(int count) {
+  std::vector<Addressee> contacts;
   for (int i = count; i >= 1; --i) {
     char n[12];
     std::snprintf(n, sizeof n, "%02d", i);
@@ -87,13 +89,6 @@ class LabelsAndEnvelopes : public testing_cards::CardsTest {
   std::shared_ptr<KeepingSink> sink_;
 };
 
-std::pair<int, int> where(const Page& page, const std::string& text) {
-  const auto* t = page.findText(text);
-  return t ? std::pair{t->x, t->y} : std::pair{-1, -1};
-}
-
-const char* const kPrint = "press \"Print Report\"\npress \"OK\"\nwait 1s\n";
-
 // A company picked in the labels' pick becomes the return address; ten tagged contacts
 // give nine labels on the first sheet, three across and three down, and one on the next.
 TEST_F(LabelsAndEnvelopes, PickedCompanyHeadsNineLabelsASheet) {
@@ -103,7 +98,7 @@ TEST_F(LabelsAndEnvelopes, PickedCompanyHeadsNineLabelsASheet) {
                r.setString(rec::COM_CITYSTATEZIP, "Springfield, IL 62701");
                r.setNumber(rec::COM_SALESTAX, rt::Decimal::read("0.065"));
              }});
-  const auto p = numbered(12);
+  const auto p = numberedContacts(12);
   const std::vector<int32_t> tagged(p.begin() + 2, p.end());  // First01 ... First10
   EXPECT_EQ(run("VORNA102", rt::RequestSelect, tagged,
                 std::string("expect window \"Select Company Name For Return Address\"\n"

@@ -39,8 +39,6 @@ struct Control {
   const char* face = "Arial";
 };
 
-constexpr ControlKind Line = ControlKind::Line, Field = ControlKind::Field, String = ControlKind::String,
-                      Image = ControlKind::Image;
 const std::string kDate = "Date" + std::string(10, '_'), kAmount = "$" + std::string(19, '_');
 const std::string kPayee(77, '_'), kWords(95, '_'), kMemo(41, '_'), kSignature(55, '_');
 
@@ -86,16 +84,16 @@ const std::vector<Control> kStub = {
     {String, "Memo", "", 740, 4823, 406, 208},
 };
 
-struct PageCase {
+struct BlankPageCase {
   const char* procedure;
   int bandHeight;
   bool threeUp, stub;
 };
 
-const PageCase kPages[] = {{"VORNA079", 3510, true, false}, {"VORNA119", 10948, false, true}, {"VORNA166", 10948, false, false}};
+const BlankPageCase kPages[] = {{"VORNA079", 3510, true, false}, {"VORNA119", 10948, false, true}, {"VORNA166", 10948, false, false}};
 
 TEST(BlankCheckPages, HoldEveryControlOfTheirTables) {
-  for (const PageCase& c : kPages) {
+  for (const BlankPageCase& c : kPages) {
     SCOPED_TRACE(c.procedure);
     const auto def = rt::report::findReportDefinition(ZANDREL_TESTS_DIR "/../windows", c.procedure, "P1$REPORT");
     EXPECT_EQ(def->area, (rt::report::Rect{250, 125, 8250, 11000}));
@@ -129,7 +127,7 @@ TEST(BlankCheckPages, HoldEveryControlOfTheirTables) {
 
 // ---- Runs over the stock --------------------------------------------------------------
 
-const char* const kPrint = "press \"Print Report\"\npress \"OK\"\nwait 1s\n";
+using reports_test::kPrint;
 
 // A picture as the blank-check form stores it: the left half red, the right half blue.
 std::string photo(int width, int height) {

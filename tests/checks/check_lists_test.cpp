@@ -205,7 +205,7 @@ void searchStandIn() {
   rt::ProcedureResponse = answer;
 }
 
-struct SearchCase {
+struct ListSearchCase {
   const char* name;
   const char* procedure;  // the list
   const char* search;
@@ -216,10 +216,10 @@ struct SearchCase {
   const char* caption;            // of the show-tagged button
 };
 
-class SearchAnswers : public CheckLists, public testing::WithParamInterface<SearchCase> {};
+class SearchAnswers : public CheckLists, public testing::WithParamInterface<ListSearchCase> {};
 
 TEST_P(SearchAnswers, TheListFollowsTheAnswer) {
-  const SearchCase& c = GetParam();
+  const ListSearchCase& c = GetParam();
   gSearchRequests.clear();
   gSearchAnswers = c.answers;
   gSearchTable = c.table;
@@ -236,14 +236,14 @@ TEST_P(SearchAnswers, TheListFollowsTheAnswer) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, SearchAnswers,
     testing::Values(
-        SearchCase{"RegisterShowsWhatWasTagged", "VORNA011", "VORNA025", rec::PrintedChecksTagTable, {-2}, {8}, 2, "Show All"},
-        SearchCase{"RegisterNothingTagged", "VORNA011", "VORNA025", rec::PrintedChecksTagTable, {2}, {8}, 4, "Show Tagged"},
-        SearchCase{"DraftsShowWhatWasTagged", "VORNA012", "VORNA092", rec::DraftsTagTable, {-2}, {8}, 2, "Show All"},
+        ListSearchCase{"RegisterShowsWhatWasTagged", "VORNA011", "VORNA025", rec::PrintedChecksTagTable, {-2}, {8}, 2, "Show All"},
+        ListSearchCase{"RegisterNothingTagged", "VORNA011", "VORNA025", rec::PrintedChecksTagTable, {2}, {8}, 4, "Show Tagged"},
+        ListSearchCase{"DraftsShowWhatWasTagged", "VORNA012", "VORNA092", rec::DraftsTagTable, {-2}, {8}, 2, "Show All"},
         // "Edit This" in the search: it is called again to change what it found.
-        SearchCase{"DraftsSearchAgainToEdit", "VORNA012", "VORNA092", rec::DraftsTagTable, {11, 11, -2}, {8, 2, 2}, 2,
+        ListSearchCase{"DraftsSearchAgainToEdit", "VORNA012", "VORNA092", rec::DraftsTagTable, {11, 11, -2}, {8, 2, 2}, 2,
                    "Show All"},
-        SearchCase{"DraftsNothingTagged", "VORNA012", "VORNA092", rec::DraftsTagTable, {11, 1}, {8, 2}, 4, "Show Tagged"}),
-    [](const testing::TestParamInfo<SearchCase>& i) { return i.param.name; });
+        ListSearchCase{"DraftsNothingTagged", "VORNA012", "VORNA092", rec::DraftsTagTable, {11, 1}, {8, 2}, 4, "Show Tagged"}),
+    [](const testing::TestParamInfo<ListSearchCase>& i) { return i.param.name; });
 
 // ---------------------------------------------------------------- the drafts
 

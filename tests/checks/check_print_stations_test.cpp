@@ -19,7 +19,7 @@ namespace {
 
 using testing_shell::OtherStation;
 
-constexpr int kChecks = 300;
+constexpr int kUnprinted = 300;
 
 // The other station's part: the print named by `procedure`, its pages and messages
 // written to `out`.
@@ -61,7 +61,7 @@ TEST_F(CheckPrintStations, TwoStationsPrintEveryCheckOnce) {
   for (int round = 1; round <= 5; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     std::filesystem::remove("CHECKS.KVD");
-    addUnprinted(kChecks);
+    addUnprinted(kUnprinted);
     OtherStation a("print checks", rec::CHECKS, 0, "VORNA019", "a.txt"),
         b("print checks", rec::CHECKS, 0, "VORNA019", "b.txt");
     ASSERT_TRUE(a.ready() && b.ready());
@@ -81,9 +81,9 @@ TEST_F(CheckPrintStations, TwoStationsPrintEveryCheckOnce) {
       const int said = testing_shell::leftOutSaid(print, "Check Printing", "checks");
       EXPECT_GE(said, 0) << out << " said:\n" << testing_shell::messagesShown(print);
       saidLeftOut += said > 0;
-      EXPECT_LE(said, kChecks - static_cast<int>(printed.size())) << out;
+      EXPECT_LE(said, kUnprinted - static_cast<int>(printed.size())) << out;
     }
-    EXPECT_EQ(both.size(), size_t{kChecks}) << "every check printed";
+    EXPECT_EQ(both.size(), size_t{kUnprinted}) << "every check printed";
     int twice = 0;
     for (const auto& [check, times] : both) twice += times != 1;
     EXPECT_EQ(twice, 0) << "checks printed more than once";
@@ -93,7 +93,7 @@ TEST_F(CheckPrintStations, TwoStationsPrintEveryCheckOnce) {
     int marked = 0;
     f.setFileOrder();
     while (f.next()) marked += f.rec.getText(rec::CHE_DONE) == "Y" && f.rec.getText(rec::CHE_X2) == "2";
-    EXPECT_EQ(marked, kChecks) << "each marked printed and counted down once";
+    EXPECT_EQ(marked, kUnprinted) << "each marked printed and counted down once";
   }
   EXPECT_GT(saidLeftOut, 0) << "the stations never met: the test did not print at once";
 }

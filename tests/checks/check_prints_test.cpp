@@ -44,7 +44,6 @@ struct Row {
   Font font;
 };
 
-constexpr ControlKind Line = ControlKind::Line, Field = ControlKind::Field, String = ControlKind::String;
 const std::string kDollars = "Dollars And Cents " + std::string(74, '/');
 
 // The style-1 page, in definition order.
@@ -269,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Runs over checks -----------------------------------------------------------------
 
-const char* const kPrint = "press \"Print Report\"\npress \"OK\"\nwait 1s\n";
+using reports_test::kPrint;
 const char* const kNothingToPrint = "press \"Print Report\"\npress \"OK\"\n";
 
 class CheckPrints : public ChecksPrintTest {

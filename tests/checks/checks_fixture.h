@@ -16,6 +16,7 @@
 #include "contacts/contacts.h"
 #include "runtime/file/data_file.h"
 #include "runtime/headless/scenario.h"
+#include "runtime/report/definition.h"
 #include "runtime/value/date.h"
 #include "runtime/window/procedure_state.h"
 #include "shell/file_use.h"
@@ -32,6 +33,11 @@ using testing_shell::Values;
 
 // The day the tests run on: 15 March 2024.
 inline rt::DayNumber testDay() { return rt::makeDate(3, 15, 2024); }
+
+// The kinds of a print's controls, short, for the tables of a page's controls.
+inline constexpr rt::report::ControlKind Line = rt::report::ControlKind::Line, Field = rt::report::ControlKind::Field,
+                                         String = rt::report::ControlKind::String,
+                                         Image = rt::report::ControlKind::Image;
 
 class ChecksTest : public testing_shell::ProgramTest {
  protected:

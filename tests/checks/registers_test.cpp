@@ -26,7 +26,7 @@ using rt::report::ControlKind;
 
 // ---- The pages as defined -------------------------------------------------------------
 
-struct Row {
+struct RegisterRow {
   ControlKind kind;
   std::string what;  // the text, or the bound name
   std::string picture;
@@ -35,15 +35,14 @@ struct Row {
   Align align = Align::Left;
 };
 
-constexpr ControlKind Line = ControlKind::Line, Field = ControlKind::Field, String = ControlKind::String;
 const rt::report::RunFont kTitle{"Arial", 12, true}, kBold{"Arial", 10, true};
 
 struct RegisterPage {
   const char* procedure;
-  std::vector<Row> header, detail;
+  std::vector<RegisterRow> header, detail;
 };
 
-std::vector<Row> draftHeader() {
+std::vector<RegisterRow> draftHeader() {
   return {{String, "Check Register", "", {604, 21, 0, 0}, kTitle},
           {String, "Amount", "", {7135, 271, 0, 0}},
           {String, "Pay To", "", {2000, 281, 0, 0}},
@@ -53,7 +52,7 @@ std::vector<Row> draftHeader() {
           {String, "Date", "", {385, 313, 469, 156}},
           {Line, "", "", {281, 531, 7646, 0}}};
 }
-std::vector<Row> draftDetail() {
+std::vector<RegisterRow> draftDetail() {
   return {{Field, "CHE:AMOUNT", "@n$*10.2", {7167, 21, 0, 0}, kBold},
           {Field, "CHE:CHECKDATE", "@D1", {135, 31, 0, 0}, {"Arial", 10}, Align::Right},
           {Field, "CHE:CHECKNUMBER", "@S10", {1021, 31, 0, 0}},
@@ -62,24 +61,24 @@ std::vector<Row> draftDetail() {
           {Field, "CHE:X2", "@s3", {5313, 31, 458, 208}}};
 }
 // The check register's page: a memo column in place of the draft day and drafts left.
-std::vector<Row> checkHeader() {
+std::vector<RegisterRow> checkHeader() {
   auto rows = draftHeader();
   rows.erase(rows.begin() + 3, rows.begin() + 5);
   rows.push_back({String, "Memo", "", {4698, 313, 0, 0}});
   return rows;
 }
-std::vector<Row> checkDetail() {
+std::vector<RegisterRow> checkDetail() {
   auto rows = draftDetail();
   rows.resize(4);
   rows.push_back({Field, "CHE:CHECKMEMO", "@S40", {4208, 31, 2917, 208}});
   return rows;
 }
 
-void expectBand(const rt::report::BandDef& band, const std::vector<Row>& want, const rt::report::FontDef& reportFont) {
+void expectBand(const rt::report::BandDef& band, const std::vector<RegisterRow>& want, const rt::report::FontDef& reportFont) {
   ASSERT_EQ(band.controls.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     const rt::report::ControlDef& got = band.controls[i];
-    const Row& w = want[i];
+    const RegisterRow& w = want[i];
     SCOPED_TRACE(std::to_string(i) + ": " + w.what);
     EXPECT_EQ(got.kind, w.kind);
     EXPECT_EQ(w.kind == String ? got.text : got.use, w.what);
@@ -118,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Registers, RegisterPages,
 
 // ---- Runs over checks -----------------------------------------------------------------
 
-const char* const kPrint = "press \"Print Report\"\npress \"OK\"\nwait 1s\n";
+using reports_test::kPrint;
 // Where a line's check number and its page's title stand on the paper.
 constexpr int kNumberX = 250 + 1021, kTitleX = 260 + 604, kTitleY = 250 + 21, kFirstLine = 1148 + 31;
 constexpr int kLine = 219;

@@ -12,8 +12,6 @@
 namespace testing_contacts {
 namespace {
 
-const rt::DayNumber kToday = rt::makeDate(3, 15, 2024);
-
 class ClearOldDates : public ContactsTest {
  protected:
   int32_t run(const char* procedure, const std::string& scenario, rt::ScenarioOptions options = {}) {

@@ -14,8 +14,6 @@
 namespace testing_contacts {
 namespace {
 
-const rt::DayNumber kToday = rt::makeDate(3, 15, 2024);
-const std::string kTodayLine = "today 2024-03-15\n";
 const std::string kToday_ = std::to_string(kToday);
 
 class ContactForm : public ContactsTest {

@@ -12,9 +12,6 @@
 namespace testing_contacts {
 namespace {
 
-const std::string kTodayLine = "today 2024-03-15\n";
-const rt::DayNumber kToday = rt::makeDate(3, 15, 2024);
-
 class ContactWindow : public ContactsTest {
  protected:
   Left window(const std::string& scenario, const char* procedure, int32_t request, int32_t pointer = 0) {

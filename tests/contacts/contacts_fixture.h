@@ -28,6 +28,10 @@
 
 namespace testing_contacts {
 
+// The day the tests' scenarios start on ("today" in a scenario's first line).
+inline const rt::DayNumber kToday = rt::makeDate(3, 15, 2024);
+inline const std::string kTodayLine = "today 2024-03-15\n";
+
 using Values = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 
 class ContactsTest : public testing_shell::ProgramTest {

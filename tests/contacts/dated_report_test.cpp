@@ -29,8 +29,7 @@ const rt::report::TextRun* find(const rt::report::Page& page, const std::string&
   return nullptr;
 }
 
-constexpr int kLeft = 500, kTop = 1000, kBlock = 938;
-const char* const kPrint = "press \"Print Report\"\npress \"OK\"\nwait 1s\n";
+constexpr int kLeft = 500, kTop = 1000, kDatedBlock = 938;
 
 class DatedReport : public ContactsTest {
  protected:
@@ -86,7 +85,7 @@ TEST_F(DatedReport, TenFollowUpsGiveNineBlocksAndATenthOnPageTwo) {
   // look at today.
   EXPECT_EQ(names(one).size(), 9u);
   EXPECT_EQ(at(one, kLeft + 177, kTop + 42), std::vector<std::string>{"First100"});
-  EXPECT_EQ(at(one, kLeft + 177, kTop + 42 + 8 * kBlock), std::vector<std::string>{"First108"});
+  EXPECT_EQ(at(one, kLeft + 177, kTop + 42 + 8 * kDatedBlock), std::vector<std::string>{"First108"});
   EXPECT_EQ(names(pages[1]), std::vector<std::string>{"First109"});
   EXPECT_EQ(at(pages[1], kLeft + 5542, 10250 + 83), std::vector<std::string>{"Page:"});
   EXPECT_EQ(at(pages[1], kLeft + 6042, 10250 + 73), std::vector<std::string>{"2"});
@@ -131,12 +130,12 @@ TEST_F(DatedReport, AppointmentsPrintTheirBoxesTickedByAnyText) {
     int n = 0;
     for (const auto& item : page.items)
       if (const auto* l = std::get_if<rt::report::LineItem>(&item);
-          l && l->y1 != l->y2 && l->y1 >= top + 646 && l->y1 < top + kBlock)
+          l && l->y1 != l->y2 && l->y1 >= top + 646 && l->y1 < top + kDatedBlock)
         ++n;
     return n;
   };
   EXPECT_EQ(ticks(kTop), 4);
-  EXPECT_EQ(ticks(kTop + kBlock), 0);
+  EXPECT_EQ(ticks(kTop + kDatedBlock), 0);
   EXPECT_EQ(at(page, kLeft + 6250, 0, true).size(), 0u);  // the captions stand beside the boxes
   EXPECT_NE(find(page, "AM"), nullptr);
   EXPECT_NE(find(page, "PM"), nullptr);

@@ -18,7 +18,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-const char* const kPrint = "press \"Print Report\"\npress \"OK\"\nwait 5s\n";
+const char* const kPrintAndWaitLonger = "press \"Print Report\"\npress \"OK\"\nwait 5s\n";
 
 class DownlineReports : public DownlineTest {
  protected:
@@ -31,7 +31,7 @@ class DownlineReports : public DownlineTest {
     rt::report::setPageSink(nullptr);
     DownlineTest::TearDown();
   }
-  int32_t report(const char* procedure, const std::string& scenario = kPrint) {
+  int32_t report(const char* procedure, const std::string& scenario = kPrintAndWaitLonger) {
     int32_t response = 0;
     EXPECT_EQ(play(scenario,
                    [&] {
@@ -55,7 +55,7 @@ class DownlineReports : public DownlineTest {
 };
 
 // Upline: the area starts at 1500, a member's block is 1167 high.
-constexpr int kUpX = 500, kUpY = 1500, kBlock = 1167;
+constexpr int kUpX = 500, kUpY = 1500, kUpBlock = 1167;
 
 TEST_F(DownlineReports, UplineSevenMembersFillAPage) {
   members({3, 1, 2, 2, 4, 5, 6, 7}, true);
@@ -64,7 +64,7 @@ TEST_F(DownlineReports, UplineSevenMembersFillAPage) {
   const auto pages = sink_->pages();
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(at(pages[0], kUpX + 52, 0, true), (Names{"M101", "M102", "M103", "M100", "M104", "M105", "M106"}));
-  EXPECT_EQ(at(pages[0], kUpX + 52, kUpY + 52 + 6 * kBlock), Names{"M106"});
+  EXPECT_EQ(at(pages[0], kUpX + 52, kUpY + 52 + 6 * kUpBlock), Names{"M106"});
   EXPECT_EQ(at(pages[0], kUpX + 573, kUpY + 740), Names{"1"});
   EXPECT_EQ(at(pages[1], kUpX + 52, kUpY + 52), Names{"M107"});
   for (const auto& page : pages) EXPECT_EQ(at(page, kUpX + 3063, 500 + 333), Names{"Report For Upline"});
@@ -90,7 +90,7 @@ TEST_F(DownlineReports, UplineWithoutMarksPrintsNothing) {
 }
 
 // Genealogy: the area starts at 1240; a level heading is 500 high, a member 250.
-constexpr int kGenX = 1000, kGenY = 1240, kHeading = 500, kLine = 250;
+constexpr int kGenX = 1000, kGenY = 1240, kGenHeading = 500, kGenLine = 250;
 
 TEST_F(DownlineReports, GenealogyPagesCarryTheFormAndLevelsStartWithAHeading) {
   std::vector<int> levels(31, 1);
@@ -110,11 +110,11 @@ TEST_F(DownlineReports, GenealogyPagesCarryTheFormAndLevelsStartWithAHeading) {
   const Names first = at(pages[0], kGenX + 104, 0, true);
   ASSERT_EQ(first.size(), 29u);
   EXPECT_EQ(first.front(), "M100");
-  EXPECT_EQ(at(pages[0], kGenX + 104, kGenY + kHeading + 28 * kLine + 21), Names{"M128"});
+  EXPECT_EQ(at(pages[0], kGenX + 104, kGenY + kGenHeading + 28 * kGenLine + 21), Names{"M128"});
   // The 30th stands at the top of page 2 without a heading; each new level has one.
   EXPECT_EQ(at(pages[1], kGenX + 104, kGenY + 21), Names{"M129"});
   EXPECT_EQ(at(pages[1], kGenX + 573, 0, true), (Names{"2", "3"}));
-  EXPECT_EQ(at(pages[1], kGenX + 573, kGenY + 2 * kLine + 198), Names{"2"});
+  EXPECT_EQ(at(pages[1], kGenX + 573, kGenY + 2 * kGenLine + 198), Names{"2"});
   EXPECT_EQ(at(pages[1], kGenX + 104, 0, true), (Names{"M129", "M130", "M131", "M132", "M133"}));
 }
 
@@ -135,7 +135,7 @@ TEST_F(DownlineReports, GenealogyOfAFewTaggedReadsOnlyThem) {
   }
   int64_t read = 0;
   int32_t response = 0;
-  ASSERT_EQ(play(kPrint,
+  ASSERT_EQ(play(kPrintAndWaitLonger,
                  [&] {
                    for (int32_t p : {clients[7], clients[250], levelled[0], levelled[1], levelled[2]})
                      shell::SetTag_(rec::LevelsTagTable, p, "x");
@@ -163,7 +163,7 @@ TEST_F(DownlineReports, GenealogyOfManyTaggedCountsNoTags) {
   });
   many(10, [](int k, rt::Record& r) { r.setString(rec::MAI_FIRSTNAME, "U" + std::to_string(k)); });
   int32_t response = 0;
-  ASSERT_EQ(play(kPrint,
+  ASSERT_EQ(play(kPrintAndWaitLonger,
                  [&] {
                    for (int32_t p : tagged) shell::SetTag_(rec::LevelsTagTable, p, "x");
                    shell::findProcedure("VORNA086")();

@@ -10,6 +10,7 @@
 namespace testing_contacts {
 
 using reports_test::KeepingSink;
+using reports_test::kPrint;
 
 // The texts of a page that stand at (x, y) or, with `anyY`, anywhere in column x.
 inline std::vector<std::string> at(const rt::report::Page& page, int x, int y, bool anyY = false) {

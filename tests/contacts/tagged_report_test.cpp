@@ -16,7 +16,7 @@
 namespace testing_contacts {
 namespace {
 
-constexpr int kFirstNameX = 500 + 177, kFirstNameY = 1000 + 42, kBlock = 823;
+constexpr int kMemberX = 500 + 177, kMemberY = 1000 + 42, kMemberBlock = 823;
 
 class TaggedReport : public ContactsTest {
  protected:
@@ -57,7 +57,6 @@ class TaggedReport : public ContactsTest {
   std::shared_ptr<KeepingSink> sink_;
 };
 
-const char* const kPrint = "press \"Print Report\"\npress \"OK\"\nwait 1s\n";
 
 TEST_F(TaggedReport, ThreeTaggedAmongFiftyGiveOnePageInLastNameOrder) {
   const std::vector<int32_t> p = fiftyNames();
@@ -68,16 +67,16 @@ TEST_F(TaggedReport, ThreeTaggedAmongFiftyGiveOnePageInLastNameOrder) {
   ASSERT_EQ(pages.size(), 1u);
   const rt::report::Page& page = pages[0];
   // Last159 (p[40]) before Last187 (p[12]) before Last196 (p[3]).
-  EXPECT_EQ(at(page, kFirstNameX, 0, true), (std::vector<std::string>{"First140", "First112", "First103"}));
-  EXPECT_EQ(at(page, kFirstNameX, kFirstNameY), std::vector<std::string>{"First140"});
-  EXPECT_EQ(at(page, kFirstNameX, kFirstNameY + kBlock), std::vector<std::string>{"First112"});
-  EXPECT_EQ(at(page, 500 + 1313, kFirstNameY + 2 * kBlock), std::vector<std::string>{"Last196"});
+  EXPECT_EQ(at(page, kMemberX, 0, true), (std::vector<std::string>{"First140", "First112", "First103"}));
+  EXPECT_EQ(at(page, kMemberX, kMemberY), std::vector<std::string>{"First140"});
+  EXPECT_EQ(at(page, kMemberX, kMemberY + kMemberBlock), std::vector<std::string>{"First112"});
+  EXPECT_EQ(at(page, 500 + 1313, kMemberY + 2 * kMemberBlock), std::vector<std::string>{"Last196"});
   EXPECT_EQ(at(page, 500 + 94, 500 + 63), std::vector<std::string>{"Report By Search Selection"});
   EXPECT_EQ(at(page, 500 + 5542, 10250 + 83), std::vector<std::string>{"Page:"});
   EXPECT_EQ(at(page, 500 + 6042, 10250 + 73), std::vector<std::string>{"1"});
   // The extension: 12 shows, 0 prints blank (p[40] and p[12] have 12, p[3] has 0).
   EXPECT_EQ(at(page, 500 + 4677, 0, true), (std::vector<std::string>{"12", "12"}));
-  EXPECT_EQ(at(page, 500 + 6646, kFirstNameY - 11), std::vector<std::string>{"01/02/24"});
+  EXPECT_EQ(at(page, 500 + 6646, kMemberY - 11), std::vector<std::string>{"01/02/24"});
 }
 
 TEST_F(TaggedReport, TheEleventhContactStartsPageTwo) {
@@ -85,12 +84,12 @@ TEST_F(TaggedReport, TheEleventhContactStartsPageTwo) {
   EXPECT_EQ(report({p.begin(), p.begin() + 11}, kPrint), 1);
   const auto pages = sink_->pages();
   ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(at(pages[0], kFirstNameX, 0, true).size(), 10u);
+  EXPECT_EQ(at(pages[0], kMemberX, 0, true).size(), 10u);
   // Last189 (First110) comes first, Last199 (First100) last.
-  EXPECT_EQ(at(pages[0], kFirstNameX, kFirstNameY), std::vector<std::string>{"First110"});
-  EXPECT_EQ(at(pages[0], kFirstNameX, kFirstNameY + 9 * kBlock), std::vector<std::string>{"First101"});
-  EXPECT_EQ(at(pages[1], kFirstNameX, 0, true), std::vector<std::string>{"First100"});
-  EXPECT_EQ(at(pages[1], kFirstNameX, kFirstNameY), std::vector<std::string>{"First100"});
+  EXPECT_EQ(at(pages[0], kMemberX, kMemberY), std::vector<std::string>{"First110"});
+  EXPECT_EQ(at(pages[0], kMemberX, kMemberY + 9 * kMemberBlock), std::vector<std::string>{"First101"});
+  EXPECT_EQ(at(pages[1], kMemberX, 0, true), std::vector<std::string>{"First100"});
+  EXPECT_EQ(at(pages[1], kMemberX, kMemberY), std::vector<std::string>{"First100"});
   EXPECT_EQ(at(pages[1], 500 + 6042, 10250 + 73), std::vector<std::string>{"2"});
 }
 

@@ -16,8 +16,6 @@ using namespace fixture;
 
 namespace {
 
-std::string why() { return std::to_string(rt::errorCode()) + " " + rt::errorText(); }
-
 class ChangeMarkTest : public InFolder {
  protected:
   void SetUp() override {

@@ -17,10 +17,6 @@
 
 namespace fixture {
 
-inline std::string why() {
-  return std::to_string(rt::errorCode()) + " " + rt::errorText() + " " + rt::fileErrorText();
-}
-
 inline std::string bytesOf(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};

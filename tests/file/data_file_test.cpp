@@ -23,10 +23,6 @@ using namespace fixture;
 
 namespace {
 
-std::string why() {
-  return std::to_string(rt::errorCode()) + " " + rt::errorText() + " " + rt::fileErrorText();
-}
-
 class DataFileTest : public InFolder {
  protected:
   void SetUp() override {

@@ -15,6 +15,11 @@
 
 namespace fixture {
 
+// What the last failing call said, for a failed assertion's message.
+inline std::string why() {
+  return std::to_string(rt::errorCode()) + " " + rt::errorText() + " " + rt::fileErrorText();
+}
+
 inline constexpr rt::Field PEO_NAME = rt::stringField("PEO:NAME", 0, 20);
 inline constexpr rt::Field PEO_CITY = rt::stringField("PEO:CITY", 20, 15);
 inline constexpr rt::Field PEO_NUMBER = rt::longField("PEO:NUMBER", 35);

@@ -13,8 +13,6 @@
 namespace rt::qt::test {
 namespace {
 
-constexpr int kName = 2, kList = 7;
-
 TEST_F(QtProgramTest, FunctionKeyOneAsksForTheWindowsHelp) {
   Journal journal;
   const auto asked = [&] {

@@ -16,8 +16,6 @@
 namespace rt::qt::test {
 namespace {
 
-constexpr int kList = 7;  // the FORM fixture's list: 60 dialog units high with a header
-
 std::vector<ListRow> fiveRows() {
   std::vector<ListRow> rows;
   for (const char* name : {"Ann", "Bob", "Cy", "Dee", "Eve"}) rows.push_back(ListRow{{"1", name}, {}});

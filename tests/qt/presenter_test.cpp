@@ -31,10 +31,6 @@
 namespace rt::qt::test {
 namespace {
 
-// Control numbers of the FORM fixture.
-constexpr int kName = 2, kActive = 3, kKind = 4, kPerson = 5, kCompany = 6, kList = 7, kSheet = 8,
-              kOnFirst = 10, kOnSecond = 12, kOk = 13, kCancel = 14, kExt = 15, kButtonBox = 16;
-
 // Runs a window's accept loop, writing each event to the journal as "<event> <control>".
 void journalLoop(Window& w, Journal& j) {
   while (w.accept()) {

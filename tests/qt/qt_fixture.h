@@ -23,6 +23,10 @@ namespace rt::qt::test {
 // The window definitions the tests open.
 std::shared_ptr<const WindowDef> fixtureWindow(const std::string& label);
 
+// Control numbers of the FORM fixture (its list: 60 dialog units high with a header).
+inline constexpr int kName = 2, kActive = 3, kKind = 4, kPerson = 5, kCompany = 6, kList = 7, kSheet = 8,
+                     kOnFirst = 10, kOnSecond = 12, kOk = 13, kCancel = 14, kExt = 15, kButtonBox = 16;
+
 // What a program thread saw, readable from the test thread.
 class Journal {
  public:

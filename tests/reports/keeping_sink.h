@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/report/page.h"
@@ -34,6 +35,15 @@ class KeepingSink : public rt::report::PageSink {
   std::vector<rt::report::Page> pages_;
   int jobs_ = 0;
 };
+
+// A scenario's lines that send the report to the printer and give its thread a second.
+inline const char* const kPrint = "press \"Print Report\"\npress \"OK\"\nwait 1s\n";
+
+// Where a text starts on a page; {-1, -1} when the page does not hold it.
+inline std::pair<int, int> where(const rt::report::Page& page, const std::string& text) {
+  const auto* t = page.findText(text);
+  return t ? std::pair{t->x, t->y} : std::pair{-1, -1};
+}
 
 // The texts of a page that start at (x, y), blanks trimmed; with `anyY`, anywhere in
 // column x, from the top of the page down (in painting order for one height).

@@ -17,17 +17,9 @@ namespace {
 
 using namespace shell;
 
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Every file the program writes starts with the UTF-8 byte-order mark.
-const std::string kMark = "\xEF\xBB\xBF";
+using testing_shell::kMark;
+using testing_shell::readFile;
+using testing_shell::writeFile;
 
 class CsvFileTest : public testing_shell::ClockedProgramTest {};
 

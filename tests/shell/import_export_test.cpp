@@ -23,17 +23,9 @@ namespace {
 const rt::DayNumber kEve = rt::makeDate(12, 31, 1999);
 const rt::DayNumber kSpring = rt::makeDate(4, 2, 2024);
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Every file the program writes starts with the UTF-8 byte-order mark.
-const std::string kMark = "\xEF\xBB\xBF";
+using testing_shell::kMark;
+using testing_shell::readFile;
+using testing_shell::writeFile;
 
 using Fill = std::function<void(rt::Record&)>;
 

@@ -16,11 +16,11 @@
 namespace testing_shell {
 namespace {
 
-using Shown = rt::HeadlessPresenter::ShownWindow;
+using ShownWindow = rt::HeadlessPresenter::ShownWindow;
 
 // The destination window, once: "Print Report" chosen and OK pressed. False when it is
 // not open.
-bool choosePrint(rt::Program& program, const Shown& w) {
+bool choosePrint(rt::Program& program, const ShownWindow& w) {
   int radio = 0, ok = 0;
   for (const auto& [n, def] : w.defs) {
     if (def.equate == "?PrintRadio") radio = n;
@@ -61,7 +61,7 @@ StationPrint printAsAStation(const std::string& procedure) {
   int quiet = 0;
   while (program.waitIdle(std::chrono::seconds(300)) && !program.ended()) {
     if (!destinationChosen)
-      for (const Shown& w : presenter.windows())
+      for (const ShownWindow& w : presenter.windows())
         if ((destinationChosen = choosePrint(program, w))) break;
     const auto pending = presenter.pending();
     if (pending.empty()) {

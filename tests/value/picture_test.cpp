@@ -339,16 +339,16 @@ constexpr Field kPaid = stringField("TST:PAID", 25, 20, "@n-10.2");
 constexpr Field kFed = stringField("TST:FEDNUMBER", 45, 25, "@S15");
 constexpr Field kExt = stringField("TST:EXT", 70, 3, "@N3");
 constexpr Field kPhone = decimalField("TST:PHONE", 73, 11, 0, "@P###-###-####Pb");
-constexpr Field kAmount = decimalField("TST:AMOUNT", 79, 7, 2, "@n$*10.2");
+constexpr Field kFilledAmount = decimalField("TST:AMOUNT", 79, 7, 2, "@n$*10.2");
 constexpr Field kDate = dateField("TST:DATE", 83);
 constexpr Field kShortDate = shortField("TST:CHECKDATE", 87);
-constexpr const Field* kFields[] = {&kApptDate, &kApptTime, &kPaid, &kFed, &kExt,
-                                    &kPhone,    &kAmount,   &kDate, &kShortDate};
-const Layout kLayout{"TST", "TST", 89, kFields, {}, {}, {}};
+constexpr const Field* kPictureFields[] = {&kApptDate, &kApptTime, &kPaid, &kFed, &kExt,
+                                    &kPhone,    &kFilledAmount,   &kDate, &kShortDate};
+const Layout kPictureLayout{"TST", "TST", 89, kPictureFields, {}, {}, {}};
 
 class PictureField : public PictureDate {
  protected:
-  Record rec{kLayout};
+  Record rec{kPictureLayout};
 };
 
 TEST_F(PictureField, DatePictureOnTextAndNumberFields) {
@@ -378,11 +378,11 @@ TEST_F(PictureField, NumbersAndPatterns) {
   ASSERT_TRUE(deformat("@P###-###-####Pb", "", rec, kPhone));
   EXPECT_EQ(format("@P###-###-####Pb", rec, kPhone), "");
 
-  ASSERT_TRUE(deformat("@n$*10.2", "*$1,234.56", rec, kAmount));
-  EXPECT_EQ(rec.getDecimal(kAmount), Decimal::read("1234.56"));
-  EXPECT_EQ(format("@n$*10.2", rec, kAmount), "*$1,234.56");
-  EXPECT_FALSE(deformat("@n$*10.2", "123456.78", rec, kAmount));  // beyond DECIMAL(7,2)
-  EXPECT_EQ(rec.getDecimal(kAmount), Decimal::read("1234.56"));
+  ASSERT_TRUE(deformat("@n$*10.2", "*$1,234.56", rec, kFilledAmount));
+  EXPECT_EQ(rec.getDecimal(kFilledAmount), Decimal::read("1234.56"));
+  EXPECT_EQ(format("@n$*10.2", rec, kFilledAmount), "*$1,234.56");
+  EXPECT_FALSE(deformat("@n$*10.2", "123456.78", rec, kFilledAmount));  // beyond DECIMAL(7,2)
+  EXPECT_EQ(rec.getDecimal(kFilledAmount), Decimal::read("1234.56"));
 
   ASSERT_TRUE(deformat("@n-10.2", "$1,234.50", rec, kPaid));
   EXPECT_EQ(rec.getText(kPaid), "1234.5");
@@ -407,8 +407,8 @@ TEST_F(PictureField, TextPictures) {
   // A text is cut to its field on store, as any stored text is.
   ASSERT_TRUE(deformat("@s40", "a text longer than the field of twenty-five", rec, kFed));
   EXPECT_EQ(rec.getString(kFed), "a text longer than the fi");
-  ASSERT_TRUE(rec.setDecimal(kAmount, Decimal::read("1234.50")));
-  EXPECT_EQ(format("@s8", rec, kAmount), "1234.5  ");
+  ASSERT_TRUE(rec.setDecimal(kFilledAmount, Decimal::read("1234.50")));
+  EXPECT_EQ(format("@s8", rec, kFilledAmount), "1234.5  ");
 }
 
 // A list's cell formatted again in the storage of what it showed before, longer or shorter,
