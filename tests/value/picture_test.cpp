@@ -416,13 +416,13 @@ TEST_F(PictureField, TextPictures) {
 TEST_F(PictureField, ACellFormattedInPlaceShowsWhatAFreshOneShows) {
   rec.setString(kFed, "0123456789ABCDEFGHIJ");
   rec.setString(kApptTime, "930");
-  ASSERT_TRUE(rec.setDecimal(kAmount, Decimal::read("-12.5")));
+  ASSERT_TRUE(rec.setDecimal(kFilledAmount, Decimal::read("-12.5")));
   ASSERT_TRUE(rec.setInt(kDate, makeDate(7, 4, 2026)));
   const struct {
     const char* picture;
     const Field& field;
   } cells[] = {{"@S15", kFed}, {"@s30", kFed}, {"@s3b", kExt},       {"@zz", kFed},
-               {"@n$*10.2", kAmount}, {"@P##:##P", kApptTime}, {"@d3", kDate}, {"@s12", kAmount}};
+               {"@n$*10.2", kFilledAmount}, {"@P##:##P", kApptTime}, {"@d3", kDate}, {"@s12", kFilledAmount}};
   for (const auto& c : cells) {
     const Picture pic = fieldPicture(c.picture, c.field);
     for (std::string before : {std::string(), std::string(64, 'x'), std::string("ab")}) {
