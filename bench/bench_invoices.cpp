@@ -6,6 +6,8 @@
 // a change to "Order Date", and the first page of "With Balance", on which one invoice in
 // a thousand has a balance. Beside them:
 //   BM_KeysetPage_Sqlite    the bare keyset query for one page in a key's order
+//   BM_PageForward_Sqlite   the bare keyset query for the page after the last, page after
+//                           page from the first, as PgDn moves the list
 //   BM_BalancePage_Sqlite   the same rows walked in first-name order, each record's
 //                           balance text read as a number and tested, until a page of
 //                           invoices with a balance is found
@@ -192,6 +194,17 @@ void BM_KeysetPage_Sqlite(benchmark::State& state) {
              [](rt::Record& r, int n) { r.setString(rec::ORD_FIRSTNAME, std::string(1, static_cast<char>('a' + n % 26))); });
 }
 
+// Page after page forward from the first, as PgDn moves the list: pages past the cache
+// are read from the file on both sides.
+void BM_PageForward_Sqlite(benchmark::State& state) {
+  ensureFiles();
+  program_bench::KeysetPages bare(kRoot, rec::ORDERS, rec::ORD_KEYFIRSTNAME, listRows());
+  bare.pageFrom("");
+  const int64_t before = bare.rowsRead();
+  for (auto _ : state) bare.nextPage();
+  readCounter(state, bare.rowsRead() - before);
+}
+
 void BM_ItemPage_Sqlite(benchmark::State& state) {
   static const int rows = [] {
     gItem = "I0050000";
@@ -291,6 +304,7 @@ BENCHMARK(BM_InvoiceListPageDown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InvoiceListLocatorKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InvoiceListTab)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KeysetPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PageForward_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BalancePage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NextInvoiceNumber)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_HighestNumber_Sqlite)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -305,8 +319,8 @@ void ratios(program_bench::RatioReporter& r) {
   const std::string event = "BM_EventRoundTrip/real_time";
   r.eventRatio("BM_InvoiceListOpen/0/real_time", "BM_ListOpen_Sqlite/real_time", event);
   r.eventRatio("BM_InvoiceListOpen/20/real_time", "BM_ListOpenTagged_Sqlite/real_time", event);
-  for (const char* list : {"BM_InvoiceListPageDown/real_time", "BM_InvoiceListLocatorKeystroke/real_time",
-                           "BM_InvoiceListTab/4/real_time"})
+  r.eventRatio("BM_InvoiceListPageDown/real_time", "BM_PageForward_Sqlite/real_time", event);
+  for (const char* list : {"BM_InvoiceListLocatorKeystroke/real_time", "BM_InvoiceListTab/4/real_time"})
     r.eventRatio(list, "BM_KeysetPage_Sqlite/real_time", event);
   r.eventRatio("BM_InvoiceListTab/6/real_time", "BM_BalancePage_Sqlite/real_time", event);
   r.ratio("BM_NextInvoiceNumber/real_time", "BM_HighestNumber_Sqlite/real_time");
