@@ -3,6 +3,11 @@
 //
 // The names list shows five rows. By first name the twelve people run Ann, Bob (Baker),
 // Bob (Brown), Cy, Dee | Eve, Fay, Gus, Hal, Ida | Jo, Kay.
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "browse_fixture.h"
@@ -419,16 +424,38 @@ press "Close"
       << transcript;
 }
 
+// Rows and statements each step's line reads from the names file (statements below 0:
+// two or more, as the file layer asks to learn of another station's change).
+struct ReadStep {
+  const char* line;
+  int64_t rows, statements;
+};
+using ReadCounts = std::vector<std::pair<int64_t, int64_t>>;  // before each line
+
+std::string linesOf(std::span<const ReadStep> steps) {
+  std::string scenario;
+  for (const ReadStep& s : steps) scenario += std::string(s.line) + "\n";
+  return scenario;
+}
+void countReads(ReadCounts& before) {
+  before.emplace_back(rt::rowsReadFrom(rec::MAIL.label), rt::readStatementsOn(rec::MAIL.label));
+}
+void expectReads(std::span<const ReadStep> steps, const ReadCounts& before) {
+  ASSERT_GT(before.size(), steps.size());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(before[i + 1].first - before[i].first, steps[i].rows) << steps[i].line;
+    const int64_t statements = before[i + 1].second - before[i].second;
+    if (steps[i].statements >= 0) EXPECT_EQ(statements, steps[i].statements) << steps[i].line;
+    else EXPECT_GE(statements, 2) << steps[i].line;
+  }
+}
+
 // Each move reads its page from the file in one read of the rows it shows and no more (a
 // read ahead sized for a scan would take the rest of the file): one statement from key
 // values, two from a row (its key's other records, then the keys beyond), and past the
 // last key the last page read back from the end.
 TEST_F(Browse, AMoveReadsTheRowsOfItsPageAndNoMore) {
-  struct Step {
-    const char* line;
-    int64_t rows, statements;
-  };
-  const Step steps[] = {
+  const ReadStep steps[] = {
       {"key c on ?List", 5, 1},
       {"key Backspace on ?List", 5, 1},
       {"key PgDn on ?List", 5, 2},
@@ -438,25 +465,18 @@ TEST_F(Browse, AMoveReadsTheRowsOfItsPageAndNoMore) {
       // first and last records.
       {"choose tab \"Last Name\"", 6, 7},
   };
-  std::string scenario;
-  for (const Step& s : steps) scenario += std::string(s.line) + "\n";
-  std::vector<std::pair<int64_t, int64_t>> before;  // rows and statements before each line
+  const std::string scenario = linesOf(steps);
+  ReadCounts before;
   ASSERT_EQ(play(
                 scenario + "press \"Close\"\n",
                 [] {
                   addPeople(people());
                   runNames();
                 },
-                [&before](int) {
-                  before.emplace_back(rt::rowsReadFrom(rec::MAIL.label), rt::readStatementsOn(rec::MAIL.label));
-                }),
+                [&before](int) { countReads(before); }),
             0)
       << transcript;
-  ASSERT_GT(before.size(), std::size(steps));
-  for (size_t i = 0; i < std::size(steps); ++i) {
-    EXPECT_EQ(before[i + 1].first - before[i].first, steps[i].rows) << steps[i].line;
-    EXPECT_EQ(before[i + 1].second - before[i].second, steps[i].statements) << steps[i].line;
-  }
+  expectReads(steps, before);
 }
 
 // A page that reached an end of the list knows there is nothing beyond it while the file
@@ -464,11 +484,7 @@ TEST_F(Browse, AMoveReadsTheRowsOfItsPageAndNoMore) {
 // last page ask the file nothing. A record another station adds beyond that end shows at
 // the next move.
 TEST_F(Browse, AMovePastAnEndReadsNothingUntilTheFileChanges) {
-  struct Step {
-    const char* line;
-    int64_t rows, statements;
-  };
-  const Step steps[] = {
+  const ReadStep steps[] = {
       {"key Home on ?List", 5, 1},  {"key PgUp on ?List", 0, 0},   {"key Up on ?List", 0, 0},
       {"key End on ?List", 5, 1},   {"key PgDn on ?List", 0, 0},   {"key Down on ?List", 0, 0},
       {"key Up on ?List", 0, 0},    {"key PgUp on ?List", 5, 2},   {"key PgDn on ?List", 5, 2},
@@ -477,9 +493,8 @@ TEST_F(Browse, AMovePastAnEndReadsNothingUntilTheFileChanges) {
       {"key PgDn on ?List", 1, -1},
   };
   const size_t zedAdded = 9;  // before this step
-  std::string scenario;
-  for (const Step& s : steps) scenario += std::string(s.line) + "\n";
-  std::vector<std::pair<int64_t, int64_t>> before;  // rows and statements before each line
+  const std::string scenario = linesOf(steps);
+  ReadCounts before;
   ASSERT_EQ(play(
                 scenario + "expect ?List row 5 shows \"Zed\"\npress \"Close\"\n",
                 [] {
@@ -493,17 +508,11 @@ TEST_F(Browse, AMovePastAnEndReadsNothingUntilTheFileChanges) {
                     other.go();
                     EXPECT_EQ(other.finish(), 0);
                   }
-                  before.emplace_back(rt::rowsReadFrom(rec::MAIL.label), rt::readStatementsOn(rec::MAIL.label));
+                  countReads(before);
                 }),
             0)
       << transcript;
-  ASSERT_GT(before.size(), std::size(steps));
-  for (size_t i = 0; i < std::size(steps); ++i) {
-    EXPECT_EQ(before[i + 1].first - before[i].first, steps[i].rows) << steps[i].line;
-    const int64_t statements = before[i + 1].second - before[i].second;
-    if (steps[i].statements >= 0) EXPECT_EQ(statements, steps[i].statements) << steps[i].line;
-    else EXPECT_GE(statements, 2) << steps[i].line;
-  }
+  expectReads(steps, before);
 }
 
 TEST_F(Browse, AReadErrorShowsItsWarningAndClosesTheList) {
