@@ -151,7 +151,7 @@ ControlDefs::Map& ControlDefs::edit() {
   // Every map is made writable (here or in defsFor); a map no one else holds is written
   // in place, any other copied first.
   if (!map_ || map_.use_count() > 1) map_ = std::make_shared<Map>(map());
-  return const_cast<Map&>(*map_);
+  return *map_;
 }
 
 HeadlessPresenter::HeadlessPresenter(std::ostream& transcript) : out_(transcript) {}

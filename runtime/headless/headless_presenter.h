@@ -22,7 +22,7 @@ class ControlDefs {
  public:
   using Map = std::map<int, ControlDef>;
   ControlDefs() = default;
-  explicit ControlDefs(std::shared_ptr<const Map> shared) : map_(std::move(shared)) {}
+  explicit ControlDefs(std::shared_ptr<Map> shared) : map_(std::move(shared)) {}
   const ControlDef& at(int n) const { return map().at(n); }
   size_t count(int n) const { return map().count(n); }
   size_t size() const { return map().size(); }
@@ -32,7 +32,7 @@ class ControlDefs {
 
  private:
   const Map& map() const;
-  std::shared_ptr<const Map> map_;
+  std::shared_ptr<Map> map_;  // written only where no other window holds it
 };
 
 class HeadlessPresenter : public Presenter {
@@ -159,7 +159,7 @@ class HeadlessPresenter : public Presenter {
   // The control definitions of each window definition, shared by its windows.
   struct SharedDefs {
     std::weak_ptr<const WindowDef> def;
-    std::shared_ptr<const ControlDefs::Map> map;
+    std::shared_ptr<ControlDefs::Map> map;
   };
   std::map<const WindowDef*, SharedDefs> sharedDefs_;
 };
