@@ -250,9 +250,6 @@ class DataFile {
   // The pointers of the records an optional key leaves out (none for another key), in
   // file order; SQLite finds them without handing the records over.
   std::vector<int32_t> leftOutBy(const Key& key);
-  // The same among `pointers` alone (ascending), in one statement: a few tagged records
-  // are asked of by pointer rather than found among all those the key leaves out.
-  std::vector<int32_t> leftOutBy(const Key& key, const std::vector<int32_t>& pointers);
   // The key number of a key of this layout; -1 when the key is not one of them.
   int keyNumber(const Key& key) const;
   bool setPosition(ScanPoint& scan, int order, std::string_view position);

@@ -212,28 +212,6 @@ std::vector<int32_t> DataFile::leftOutBy(const Key& key) {
   return out;
 }
 
-std::vector<int32_t> DataFile::leftOutBy(const Key& key, const std::vector<int32_t>& pointers) {
-  Impl& d = *impl_;
-  std::vector<int32_t> out;
-  const int k = keyNumber(key);
-  if (!isOpen() || k < 0 || !key.optional || pointers.empty()) return out;
-  sql::Stmt& s = d.db.cached("SELECT id FROM records WHERE id IN (SELECT value FROM json_each(?1)) AND " +
-                             schema::keyColumn(static_cast<size_t>(k)) + " IS NULL ORDER BY id");
-  if (!s) {
-    d.fail(d.db.extendedCode());
-    return out;
-  }
-  std::string list = "[";
-  for (const int32_t p : pointers) list += std::to_string(p) + ',';
-  list.back() = ']';
-  sql::Use use(s);
-  s.bindText(1, list);
-  int rc;
-  while ((rc = s.step()) == SQLITE_ROW) out.push_back(static_cast<int32_t>(s.columnInt(0)));
-  if (rc != SQLITE_DONE) d.fail(rc);
-  return out;
-}
-
 void DataFile::Impl::dropPointerSets() {
   for (const auto& entry : setOrders) db.exec("DROP TABLE IF EXISTS " + setTable(entry.first));
   setOrders.clear();
