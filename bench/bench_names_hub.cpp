@@ -9,7 +9,8 @@
 // toggling off); Tag and Untag of one row; BM_EventRoundTrip, an event the list does
 // nothing with. Beside them, each page as many rows as the list shows:
 // BM_KeysetPage_Sqlite (one page in the tab's key from a key value), BM_TabPage_Sqlite
-// (the highlighted record by its pointer, then such a page), BM_HubOpen_Sqlite (the file
+// (the highlighted record by its pointer, then such a page), BM_EdgePage_Sqlite (the
+// first page, or the last read from the end, for Home and End), BM_HubOpen_Sqlite (the file
 // opened, the first page and the thumb stops' end rows), BM_TagPage_Sqlite (a tag
 // committed, then the page and the last record), BM_TaggedPage_Sqlite (a page over the
 // tagged pointers alone) and BM_PageAndTags_Sqlite (Show Tagged off: a page of every
@@ -401,6 +402,16 @@ void BM_TabPage_Sqlite(benchmark::State& state) {
   readCounter(state, read);
 }
 
+// End and Home's: the last page in the tab's key read from its end (argument 1), or the
+// first page (0).
+void BM_EdgePage_Sqlite(benchmark::State& state) {
+  ensureMillion();
+  const bool last = state.range(1) == 1;
+  program_bench::KeysetPages page(kMillion, rec::MAIL, *kTabKeys[state.range(0) - 1], listRows());
+  for (auto _ : state) last ? page.lastPage() : page.pageFrom("");
+  readCounter(state, page.rowsRead());
+}
+
 // The opening's: the file opened, the first page in first-name order and the key's first
 // and last record, which the first tab's thumb stops lie between.
 void BM_HubOpen_Sqlite(benchmark::State& state) {
@@ -631,6 +642,7 @@ BENCHMARK(BM_Home)->Apply(tabs);
 BENCHMARK(BM_ThumbDrag)->Apply(tabs);
 BENCHMARK(BM_KeysetPage_Sqlite)->Apply(tabs);
 BENCHMARK(BM_TabPage_Sqlite)->Apply(tabs);
+BENCHMARK(BM_EdgePage_Sqlite)->ArgsProduct({{1, 2, 3, 4, 5, 6}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HubOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TagOne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TagPage_Sqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -662,8 +674,10 @@ void ratios(program_bench::RatioReporter& r) {
     };
     if (base == "BM_HubOpen") both("BM_HubOpen_Sqlite/real_time");
     if (base == "BM_Tab") both("BM_TabPage_Sqlite" + name.substr(slash));
-    for (const char* list : {"BM_LocatorKey", "BM_LocatorEntry", "BM_PageDown", "BM_PageUp", "BM_End", "BM_Home",
-                             "BM_ThumbDrag"})
+    const std::string tab = name.substr(slash, name.find('/', slash + 1) - slash);
+    if (base == "BM_Home") both("BM_EdgePage_Sqlite" + tab + "/0/real_time");
+    if (base == "BM_End") both("BM_EdgePage_Sqlite" + tab + "/1/real_time");
+    for (const char* list : {"BM_LocatorKey", "BM_LocatorEntry", "BM_PageDown", "BM_PageUp", "BM_ThumbDrag"})
       if (base == list) both("BM_KeysetPage_Sqlite" + name.substr(slash));
     if (base == "BM_TagOne") both("BM_TagPage_Sqlite" + name.substr(slash));
     // Show Tagged off shows every name again: a page in the first tab's key, its tags.
