@@ -1,18 +1,21 @@
 // "Names And Information" over the 1,000,000 names of bench_browse, beside the same work
 // done directly with SQLite.
 //
-// The real names list and its window (a 20-row list), driven as a user drives it (an
+// The real names list and its window (a list of 16 rows), driven as a user drives it (an
 // event, then until the program rests): opening it; on each of the six tabs choosing the
 // tab, a locator keystroke, a locator entry taken with Tab, PgDn, PgUp, End, Home and a
 // thumb drag; Show Tagged with 10 tags among the million and again with 100,000 (toggling
 // on, PgDn, Next Tag, Prev Tag, the thumb, the rebuild when the list regains the focus,
 // toggling off); Tag and Untag of one row; BM_EventRoundTrip, an event the list does
-// nothing with. Beside them BM_KeysetPage_Sqlite (one page in the tab's key from a key
-// value), BM_HubOpen_Sqlite (the file opened, the first page and the thumb stops' end
-// rows), BM_TagPage_Sqlite (a tag committed, then the page and the last record),
-// BM_TaggedPage_Sqlite (a page over the tagged pointers alone) and BM_PageAndTags_Sqlite
-// (Show Tagged off: a page of every name, and its tags where they are many). Each list operation's
-// ratio is printed as it stands and less one event round trip.
+// nothing with. Beside them, each page as many rows as the list shows:
+// BM_KeysetPage_Sqlite (one page in the tab's key from a key value), BM_TabPage_Sqlite
+// (the highlighted record by its pointer, then such a page), BM_EdgePage_Sqlite (the
+// first page, or the last read from the end, for Home and End), BM_HubOpen_Sqlite (the file
+// opened, the first page and the thumb stops' end rows), BM_TagPage_Sqlite (a tag
+// committed, then the page and the last record), BM_TaggedPage_Sqlite (a page over the
+// tagged pointers alone) and BM_PageAndTags_Sqlite (Show Tagged off: a page of every
+// name, and its tags where they are many). Each list operation's ratio is printed as it
+// stands and less one event round trip.
 //
 // Reported besides: Tag All over a tab of 100,000 names against BM_TagRows_Sqlite (the
 // same names read in the same order and the same tag rows inserted directly, committed
@@ -49,6 +52,7 @@ const fs::path kMillion = kRoot / "million";
 const fs::path kSmall = kRoot / "small";
 constexpr int64_t kNames = 1000000;
 constexpr int64_t kSmallNames = 100000;
+// The rows of the file layer's views that step past refused blocks of keys.
 constexpr int kRows = 20;
 // 1,000 names share a last name the search finds, 1,000 have a follow-up date and a level.
 constexpr int kMarked = 1000;
@@ -344,22 +348,75 @@ void BM_TaggedGainFocus(benchmark::State& state) {
 
 // ---- Bare pages straight from SQLite ----
 
+// The rows the names list shows: a bare page reads as many.
+int listRows() {
+  static const int rows = bench().rowsOf("?Million");
+  return rows;
+}
+
 void BM_KeysetPage_Sqlite(benchmark::State& state) {
   ensureMillion();
   const int tab = tabOf(state);
   const rt::Key& key = *kTabKeys[tab - 1];
   int n = 0;
-  program_bench::keysetPage(state, kMillion, rec::MAIL, key, kRows, [&](rt::Record& r, int) {
+  program_bench::keysetPage(state, kMillion, rec::MAIL, key, listRows(), [&](rt::Record& r, int) {
     r.setString(*key.components[0].field, std::string(1, typed(tab, n)) + typed(tab, n * 7));
     ++n;
   });
+}
+
+// A tab change's: the highlighted record read again by its pointer, as the list does to
+// keep it highlighted in the new order, then a page in the tab's key from a key value.
+void BM_TabPage_Sqlite(benchmark::State& state) {
+  ensureMillion();
+  const int tab = tabOf(state);
+  const rt::Key& key = *kTabKeys[tab - 1];
+  const int rows = listRows();
+  program_bench::Sqlite q(kMillion, rec::MAIL);
+  sqlite3_exec(q.db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);  // as the file layer sets it
+  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::MAIL, key));
+  const std::string select = "SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records WHERE ";
+  q.prepare(select + col + " >= ?1 ORDER BY " + col + ", id LIMIT ?2");
+  sqlite3_stmt* byId = nullptr;
+  sqlite3_prepare_v2(q.db, (select + "id = ?1").c_str(), -1, &byId, nullptr);
+  rt::Record r(rec::MAIL);
+  int64_t read = 0, highlighted = 1;
+  int n = 0;
+  for (auto _ : state) {
+    sqlite3_bind_int64(byId, 1, highlighted);
+    for (; sqlite3_step(byId) == SQLITE_ROW; ++read) program_bench::loadRow(byId, r);
+    sqlite3_reset(byId);
+    r.clear();
+    r.setString(*key.components[0].field, std::string(1, typed(tab, n)) + typed(tab, n * 7));
+    ++n;
+    const std::string from = rt::keys::encode(key, r.bytes());
+    sqlite3_bind_blob(q.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(q.s, 2, rows);
+    for (bool first = true; sqlite3_step(q.s) == SQLITE_ROW; first = false, ++read) {
+      if (first) highlighted = sqlite3_column_int64(q.s, rt::schema::kColId);
+      program_bench::loadRow(q.s, r);
+    }
+    sqlite3_reset(q.s);
+  }
+  sqlite3_finalize(byId);
+  readCounter(state, read);
+}
+
+// End and Home's: the last page in the tab's key read from its end (argument 1), or the
+// first page (0).
+void BM_EdgePage_Sqlite(benchmark::State& state) {
+  ensureMillion();
+  const bool last = state.range(1) == 1;
+  program_bench::KeysetPages page(kMillion, rec::MAIL, *kTabKeys[state.range(0) - 1], listRows());
+  for (auto _ : state) last ? page.lastPage() : page.pageFrom("");
+  readCounter(state, page.rowsRead());
 }
 
 // The opening's: the file opened, the first page in first-name order and the key's first
 // and last record, which the first tab's thumb stops lie between.
 void BM_HubOpen_Sqlite(benchmark::State& state) {
   ensureMillion();
-  program_bench::listReads(state, kMillion, rec::MAIL, rec::MAI_KEYFIRSTNAME, kRows, [](rt::Record&, int) {},
+  program_bench::listReads(state, kMillion, rec::MAIL, rec::MAI_KEYFIRSTNAME, listRows(), [](rt::Record&, int) {},
                            {.opens = true, .stops = true});
 }
 
@@ -370,8 +427,9 @@ void BM_TaggedPage_Sqlite(benchmark::State& state) {
   ensureMillion();
   std::vector<int64_t> pointers;
   for (int64_t i = 0; i < state.range(0); ++i) pointers.push_back(1 + i * (kNames / state.range(0)) + 7);
-  const bool all = state.range(0) <= kRows;
-  program_bench::taggedPage(state, kMillion, rec::MAIL, rec::MAI_KEYFIRSTNAME, pointers, kRows,
+  const int rows = listRows();
+  const bool all = state.range(0) <= rows;
+  program_bench::taggedPage(state, kMillion, rec::MAIL, rec::MAI_KEYFIRSTNAME, pointers, rows,
                             [all](rt::Record& r, int n) {
                               if (!all) r.setString(rec::MAI_FIRSTNAME, std::string(1, typed(1, n)));
                             });
@@ -400,7 +458,8 @@ void BM_PageAndTags_Sqlite(benchmark::State& state) {
                   col + ", id LIMIT ?2");
     std::string among = "SELECT DISTINCT " + rt::schema::keyColumn(0) + " FROM records WHERE " +
                         rt::schema::keyColumn(0) + " IN (";
-    for (int i = 1; i <= kRows; ++i) among += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    const int rows = listRows();
+    for (int i = 1; i <= rows; ++i) among += (i > 1 ? ", ?" : "?") + std::to_string(i);
     tagFile.prepare(among + ")");
     const bool asked = tags > shell::kFewTags;
     rt::Record r(rec::MAIL), tag(rec::TagFile_);
@@ -411,7 +470,7 @@ void BM_PageAndTags_Sqlite(benchmark::State& state) {
       r.setString(rec::MAI_FIRSTNAME, std::string(1, typed(1, n++)));
       const std::string from = rt::keys::encode(rec::MAI_KEYFIRSTNAME, r.bytes());
       sqlite3_bind_blob(names.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_int(names.s, 2, kRows);
+      sqlite3_bind_int(names.s, 2, rows);
       int row = 0;
       while (sqlite3_step(names.s) == SQLITE_ROW) {
         program_bench::loadRow(names.s, r);
@@ -443,7 +502,7 @@ void BM_TagPage_Sqlite(benchmark::State& state) {
   constexpr int32_t kPointer = 12345;
   TagWriter w(kMillion);
   w.clear();
-  program_bench::KeysetPages page(kMillion, rec::MAIL, rec::MAI_KEYFIRSTNAME, kRows);
+  program_bench::KeysetPages page(kMillion, rec::MAIL, rec::MAI_KEYFIRSTNAME, listRows());
   for (auto _ : state) {
     if (untag) {
       state.PauseTiming();
@@ -582,6 +641,8 @@ BENCHMARK(BM_End)->Apply(tabs);
 BENCHMARK(BM_Home)->Apply(tabs);
 BENCHMARK(BM_ThumbDrag)->Apply(tabs);
 BENCHMARK(BM_KeysetPage_Sqlite)->Apply(tabs);
+BENCHMARK(BM_TabPage_Sqlite)->Apply(tabs);
+BENCHMARK(BM_EdgePage_Sqlite)->ArgsProduct({{1, 2, 3, 4, 5, 6}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HubOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TagOne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TagPage_Sqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -612,8 +673,11 @@ void ratios(program_bench::RatioReporter& r) {
       r.eventRatio(name, bare, event);
     };
     if (base == "BM_HubOpen") both("BM_HubOpen_Sqlite/real_time");
-    for (const char* list : {"BM_Tab", "BM_LocatorKey", "BM_LocatorEntry", "BM_PageDown", "BM_PageUp", "BM_End",
-                             "BM_Home", "BM_ThumbDrag"})
+    if (base == "BM_Tab") both("BM_TabPage_Sqlite" + name.substr(slash));
+    const std::string tab = name.substr(slash, name.find('/', slash + 1) - slash);
+    if (base == "BM_Home") both("BM_EdgePage_Sqlite" + tab + "/0/real_time");
+    if (base == "BM_End") both("BM_EdgePage_Sqlite" + tab + "/1/real_time");
+    for (const char* list : {"BM_LocatorKey", "BM_LocatorEntry", "BM_PageDown", "BM_PageUp", "BM_ThumbDrag"})
       if (base == list) both("BM_KeysetPage_Sqlite" + name.substr(slash));
     if (base == "BM_TagOne") both("BM_TagPage_Sqlite" + name.substr(slash));
     // Show Tagged off shows every name again: a page in the first tab's key, its tags.

@@ -824,6 +824,8 @@ class KeysetPages {
   }
   // The last record: with the first, the bounds of the thumb's stops.
   void lastRecord() { read(last_); }
+  // The last page, read from the end as a list reads it there.
+  void lastPage() { read(lastPage_); }
   // The thumb's 100 stops, made as a list makes them from the first and the last record.
   std::vector<std::string> textStops() {
     pageFrom("");

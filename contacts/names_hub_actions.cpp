@@ -1,6 +1,7 @@
 // The names list's particulars as data: its sort orders and locators, its columns and
 // icons, its buttons by role, and what each of its other buttons starts.
 #include <array>
+#include <string_view>
 
 #include "contacts/contacts.h"
 #include "contacts/names_hub.h"
@@ -57,8 +58,12 @@ SortOrder byField(const rt::Key& key, const char* entry, Stops stops = Stops::No
   return {&key, parts};
 }
 
-// A day number kept as text (the appointment date): its digits, a blank reading as 0.
-int64_t dayOfText(const std::string& text) { return rt::Decimal::read(text).truncated().toInt64().value_or(0); }
+// A day number kept as text (the appointment date): its digits, a blank reading as 0. Most
+// contacts have none, and the list asks for every row it shows: a blank is told at a look.
+int64_t dayOfText(std::string_view text) {
+  if (text.find_first_not_of(' ') == std::string_view::npos) return 0;
+  return rt::Decimal::read(text).truncated().toInt64().value_or(0);
+}
 
 }  // namespace
 
@@ -66,7 +71,7 @@ std::span<const Button> buttons() { return kButtons; }
 
 int statusIcon(const rt::Record& r, rt::DayNumber today) {
   const int64_t contact = r.getInt(rec::MAI_CONTDAY);
-  const int64_t appointment = dayOfText(r.getString(rec::MAI_APPOINTMENTDATE));
+  const int64_t appointment = dayOfText(r.stringView(rec::MAI_APPOINTMENTDATE));
   if (contact > today) return 5;
   if (appointment > today) return 4;
   if (contact == today || appointment == today) return 2;

@@ -265,6 +265,7 @@ class Browse : public Procedure {
   void tagAll(bool on);
   void nextTag(int dir);
   void nextTagOnPage(int dir);
+  bool nextTagOnFullPage(int dir);
   bool narrowToTags();
   void toggleShowTagged();
   std::string tagValue() const;

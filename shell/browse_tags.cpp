@@ -115,6 +115,7 @@ bool Browse::narrowToTags() {
 void Browse::nextTag(int dir) {
   if (setup_.tagTable == 0 || rows_.empty()) return;
   if (showTagged_ && rowCount() < pageSize()) return nextTagOnPage(dir);
+  if (showTagged_ && nextTagOnFullPage(dir)) return;
   bool found = false;
   const bool narrowed = !showTagged_ && narrowToTags();
   {
@@ -153,6 +154,25 @@ void Browse::nextTagOnPage(int dir) {
   afterFill();
   postNewSelection();
   window().select(list_);
+}
+
+// Only the tagged records show and the page stands as it was read: the next one in `dir`
+// is the neighbouring row when the page holds it. The list then stands as the search
+// would leave it, that record first with the page after it (topped up from before it near
+// the end), so only the rows beyond the page's end are read. False when the page does not
+// hold it or may be out of date: the search finds it.
+bool Browse::nextTagOnFullPage(int dir) {
+  const int to = std::clamp(selected_, 1, rowCount()) + dir;
+  if (to < 1 || to > rowCount() || !pageStands()) return false;
+  const int32_t found = rows_[static_cast<size_t>(to - 1)].pointer;
+  fill(to - 1, +1);
+  selected_ = 1;
+  for (int i = 0; i < rowCount(); ++i)
+    if (rows_[static_cast<size_t>(i)].pointer == found) selected_ = i + 1;
+  afterFill();
+  postNewSelection();
+  window().select(list_);
+  return true;
 }
 
 void Browse::searchForTags(ProcedureFn form) {

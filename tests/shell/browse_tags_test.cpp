@@ -231,6 +231,66 @@ press "Close"
   EXPECT_EQ(rows[21] - rows[3], 0);
 }
 
+// Showing the tagged records only, on a full page: Next Tag and Prev Tag to a row of the
+// page leave the list as the search leaves it (that record first, topped up from before
+// it near the end) and read only the rows beyond the page's end. Eight of the twelve are
+// tagged: Bob (Baker), Bob (Brown), Cy, Dee, Eve, Fay, Gus, Hal. Before the last Next
+// Tag another station untags Gus: the page no longer stands and the search finds Hal.
+TEST_F(BrowseTags, NextTagToARowOfAFullPageReadsOnlyBeyondIt) {
+  std::vector<int32_t> pointers;
+  ASSERT_EQ(play(R"(
+press "Show Tagged"
+expect ?List rows 5
+expect ?List row 5 shows "Eve"
+press "Next Tag"
+expect ?List selected 1
+expect ?List row 1 shows "Brown"
+expect ?List row 5 shows "Fay"
+expect MAI:LASTNAME shows "Brown"
+key Down on ?List
+key Down on ?List
+press "Prev Tag"
+expect ?List selected 1
+expect ?List row 1 shows "Cy"
+expect ?List row 5 shows "Gus"
+key End on ?List
+key Up on ?List
+key Up on ?List
+press "Next Tag"
+expect ?List row 1 shows "Dee"
+expect ?List row 5 shows "Hal"
+expect ?List selected 4
+expect MAI:LASTNAME shows "Green"
+key Up on ?List
+press "Next Tag"
+expect ?List row 1 shows "Cy"
+expect ?List row 5 shows "Hal"
+expect ?List selected 5
+press "Close"
+)",
+                 [&pointers] {
+                   pointers = addPeople(people());
+                   for (size_t i : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 11u})
+                     shell::SetTag_(rec::NamesTagTable, pointers[i], people()[i].first);
+                   runNames();
+                 },
+                 [&pointers](int line) {
+                   if (line == 24) shell::ClrTag_(rec::NamesTagTable, pointers[6]);  // Gus
+                 }),
+            0)
+      << transcript;
+  std::vector<std::string> pressed;
+  for (const std::string& e : log().events)
+    if (e.rfind("Accepted", 0) == 0) pressed.push_back(e);
+  // Show Tagged; Next Tag, Prev Tag: one row beyond the page each; Next Tag at the end:
+  // none; Next Tag after the other station's change: the search.
+  ASSERT_EQ(pressed.size(), 6u) << events();
+  EXPECT_EQ(std::vector<std::string>(pressed.begin(), pressed.begin() + 4),
+            (Strings{"Accepted 5", "Accepted 1", "Accepted 1", "Accepted 0"}))
+      << events();
+  EXPECT_NE(pressed[4], "Accepted 0") << events();
+}
+
 TEST_F(BrowseTags, ShowTaggedListsOnlyTheTaggedRecords) {
   ASSERT_EQ(tags(R"(
 press "Show Tagged"
