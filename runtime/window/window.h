@@ -35,6 +35,12 @@ struct Binding {
   // The most characters the control takes: typing stops there, so that nothing typed is
   // cut unseen when the variable stores it. 0: no limit.
   size_t maxLength = 0;
+  // The bytes the text is made from, where it depends on nothing else (a field's bytes
+  // in its record). A control still showing the text made from the same bytes is not
+  // formatted again: a window shows a dozen fields at every refresh, mostly unchanged.
+  // Empty: formatted at every display.
+  std::function<std::string_view()> source;
+  std::optional<std::string> sourceShown;  // the bytes `shown` was made from
 };
 // Bindings for plain variables; the variable must outlive the window.
 Binding bindText(std::string& variable);        // kept as typed, blank-padded if width > 0
