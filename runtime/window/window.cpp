@@ -600,10 +600,10 @@ void Window::setRows(int control, std::vector<ListRow> rows, int selected) {
   sendList(control);
 }
 
-void Window::copyRows(int control, const std::vector<ListRow>& rows, int selected) {
+void Window::swapRows(int control, std::vector<ListRow>& rows, int selected) {
   slot(control);
   ListContents& l = lists_[control - 1];
-  l.rows = rows;
+  l.rows.swap(rows);
   l.selected = std::clamp(selected, 0, static_cast<int>(l.rows.size()));
   sendList(control);
 }

@@ -171,9 +171,10 @@ class Window {
   void setRows(int control, std::vector<ListRow> rows);
   // The rows and the selected row (1-based, 0 none) in one change.
   void setRows(int control, std::vector<ListRow> rows, int selected);
-  // The same, copied into the storage of the rows shown before: a list showing page after
-  // page allocates nothing for them.
-  void copyRows(int control, const std::vector<ListRow>& rows, int selected);
+  // The same, the rows taken in exchange for the rows shown before, which `rows` then
+  // holds: a list showing page after page fills that storage again, and its rows are
+  // neither allocated nor copied on their way in.
+  void swapRows(int control, std::vector<ListRow>& rows, int selected);
   // The list's icon table: icon number n of a cell shows icons[n - 1] ("~Check.ico").
   void setListIcons(int control, std::vector<std::string> icons);
   // How many rows the list shows at its present height.
