@@ -285,7 +285,7 @@ class Browse : public Procedure {
   // it is worked out.
   std::vector<std::optional<rt::Picture>> pictures_;
   std::vector<Row> spare_;  // rows that left the list, whose storage the next rows reuse
-  std::vector<rt::ListRow> shown_;  // the page as last handed to the window
+  std::vector<rt::ListRow> shown_;  // storage for the page handed to the window next
   int selected_ = 0;  // 1-based; 0 none
   int order_ = 0;     // 1-based; 0 before the first refresh
   std::vector<OrderState> orders_;

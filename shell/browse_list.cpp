@@ -341,7 +341,7 @@ void Browse::afterFill() {
 void Browse::showRows() {
   shown_.resize(rows_.size());
   for (size_t i = 0; i < rows_.size(); ++i) shown_[i] = rows_[i].shown;
-  window().copyRows(list_, shown_, selected_);
+  window().swapRows(list_, shown_, selected_);
   pageShown_ = pageSize();
   // The scroll bar only while there is more than the list can show at once.
   window().setScrollBar(list_, rowCount() >= pageSize());

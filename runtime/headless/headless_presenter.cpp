@@ -335,7 +335,7 @@ void HeadlessPresenter::setList(WindowId id, int control, const ListContents& co
   if (it == windows_.end()) return;
   ListContents& old = it->second.lists[control];
   const bool rowsChanged = old.rows != contents.rows;
-  if (rowsChanged || old.selected != contents.selected)
+  if ((rowsChanged || old.selected != contents.selected) && writing())
     line("rows #" + std::to_string(id) + "." + std::to_string(control) + " " + std::to_string(contents.rows.size()) +
          " selected " + std::to_string(contents.selected));
   // What the rows show, cells apart by "|", so that a transcript reads like the screen.

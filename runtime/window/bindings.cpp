@@ -19,6 +19,13 @@ std::optional<long> readWhole(std::string_view text) {
   return v;
 }
 
+// A field's own bytes in its record: what a control bound to it shows depends on nothing else.
+std::function<std::string_view()> fieldBytes(const Record& record, const Field& field) {
+  return [&record, &field] {
+    return std::string_view(reinterpret_cast<const char*>(record.bytes()) + field.offset, field.size);
+  };
+}
+
 bool ticked(std::string_view text) {
   const std::string_view t = trim(text);
   return !t.empty() && t != "0";
@@ -85,7 +92,8 @@ Binding bindCheck(Record& record, const Field& field) {
           [&record, &field](std::string_view t) {
             record.setString(field, ticked(t) ? "X" : "");
             return true;
-          }};
+          },
+          std::nullopt, 0, fieldBytes(record, field)};
 }
 
 Binding bindFlag(bool& variable) {
@@ -103,7 +111,7 @@ Binding bindField(Record& record, const Field& field, std::string picture) {
             return std::string(clip(format(shown, record, field)));
           },
           [&record, &field, picture](std::string_view t) { return deformat(picture, t, record, field); },
-          std::nullopt, limit};
+          std::nullopt, limit, fieldBytes(record, field)};
 }
 
 Binding bindPicture(std::string& variable, std::string picture) {

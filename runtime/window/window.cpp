@@ -369,9 +369,15 @@ void Window::display() {
 void Window::display(int control) {
   if (!exists(control) || !bindings_[control - 1].display) return;
   Binding& b = bindings_[control - 1];
+  std::string_view source;
+  if (b.source) {
+    source = b.source();
+    if (b.sourceShown && *b.sourceShown == source && b.shown && *b.shown == slot(control).text) return;
+  }
   std::string t = b.display();
   if (t != slot(control).text) setText(control, t);
   b.shown = std::move(t);
+  if (b.source) b.sourceShown.emplace(source);
 }
 
 bool Window::update(int control) {
@@ -381,6 +387,9 @@ bool Window::update(int control) {
   if (shown && *shown == text) return true;
   if (!bindings_[control - 1].update(text)) return false;
   bindings_[control - 1].shown = text;
+  // What was typed stands until the variable is shown again: formatted then, whatever
+  // bytes it left.
+  bindings_[control - 1].sourceShown.reset();
   return true;
 }
 
@@ -591,10 +600,10 @@ void Window::setRows(int control, std::vector<ListRow> rows, int selected) {
   sendList(control);
 }
 
-void Window::copyRows(int control, const std::vector<ListRow>& rows, int selected) {
+void Window::swapRows(int control, std::vector<ListRow>& rows, int selected) {
   slot(control);
   ListContents& l = lists_[control - 1];
-  l.rows = rows;
+  l.rows.swap(rows);
   l.selected = std::clamp(selected, 0, static_cast<int>(l.rows.size()));
   sendList(control);
 }

@@ -35,6 +35,12 @@ struct Binding {
   // The most characters the control takes: typing stops there, so that nothing typed is
   // cut unseen when the variable stores it. 0: no limit.
   size_t maxLength = 0;
+  // The bytes the text is made from, where it depends on nothing else (a field's bytes
+  // in its record). A control still showing the text made from the same bytes is not
+  // formatted again: a window shows a dozen fields at every refresh, mostly unchanged.
+  // Empty: formatted at every display.
+  std::function<std::string_view()> source;
+  std::optional<std::string> sourceShown;  // the bytes `shown` was made from
 };
 // Bindings for plain variables; the variable must outlive the window.
 Binding bindText(std::string& variable);        // kept as typed, blank-padded if width > 0
@@ -165,9 +171,10 @@ class Window {
   void setRows(int control, std::vector<ListRow> rows);
   // The rows and the selected row (1-based, 0 none) in one change.
   void setRows(int control, std::vector<ListRow> rows, int selected);
-  // The same, copied into the storage of the rows shown before: a list showing page after
-  // page allocates nothing for them.
-  void copyRows(int control, const std::vector<ListRow>& rows, int selected);
+  // The same, the rows taken in exchange for the rows shown before, which `rows` then
+  // holds: a list showing page after page fills that storage again, and its rows are
+  // neither allocated nor copied on their way in.
+  void swapRows(int control, std::vector<ListRow>& rows, int selected);
   // The list's icon table: icon number n of a cell shows icons[n - 1] ("~Check.ico").
   void setListIcons(int control, std::vector<std::string> icons);
   // How many rows the list shows at its present height.
