@@ -85,11 +85,18 @@ void appendNumber(std::string& out, int value, size_t width) {
 
 }  // namespace
 
-// Written digit by digit: a list formats a date in every row it shows.
 std::string formatDate(const Picture& pic, DayNumber day) {
-  YearMonthDay ymd = day > 0 ? splitDate(day) : YearMonthDay{};
-  if (ymd.year <= 0) return {};
   std::string out;
+  formatDateInto(out, pic, day);
+  return out;
+}
+
+// Written digit by digit into the cell's storage: a list formats a date in every row it
+// shows.
+void formatDateInto(std::string& out, const Picture& pic, DayNumber day) {
+  out.clear();
+  YearMonthDay ymd = day > 0 ? splitDate(day) : YearMonthDay{};
+  if (ymd.year <= 0) return;
   const std::string_view month = kMonthNames[static_cast<size_t>(ymd.month - 1)];
   switch (pic.dateForm()) {
     case 3:
@@ -109,7 +116,6 @@ std::string formatDate(const Picture& pic, DayNumber day) {
       else appendNumber(out, ymd.year % 100, 2);
       break;
   }
-  return out;
 }
 
 DayNumber deformatDate(std::string_view display) {
