@@ -241,10 +241,12 @@ void BM_Report(benchmark::State& state) {
 // of 1 under a blank contact-date text, or the first appointment-date text above "0".
 // With `opens`, the file opened for it, as the list opens it (the lists have no thumb
 // stops to read).
+// The appointments list shows a row fewer (it has a horizontal scroll bar).
 void listPage(benchmark::State& state, bool opens) {
-  static const int rows = bench().rowsOf("?FollowUps");
+  static const int rows[] = {bench().rowsOf("?FollowUps"), bench().rowsOf("?Appointments")};
   const bool appointments = state.range(0) == 1;
-  program_bench::listReads(state, kRoot, rec::MAIL, appointments ? rec::MAI_APOINTDATE : rec::MAI_KEYCONTACT, rows,
+  program_bench::listReads(state, kRoot, rec::MAIL, appointments ? rec::MAI_APOINTDATE : rec::MAI_KEYCONTACT,
+                           rows[appointments ? 1 : 0],
                            [appointments](rt::Record& r, int) {
                              if (appointments) r.setString(rec::MAI_APPOINTMENTDATE, "1");
                              else r.setInt(rec::MAI_CONTDAY, 1);

@@ -60,6 +60,12 @@ int dateIcon(const rt::Decimal& day, rt::DayNumber today) {
   return order > 0 ? Coming : Past;
 }
 
+int dateIcon(int64_t day, rt::DayNumber today) {
+  if (day == today) return DueToday;
+  if (day <= 0) return NoIcon;
+  return day > today ? Coming : Past;
+}
+
 rt::Decimal appointmentDay(const rt::Record& mail) {
   return rt::Decimal::read(mail.stringView(rec::MAI_APPOINTMENTDATE));
 }

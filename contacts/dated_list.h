@@ -21,6 +21,8 @@ enum DatedIcon { NoIcon = 0, DueToday = 1, Coming = 2, Past = 3, Afternoon = 4, 
 
 // The mark of a row dated `day` (a day number; 0 none) seen on `today`.
 int dateIcon(const rt::Decimal& day, rt::DayNumber today);
+// The same for a day stored as a whole number, as a date field holds it.
+int dateIcon(int64_t day, rt::DayNumber today);
 
 // An appointment date as the lists, reports and filters read it: the text read as a
 // number up to its first character that is not part of one (a blank text is 0), so

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cctype>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "runtime/value/codepage.h"
@@ -322,9 +323,25 @@ struct Binding {
   const Memo* memo = nullptr;
 };
 
+// A comparison of an integer field with a whole number, the commonest filter of all
+// ("Mai:ContDay > 0", "MAI:Level <> ' '"): made on the stored integer, the constant read
+// as a number once when the names are bound.
+struct WholeCompare {
+  const Field* field = nullptr;
+  int64_t constant = 0;
+  bool constantFirst = false;
+};
+
 struct BindingSet {
   const Layout* layout;
   std::vector<Binding> bindings;  // one per name
+  std::vector<int> wholeAt;       // per node, an index into `wholes` or -1; empty when none
+  std::vector<WholeCompare> wholes;
+
+  const WholeCompare* whole(int node) const {
+    if (wholeAt.empty() || wholeAt[static_cast<size_t>(node)] < 0) return nullptr;
+    return &wholes[static_cast<size_t>(wholeAt[static_cast<size_t>(node)])];
+  }
 };
 
 // A value during evaluation. Texts of the record are borrowed, not copied: a filter runs
@@ -355,6 +372,16 @@ int order(const Val& x, const Val& y) {
     return c < 0 ? -1 : c > 0 ? 1 : 0;
   }
   return compareClipped(x.text(), y.text());
+}
+
+// The whole number a constant operand stands for in a comparison with a number, as
+// asNumber would read it; nullopt for any other operand or a number with a fraction or
+// past 64 bits.
+std::optional<int64_t> wholeConstant(const Node& n) {
+  if (n.op != Op::Number && n.op != Op::Text) return std::nullopt;
+  const Decimal d = n.op == Op::Number ? n.number : Decimal::read(n.text);
+  if (d.truncated() != d) return std::nullopt;
+  return d.toInt64();
 }
 
 bool holds(Cmp cmp, int c) {
@@ -409,9 +436,34 @@ struct Expression::Impl {
       }
       set->bindings.push_back(b);
     }
+    bindWholeCompares(*set);
     bindingSets.push_back(std::move(set));
     lastBinding.store(bindingSets.back().get(), std::memory_order_release);
     return *bindingSets.back();
+  }
+
+  void bindWholeCompares(BindingSet& set) const {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const Node& n = nodes[i];
+      if (n.op != Op::Compare) continue;
+      for (const bool constantFirst : {false, true}) {
+        const Node& named = nodes[static_cast<size_t>(constantFirst ? n.b : n.a)];
+        const Node& other = nodes[static_cast<size_t>(constantFirst ? n.a : n.b)];
+        if (named.op != Op::Name) continue;
+        const Binding& b = set.bindings[static_cast<size_t>(named.name)];
+        if (b.source != Source::Field || !isIntegerField(*b.field)) continue;
+        const std::optional<int64_t> constant = wholeConstant(other);
+        if (!constant) continue;
+        if (set.wholeAt.empty()) set.wholeAt.assign(nodes.size(), -1);
+        set.wholeAt[i] = static_cast<int>(set.wholes.size());
+        set.wholes.push_back({b.field, *constant, constantFirst});
+        break;
+      }
+    }
+  }
+
+  static bool isIntegerField(const Field& f) {
+    return f.type == FieldType::Long || f.type == FieldType::Short || f.type == FieldType::Byte;
   }
 
   struct Context {
@@ -460,22 +512,48 @@ struct Expression::Impl {
       case Op::Negate:
         return Val::num(-asNumber(eval(cx, n.a)));
       case Op::Not:
-        return Val::num(truth(eval(cx, n.a)) ? 0 : 1);
       case Op::And:
-        for (int k : n.list)
-          if (!truth(eval(cx, k))) return Val::num(0);
-        return Val::num(1);
       case Op::Or:
-        for (int k : n.list)
-          if (truth(eval(cx, k))) return Val::num(1);
-        return Val::num(0);
-      case Op::Compare: {
-        const Val left = eval(cx, n.a);
-        const Val right = eval(cx, n.b);
-        return Val::num(holds(n.cmp, order(left, right)) ? 1 : 0);
-      }
+      case Op::Compare:
+        return Val::num(holdsAt(cx, index) ? 1 : 0);
     }
     return Val::num(0);
+  }
+
+  // Whether the node stands for a true condition; conditions are worked out without
+  // building the values of their results, as a filter tests every row it reads.
+  bool holdsAt(const Context& cx, int index) const {
+    const Node& n = nodes[index];
+    switch (n.op) {
+      case Op::Not:
+        return !holdsAt(cx, n.a);
+      case Op::And:
+        for (int k : n.list)
+          if (!holdsAt(cx, k)) return false;
+        return true;
+      case Op::Or:
+        for (int k : n.list)
+          if (holdsAt(cx, k)) return true;
+        return false;
+      case Op::Compare: {
+        if (const WholeCompare* w = cx.binding.whole(index)) {
+          const int64_t v = cx.rec.getInt(*w->field);
+          const int c = v < w->constant ? -1 : v > w->constant ? 1 : 0;
+          return holds(n.cmp, w->constantFirst ? -c : c);
+        }
+        const Val left = eval(cx, n.a);
+        const Val right = eval(cx, n.b);
+        return holds(n.cmp, order(left, right));
+      }
+      default:
+        return truth(eval(cx, index));
+    }
+  }
+
+  bool test(const Record& rec, const Resolver* resolver) const {
+    if (root < 0) return true;
+    const Context cx{rec, bindingsFor(rec.layout()), resolver};
+    return holdsAt(cx, root);
   }
 
   Val run(const Record& rec, const Resolver* resolver) const {
@@ -507,12 +585,12 @@ std::unique_ptr<Expression> Expression::parse(std::string_view text, std::string
 }
 ZR_GCC12_RESTRICT_QUIET_END
 
-bool Expression::test(const Record& rec) const { return truth(impl_->run(rec, nullptr)); }
+bool Expression::test(const Record& rec) const { return impl_->test(rec, nullptr); }
 
 const std::vector<std::string>& Expression::names() const { return impl_->names; }
 
 bool Expression::test(const Record& rec, const Resolver& resolver) const {
-  return truth(impl_->run(rec, &resolver));
+  return impl_->test(rec, &resolver);
 }
 
 Expression::Value Expression::evaluate(const Record& rec, const Resolver* resolver) const {

@@ -1,6 +1,7 @@
 // Day numbers and the Gregorian calendar.
 #include "runtime/value/date.h"
 
+#include <atomic>
 #include <ctime>
 #include <limits>
 #include <mutex>
@@ -42,6 +43,8 @@ int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0 && (a < 0) 
 
 std::mutex clockMutex;
 std::function<DayNumber()> testClock;
+// Set with the test clock: without one, asking the day takes no lock.
+std::atomic<bool> testClockSet{false};
 
 bool localNow(std::tm& out) {
   const std::time_t now = std::time(nullptr);
@@ -82,7 +85,7 @@ int weekdayOf(DayNumber d) {
 }
 
 DayNumber today() {
-  {
+  if (testClockSet.load(std::memory_order_acquire)) {
     std::lock_guard<std::mutex> lock(clockMutex);
     if (testClock) return testClock();
   }
@@ -107,6 +110,7 @@ int32_t secondsOfDay() {
 void setClockForTesting(std::function<DayNumber()> todayFn) {
   std::lock_guard<std::mutex> lock(clockMutex);
   testClock = std::move(todayFn);
+  testClockSet.store(static_cast<bool>(testClock), std::memory_order_release);
 }
 
 int expandTwoDigitYear(int yy, int currentYear) {

@@ -18,6 +18,10 @@ DayNumber dayFrom(const Decimal& v) {
   return static_cast<DayNumber>(*n);
 }
 
+bool isIntegerField(const Field& f) {
+  return f.type == FieldType::Long || f.type == FieldType::Short || f.type == FieldType::Byte;
+}
+
 std::string_view limited(std::string_view display) {
   return display.substr(0, std::min(display.size(), kMaxDeformatLength));
 }
@@ -75,6 +79,12 @@ Picture fieldPicture(std::string_view picture, const Field& field) {
 }
 
 void formatInto(std::string& out, const Picture& fieldPic, const Record& record, const Field& field, bool cutToWidth) {
+  if (fieldPic.kind() == PictureKind::Date && isIntegerField(field)) {
+    // A date field's day number, read as the integer it is stored as.
+    const int64_t day = record.getInt(field);
+    formatDateInto(out, fieldPic, day > 0 && day <= INT32_MAX ? static_cast<DayNumber>(day) : 0);
+    return;
+  }
   if (field.type != FieldType::String) {
     out = formatValue(fieldPic, record.getNumber(field), cutToWidth);
     return;

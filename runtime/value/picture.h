@@ -103,6 +103,8 @@ class Picture {
 std::string formatText(const Picture& pic, std::string_view text, bool cutToWidth = true);
 std::string formatNumber(const Picture& pic, const Decimal& value);
 std::string formatDate(const Picture& pic, DayNumber day);
+// The same into `out`, whose storage a list's cell reuses row after row.
+void formatDateInto(std::string& out, const Picture& pic, DayNumber day);
 std::string formatPattern(const Picture& pic, const Decimal& value);
 std::string formatPatternText(const Picture& pic, std::string_view text);
 

@@ -1,4 +1,5 @@
 // Dates through "@d" pictures, in fixed US forms.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -71,45 +72,60 @@ DayNumber validDate(int month, int day, int year) {
 
 namespace {
 
-// `value` (not negative) in decimal digits, at least `width` of them with leading zeros.
-void appendNumber(std::string& out, int value, size_t width) {
+// `value` (not negative) in decimal digits at `at`, at least `width` of them with leading
+// zeros; returns the end.
+char* putNumber(char* at, int value, int width) {
   char digits[12];
-  size_t n = 0;
+  int n = 0;
   do {
     digits[n++] = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value > 0);
-  if (n < width) out.append(width - n, '0');
-  while (n > 0) out += digits[--n];
+  for (; width > n; --width) *at++ = '0';
+  while (n > 0) *at++ = digits[--n];
+  return at;
 }
 
 }  // namespace
 
-// Written digit by digit: a list formats a date in every row it shows.
 std::string formatDate(const Picture& pic, DayNumber day) {
-  YearMonthDay ymd = day > 0 ? splitDate(day) : YearMonthDay{};
-  if (ymd.year <= 0) return {};
   std::string out;
+  formatDateInto(out, pic, day);
+  return out;
+}
+
+// Made in a buffer, then written into the cell's storage at once: a list formats a date
+// in every row it shows.
+void formatDateInto(std::string& out, const Picture& pic, DayNumber day) {
+  const YearMonthDay ymd = day > 0 ? splitDate(day) : YearMonthDay{};
+  if (ymd.year <= 0) {
+    out.clear();
+    return;
+  }
+  char text[48];
+  char* end = text;
   const std::string_view month = kMonthNames[static_cast<size_t>(ymd.month - 1)];
   switch (pic.dateForm()) {
     case 3:
-    case 4:
-      out.append(pic.dateForm() == 3 ? month.substr(0, 3) : month);
-      out += ' ';
-      appendNumber(out, ymd.day, 1);
-      out += ", ";
-      appendNumber(out, ymd.year, 1);
+    case 4: {
+      const std::string_view name = pic.dateForm() == 3 ? month.substr(0, 3) : month;
+      end = std::copy(name.begin(), name.end(), end);
+      *end++ = ' ';
+      end = putNumber(end, ymd.day, 1);
+      *end++ = ',';
+      *end++ = ' ';
+      end = putNumber(end, ymd.year, 1);
       break;
+    }
     default:
-      appendNumber(out, ymd.month, 2);
-      out += '/';
-      appendNumber(out, ymd.day, 2);
-      out += '/';
-      if (pic.dateForm() == 2) appendNumber(out, ymd.year, 4);
-      else appendNumber(out, ymd.year % 100, 2);
+      end = putNumber(end, ymd.month, 2);
+      *end++ = '/';
+      end = putNumber(end, ymd.day, 2);
+      *end++ = '/';
+      end = pic.dateForm() == 2 ? putNumber(end, ymd.year, 4) : putNumber(end, ymd.year % 100, 2);
       break;
   }
-  return out;
+  out.assign(text, static_cast<size_t>(end - text));
 }
 
 DayNumber deformatDate(std::string_view display) {

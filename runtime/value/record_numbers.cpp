@@ -68,14 +68,16 @@ bool Record::setDecimal(const Field& f, const Decimal& value) {
   return pack(value, bytes_.data() + f.offset, f.digits, f.places);
 }
 
+// Each width read whole: a list reads a date or a level in every row it shows.
 int64_t Record::getInt(const Field& f) const {
   if (!isInteger(f.type)) return getNumber(f).truncated().toInt64().value_or(0);
   if (!fieldFits(f, bytes_.size())) return 0;
-  const uint64_t raw = loadLittleEndian(bytes_.data() + f.offset, bytesOf(f));
+  const unsigned char* p = bytes_.data() + f.offset;
   switch (f.type) {
-    case FieldType::Long: return static_cast<int32_t>(static_cast<uint32_t>(raw));
-    case FieldType::Short: return static_cast<int16_t>(static_cast<uint16_t>(raw));
-    default: return static_cast<uint8_t>(raw);
+    case FieldType::Long:
+      return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+    case FieldType::Short: return static_cast<int16_t>(static_cast<uint16_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8));
+    default: return p[0];
   }
 }
 

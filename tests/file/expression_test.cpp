@@ -150,6 +150,62 @@ TEST_F(ExpressionTest, OperatorsAndPrecedence) {
   }
 }
 
+// An integer field against a constant is compared on the stored integer; the answers must
+// be those of the comparison as numbers, whichever side the constant stands on and
+// whatever form it takes (a fraction, a text, a number past 64 bits, a negative one).
+TEST_F(ExpressionTest, IntegerFieldsAgainstConstants) {
+  using namespace rec;
+  struct Owned {
+    std::string expression;
+    const rt::Layout& layout;
+    Values values;
+    bool expected;
+  };
+  const std::string huge = std::string(30, '9');
+  const Owned cases[] = {
+      {"Mai:Level = 3", MAIL, {{&MAI_LEVEL, "3"}}, true},
+      {"3 = Mai:Level", MAIL, {{&MAI_LEVEL, "3"}}, true},
+      {"Mai:Level <> 3", MAIL, {{&MAI_LEVEL, "3"}}, false},
+      {"Mai:Level < 3", MAIL, {{&MAI_LEVEL, "2"}}, true},
+      {"3 < Mai:Level", MAIL, {{&MAI_LEVEL, "2"}}, false},
+      {"3 > Mai:Level", MAIL, {{&MAI_LEVEL, "2"}}, true},
+      {"Mai:Level <= 2", MAIL, {{&MAI_LEVEL, "2"}}, true},
+      {"2 >= Mai:Level", MAIL, {{&MAI_LEVEL, "3"}}, false},
+      {"Mai:Level >= 2", MAIL, {{&MAI_LEVEL, "-2"}}, false},
+      {"Mai:Level > -3", MAIL, {{&MAI_LEVEL, "-2"}}, true},
+      // Fractions compare as numbers, never cut to whole ones.
+      {"Mai:Level > 2.5", MAIL, {{&MAI_LEVEL, "2"}}, false},
+      {"Mai:Level < 2.5", MAIL, {{&MAI_LEVEL, "2"}}, true},
+      {"2.5 < Mai:Level", MAIL, {{&MAI_LEVEL, "3"}}, true},
+      {"Mai:Level = 2.0", MAIL, {{&MAI_LEVEL, "2"}}, true},
+      // A text constant is read as a number: blank is 0, digits up to the first other.
+      {"Mai:Level <> ' '", MAIL, {{&MAI_LEVEL, "-1"}}, true},
+      {"' ' = Mai:Level", MAIL, {}, true},
+      {"Mai:Level = '7 left'", MAIL, {{&MAI_LEVEL, "7"}}, true},
+      {"Mai:Level < '2.5'", MAIL, {{&MAI_LEVEL, "2"}}, true},
+      // Past any integer field and past 64 bits.
+      {"Mai:ContDay < " + huge, MAIL, {{&MAI_CONTDAY, "2147483647"}}, true},
+      {huge + " > Mai:ContDay", MAIL, {{&MAI_CONTDAY, "2147483647"}}, true},
+      {"Mai:ContDay > -" + huge, MAIL, {{&MAI_CONTDAY, "-5"}}, true},
+      {"Mai:ContDay > 9223372036854775807", MAIL, {{&MAI_CONTDAY, "2147483647"}}, false},
+      // Inside conditions of conditions.
+      {"NOT (Mai:Level = 0) AND (Mai:ContDay >= 5 OR 1 = Mai:Level)", MAIL, {{&MAI_LEVEL, "1"}}, true},
+      {"NOT (Mai:Level = 0) AND (Mai:ContDay >= 5 OR 1 = Mai:Level)", MAIL, {{&MAI_LEVEL, "2"}}, false},
+      // Two fields: compared as values.
+      {"Mai:Level < Mai:ContDay", MAIL, {{&MAI_LEVEL, "2"}, {&MAI_CONTDAY, "3"}}, true},
+  };
+  for (const Owned& c : cases) {
+    SCOPED_TRACE(c.expression);
+    std::string error;
+    auto e = Expression::parse(c.expression, &error);
+    ASSERT_TRUE(e) << error;
+    const rt::Record r = makeRecord(c.layout, c.values);
+    EXPECT_EQ(e->test(r), c.expected);
+    // The value of the same comparison, as a caller that evaluates it reads it.
+    EXPECT_EQ(e->evaluate(r).number, rt::Decimal(c.expected ? 1 : 0));
+  }
+}
+
 TEST_F(ExpressionTest, MemosAreBoundByName) {
   rt::Record r(rec::MAIL);
   r.clear();

@@ -370,6 +370,28 @@ TEST_F(PictureField, DatePictureOnTextAndNumberFields) {
   EXPECT_EQ(rec.getInt(kShortDate), 77);
 }
 
+// A date field shows what its day number shows through the same picture, whatever the
+// day (none, before the first, the last a LONG holds), the field's width and the storage
+// the text is written into.
+TEST_F(PictureField, DateFieldsShowTheirDayNumbers) {
+  const int64_t days[] = {makeDate(7, 4, 2026), makeDate(12, 31, 1999), 1, 77, 0, -3, -32768, INT32_MAX};
+  for (const char* picture : {"@d1", "@d2", "@d3", "@d4", "@d1b"}) {
+    for (const Field* field : {&kDate, &kShortDate}) {
+      for (const int64_t day : days) {
+        if (!rec.setInt(*field, day)) continue;  // past a SHORT
+        SCOPED_TRACE(std::string(picture) + " " + std::string(field->label) + " " + std::to_string(day));
+        const std::string shown = formatValue(Picture::parse(picture), Decimal(day));
+        for (std::string before : {std::string(), std::string(64, 'x')}) {
+          formatInto(before, fieldPicture(picture, *field), rec, *field);
+          EXPECT_EQ(before, shown);
+        }
+      }
+    }
+  }
+  ASSERT_TRUE(rec.setInt(kDate, makeDate(7, 4, 2026)));
+  EXPECT_EQ(format("@d4", rec, kDate), "July 4, 2026");
+}
+
 TEST_F(PictureField, NumbersAndPatterns) {
   ASSERT_TRUE(rec.setDecimal(kPhone, Decimal::read("8005551212")));
   EXPECT_EQ(format("@P###-###-####Pb", rec, kPhone), "800-555-1212");
