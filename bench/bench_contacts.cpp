@@ -5,7 +5,7 @@
 // keystroke and a thumb drag on each. Beside each, its bare counterpart: the same reads
 // straight from SQLite (WHERE k >= ? ORDER BY k, id LIMIT rows), with the file opened for
 // the opening, and the key's first and last record (the thumb's stops) for the opening
-// and a tab.
+// (a tab chosen again keeps the stops it made).
 //   records_read  records the picker read through its view
 //   rows_fetched, statements  the rows SQLite returned to the picker (read ahead included)
 //                 and the statements that read them
@@ -150,8 +150,9 @@ void BM_PickerOpen_Sqlite(benchmark::State& state) {
                            {.opens = true, .stops = true});
 }
 
-// A tab's: the highlighted record read again, the page in that tab's order and its key's
-// first and last record, over the open file.
+// A tab's: the highlighted record read again and the page in that tab's order, over the
+// open file. The thumb stops are those the picker made at the tab's last visit, kept while
+// the file stands as it was: no first and last record.
 void BM_PickerTab_Sqlite(benchmark::State& state) {
   const int tab = static_cast<int>(state.range(0));
   const rt::Key& key = *kTabKeys[tab - 1];
@@ -159,7 +160,7 @@ void BM_PickerTab_Sqlite(benchmark::State& state) {
                            [&key, tab](rt::Record& r, int n) {
                              r.setString(*key.components[0].field, std::string(1, typed(tab, n)));
                            },
-                           {.opens = false, .stops = true, .highlighted = true});
+                           {.opens = false, .stops = false, .highlighted = true});
 }
 
 // The keystrokes' and the drags' own bare counterparts: the same pages in the same order

@@ -953,14 +953,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // An operation the user starts with an event, over its bare counterpart: `name`'s time
   // less one event round trip (`roundTrip`, the hand-off to the program's thread and back
   // that every event costs whatever its work) over `other`'s, so that an aim of 2 reads
-  // "within twice the bare work plus one event round trip".
+  // "within twice the bare work plus one event round trip". An operation of `events`
+  // events, each doing `other`'s work, is set against that many of each.
   void eventRatio(const std::string& name, const std::string& other, const std::string& roundTrip,
-                  const std::string& label = "", double aim = 2) {
+                  const std::string& label = "", double aim = 2, int events = 1) {
     const auto a = times_.find(name), b = times_.find(other), e = times_.find(roundTrip);
-    const std::string what = (label.empty() ? name : label) + " less one event round trip";
+    const std::string what = (label.empty() ? name : label) +
+                             (events == 1 ? " less one event round trip"
+                                          : " less " + std::to_string(events) + " event round trips");
+    const std::string over = events == 1 ? other : std::to_string(events) + " of " + other;
     if (a != times_.end() && b != times_.end() && e != times_.end() && b->second > 0)
-      std::printf("ratio %8.2f  aim %5.3g  %s (%.3g ms) over %s%s\n", (a->second - e->second) / b->second, aim,
-                  what.c_str(), e->second, other.c_str(), rowsRead(name, other).c_str());
+      std::printf("ratio %8.2f  aim %5.3g  %s (%.3g ms) over %s%s\n",
+                  (a->second - events * e->second) / (events * b->second), aim, what.c_str(), e->second,
+                  over.c_str(), rowsRead(name, other).c_str());
     else
       std::printf("ratio        -  aim %5.3g  %s over %s (not measured)\n", aim, what.c_str(), other.c_str());
   }
