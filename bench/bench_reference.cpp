@@ -172,54 +172,12 @@ void BM_ZipPage_Sqlite(benchmark::State& state) {
 // them. The highlighted zips are spread over the file as the cities' pages spread them.
 void BM_ZipTabPage_Sqlite(benchmark::State& state) {
   ensureFiles();
-  // One connection, as the list has, with the file layer's page cache.
-  program_bench::Sqlite file(kRoot, rec::ZIP);
-  sqlite3_exec(file.db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
-  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::ZIP, rec::ZIP_KEYSTATE));
-  const std::string columns = "SELECT " + rt::schema::rowColumns(rec::ZIP) + ", " + col + " FROM records";
-  struct Statement {
-    Statement(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
-    ~Statement() { sqlite3_finalize(s); }
-    sqlite3_stmt* s = nullptr;
-  };
-  const Statement byId(file.db, columns + " WHERE id = ?1"),
-      same(file.db, columns + " WHERE " + col + " = ?1 AND id >= ?2 ORDER BY id LIMIT ?3"),
-      beyond(file.db, columns + " WHERE " + col + " > ?1 ORDER BY " + col + ", id LIMIT ?2");
-  const int keyAt = sqlite3_column_count(byId.s) - 1;
-  rt::Record r(rec::ZIP);
-  int64_t read = 0;
+  program_bench::PageAtRecord bare(kRoot, rec::ZIP, rec::ZIP_KEYSTATE, zipRows());
   int n = 0;
   for (auto _ : state) {
-    const int64_t highlighted = 1 + (static_cast<int64_t>(n++) * 7919) % kZips;
-    sqlite3_bind_int64(byId.s, 1, highlighted);
-    std::string key;
-    if (sqlite3_step(byId.s) == SQLITE_ROW) {
-      program_bench::loadRow(byId.s, r);
-      key.assign(static_cast<const char*>(sqlite3_column_blob(byId.s, keyAt)),
-                 static_cast<size_t>(sqlite3_column_bytes(byId.s, keyAt)));
-    }
-    sqlite3_reset(byId.s);
-    int rows = 0;
-    sqlite3_bind_blob(same.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(same.s, 2, highlighted);
-    sqlite3_bind_int(same.s, 3, zipRows());
-    while (sqlite3_step(same.s) == SQLITE_ROW) {
-      program_bench::loadRow(same.s, r);
-      ++rows;
-    }
-    sqlite3_reset(same.s);
-    if (rows < zipRows()) {
-      sqlite3_bind_blob(beyond.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_int(beyond.s, 2, zipRows() - rows);
-      while (sqlite3_step(beyond.s) == SQLITE_ROW) {
-        program_bench::loadRow(beyond.s, r);
-        ++rows;
-      }
-      sqlite3_reset(beyond.s);
-    }
-    read += rows;
+    bare.pageAt(1 + (static_cast<int64_t>(n++) * 7919) % kZips);
   }
-  readCounter(state, read);
+  readCounter(state, bare.rowsRead());
 }
 
 void BM_HelpPage_Sqlite(benchmark::State& state) {
