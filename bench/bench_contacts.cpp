@@ -5,7 +5,7 @@
 // keystroke and a thumb drag on each. Beside each, its bare counterpart: the same reads
 // straight from SQLite (WHERE k >= ? ORDER BY k, id LIMIT rows), with the file opened for
 // the opening, and the key's first and last record (the thumb's stops) for the opening
-// and a tab.
+// (a tab chosen again keeps the stops it made).
 //   records_read  records the picker read through its view
 //   rows_fetched, statements  the rows SQLite returned to the picker (read ahead included)
 //                 and the statements that read them
@@ -150,16 +150,27 @@ void BM_PickerOpen_Sqlite(benchmark::State& state) {
                            {.opens = true, .stops = true});
 }
 
-// A tab's: the highlighted record read again, the page in that tab's order and its key's
-// first and last record, over the open file.
+// A tab's: the highlighted record (the first name at or after "M", where the picker opened
+// and stays) read again and the page in that tab's order from it, over the open file. The
+// thumb stops are those the picker made at the tab's last visit, kept while the file
+// stands as it was: no first and last record.
 void BM_PickerTab_Sqlite(benchmark::State& state) {
   const int tab = static_cast<int>(state.range(0));
-  const rt::Key& key = *kTabKeys[tab - 1];
-  program_bench::listReads(state, kRoot / "picker", rec::MAIL, key, pickerRows(),
-                           [&key, tab](rt::Record& r, int n) {
-                             r.setString(*key.components[0].field, std::string(1, typed(tab, n)));
-                           },
-                           {.opens = false, .stops = true, .highlighted = true});
+  const int rows = pickerRows();
+  int64_t highlighted = 0;
+  {
+    program_bench::Sqlite q(kRoot / "picker", rec::MAIL);
+    const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::MAIL, rec::MAI_KEYFIRSTNAME));
+    q.prepare("SELECT id FROM records WHERE " + col + " >= ?1 ORDER BY " + col + ", id LIMIT 1");
+    rt::Record r(rec::MAIL);
+    r.setString(rec::MAI_FIRSTNAME, "M");
+    const std::string from = rt::keys::encode(rec::MAI_KEYFIRSTNAME, r.bytes());
+    sqlite3_bind_blob(q.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(q.s) == SQLITE_ROW) highlighted = sqlite3_column_int64(q.s, 0);
+  }
+  program_bench::PageAtRecord bare(kRoot / "picker", rec::MAIL, *kTabKeys[tab - 1], rows);
+  for (auto _ : state) bare.pageAt(highlighted);
+  readCounter(state, bare.rowsRead());
 }
 
 // The keystrokes' and the drags' own bare counterparts: the same pages in the same order

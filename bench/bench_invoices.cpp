@@ -5,7 +5,10 @@
 // before each opening, which its tag clearing then removes), a page down, a locator keystroke on "First Name",
 // a change to "Order Date", and the first page of "With Balance", on which one invoice in
 // a thousand has a balance. Beside them:
-//   BM_KeysetPage_Sqlite    the bare keyset query for one page in a key's order
+//   BM_LocatorPages_Sqlite  a letter's page, then the first page, as the locator's letter
+//                           and Backspace read them
+//   BM_TabPage_Sqlite       the highlighted invoice read again and the page in order-date
+//                           order from it
 //   BM_PageForward_Sqlite   the bare keyset query for the page after the last, page after
 //                           page from the first, as PgDn moves the list
 //   BM_BalancePage_Sqlite   the same rows walked in first-name order, each record's
@@ -189,9 +192,32 @@ int listRows() {
   return rows;
 }
 
-void BM_KeysetPage_Sqlite(benchmark::State& state) {
-  keysetPage(state, rec::ORDERS, rec::ORD_KEYFIRSTNAME, listRows(),
-             [](rt::Record& r, int n) { r.setString(rec::ORD_FIRSTNAME, std::string(1, static_cast<char>('a' + n % 26))); });
+// The locator's keystrokes: a letter's page, then after Backspace the first page, as the
+// list reads them.
+void BM_LocatorPages_Sqlite(benchmark::State& state) {
+  ensureFiles();
+  program_bench::KeysetPages bare(kRoot, rec::ORDERS, rec::ORD_KEYFIRSTNAME, listRows());
+  int n = 0;
+  for (auto _ : state) {
+    bare.pageFrom(n % 2 == 0 ? std::string(1, static_cast<char>('a' + (n / 2) % 26)) : std::string());
+    ++n;
+  }
+  readCounter(state, bare.rowsRead());
+}
+
+// The change to "Order Date": the highlighted invoice (the list's first in first-name
+// order, where it stands throughout) read again and the page in order-date order from it.
+void BM_TabPage_Sqlite(benchmark::State& state) {
+  ensureFiles();
+  int64_t first = 0;
+  {
+    Sqlite q(rec::ORDERS);
+    q.prepare(program_bench::selectInOrder(rec::ORDERS, &rec::ORD_KEYFIRSTNAME) + " LIMIT 1");
+    if (sqlite3_step(q.s) == SQLITE_ROW) first = sqlite3_column_int64(q.s, rt::schema::kColId);
+  }
+  program_bench::PageAtRecord bare(kRoot, rec::ORDERS, rec::ORD_KEYORDERDATE, listRows());
+  for (auto _ : state) bare.pageAt(first);
+  readCounter(state, bare.rowsRead());
 }
 
 // Page after page forward from the first, as PgDn moves the list: pages past the cache
@@ -303,7 +329,8 @@ BENCHMARK(BM_InvoiceListOpen)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_InvoiceListPageDown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InvoiceListLocatorKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InvoiceListTab)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_KeysetPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LocatorPages_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TabPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PageForward_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BalancePage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NextInvoiceNumber)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -320,8 +347,8 @@ void ratios(program_bench::RatioReporter& r) {
   r.eventRatio("BM_InvoiceListOpen/0/real_time", "BM_ListOpen_Sqlite/real_time", event);
   r.eventRatio("BM_InvoiceListOpen/20/real_time", "BM_ListOpenTagged_Sqlite/real_time", event);
   r.eventRatio("BM_InvoiceListPageDown/real_time", "BM_PageForward_Sqlite/real_time", event);
-  for (const char* list : {"BM_InvoiceListLocatorKeystroke/real_time", "BM_InvoiceListTab/4/real_time"})
-    r.eventRatio(list, "BM_KeysetPage_Sqlite/real_time", event);
+  r.eventRatio("BM_InvoiceListLocatorKeystroke/real_time", "BM_LocatorPages_Sqlite/real_time", event);
+  r.eventRatio("BM_InvoiceListTab/4/real_time", "BM_TabPage_Sqlite/real_time", event);
   r.eventRatio("BM_InvoiceListTab/6/real_time", "BM_BalancePage_Sqlite/real_time", event);
   r.ratio("BM_NextInvoiceNumber/real_time", "BM_HighestNumber_Sqlite/real_time");
   r.eventRatio("BM_PickerOpenAtItem/real_time", "BM_PickerOpen_Sqlite/real_time", event);

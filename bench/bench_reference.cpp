@@ -3,23 +3,22 @@
 // Driven as a user drives them (an event, then until the program rests):
 //   the zip look-up over 100,000 zip codes: opening at the first city, a page down, "ma"
 //   typed on "State" (two keystrokes, each locating), the change from "City" to "State"
-//   with the two reads of its thumb stops (the first and the last state), and a thumb drag
-//   on "State";
+//   (its thumb stops kept from the last visit), and a thumb drag on "State";
 //   the help list over 10,000 titles: opening, a page down, a locator keystroke;
 //   the web bookmarks over 100,000: the first page of "Games", a category that holds one
 //   bookmark in a thousand, chosen from "All".
 // BM_EventRoundTrip is an event the look-up takes and ignores: the hand-over to the
 // program's thread and back that every list operation includes. Beside them:
 //   BM_ZipPage_Sqlite, BM_HelpPage_Sqlite   the bare keyset query for one page in a key's order
-//   BM_ZipTabPage_Sqlite      a page of the state key and its first and last record
+//   BM_ZipTabPage_Sqlite      a zip read by its pointer and the page of the state key from it
 //   BM_ZipOpen_Sqlite, BM_HelpOpen_Sqlite   the file opened and its first page (with the
 //                             help key's first and last record, for its thumb stops)
 //   BM_CategoryPage_Sqlite    the same rows walked in site-name order, each record's category
 //                             tested as the filter tests it, until a page of "Games" is found
 //   records_read  records the list read through its view (a filter's passes only: the
 //                 records it passes over are tested inside the file layer)
-// The ratios are printed after the table, each operation of one event less one event
-// round trip ("ma" over two keyset pages: each keystroke locates once).
+// The ratios are printed after the table, each operation less its events' round trips
+// ("ma", two events, over two keyset pages: each keystroke locates once).
 //   bench_reference [--benchmark_filter=...]   (files are built in a folder of this run under TMPDIR)
 #include <sqlite3.h>
 
@@ -118,8 +117,8 @@ void BM_ZipStateTyped(benchmark::State& state) {
       2);
 }
 
-// From "City" (chosen untimed) to "State": the page at the highlighted zip and the first
-// and last state for the thumb stops.
+// From "City" (chosen untimed) to "State": the page at the highlighted zip; the thumb
+// stops are those the list made at the tab's last visit.
 void BM_ZipTabChange(benchmark::State& state) {
   onList(state, "?Zip", [](Bench& b, int) { b.tab(2); }, {.before = [](int n) {
            bench().tab(1);
@@ -165,41 +164,20 @@ void BM_ZipPage_Sqlite(benchmark::State& state) {
                             [](rt::Record& r, int n) { r.setString(rec::ZIP_CITY, letters(n)); });
 }
 
-// The highlighted zip read again by its pointer (as the list keeps it highlighted in the
-// new order), a page of the state key, then its first and its last record. The records
-// counted are the list's, as on the program's side, where that read is not among them.
+// The highlighted zip read again by its pointer, with its state key, then the page in state
+// order from it, as the list keeps it highlighted in the new order: its state's records from
+// it on, then the states beyond while the page is short. The thumb stops' ends are known
+// from the tab's last visit, as the list keeps them while the file stands. The records
+// counted are the page's, as on the program's side, where the read by pointer is not among
+// them. The highlighted zips are spread over the file as the cities' pages spread them.
 void BM_ZipTabPage_Sqlite(benchmark::State& state) {
   ensureFiles();
-  program_bench::Sqlite byId(kRoot, rec::ZIP), page(kRoot, rec::ZIP), first(kRoot, rec::ZIP), last(kRoot, rec::ZIP);
-  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::ZIP, rec::ZIP_KEYSTATE));
-  const std::string columns = rt::schema::rowColumns(rec::ZIP);
-  page.prepare("SELECT " + columns + " FROM records WHERE " + col + " >= ?1 ORDER BY " + col + ", id LIMIT ?2");
-  first.prepare("SELECT " + columns + " FROM records ORDER BY " + col + ", id LIMIT 1");
-  last.prepare("SELECT " + columns + " FROM records ORDER BY " + col + " DESC, id DESC LIMIT 1");
-  byId.prepare("SELECT " + columns + " FROM records WHERE id = ?1");
-  rt::Record r(rec::ZIP);
-  int64_t read = 0;
+  program_bench::PageAtRecord bare(kRoot, rec::ZIP, rec::ZIP_KEYSTATE, zipRows());
   int n = 0;
-  int64_t highlighted = 1;  // the first zip of the page before
   for (auto _ : state) {
-    sqlite3_bind_int64(byId.s, 1, highlighted);
-    while (sqlite3_step(byId.s) == SQLITE_ROW) program_bench::loadRow(byId.s, r);
-    sqlite3_reset(byId.s);
-    r.clear();
-    r.setString(rec::ZIP_STATE, kStates[n++ % std::size(kStates)]);
-    const std::string from = rt::keys::encode(rec::ZIP_KEYSTATE, r.bytes());
-    sqlite3_bind_blob(page.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(page.s, 2, zipRows());
-    for (sqlite3_stmt* s : {page.s, first.s, last.s}) {
-      for (bool top = true; sqlite3_step(s) == SQLITE_ROW; top = false) {
-        if (s == page.s && top) highlighted = sqlite3_column_int64(s, rt::schema::kColId);
-        program_bench::loadRow(s, r);
-        ++read;
-      }
-      sqlite3_reset(s);
-    }
+    bare.pageAt(1 + (static_cast<int64_t>(n++) * 7919) % kZips);
   }
-  readCounter(state, read);
+  readCounter(state, bare.rowsRead());
 }
 
 void BM_HelpPage_Sqlite(benchmark::State& state) {
@@ -259,9 +237,8 @@ void ratios(program_bench::RatioReporter& r) {
   r.eventRatio("BM_ZipLookupOpen/real_time", "BM_ZipOpen_Sqlite/real_time", event);
   for (const char* zip : {"BM_ZipPageDown/real_time", "BM_ZipThumbDrag/real_time"})
     r.eventRatio(zip, "BM_ZipPage_Sqlite/real_time", event);
-  // Two keystrokes locate twice: over two keyset pages.
-  r.ratio("BM_ZipStateTyped/real_time", "BM_ZipPage_Sqlite/real_time",
-          "BM_ZipStateTyped/real_time over two of BM_ZipPage_Sqlite/real_time", 2);
+  // Two keystrokes, two events, each locating once: over two keyset pages.
+  r.eventRatio("BM_ZipStateTyped/real_time", "BM_ZipPage_Sqlite/real_time", event, "", 2, 2);
   r.eventRatio("BM_ZipTabChange/real_time", "BM_ZipTabPage_Sqlite/real_time", event);
   r.eventRatio("BM_HelpListOpen/real_time", "BM_HelpOpen_Sqlite/real_time", event);
   for (const char* help : {"BM_HelpPageDown/real_time", "BM_HelpLocatorKeystroke/real_time"})

@@ -781,6 +781,78 @@ inline void listReads(benchmark::State& state, const fs::path& folder, const rt:
   readCounter(state, read);
 }
 
+// A list's page at a record in a new order, as its bare counterpart (a change of tab keeps
+// the highlighted record highlighted): the record read by its pointer with its value of
+// `key`, then the page in `key`'s order from it: the records of that value from it on, then
+// the values beyond while the page is short. One connection, with the cache the file layer
+// gives it.
+class PageAtRecord {
+ public:
+  PageAtRecord(const fs::path& folder, const rt::Layout& layout, const rt::Key& key, int rows)
+      : file_(folder, layout), rows_(rows), r_(layout) {
+    sqlite3_exec(file_.db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
+    const std::string k = rt::schema::keyColumn(keyNumber(layout, key));
+    const std::string cols = "SELECT " + rt::schema::rowColumns(layout) + ", " + k + " FROM records";
+    byId_ = prepare(cols + " WHERE id = ?1");
+    same_ = prepare(cols + " WHERE " + k + " = ?1 AND id >= ?2 ORDER BY id LIMIT ?3");
+    beyond_ = prepare(cols + " WHERE " + k + " > ?1 ORDER BY " + k + ", id LIMIT ?2");
+    keyColumn_ = sqlite3_column_count(byId_) - 1;
+  }
+  ~PageAtRecord() {
+    for (sqlite3_stmt* s : {byId_, same_, beyond_}) sqlite3_finalize(s);
+  }
+  PageAtRecord(const PageAtRecord&) = delete;
+  PageAtRecord& operator=(const PageAtRecord&) = delete;
+
+  // The page at the record `id`; the rows of the page (the read by pointer not among them).
+  int pageAt(int64_t id) {
+    sqlite3_bind_int64(byId_, 1, id);
+    key_.clear();
+    if (sqlite3_step(byId_) == SQLITE_ROW) {
+      loadRow(byId_, r_);
+      key_.assign(static_cast<const char*>(sqlite3_column_blob(byId_, keyColumn_)),
+                  static_cast<size_t>(sqlite3_column_bytes(byId_, keyColumn_)));
+    }
+    sqlite3_reset(byId_);
+    sqlite3_bind_blob(same_, 1, key_.data(), static_cast<int>(key_.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(same_, 2, id);
+    sqlite3_bind_int(same_, 3, rows_);
+    int rows = read(same_);
+    if (rows < rows_) {
+      sqlite3_bind_blob(beyond_, 1, key_.data(), static_cast<int>(key_.size()), SQLITE_STATIC);
+      sqlite3_bind_int(beyond_, 2, rows_ - rows);
+      rows += read(beyond_);
+    }
+    read_ += rows;
+    return rows;
+  }
+  int64_t rowsRead() const { return read_; }
+
+ private:
+  sqlite3_stmt* prepare(const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(file_.db, sql.c_str(), -1, &s, nullptr);
+    return s;
+  }
+  int read(sqlite3_stmt* s) {
+    int rows = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      loadRow(s, r_);
+      ++rows;
+    }
+    sqlite3_reset(s);
+    return rows;
+  }
+
+  Sqlite file_;
+  int rows_;
+  rt::Record r_;
+  sqlite3_stmt *byId_ = nullptr, *same_ = nullptr, *beyond_ = nullptr;
+  int keyColumn_ = 0;
+  std::string key_;
+  int64_t read_ = 0;
+};
+
 // A list's pages straight from SQLite, as its bare counterpart: `layout`'s file in
 // `folder` opened read-only with the cache the file layer gives it, pages of `rows` rows
 // in `key`'s order (its first component a text field), each row's record and memos read.
@@ -953,14 +1025,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // An operation the user starts with an event, over its bare counterpart: `name`'s time
   // less one event round trip (`roundTrip`, the hand-off to the program's thread and back
   // that every event costs whatever its work) over `other`'s, so that an aim of 2 reads
-  // "within twice the bare work plus one event round trip".
+  // "within twice the bare work plus one event round trip". An operation of `events`
+  // events, each doing `other`'s work, is set against that many of each.
   void eventRatio(const std::string& name, const std::string& other, const std::string& roundTrip,
-                  const std::string& label = "", double aim = 2) {
+                  const std::string& label = "", double aim = 2, int events = 1) {
     const auto a = times_.find(name), b = times_.find(other), e = times_.find(roundTrip);
-    const std::string what = (label.empty() ? name : label) + " less one event round trip";
+    const std::string what = (label.empty() ? name : label) +
+                             (events == 1 ? " less one event round trip"
+                                          : " less " + std::to_string(events) + " event round trips");
+    const std::string over = events == 1 ? other : std::to_string(events) + " of " + other;
     if (a != times_.end() && b != times_.end() && e != times_.end() && b->second > 0)
-      std::printf("ratio %8.2f  aim %5.3g  %s (%.3g ms) over %s%s\n", (a->second - e->second) / b->second, aim,
-                  what.c_str(), e->second, other.c_str(), rowsRead(name, other).c_str());
+      std::printf("ratio %8.2f  aim %5.3g  %s (%.3g ms) over %s%s\n",
+                  (a->second - events * e->second) / (events * b->second), aim, what.c_str(), e->second,
+                  over.c_str(), rowsRead(name, other).c_str());
     else
       std::printf("ratio        -  aim %5.3g  %s over %s (not measured)\n", aim, what.c_str(), other.c_str());
   }

@@ -121,8 +121,7 @@ int Browse::currentOrder() {
 
 void Browse::orderChanged(bool first) {
   orders_[order_ - 1].locator.clear();
-  textStops_.clear();
-  numberStops_.clear();
+  keepStops();
   thumb_ = 0;
   // A picker starts at the key values its caller left; a step locator keeps its field.
   const Locator kind = order().parts.locator;

@@ -307,6 +307,16 @@ class Browse : public Procedure {
     bool operator==(const StopsMade&) const = default;
   };
   StopsMade stopsMade_;
+  // The stops of the orders left, each with what it was made from: a tab chosen again
+  // finds its stops here while the file stands as it was, and reads no ends.
+  struct KeptStops {
+    StopsMade made;
+    std::vector<std::string> text;
+    std::vector<rt::Decimal> number;
+  };
+  std::vector<KeptStops> keptStops_;  // by order - 1
+  void keepStops();
+  bool stopsKept(const StopsMade& made);
   // What the page's rows were read from: the files as they stood before its oldest row was
   // read, the order, the tags shown and the page size. While all of it stands, reading
   // the page again where it stands would bring the same rows.

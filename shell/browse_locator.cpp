@@ -152,6 +152,7 @@ void Browse::prepareStops() {
   const StopsMade made{file().changeMark(), order_, showTagged_ ? knownTags_ : nullptr};
   const bool unchanged = made == stopsMade_ && made.mark.others >= 0;
   if (unchanged && (!textStops_.empty() || !numberStops_.empty())) return;
+  if (stopsKept(made)) return;
   textStops_.clear();
   numberStops_.clear();
   stopsMade_ = StopsMade{};
@@ -187,6 +188,35 @@ void Browse::prepareStops() {
     SetupNumericStops(gen, low, high);
     for (int k = 1; k <= kStopCount; ++k) numberStops_.push_back(NextNumericStop(gen));
   }
+}
+
+// The stops leave with their order, kept for when it is chosen again.
+void Browse::keepStops() {
+  const int order = stopsMade_.order;
+  if (order >= 1 && (!textStops_.empty() || !numberStops_.empty())) {
+    if (keptStops_.size() < static_cast<size_t>(order)) keptStops_.resize(static_cast<size_t>(order));
+    KeptStops& kept = keptStops_[static_cast<size_t>(order - 1)];
+    kept.made = std::move(stopsMade_);
+    kept.text.swap(textStops_);
+    kept.number.swap(numberStops_);
+  }
+  textStops_.clear();
+  numberStops_.clear();
+  stopsMade_ = StopsMade{};
+}
+
+// The stops kept for the order now shown, when they were made from what `made` says.
+bool Browse::stopsKept(const StopsMade& made) {
+  if (made.mark.others < 0 || made.order < 1 || keptStops_.size() < static_cast<size_t>(made.order)) return false;
+  KeptStops& kept = keptStops_[static_cast<size_t>(made.order - 1)];
+  if (!(kept.made == made) || (kept.text.empty() && kept.number.empty())) return false;
+  textStops_.swap(kept.text);
+  numberStops_.swap(kept.number);
+  kept.text.clear();
+  kept.number.clear();
+  kept.made = StopsMade{};
+  stopsMade_ = made;
+  return true;
 }
 
 // The thumb stands at the first stop that is not below the highlighted key.

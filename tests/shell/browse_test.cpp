@@ -479,6 +479,39 @@ TEST_F(Browse, AMoveReadsTheRowsOfItsPageAndNoMore) {
   expectReads(steps, before);
 }
 
+// A tab chosen again finds the thumb stops it made while the file stood as it was: the
+// return to "First Name" reads the highlighted record and its page, not the key's first
+// and last records. Once another station has added a name, they are read again.
+TEST_F(Browse, ATabChosenAgainKeepsItsStopsUntilTheFileChanges) {
+  const ReadStep steps[] = {
+      {"choose tab \"Last Name\"", 6, 3},     {"choose tab \"First Name\"", 6, 3},
+      {"drag ?List to 60", 5, 1},              {"choose tab \"Last Name\"", 6, 3},
+      {"choose tab \"First Name\"", 8, -1},  // "Zed" added before this step
+      {"drag ?List to 60", 5, -1},
+  };
+  const size_t zedAdded = 4;
+  const std::string scenario = linesOf(steps);
+  ReadCounts before;
+  ASSERT_EQ(play(
+                scenario + "press \"Close\"\n",
+                [] {
+                  addPeople(people());
+                  runNames();
+                },
+                [&before, zedAdded](int line) {
+                  if (static_cast<size_t>(line) == zedAdded + 1) {
+                    testing_shell::OtherStation other("add", rec::MAIL, 0, "MAI:FIRSTNAME", "Zed");
+                    EXPECT_TRUE(other.ready());
+                    other.go();
+                    EXPECT_EQ(other.finish(), 0);
+                  }
+                  countReads(before);
+                }),
+            0)
+      << transcript;
+  expectReads(steps, before);
+}
+
 // A page that reached an end of the list knows there is nothing beyond it while the file
 // stands as it was read: PgUp on the first page, Up on its first row, PgDn and Down on the
 // last page ask the file nothing. A record another station adds beyond that end shows at
