@@ -149,13 +149,13 @@ class ReportPattern {
   virtual void ended(const ReportOutcome& outcome) { (void)outcome; }
 
   // ---- For the report ----
-  // A write-back: changes the main file's current record as it is stored now (see
-  // changeStoredRecord, shell/record_update.h). The writes of one batch share a
-  // transaction, committed when the batch ends, so that a commit is paid per batch rather
-  // than per record. False when the record could not be written: the error is saved for
-  // the warning the report shows, and the writes before it are committed first, so that
-  // the warning holds no other station up.
-  bool writeStored(const std::function<bool(rt::Record&)>& change);
+  // A write-back: changes the main file's record at `pointer` as it is stored now (see
+  // changeStoredRecord, shell/record_update.h), leaving it in the buffer. The writes of
+  // one batch share a transaction, committed when the batch ends, so that a commit is paid
+  // per batch rather than per record. False when the record could not be written: the
+  // error is saved for the warning the report shows, and the writes before it are
+  // committed first, so that the warning holds no other station up.
+  bool writeStored(int32_t pointer, const std::function<bool(rt::Record&)>& change);
 
   const ReportParams& params() const { return params_; }
   rt::DataFile& mainFile();
