@@ -121,10 +121,11 @@ class ReportPattern {
   // Marks the accepted record printed, as stored now, before anything of it prints, so
   // that of two stations printing the same records at once only one prints each.
   virtual Claim claim() { return Claim::Unmarked; }
-  // A report that marks a batch's records together, in one transaction, answers true: the
-  // batch's records are then all read first and handed to claimBatch() in place of
-  // claim(), and print afterwards, each from the buffer claimBatch() left it (the file's
-  // current pointer is then not that record's).
+  // A report that marks a batch's records together (in one transaction, or each with
+  // writeStored) answers true: the batch's records are then all read first, the file
+  // reading ahead no more than the batch (a write drops what it read ahead), handed to
+  // claimBatch() in place of claim(), and print afterwards, each from the buffer
+  // claimBatch() left it (the file's current pointer is then not that record's).
   virtual bool claimsBatch() const { return false; }
   virtual void claimBatch(std::vector<Claimed>& batch) { (void)batch; }
   // Done to the accepted record before its band prints (fields computed from it).
