@@ -714,7 +714,9 @@ void runCheckSearch() {
   gSearchRead += form.search().read();
 }
 
-// The register's tags gone, so that every run tags afresh without being asked about them.
+// The register's tags gone, so that every run tags afresh without being asked about them:
+// deleted in one transaction, as the bare side's are, so that neither side's timed commit
+// follows a burst of commits of its own.
 void untagRegister() {
   program_bench::endProgram();
   rt::DataFile tags(rec::TagFile_);
@@ -722,8 +724,11 @@ void untagRegister() {
   std::vector<int32_t> pointers;
   while (tags.next())
     if (tags.rec.getInt(rec::TF__TBL) == rec::PrintedChecksTagTable) pointers.push_back(tags.pointer());
+  if (pointers.empty()) return;
+  tags.stream();
   for (const int32_t p : pointers)
     if (tags.getByPointer(p)) tags.erase();
+  tags.flush();
 }
 
 // The amount of the first check: one that the amount search finds.

@@ -6,7 +6,8 @@
 //   BM_UnprintedInvoices  "Print Unprinted Invoices" over 100,000 invoices of which 10,000
 //                         are unprinted: every invoice read in first-name order and
 //                         tested, 10,000 pages, each printed invoice marked (read again
-//                         under watch and written, 25 writes to a transaction)
+//                         under watch and written, batches of 25 sharing a
+//                         transaction for 20 ms)
 //   BM_UnprintedWalk_Sqlite  the same walk, test, re-read and watched write in SQLite
 //   BM_UnprintedPages_Sqlite the same with each marked invoice's page made straight
 //                            (bench/bare_pages.h): with 0 the bare side of
@@ -26,7 +27,7 @@
 // Each report runs with argument 0 on its stored definition, and with 1 on one whose
 // bands are empty (same area and band sizes): what the scan, the tag tests and the
 // write-backs cost apart from laying out and drawing the pages.
-//   records_read  records the report read; pages, pages/s; page_MB the page files' size
+//   records_read  rows the report read from its file; pages, pages/s; page_MB the page files' size
 // A batch of 25 records per hundredth of a second (the paced program) is 2,500 records a
 // second; the reports' pages per second must stay above what such batches fill.
 // The ratios are printed after the table. Run by hand in a Release build:
@@ -34,6 +35,7 @@
 //   this run under TMPDIR; the unprinted marks are put back before each run)
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -67,6 +69,8 @@ constexpr int kTagEvery = 33;        // 30,000 of 1,000,000 tagged
 constexpr int64_t kTagged = 30000;
 
 using program_bench::inFolder;
+using Clock = std::chrono::steady_clock;
+constexpr auto kShareFor = std::chrono::milliseconds(20);
 
 // The three reports with their bands emptied, in a folder of their own beside copies of
 // every other window the runs open.
@@ -97,13 +101,15 @@ void useDefinitions(bool bare) {
 }
 
 // Runs `procedure` to the printer `state.iterations()` times; `before` (untimed) readies
-// each run.
-void runReport(benchmark::State& state, void (*procedure)(), int64_t read, const std::function<void()>& before = {}) {
+// each run. records_read counts the rows the file layer read from `main`, the rows
+// read ahead and dropped unused included.
+void runReport(benchmark::State& state, void (*procedure)(), const rt::Layout& main,
+               const std::function<void()>& before = {}) {
   useDefinitions(state.range(0) == 1);
   program_bench::printEachOnRealClock(
-      state, procedure, {.before = before ? std::function<void(int)>([&before](int) { before(); }) : nullptr});
+      state, procedure, {.before = before ? std::function<void(int)>([&before](int) { before(); }) : nullptr},
+      {program_bench::rowsRead(std::string(main.label))});
   useDefinitions(false);
-  state.counters["records_read"] = static_cast<double>(read);
 }
 
 // ---- Invoices ----
@@ -142,12 +148,13 @@ void restoreInvoices() {
 
 void BM_UnprintedInvoices(benchmark::State& state) {
   ensureInvoices();
-  runReport(state, invoices::VORNA050, kInvoices, restoreInvoices);
+  runReport(state, invoices::VORNA050, rec::ORDERS, restoreInvoices);
 }
 
 // The walk in first-name order, each invoice's mark tested; an unprinted one read again
 // by its id and written back with its mark and a new change counter when nobody changed
-// it meanwhile, 25 writes to a transaction.
+// it meanwhile. Batches of 25 marks share a transaction as the program's batches do:
+// committed at the end of the first batch that ends 20 ms or more after the last commit.
 // With pages, each marked invoice's page made straight as well, written as a page file:
 // the invoice's band with its controls' fields formatted through their pictures under the
 // page's heading, or (Pages::Empty, the bare bands') an empty band of the same size alone
@@ -180,11 +187,13 @@ void unprintedWalk(benchmark::State& state, Pages pages) {
       out.emplace("bare-pages", rt::report::Box{def->area.x, def->area.y, def->area.w, def->area.h}, heading);
     state.ResumeTiming();
     int inBatch = 0;
+    bool open = false;
+    auto began = Clock::now();
     while (sqlite3_step(walk) == SQLITE_ROW) {
       ++read;
       program_bench::loadRow(walk, r);
       if (!rt::isBlank(r.getString(rec::ORD_PRINTED))) continue;
-      if (inBatch++ == 0) sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      if (!open) open = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
       sqlite3_bind_int64(again, 1, sqlite3_column_int64(walk, rt::schema::kColId));
       if (sqlite3_step(again) == SQLITE_ROW) {
         program_bench::loadRow(again, r);
@@ -197,12 +206,16 @@ void unprintedWalk(benchmark::State& state, Pages pages) {
         if (out) out->band(def->area.w, 8063, pages == Pages::Full ? invoice.items(r) : std::vector<P::Item>());
       }
       sqlite3_reset(again);
-      if (inBatch == 25) {
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      if (++inBatch == 25) {
         inBatch = 0;
+        if (open && Clock::now() - began >= kShareFor) {
+          sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+          open = false;
+          began = Clock::now();
+        }
       }
     }
-    if (inBatch > 0) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (open) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (out) {
       out->finish();
       made += out->pages();
@@ -226,7 +239,7 @@ void BM_UnprintedPages_Sqlite(benchmark::State& state) {
 
 void BM_InvoiceReport(benchmark::State& state) {
   ensureInvoices();
-  runReport(state, invoices::VORNA053, kInvoices);
+  runReport(state, invoices::VORNA053, rec::ORDERS);
 }
 
 void BM_FileOrderWalk_Sqlite(benchmark::State& state) {
@@ -326,7 +339,7 @@ void ensureTaggedNames() {
 
 void BM_MailingLabels(benchmark::State& state) {
   ensureTaggedNames();
-  runReport(state, cards::VORNA031, kNames);
+  runReport(state, cards::VORNA031, rec::MAIL);
 }
 
 void BM_TaggedWalk_Sqlite(benchmark::State& state) {

@@ -35,12 +35,32 @@ class InvoicePrint : public shell::ReportPattern {
   explicit InvoicePrint(bool tagged) : ReportPattern(params(tagged)), tagged_(tagged) {}
 
  protected:
+  // A batch's invoices are read before any of them is marked: a mark is a write, and a
+  // write drops the rows the file read ahead of the scan.
+  bool claimsBatch() const override { return true; }
+  void claimBatch(std::vector<shell::Claimed>& batch) override {
+    for (shell::Claimed& c : batch) {
+      mainFile().rec = c.record;
+      c.claim = mark(c.pointer);
+      c.record = mainFile().rec;
+    }
+  }
+  void reportOpened(rt::report::Report& report) override {
+    if (!tagged_) report.setControlPosition("?OrderDate", 6604, 208);
+  }
+  std::optional<std::string> value(const std::string& name) override {
+    if (name == "GroupValue") return "0";  // one group: its header prints before the first invoice only
+    return shell::returnAddressValue(name);
+  }
+
+ private:
+  // The invoice at `pointer`, as read into the buffer, marked printed as it is stored now.
   // An invoice printed before prints again unwritten (the tagged print).
-  shell::Claim claim() override {
+  shell::Claim mark(int32_t pointer) {
     if (mainFile().rec.getString(rec::ORD_PRINTED) == kPrinted) return shell::Claim::Unmarked;
     const rt::Record asRead = mainFile().rec;
     bool theirs = false;
-    const bool written = writeStored([&](rt::Record& invoice) {
+    const bool written = writeStored(pointer, [&](rt::Record& invoice) {
       theirs = invoice.getString(rec::ORD_PRINTED) == kPrinted;
       if (!theirs) invoice.setString(rec::ORD_PRINTED, kPrinted);
       return !theirs;
@@ -53,15 +73,7 @@ class InvoicePrint : public shell::ReportPattern {
     shell::ShowWarning(31, "ORDERS", "Put");
     return shell::Claim::Unmarked;
   }
-  void reportOpened(rt::report::Report& report) override {
-    if (!tagged_) report.setControlPosition("?OrderDate", 6604, 208);
-  }
-  std::optional<std::string> value(const std::string& name) override {
-    if (name == "GroupValue") return "0";  // one group: its header prints before the first invoice only
-    return shell::returnAddressValue(name);
-  }
 
- private:
   static shell::ReportParams params(bool tagged) {
     shell::ReportParams p{.procedure = tagged ? "vorna$VORNA049" : "vorna$VORNA050",
                           .files = {&rec::ORDERS},

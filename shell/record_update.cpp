@@ -53,7 +53,10 @@ uint8_t UpdateRecord(const RecordRoutines& r, uint8_t showChanges) {
 }
 
 bool changeStoredRecord(rt::DataFile& file, const std::function<bool(rt::Record&)>& change) {
-  const int32_t pointer = file.pointer();
+  return changeStoredRecord(file, file.pointer(), change);
+}
+
+bool changeStoredRecord(rt::DataFile& file, int32_t pointer, const std::function<bool(rt::Record&)>& change) {
   // Another station would have to write the record again and again in the moment between
   // a read and a write for this to give up.
   constexpr int kTries = 5;

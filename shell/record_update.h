@@ -63,6 +63,8 @@ inline thread_local std::string SavedPosition;
 // since the record was read. `change` returns false when the record needs none. False
 // when the record could not be read or written (the file's error says why).
 bool changeStoredRecord(rt::DataFile& file, const std::function<bool(rt::Record&)>& change);
+// The same for the record at `pointer`, current or not (one read ahead of it, say).
+bool changeStoredRecord(rt::DataFile& file, int32_t pointer, const std::function<bool(rt::Record&)>& change);
 
 // The shared implementation behind the named routines.
 uint8_t UpdateRecord(const RecordRoutines& file, uint8_t showChanges);

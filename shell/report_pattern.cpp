@@ -250,17 +250,11 @@ void ReportPattern::printClaimed(Claim claim) {
   writeBack();
 }
 
-bool ReportPattern::writeStored(const std::function<bool(rt::Record&)>& change) {
+bool ReportPattern::writeStored(int32_t pointer, const std::function<bool(rt::Record&)>& change) {
   rt::DataFile& file = mainFile();
-  // A record printed from what was read ahead is not the file's current one: made so.
-  if (scan_ && scan_->readAhead && !claimsBatch() && file.pointer() != readPointer_ && !file.getByPointer(readPointer_)) {
-    SaveFileError();
-    commitWrites();
-    return false;
-  }
   // A file that cannot have a transaction now writes each record on its own.
   if (!writing_) writing_ = file.stream();
-  if (changeStoredRecord(file, change)) return true;
+  if (changeStoredRecord(file, pointer, change)) return true;
   SaveFileError();
   commitWrites();
   return false;
@@ -364,6 +358,9 @@ void ReportPattern::run() {
     progress.setTitle(params_.title);
     progress.setUpper("");
     main.send("QUICKSCAN=on");
+    // A batch's marks drop what the file read ahead: a report that reads its batch before
+    // marking it reads ahead that batch and the record after it, and no more.
+    if (claimsBatch()) main.readAhead(static_cast<size_t>(params_.perEvent) + 1);
     // The plain preview shows over the progress window, so it runs before the window closes.
     auto lastBatch = [&] {
       if (!batch()) return false;

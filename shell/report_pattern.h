@@ -121,10 +121,11 @@ class ReportPattern {
   // Marks the accepted record printed, as stored now, before anything of it prints, so
   // that of two stations printing the same records at once only one prints each.
   virtual Claim claim() { return Claim::Unmarked; }
-  // A report that marks a batch's records together, in one transaction, answers true: the
-  // batch's records are then all read first and handed to claimBatch() in place of
-  // claim(), and print afterwards, each from the buffer claimBatch() left it (the file's
-  // current pointer is then not that record's).
+  // A report that marks a batch's records together (in one transaction, or each with
+  // writeStored) answers true: the batch's records are then all read first, the file
+  // reading ahead no more than the batch (a write drops what it read ahead), handed to
+  // claimBatch() in place of claim(), and print afterwards, each from the buffer
+  // claimBatch() left it (the file's current pointer is then not that record's).
   virtual bool claimsBatch() const { return false; }
   virtual void claimBatch(std::vector<Claimed>& batch) { (void)batch; }
   // Done to the accepted record before its band prints (fields computed from it).
@@ -149,13 +150,13 @@ class ReportPattern {
   virtual void ended(const ReportOutcome& outcome) { (void)outcome; }
 
   // ---- For the report ----
-  // A write-back: changes the main file's current record as it is stored now (see
-  // changeStoredRecord, shell/record_update.h). The writes of one batch share a
-  // transaction, committed when the batch ends, so that a commit is paid per batch rather
-  // than per record. False when the record could not be written: the error is saved for
-  // the warning the report shows, and the writes before it are committed first, so that
-  // the warning holds no other station up.
-  bool writeStored(const std::function<bool(rt::Record&)>& change);
+  // A write-back: changes the main file's record at `pointer` as it is stored now (see
+  // changeStoredRecord, shell/record_update.h), leaving it in the buffer. The writes of
+  // one batch share a transaction, committed when the batch ends, so that a commit is paid
+  // per batch rather than per record. False when the record could not be written: the
+  // error is saved for the warning the report shows, and the writes before it are
+  // committed first, so that the warning holds no other station up.
+  bool writeStored(int32_t pointer, const std::function<bool(rt::Record&)>& change);
 
   const ReportParams& params() const { return params_; }
   rt::DataFile& mainFile();

@@ -293,16 +293,16 @@ bool SetTag_(int16_t table, int32_t pointer, std::string_view value) {
   TagFileUse use;
   rt::DataFile& f = tags();
   const rt::ChangeMark before = markBeforeWrite();
-  if (!getRow(table, pointer)) {
-    fillKey(table, pointer, value);
-    if (f.add()) {
-      countBy(table, 1);
-      knowOwnWrite(before, table, pointer, true);
-      return true;
-    }
-    // Another station tagged the same record just now: replace its value instead.
-    if (rt::errorCode() != rt::kDuplicateKey || !getRow(table, pointer)) return refused();
+  // Most records tagged have no tag yet: the tag is added without looking for one first,
+  // and a record tagged already (by this station or just now by another) has its value
+  // replaced.
+  fillKey(table, pointer, value);
+  if (f.add()) {
+    countBy(table, 1);
+    knowOwnWrite(before, table, pointer, true);
+    return true;
   }
+  if (rt::errorCode() != rt::kDuplicateKey || !getRow(table, pointer)) return refused();
   f.rec.setString(rec::TF__VAL, value);
   if (!f.put()) return refused();
   knowOwnWrite(before, table, pointer, true);

@@ -340,16 +340,22 @@ std::vector<Neighbours> onLine(const BandDef& band, const std::vector<std::optio
   auto shows = [&](size_t i) {
     return texts[i] && (band.controls[i].kind == ControlKind::Check || !trimRight(texts[i]->text).empty());
   };
+  // Which texts print something is found once: a band of many fields (an invoice's 74)
+  // would otherwise trim every text again for every other one.
   std::vector<std::pair<int, int>> lines(n);
-  for (size_t i = 0; i < n; ++i)
+  std::vector<size_t> showing;
+  showing.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
     if (texts[i]) lines[i] = lineOf(band.controls[i], *texts[i]);
+    if (shows(i)) showing.push_back(i);
+  }
   std::vector<Neighbours> beside(n);
   for (size_t i = 0; i < n; ++i) {
     if (!texts[i]) continue;
     const auto [top, bottom] = lines[i];
     const int left = texts[i]->at.box.x;
-    for (size_t j = 0; j < n; ++j) {
-      if (j == i || !shows(j)) continue;
+    for (const size_t j : showing) {
+      if (j == i) continue;
       const auto [otherTop, otherBottom] = lines[j];
       if (otherTop >= bottom || top >= otherBottom) continue;
       const int start = texts[j]->at.box.x;

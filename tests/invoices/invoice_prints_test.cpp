@@ -123,6 +123,30 @@ TEST_F(InvoicePrints, MoreThanFiveHundredUnprintedAllPrint) {
   EXPECT_EQ(column(rec::ORDERS, rec::ORD_PRINTED), std::vector<std::string>(510, "Y"));
 }
 
+// The marks are writes among the reads of the scan: the unprinted invoices among many
+// printed ones are each read about once, not read again after every mark.
+TEST_F(InvoicePrints, MarkingReadsEachInvoiceAboutOnce) {
+  constexpr int kInvoices = 300, kEvery = 6;
+  const std::vector<int32_t> p = invoices(kInvoices);
+  {
+    rt::DataFile f(rec::ORDERS);
+    ASSERT_TRUE(f.open() && f.stream());
+    for (int i = 0; i < kInvoices; ++i) {
+      ASSERT_TRUE(f.getByPointer(p[static_cast<size_t>(i)]));
+      if (i % kEvery != 0) f.rec.setString(rec::ORD_PRINTED, "Y");
+      ASSERT_TRUE(f.put());
+    }
+    ASSERT_TRUE(f.flush());
+  }
+  const int64_t before = rt::rowsReadFrom(rec::ORDERS.label);
+  EXPECT_EQ(runProcedure("VORNA050", kPrintReport), rt::ResponseCompleted);
+  const int64_t read = rt::rowsReadFrom(rec::ORDERS.label) - before;
+  EXPECT_EQ(sink->pages().size(), static_cast<size_t>(kInvoices / kEvery));
+  EXPECT_EQ(column(rec::ORDERS, rec::ORD_PRINTED), std::vector<std::string>(kInvoices, "Y"));
+  // The scan's rows, the re-read of each marked invoice, and a row or two per batch.
+  EXPECT_LE(read, kInvoices + kInvoices / kEvery + 10) << "rows read for " << kInvoices << " invoices";
+}
+
 // Cancelled after the first batch: no page printed, the batch's 25 invoices stay marked.
 TEST_F(InvoicePrints, CancelledRunKeepsTheMarksOfItsFirstBatch) {
   invoices(40);
