@@ -34,5 +34,10 @@ std::optional<QCursor> cursor(const std::string& name);
 // readers (plugins, which a menu bar's own icon loads). Run while the first window is up,
 // so that the next opens without it.
 void warmUp();
+// Makes, before the first window opens, what it needs and is slow the first time: Qt's
+// list of the machine's fonts, the default face loaded and measured, and the default
+// window icon drawn at every size the desktop is given. Run while the program prepares
+// its first window.
+void warmUpFirstWindow();
 
 }  // namespace rt::qt
