@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QStyle>
 #include <array>
@@ -135,6 +136,17 @@ void drawAtEverySize(const QIcon& icon) {
 }
 
 }  // namespace
+
+void warmUpWindow(const WindowDef& def) {
+  drawAtEverySize(icon(def.icon));
+  cursor(def.cursor);
+  const FontDef font = resolveFont(def.font, {});
+  DialogUnits::of(toQFont(font));
+  for (const ControlDef& c : def.controls) {
+    cursor(c.cursor);
+    if (c.font != FontDef{}) QFontMetrics(toQFont(resolveFont(c.font, font))).height();
+  }
+}
 
 void warmUpFirstWindow() {
   QFontDatabase::families();

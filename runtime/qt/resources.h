@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/window/definition.h"
+
 namespace rt::qt {
 
 // The path of `name` in `folder` (or below it, for names with a folder part), matching each
@@ -39,5 +41,8 @@ void warmUp();
 // window icon drawn at every size the desktop is given. Run while the program prepares
 // its first window.
 void warmUpFirstWindow();
+// Makes what a window of this definition will need and is slow the first time: its icon
+// at every size, its cursors, its fonts loaded.
+void warmUpWindow(const WindowDef& def);
 
 }  // namespace rt::qt
