@@ -12,7 +12,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
-          nlohmann-json3-dev qt6-base-dev libcups2-dev fonts-liberation fonts-dejavu-core
+          nlohmann-json3-dev qt6-base-dev libcups2-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
           xvfb xauth jwm x11-utils desktop-file-utils poppler-utils
           cups cups-client printer-driver-cups-pdf)
 missing=()

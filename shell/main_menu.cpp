@@ -95,7 +95,7 @@ bool built(const MenuAction& a) {
 
 class MainMenu : public PlainWindow {
  public:
-  MainMenu() : PlainWindow("vorna$VORNA036", {&rec::CONFIG, &rec::PLF}) {}
+  MainMenu() : PlainWindow(kMainMenu, {&rec::CONFIG, &rec::PLF}) {}
 
  private:
   void beforeWindow() override { readBranding(); }

@@ -7,7 +7,8 @@ namespace shell {
 void ProgramMain();
 // The start-up splash: chime, product name, closes after three seconds or on a click.
 void VORNA156();
-// The main menu, from which every area of the program starts.
+// The main menu, from which every area of the program starts, and its stored definition.
 void VORNA036();
+inline constexpr const char* kMainMenu = "vorna$VORNA036";
 
 }  // namespace shell

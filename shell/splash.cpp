@@ -27,6 +27,7 @@ class Splash : public PlainWindow {
     bindProductName(w);
     w.setTimer(kShowFor);
     for (int k : kClosingKeys) w.alert(k);
+    rt::prepareWindow(kMainMenu, "P1$WINDOW");  // while the splash is up
   }
 
   void takeEvent(const rt::Event& e) override {

@@ -32,6 +32,7 @@ class TeePresenter : public Presenter {
   void setClipboard(const std::string& t) override { a_.setClipboard(t), m_.setClipboard(t); }
   void platformRequest(const std::string& w) override { a_.platformRequest(w), m_.platformRequest(w); }
   void programEnded(int code) override { a_.programEnded(code), m_.programEnded(code); }
+  void prepareWindow(const std::shared_ptr<const WindowDef>& d) override { a_.prepareWindow(d), m_.prepareWindow(d); }
 
  private:
   Presenter& a_;

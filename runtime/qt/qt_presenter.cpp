@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <future>
 #include <memory>
+#include <utility>
 
 #include "runtime/qt/command_queue.h"
 #include "runtime/qt/fonts.h"
@@ -210,8 +211,8 @@ void QtPresenter::open(const WindowOpening& w) {
       new WindowWidget(w, below, [this, id = w.id](Event e) { deliver(id, std::move(e)); }, QPoint(step, step));
   windows_[w.id] = widget;
   stacks_[w.thread].push_back(w.id);
-  const bool told = !options_.screenshots.empty() || paintLog_->on();
-  if (told || (options_.warmUp && !warmedUp_)) widget->onFirstPaint = [this, widget] { firstPaint(widget); };
+  unpainted_.insert(w.id);
+  widget->onFirstPaint = [this, widget] { firstPaint(widget); };
   widget->show();
   widget->raise();
   widget->activateWindow();
@@ -222,6 +223,7 @@ void QtPresenter::close(WindowId id) {
   if (it == windows_.end()) return;
   QPointer<WindowWidget> w = it->second;
   windows_.erase(it);
+  unpainted_.erase(id);
   ThreadNo thread = 0;
   for (auto& [t, stack] : stacks_)
     if (std::erase(stack, id)) thread = t;
@@ -253,6 +255,7 @@ void QtPresenter::activateTopOf(ThreadNo thread) {
 
 void QtPresenter::firstPaint(WindowWidget* w) {
   if (w) {
+    unpainted_.erase(w->id());
     paintLog_->write("paint", w->id(), displayText(w->props().title).toStdString());
     screenshot(w);
   }
@@ -260,6 +263,19 @@ void QtPresenter::firstPaint(WindowWidget* w) {
     warmedUp_ = true;
     warmUp();
   }
+  prepareExpected();
+}
+
+void QtPresenter::prepareWindow(const std::shared_ptr<const WindowDef>& def) {
+  push([this, def] {
+    expected_.push_back(def);
+    prepareExpected();
+  });
+}
+
+void QtPresenter::prepareExpected() {
+  if (!unpainted_.empty()) return;
+  for (const auto& def : std::exchange(expected_, {})) warmUpWindow(*def);
 }
 
 void QtPresenter::screenshot(WindowWidget* w) {

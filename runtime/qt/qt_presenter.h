@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "runtime/window/event.h"
@@ -79,6 +80,8 @@ class QtPresenter : public Presenter {
   void setClipboard(const std::string& text) override;
   void platformRequest(const std::string& what) override;
   void programEnded(int exitCode) override;
+  // Made once every window open has been painted, so that none shows later for it.
+  void prepareWindow(const std::shared_ptr<const WindowDef>& def) override;
 
   // ---- Any thread but the GUI thread ----
   // Waits until the GUI thread has shown everything pushed so far and painted it (or
@@ -106,6 +109,7 @@ class QtPresenter : public Presenter {
   void activateTopOf(ThreadNo thread);
   void screenshot(WindowWidget* w);
   void firstPaint(WindowWidget* w);
+  void prepareExpected();
   QWidget* parentFor(WindowId over) const;
   void message(const MessageRequest& m);
   void fileDialog(const FileDialogRequest& f);
@@ -122,6 +126,8 @@ class QtPresenter : public Presenter {
   int busy_ = 0;
   int shotNumber_ = 0;
   bool warmedUp_ = false;
+  std::set<WindowId> unpainted_;  // open and not painted yet
+  std::vector<std::shared_ptr<const WindowDef>> expected_;  // to prepare once none is
   std::vector<QString> shots_;
   bool ended_ = false;
   int exitCode_ = 0;

@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImageReader>
-#include <QRegularExpression>
 #include <QStyle>
 #include <array>
 
+#include "runtime/qt/dialog_units.h"
 #include "runtime/qt/drawn_pictures.h"
+#include "runtime/qt/fonts.h"
 
 namespace rt::qt {
 namespace {
@@ -47,7 +50,10 @@ QString findFile(const std::string& name, const QString& folder) {
   if (wanted.isEmpty()) return {};
   if (QDir::isAbsolutePath(wanted) && QFileInfo::exists(wanted)) return wanted;
   QDir dir(QDir::isAbsolutePath(wanted) ? QStringLiteral("/") : folder);
-  const QStringList parts = wanted.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);
+  // Every window looks up its icons and cursors here: split without compiling a pattern.
+  QString path = wanted;
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
   for (int i = 0; i < parts.size(); ++i) {
     const bool last = i == parts.size() - 1;
     if (dir.exists(parts[i]) && QFileInfo(dir.filePath(parts[i])).isDir() != last) {
@@ -121,6 +127,31 @@ void warmUp() {
   for (const char* key : {"exclamation", "question", "information", "hand"}) styleIcon(QLatin1String(key));
   warmUpCursors();
   QImageReader::supportedImageFormats();  // loads the picture readers, as the first picture read does
+}
+
+namespace {
+
+void drawAtEverySize(const QIcon& icon) {
+  for (const QSize& size : icon.availableSizes()) icon.pixmap(size);
+}
+
+}  // namespace
+
+void warmUpWindow(const WindowDef& def) {
+  drawAtEverySize(icon(def.icon));
+  cursor(def.cursor);
+  const FontDef font = resolveFont(def.font, {});
+  DialogUnits::of(toQFont(font));
+  for (const ControlDef& c : def.controls) {
+    cursor(c.cursor);
+    if (c.font != FontDef{}) QFontMetrics(toQFont(resolveFont(c.font, font))).height();
+  }
+}
+
+void warmUpFirstWindow() {
+  QFontDatabase::families();
+  DialogUnits::of(toQFont(resolveFont({}, {})));
+  drawAtEverySize(defaultWindowIcon());
 }
 
 }  // namespace rt::qt

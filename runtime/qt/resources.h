@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/window/definition.h"
+
 namespace rt::qt {
 
 // The path of `name` in `folder` (or below it, for names with a folder part), matching each
@@ -34,5 +36,13 @@ std::optional<QCursor> cursor(const std::string& name);
 // readers (plugins, which a menu bar's own icon loads). Run while the first window is up,
 // so that the next opens without it.
 void warmUp();
+// Makes, before the first window opens, what it needs and is slow the first time: Qt's
+// list of the machine's fonts, the default face loaded and measured, and the default
+// window icon drawn at every size the desktop is given. Run while the program prepares
+// its first window.
+void warmUpFirstWindow();
+// Makes what a window of this definition will need and is slow the first time: its icon
+// at every size, its cursors, its fonts loaded.
+void warmUpWindow(const WindowDef& def);
 
 }  // namespace rt::qt

@@ -1,12 +1,15 @@
 #include "runtime/qt/run_with_qt.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <vector>
 #include <thread>
+#include <vector>
+
+#include <fontconfig/fontconfig.h>
 
 #include "runtime/headless/scenario.h"
 #include "runtime/qt/copy_slot.h"
@@ -93,6 +96,8 @@ int runWithQt(int argc, char** argv, std::function<void()> programMain, QtOption
     Program program(presenter);
     presenter.attach(&program);
     program.start(std::move(programMain));
+    // The GUI thread has nothing to do until the program's first window comes.
+    QTimer::singleShot(0, qApp, [] { warmUpFirstWindow(); });
     QApplication::exec();
     // The loop may end before the program (the session ends): every accept returns so
     // the procedures unwind.

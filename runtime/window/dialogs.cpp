@@ -83,6 +83,8 @@ std::optional<std::string> fileDialog(bool save, const std::string& title, const
   return askForText(r, &Presenter::showFileDialog);
 }
 
+void Presenter::prepareWindow(const std::shared_ptr<const WindowDef>&) {}
+
 void Presenter::showPrintDialog(const PrintDialogRequest& r) {
   if (Program* p = Program::current()) p->answer(r.id, DialogAnswer{});
 }
@@ -135,6 +137,17 @@ BusyCursor::~BusyCursor() {
 void setDefaultIcon(const std::string& icon) {
   Program::Impl& p = currentImpl();
   if (sending(p)) p.presenter.setDefaultIcon(icon);
+}
+
+void prepareWindow(const std::string& procedure, const std::string& label) {
+  std::shared_ptr<const WindowDef> def;
+  try {
+    def = findDefinition(procedure, label);
+  } catch (const DefinitionError&) {
+    return;  // said when the window opens, as without this
+  }
+  Program::Impl& p = currentImpl();
+  if (sending(p)) p.presenter.prepareWindow(def);
 }
 
 void setClipboard(const std::string& text) {

@@ -198,6 +198,9 @@ class Presenter {
   virtual void platformRequest(const std::string& what) = 0;
   // The program has ended with this exit code; a GUI leaves its loop.
   virtual void programEnded(int exitCode) = 0;
+  // A window the program expects to open next: a presenter may make ahead what showing
+  // it will need (pictures, icons, fonts). Nothing is shown; by default nothing is done.
+  virtual void prepareWindow(const std::shared_ptr<const WindowDef>& def);
 };
 
 }  // namespace rt

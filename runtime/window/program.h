@@ -120,6 +120,10 @@ class BusyCursor {
   BusyCursor& operator=(const BusyCursor&) = delete;
 };
 void setDefaultIcon(const std::string& icon);
+// The window that the program will open next, named as a Window is: its definition is
+// read now and the presenter makes ahead what showing it needs, while the user still
+// looks at the current window (the start-up splash, before the main menu).
+void prepareWindow(const std::string& procedure, const std::string& label);
 void setClipboard(const std::string& text);
 void platformRequest(const std::string& what);
 

@@ -66,6 +66,33 @@ TEST(ProgramEnd, ClosesWindowsWaitsForThreadsThenRunsHooksLastFirst) {
   EXPECT_NE(h.transcript.str().find("close #2 \"Panel\"\nend 0"), std::string::npos) << h.transcript.str();
 }
 
+// The window the program expects next reaches the presenter as the very definition its
+// opening then uses, read once; a definition that cannot be read is no error until a
+// window of it opens.
+TEST(WindowModel, AnExpectedWindowReachesThePresenterAsTheDefinitionItOpens) {
+  useTestDefinitions();
+  struct Expecting : rt::HeadlessPresenter {
+    using HeadlessPresenter::HeadlessPresenter;
+    std::vector<std::shared_ptr<const rt::WindowDef>> expected;
+    void prepareWindow(const std::shared_ptr<const rt::WindowDef>& def) override { expected.push_back(def); }
+  };
+  std::ostringstream transcript;
+  Expecting presenter{transcript};
+  rt::Program program(presenter, rt::Program::Options{true});
+  const rt::WindowDef* opened = nullptr;
+  program.start([&] {
+    rt::prepareWindow("test$TPANEL", "P1$WINDOW");
+    rt::prepareWindow("test$TNOSUCH", "P1$WINDOW");
+    rt::prepareWindow("test$TPANEL", "P1$NOSUCHWINDOW");
+    rt::Window w("test$TPANEL", "P1$WINDOW");
+    opened = &w.def();
+  });
+  ASSERT_EQ(program.wait(), 0) << program.failure();
+  ASSERT_EQ(presenter.expected.size(), 1u);
+  EXPECT_EQ(presenter.expected[0].get(), opened);
+  EXPECT_EQ(presenter.expected[0]->title, "Panel");
+}
+
 // An edit based on a text the program has replaced since is dropped.
 TEST(WindowModel, StaleEditIsDropped) {
   useTestDefinitions();
