@@ -450,6 +450,21 @@ void expectReads(std::span<const ReadStep> steps, const ReadCounts& before) {
   }
 }
 
+// The names list over the usual people.
+void namesOverPeople() {
+  addPeople(people());
+  runNames();
+}
+
+// Another station adds "Zed" just before step `step` (0-based) of a ReadStep scenario plays.
+void addZedBefore(int line, size_t step) {
+  if (static_cast<size_t>(line) != step + 1) return;
+  testing_shell::OtherStation other("add", rec::MAIL, 0, "MAI:FIRSTNAME", "Zed");
+  EXPECT_TRUE(other.ready());
+  other.go();
+  EXPECT_EQ(other.finish(), 0);
+}
+
 // Each move reads its page from the file in one read of the rows it shows and no more (a
 // read ahead sized for a scan would take the rest of the file): one statement from key
 // values, two from a row (its key's other records, then the keys beyond), and past the
@@ -469,10 +484,7 @@ TEST_F(Browse, AMoveReadsTheRowsOfItsPageAndNoMore) {
   ReadCounts before;
   ASSERT_EQ(play(
                 scenario + "press \"Close\"\n",
-                [] {
-                  addPeople(people());
-                  runNames();
-                },
+                namesOverPeople,
                 [&before](int) { countReads(before); }),
             0)
       << transcript;
@@ -494,17 +506,9 @@ TEST_F(Browse, ATabChosenAgainKeepsItsStopsUntilTheFileChanges) {
   ReadCounts before;
   ASSERT_EQ(play(
                 scenario + "press \"Close\"\n",
-                [] {
-                  addPeople(people());
-                  runNames();
-                },
+                namesOverPeople,
                 [&before, zedAdded](int line) {
-                  if (static_cast<size_t>(line) == zedAdded + 1) {
-                    testing_shell::OtherStation other("add", rec::MAIL, 0, "MAI:FIRSTNAME", "Zed");
-                    EXPECT_TRUE(other.ready());
-                    other.go();
-                    EXPECT_EQ(other.finish(), 0);
-                  }
+                  addZedBefore(line, zedAdded);
                   countReads(before);
                 }),
             0)
@@ -530,17 +534,9 @@ TEST_F(Browse, AMovePastAnEndReadsNothingUntilTheFileChanges) {
   ReadCounts before;
   ASSERT_EQ(play(
                 scenario + "expect ?List row 5 shows \"Zed\"\npress \"Close\"\n",
-                [] {
-                  addPeople(people());
-                  runNames();
-                },
+                namesOverPeople,
                 [&before, zedAdded](int line) {
-                  if (static_cast<size_t>(line) == zedAdded + 1) {
-                    testing_shell::OtherStation other("add", rec::MAIL, 0, "MAI:FIRSTNAME", "Zed");
-                    EXPECT_TRUE(other.ready());
-                    other.go();
-                    EXPECT_EQ(other.finish(), 0);
-                  }
+                  addZedBefore(line, zedAdded);
                   countReads(before);
                 }),
             0)
