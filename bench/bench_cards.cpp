@@ -236,7 +236,7 @@ void BM_ClearDeletes_Sqlite(benchmark::State& state) {
     restoreCards();
     sqlite3* db = nullptr;
     sqlite3_open_v2("CARDS.KVD", &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);  // as the file layer sets it
+    program_bench::useFileLayerCache(db);
     sqlite3_stmt *batch = nullptr, *remove = nullptr;
     sqlite3_prepare_v2(db, ("SELECT " + rt::schema::rowColumns(rec::CARDS) + " FROM records ORDER BY " + col + ", id LIMIT 25").c_str(),
                        -1, &batch, nullptr);

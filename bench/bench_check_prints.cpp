@@ -281,7 +281,7 @@ void directNumbering(benchmark::State& state, bool reset) {
     freshBlanks();
     sqlite3* db = nullptr;
     sqlite3_open("BLANK.KVD", &db);
-    sqlite3_exec(db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);  // as the file layer sets it
+    program_bench::useFileLayerCache(db);
     sqlite3_stmt *rows = nullptr, *write = nullptr;
     sqlite3_prepare_v2(db, ("UPDATE records SET rec = ?1, ver = ver + 1, " + keyCol + " = ?2 WHERE id = ?3 AND ver = ?4").c_str(),
                        -1, &write, nullptr);

@@ -232,7 +232,7 @@ class Direct {
  public:
   explicit Direct(Which which) : which_(which) {
     sqlite3_open_v2((kRoot / "CHECKS.KVD").c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_exec(db_, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);  // as the file layer sets it
+    program_bench::useFileLayerCache(db_);
     const std::string k = "k" + std::to_string(keyNumber());
     const std::string sel = "SELECT id, rec, " + k + " FROM records";
     after_ = prepare(sel + " WHERE " + k + " > ?1 OR (" + k + " = ?1 AND id > ?2) ORDER BY " + k + ", id");

@@ -416,7 +416,7 @@ void insertDirect(benchmark::State& state, int64_t count, int64_t commitEvery) {
     fs::current_path(enterFreshFolder(dir));
     sqlite3* db = nullptr;
     sqlite3_open_v2((dir / "MAIL.KVD").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_exec(db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
+    program_bench::useFileLayerCache(db);
     std::string cols = "ver, rec", vals = "1, ?1";
     int n = 2;
     for (size_t i = 0; i < l.memos.size() + l.blobs.size() + l.keys.size(); ++i, ++n) {

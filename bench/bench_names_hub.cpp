@@ -373,12 +373,11 @@ void BM_TabPage_Sqlite(benchmark::State& state) {
   const rt::Key& key = *kTabKeys[tab - 1];
   const int rows = listRows();
   program_bench::Sqlite q(kMillion, rec::MAIL);
-  sqlite3_exec(q.db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);  // as the file layer sets it
+  program_bench::useFileLayerCache(q.db);
   const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::MAIL, key));
   const std::string select = "SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records WHERE ";
   q.prepare(select + col + " >= ?1 ORDER BY " + col + ", id LIMIT ?2");
-  sqlite3_stmt* byId = nullptr;
-  sqlite3_prepare_v2(q.db, (select + "id = ?1").c_str(), -1, &byId, nullptr);
+  sqlite3_stmt* byId = q.statement(select + "id = ?1");
   rt::Record r(rec::MAIL);
   int64_t read = 0, highlighted = 1;
   int n = 0;
@@ -451,7 +450,7 @@ void BM_PageAndTags_Sqlite(benchmark::State& state) {
     program_bench::Sqlite names(kMillion, rec::MAIL);
     program_bench::Sqlite tagFile(kMillion, rec::TagFile_);
     for (sqlite3* db : {names.db, tagFile.db})
-      sqlite3_exec(db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);  // as the file layer sets it
+      program_bench::useFileLayerCache(db);
     const std::string col =
         rt::schema::keyColumn(program_bench::keyNumber(rec::MAIL, rec::MAI_KEYFIRSTNAME));
     names.prepare("SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records WHERE " + col + " >= ?1 ORDER BY " +

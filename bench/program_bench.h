@@ -595,6 +595,10 @@ inline size_t keyNumber(const rt::Layout& layout, const rt::Key& key) {
   return k;
 }
 
+// The page cache the file layer gives its own connections (SQLite's default is 2 MB): a
+// bare side read through a smaller one would read from disk what the program finds cached.
+inline void useFileLayerCache(sqlite3* db) { sqlite3_exec(db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr); }
+
 // A data file of `folder` opened read-only straight in SQLite, with one statement.
 struct Sqlite {
   Sqlite(const std::filesystem::path& folder, const rt::Layout& layout) {
@@ -606,7 +610,13 @@ struct Sqlite {
   }
   Sqlite(const Sqlite&) = delete;
   Sqlite& operator=(const Sqlite&) = delete;
-  void prepare(const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
+  void prepare(const std::string& sql) { s = statement(sql); }
+  // Another statement on the file, which the caller finalizes.
+  sqlite3_stmt* statement(const std::string& sql) const {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    return st;
+  }
   sqlite3* db = nullptr;
   sqlite3_stmt* s = nullptr;
 };
@@ -685,7 +695,7 @@ inline void keysetPage(benchmark::State& state, const std::filesystem::path& fol
   Sqlite q(folder, layout);
   // As the file layer sets it: with SQLite's default the pages of a list's keys cycling
   // through a few dozen values fall out of the cache and are read from the disk again.
-  sqlite3_exec(q.db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
+  useFileLayerCache(q.db);
   const std::string col = rt::schema::keyColumn(keyNumber(layout, key));
   q.prepare("SELECT " + rt::schema::rowColumns(layout) + " FROM records WHERE " + col + " >= ?1 ORDER BY " + col +
             ", id LIMIT ?2");
@@ -701,7 +711,7 @@ inline void taggedPage(benchmark::State& state, const std::filesystem::path& fol
                        const rt::Key& key, const std::vector<int64_t>& pointers, int rows,
                        const std::function<void(rt::Record&, int)>& at, bool probed = false) {
   Sqlite q(folder, layout);
-  sqlite3_exec(q.db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);  // as the file layer sets it
+  useFileLayerCache(q.db);
   sqlite3_exec(q.db, "CREATE TEMP TABLE s(ptr INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr);
   sqlite3_exec(q.db, "BEGIN", nullptr, nullptr, nullptr);
   for (const int64_t p : pointers)
@@ -790,7 +800,7 @@ class PageAtRecord {
  public:
   PageAtRecord(const fs::path& folder, const rt::Layout& layout, const rt::Key& key, int rows)
       : file_(folder, layout), rows_(rows), r_(layout) {
-    sqlite3_exec(file_.db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
+    useFileLayerCache(file_.db);
     const std::string k = rt::schema::keyColumn(keyNumber(layout, key));
     const std::string cols = "SELECT " + rt::schema::rowColumns(layout) + ", " + k + " FROM records";
     byId_ = prepare(cols + " WHERE id = ?1");
@@ -829,11 +839,7 @@ class PageAtRecord {
   int64_t rowsRead() const { return read_; }
 
  private:
-  sqlite3_stmt* prepare(const std::string& sql) {
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(file_.db, sql.c_str(), -1, &s, nullptr);
-    return s;
-  }
+  sqlite3_stmt* prepare(const std::string& sql) { return file_.statement(sql); }
   int read(sqlite3_stmt* s) {
     int rows = 0;
     while (sqlite3_step(s) == SQLITE_ROW) {
@@ -860,7 +866,7 @@ class KeysetPages {
  public:
   KeysetPages(const fs::path& folder, const rt::Layout& layout, const rt::Key& key, int rows)
       : q_(folder, layout), key_(key), field_(*key.components[0].field), rows_(rows), r_(layout) {
-    sqlite3_exec(q_.db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
+    useFileLayerCache(q_.db);
     const std::string k = rt::schema::keyColumn(keyNumber(layout, key));
     const std::string cols = "SELECT " + rt::schema::rowColumns(layout) + ", " + k + " FROM records";
     from_ = prepare(cols + " WHERE " + k + " >= ?1 ORDER BY " + k + ", id LIMIT ?2");
@@ -913,11 +919,7 @@ class KeysetPages {
   int64_t rowsRead() const { return read_; }
 
  private:
-  sqlite3_stmt* prepare(const std::string& sql) {
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(q_.db, sql.c_str(), -1, &s, nullptr);
-    return s;
-  }
+  sqlite3_stmt* prepare(const std::string& sql) { return q_.statement(sql); }
   // A page of rows of `s`, leaving out those up to `key` and `id`.
   int read(sqlite3_stmt* s, const std::string& key = "", int64_t id = 0) {
     int n = 0;
