@@ -48,7 +48,7 @@ struct ScanPoint {
     int64_t pointer = 0;
     int64_t version = 0;
     std::string key;
-    std::string image;
+    std::vector<unsigned char> image;  // the record's size, what the stored image lacks zero
     std::vector<std::string> memos, blobs;
     bool accepted = true;
     // A refused row whose whole block of keys is refused: the scan goes on from this key

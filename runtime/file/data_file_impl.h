@@ -24,6 +24,7 @@ struct OrderSql {
   std::array<std::string, 2> beyond;   // key (file order: pointer) beyond ?1
   std::array<std::string, 2> from;     // file order only: pointer ?1 or beyond
   std::string exact;                   // key orders: the first record with key ?1
+  std::string keyOf;                   // key orders: the key of the record ?1, if it has one
 };
 
 struct DataFile::Impl {
@@ -50,6 +51,7 @@ struct DataFile::Impl {
   // The write statements' texts, made once: a write would otherwise spend as long making
   // its text as SQLite spends finding the statement compiled from it.
   std::string insertText, storedKeysText;
+  std::string byPointerText;  // the record ?1 (made with the orders)
   std::array<std::string, 2> updateTexts;  // [1] watched
   std::map<uint64_t, std::string> narrowTexts;  // by the keys rewritten
   // The same over a view's pointer set, and whether the set drives them (few pointers)

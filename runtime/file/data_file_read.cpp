@@ -61,6 +61,7 @@ int64_t rowsReadFrom(std::string_view label) { return readCounter(label).load(st
 void DataFile::Impl::prepareOrders() {
   keyColumn = schema::kColMemos + static_cast<int>(layout.memos.size() + layout.blobs.size());
   orders = ordersOver("records");
+  byPointerText = "SELECT " + schema::rowColumns(layout) + " FROM records WHERE id = ?1";
 }
 
 std::vector<OrderSql> DataFile::Impl::ordersOver(const std::string& from, const std::string& only) const {
@@ -92,6 +93,7 @@ std::vector<OrderSql> DataFile::Impl::ordersOver(const std::string& from, const 
                 sel + where(col + " < ?1") + " ORDER BY " + col + " DESC, id DESC"};
     o.keyFrom = {sel + where(col + " >= ?1") + " ORDER BY " + col + ", id", o.beyond[1]};
     o.exact = sel + where(col + " = ?1") + " ORDER BY id LIMIT 1";
+    o.keyOf = "SELECT " + col + " FROM records WHERE id = ?1 AND " + col + " IS NOT NULL";
     out.push_back(o);
   }
   return out;
@@ -99,19 +101,18 @@ std::vector<OrderSql> DataFile::Impl::ordersOver(const std::string& from, const 
 
 namespace {
 
-// A stored image into a record's fixed bytes; what the image lacks (a field added since it
-// was written) is zero.
-void loadImage(std::string_view image, Record& into) {
-  unsigned char* bytes = into.bytes();
-  const size_t n = std::min(image.size(), into.size());
+// A stored image into `size` fixed bytes; what the image lacks (a field added since it was
+// written) is zero.
+void loadImage(std::string_view image, unsigned char* bytes, size_t size) {
+  const size_t n = std::min(image.size(), size);
   if (n) std::memcpy(bytes, image.data(), n);
-  if (n < into.size()) std::memset(bytes + n, 0, into.size() - n);
+  if (n < size) std::memset(bytes + n, 0, size - n);
 }
 
 }  // namespace
 
 void DataFile::Impl::load(const sql::Stmt& s, Record& into) const {
-  loadImage(s.columnBlob(schema::kColRec), into);
+  loadImage(s.columnBlob(schema::kColRec), into.bytes(), into.size());
   int col = schema::kColMemos;
   for (std::string& m : into.memos()) m = std::string(s.columnBlob(col++));
   for (std::string& b : into.blobs()) b = std::string(s.columnBlob(col++));
@@ -129,14 +130,13 @@ void DataFile::Impl::makeCurrent(int64_t id, int64_t ver) {
 }
 
 void DataFile::Impl::take(ScanPoint::Row& row, Record& into) {
-  loadImage(row.image, into);
+  into.swapImage(row.image);
   into.memos().swap(row.memos);
   into.blobs().swap(row.blobs);
 }
 
 int DataFile::Impl::locate(ScanPoint& scan) {
-  const std::string col = schema::keyColumn(static_cast<size_t>(scan.order));
-  sql::Stmt& s = db.cached("SELECT " + col + " FROM records WHERE id = ?1 AND " + col + " IS NOT NULL");
+  sql::Stmt& s = db.cached(sqlOf(scan.order).keyOf);
   if (!s) return db.extendedCode();
   sql::Use use(s);
   s.bindInt(1, scan.pointer);
@@ -244,8 +244,21 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
   auto assign = [](std::string& to, std::string_view v) {
     if (v.empty()) to.clear();
     else to.assign(v.data(), v.size());
+    return v.size();
+  };
+  // Exchanges a row's image, memos and blobs with a record's; twice gives them back.
+  auto lend = [](ScanPoint::Row& row, Record& r) {
+    r.swapImage(row.image);
+    r.memos().swap(row.memos);
+    r.blobs().swap(row.blobs);
   };
   size_t rows = 0, accepted = 0, bytes = 0;
+  // The rows read are counted once, on every way out.
+  struct Count {
+    std::atomic<int64_t>& to;
+    const size_t& rows;
+    ~Count() { to.fetch_add(static_cast<int64_t>(rows), std::memory_order_relaxed); }
+  } count{reads, rows};
   const size_t maxRows = std::max(kMaxFetchRows, wanted);
   const auto full = [&] { return accepted >= wanted || rows >= maxRows || bytes >= kMaxFetchBytes; };
   bool seek = true;
@@ -279,29 +292,27 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
         row.pointer = s.columnInt(schema::kColId);
         row.version = s.columnInt(schema::kColVer);
         if (keyed) assign(row.key, s.columnBlob(keyColumn));
-        assign(row.image, s.columnBlob(schema::kColRec));
+        // Read at the record's size, so that the row is handed to the buffer by exchange.
+        const std::string_view image = s.columnBlob(schema::kColRec);
+        row.image.resize(layout.recordSize);
+        loadImage(image, row.image.data(), row.image.size());
+        bytes += image.size();
         int col = schema::kColMemos;
         row.memos.resize(layout.memos.size());
-        for (std::string& m : row.memos) assign(m, s.columnBlob(col++));
+        for (std::string& m : row.memos) bytes += assign(m, s.columnBlob(col++));
         row.blobs.resize(layout.blobs.size());
-        for (std::string& b : row.blobs) assign(b, s.columnBlob(col++));
-        bytes += row.image.size();
-        for (const std::string& m : row.memos) bytes += m.size();
-        for (const std::string& b : row.blobs) bytes += b.size();
+        for (std::string& b : row.blobs) bytes += assign(b, s.columnBlob(col++));
         row.accepted = true;
         row.resume.clear();
         if (test) {
-          // The row's memos and blobs are lent to the candidate, not copied.
-          loadImage(row.image, scratch);
-          scratch.memos().swap(row.memos);
-          scratch.blobs().swap(row.blobs);
+          // The row is lent to the candidate, not copied.
+          lend(row, scratch);
           const Verdict v = test(scratch);
-          scratch.memos().swap(row.memos);
-          scratch.blobs().swap(row.blobs);
+          lend(row, scratch);
           row.accepted = v.accepted;
           if (!v.accepted && v.skip > 0 && key) {
             // Forward: on at the first key past the block; backward: before its first key.
-            const std::string block = keys::encodePrefix(*key, scratch.bytes(), static_cast<size_t>(v.skip));
+            const std::string block = keys::encodePrefix(*key, row.image.data(), static_cast<size_t>(v.skip));
             row.resume = dir > 0 ? keys::successor(block) : block;
             if (!row.resume.empty()) {
               at = ScanPoint::At::Point;
@@ -312,7 +323,6 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
           }
         }
         accepted += row.accepted ? 1 : 0;
-        reads.fetch_add(1, std::memory_order_relaxed);
       }
       if (seek || full()) break;
       if (rc == SQLITE_INTERRUPT && bound.gaveWay()) {
@@ -466,7 +476,7 @@ bool DataFile::getByPointer(int32_t pointer) {
     setError(kRecordNotAvailable);
     return false;
   }
-  sql::Stmt& s = d.db.cached("SELECT " + schema::rowColumns(layout()) + " FROM records WHERE id = ?1");
+  sql::Stmt& s = d.db.cached(d.byPointerText);
   if (!s) return d.fail(d.db.extendedCode());
   sql::Use use(s);
   s.bindInt(1, pointer);

@@ -66,6 +66,12 @@ class Record {
   const unsigned char* bytes() const { return bytes_.data(); }
   unsigned char* bytes() { return bytes_.data(); }
   size_t size() const { return bytes_.size(); }
+  // Exchanges the image with `image` (a row read ahead), which is first made the record's
+  // size: a read hands its row over without copying it.
+  void swapImage(std::vector<unsigned char>& image) {
+    image.resize(bytes_.size());
+    bytes_.swap(image);
+  }
   std::vector<std::string>& memos() { return memos_; }
   const std::vector<std::string>& memos() const { return memos_; }
   std::vector<std::string>& blobs() { return blobs_; }
