@@ -599,10 +599,15 @@ inline size_t keyNumber(const rt::Layout& layout, const rt::Key& key) {
 // bare side read through a smaller one would read from disk what the program finds cached.
 inline void useFileLayerCache(sqlite3* db) { sqlite3_exec(db, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr); }
 
+// How the bare sides open a file: as the file layer opens its connections, each used by one
+// thread, without SQLite's own locks around every call (a serialized connection spends
+// about a sixth of a page's instructions taking and leaving them).
+inline constexpr int kBareOpen = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+
 // A data file of `folder` opened read-only straight in SQLite, with one statement.
 struct Sqlite {
   Sqlite(const std::filesystem::path& folder, const rt::Layout& layout) {
-    sqlite3_open_v2((folder / (std::string(layout.label) + ".KVD")).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2((folder / (std::string(layout.label) + ".KVD")).c_str(), &db, kBareOpen, nullptr);
   }
   ~Sqlite() {
     sqlite3_finalize(s);
@@ -752,7 +757,7 @@ inline void listReads(benchmark::State& state, const fs::path& folder, const rt:
   sqlite3* db = nullptr;
   sqlite3_stmt* s[4] = {};
   const auto connect = [&] {
-    sqlite3_open_v2((folder / (std::string(layout.label) + ".KVD")).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2((folder / (std::string(layout.label) + ".KVD")).c_str(), &db, kBareOpen, nullptr);
     for (size_t i = 0; i < statements; ++i) sqlite3_prepare_v2(db, sql[i].c_str(), -1, &s[i], nullptr);
     if (how.highlighted) sqlite3_prepare_v2(db, sql[3].c_str(), -1, &s[3], nullptr);
   };
@@ -959,8 +964,8 @@ class KeysetPages {
 inline void taggedWalk(benchmark::State& state, const rt::Layout& layout, const rt::Key& order, int16_t table,
                        bool held) {
   sqlite3 *data = nullptr, *tags = nullptr;
-  sqlite3_open_v2((std::string(layout.label) + ".KVD").c_str(), &data, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_open_v2("TagFile_.KVD", &tags, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_open_v2((std::string(layout.label) + ".KVD").c_str(), &data, kBareOpen, nullptr);
+  sqlite3_open_v2("TagFile_.KVD", &tags, kBareOpen, nullptr);
   const std::string col = rt::schema::keyColumn(keyNumber(layout, order));
   sqlite3_stmt *walk = nullptr, *tagged = nullptr;
   sqlite3_prepare_v2(data, ("SELECT " + rt::schema::rowColumns(layout) + " FROM records ORDER BY " + col + ", id").c_str(),
