@@ -8,7 +8,8 @@
 //   BM_LocatorPages_Sqlite  a letter's page, then the first page, as the locator's letter
 //                           and Backspace read them
 //   BM_TabPage_Sqlite       the highlighted invoice read again and the page in order-date
-//                           order from it
+//                           order from it, after the same in first-name order (untimed, as
+//                           the list's first tab is chosen before each change)
 //   BM_PageForward_Sqlite   the bare keyset query for the page after the last, page after
 //                           page from the first, as PgDn moves the list
 //   BM_BalancePage_Sqlite   the same rows walked in first-name order, each record's
@@ -216,7 +217,15 @@ void BM_TabPage_Sqlite(benchmark::State& state) {
     if (sqlite3_step(q.s) == SQLITE_ROW) first = sqlite3_column_int64(q.s, rt::schema::kColId);
   }
   program_bench::PageAtRecord bare(kRoot, rec::ORDERS, rec::ORD_KEYORDERDATE, listRows());
-  for (auto _ : state) bare.pageAt(first);
+  // The first tab's page, read untimed before each change as the list's is: the pages of
+  // both orders pass through the processor's caches on both sides.
+  program_bench::PageAtRecord before(kRoot, rec::ORDERS, rec::ORD_KEYFIRSTNAME, listRows());
+  for (auto _ : state) {
+    state.PauseTiming();
+    before.pageAt(first);
+    state.ResumeTiming();
+    bare.pageAt(first);
+  }
   readCounter(state, bare.rowsRead());
 }
 
