@@ -875,9 +875,11 @@ class KeysetPages {
     const std::string k = rt::schema::keyColumn(keyNumber(layout, key));
     const std::string cols = "SELECT " + rt::schema::rowColumns(layout) + ", " + k + " FROM records";
     from_ = prepare(cols + " WHERE " + k + " >= ?1 ORDER BY " + k + ", id LIMIT ?2");
-    // From the last key on, its own row and those before it of the same key skipped (an
-    // OR over key and pointer would make SQLite walk the index the slow way).
-    after_ = prepare(cols + " WHERE " + k + " >= ?1 ORDER BY " + k + ", id");
+    // After the last row, as a list reads on: the rows of its key beyond its pointer, then
+    // the keys beyond (one statement over key and pointer would make SQLite step through
+    // every row of the key before the pointer).
+    same_ = prepare(cols + " WHERE " + k + " = ?1 AND id > ?2 ORDER BY id LIMIT ?3");
+    beyond_ = prepare(cols + " WHERE " + k + " > ?1 ORDER BY " + k + ", id LIMIT ?2");
     // An optional key's index holds only the records that have the key.
     last_ = prepare(cols + " WHERE " + k + " IS NOT NULL ORDER BY " + k + " DESC, id DESC LIMIT 1");
     lastPage_ = prepare(cols + " WHERE " + k + " IS NOT NULL ORDER BY " + k + " DESC, id DESC LIMIT ?1");
@@ -885,7 +887,7 @@ class KeysetPages {
     keyColumn_ = sqlite3_column_count(from_) - 1;
   }
   ~KeysetPages() {
-    for (sqlite3_stmt* s : {from_, after_, last_, lastPage_}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {from_, same_, beyond_, last_, lastPage_}) sqlite3_finalize(s);
   }
   KeysetPages(const KeysetPages&) = delete;
   KeysetPages& operator=(const KeysetPages&) = delete;
@@ -902,8 +904,15 @@ class KeysetPages {
   }
   // The page after the last one read.
   void nextPage() {
-    sqlite3_bind_blob(after_, 1, lastKey_.data(), static_cast<int>(lastKey_.size()), SQLITE_TRANSIENT);
-    read(after_, lastKey_, lastId_);
+    const std::string key = lastKey_;
+    sqlite3_bind_blob(same_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(same_, 2, lastId_);
+    sqlite3_bind_int(same_, 3, rows_);
+    const int n = read(same_);
+    if (n == rows_) return;
+    sqlite3_bind_blob(beyond_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(beyond_, 2, rows_ - n);
+    read(beyond_);
   }
   // The last record: with the first, the bounds of the thumb's stops.
   void lastRecord() { read(last_); }
@@ -925,14 +934,10 @@ class KeysetPages {
 
  private:
   sqlite3_stmt* prepare(const std::string& sql) { return q_.statement(sql); }
-  // A page of rows of `s`, leaving out those up to `key` and `id`.
-  int read(sqlite3_stmt* s, const std::string& key = "", int64_t id = 0) {
+  // The rows of `s`, a page at most.
+  int read(sqlite3_stmt* s) {
     int n = 0;
     while (n < rows_ && sqlite3_step(s) == SQLITE_ROW) {
-      if (id && sqlite3_column_int64(s, rt::schema::kColId) <= id &&
-          std::string_view(static_cast<const char*>(sqlite3_column_blob(s, keyColumn_)),
-                           static_cast<size_t>(sqlite3_column_bytes(s, keyColumn_))) == key)
-        continue;
       loadRow(s, r_);
       lastId_ = sqlite3_column_int64(s, rt::schema::kColId);
       lastKey_.assign(static_cast<const char*>(sqlite3_column_blob(s, keyColumn_)),
@@ -948,7 +953,7 @@ class KeysetPages {
   const rt::Key& key_;
   const rt::Field& field_;
   const int rows_;
-  sqlite3_stmt *from_ = nullptr, *after_ = nullptr, *last_ = nullptr, *lastPage_ = nullptr;
+  sqlite3_stmt *from_ = nullptr, *same_ = nullptr, *beyond_ = nullptr, *last_ = nullptr, *lastPage_ = nullptr;
   int keyColumn_ = 0;
   rt::Record r_;
   std::string lastKey_;
