@@ -8,8 +8,9 @@
 // on, PgDn, Next Tag, Prev Tag, the thumb, the rebuild when the list regains the focus,
 // toggling off); Tag and Untag of one row; BM_EventRoundTrip, an event the list does
 // nothing with. Beside them, each page as many rows as the list shows:
-// BM_KeysetPage_Sqlite (one page in the tab's key from a key value), BM_TabPage_Sqlite
-// (the highlighted record by its pointer, then such a page), BM_EdgePage_Sqlite (the
+// BM_KeysetPage_Sqlite (one page in the tab's key from a key value), BM_PageForward_Sqlite
+// (the page after the last, page after page from the first, for PgDn), BM_TabPage_Sqlite
+// (the highlighted record by its pointer, then a keyset page), BM_EdgePage_Sqlite (the
 // first page, or the last read from the end, for Home and End), BM_HubOpen_Sqlite (the file
 // opened, the first page and the thumb stops' end rows), BM_TagPage_Sqlite (a tag
 // committed, then the page and the last record), BM_TaggedPage_Sqlite (a page over the
@@ -365,6 +366,27 @@ void BM_KeysetPage_Sqlite(benchmark::State& state) {
   });
 }
 
+// PgDn's: the page after the last one read, page after page from the first (read again,
+// untimed, every 50 pages as the list goes Home), so that the same pages pass through the
+// caches as the list's do; pages from a few typed keys stay in the processor's caches.
+void BM_PageForward_Sqlite(benchmark::State& state) {
+  ensureMillion();
+  program_bench::KeysetPages bare(kMillion, rec::MAIL, *kTabKeys[tabOf(state) - 1], listRows());
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    if (n++ % 50 == 0) {
+      state.PauseTiming();
+      bare.pageFrom("");
+      state.ResumeTiming();
+    }
+    const int64_t before = bare.rowsRead();
+    bare.nextPage();
+    read += bare.rowsRead() - before;
+  }
+  readCounter(state, read);
+}
+
 // A tab change's: the highlighted record read again by its pointer, as the list does to
 // keep it highlighted in the new order, then a page in the tab's key from a key value.
 void BM_TabPage_Sqlite(benchmark::State& state) {
@@ -640,6 +662,7 @@ BENCHMARK(BM_End)->Apply(tabs);
 BENCHMARK(BM_Home)->Apply(tabs);
 BENCHMARK(BM_ThumbDrag)->Apply(tabs);
 BENCHMARK(BM_KeysetPage_Sqlite)->Apply(tabs);
+BENCHMARK(BM_PageForward_Sqlite)->Apply(tabs);
 BENCHMARK(BM_TabPage_Sqlite)->Apply(tabs);
 BENCHMARK(BM_EdgePage_Sqlite)->ArgsProduct({{1, 2, 3, 4, 5, 6}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HubOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -676,8 +699,9 @@ void ratios(program_bench::RatioReporter& r) {
     const std::string tab = name.substr(slash, name.find('/', slash + 1) - slash);
     if (base == "BM_Home") both("BM_EdgePage_Sqlite" + tab + "/0/real_time");
     if (base == "BM_End") both("BM_EdgePage_Sqlite" + tab + "/1/real_time");
-    for (const char* list : {"BM_LocatorKey", "BM_LocatorEntry", "BM_PageDown", "BM_PageUp", "BM_ThumbDrag"})
+    for (const char* list : {"BM_LocatorKey", "BM_LocatorEntry", "BM_PageUp", "BM_ThumbDrag"})
       if (base == list) both("BM_KeysetPage_Sqlite" + name.substr(slash));
+    if (base == "BM_PageDown") both("BM_PageForward_Sqlite" + name.substr(slash));
     if (base == "BM_TagOne") both("BM_TagPage_Sqlite" + name.substr(slash));
     // Show Tagged off shows every name again: a page in the first tab's key, its tags.
     if (base == "BM_ShowTaggedOff") both("BM_PageAndTags_Sqlite" + name.substr(slash));
