@@ -9,7 +9,9 @@
 // toggling off); Tag and Untag of one row; BM_EventRoundTrip, an event the list does
 // nothing with. Beside them, each page as many rows as the list shows:
 // BM_KeysetPage_Sqlite (one page in the tab's key from a key value), BM_PageForward_Sqlite
-// (the page after the last, page after page from the first, for PgDn), BM_TabPage_Sqlite
+// (the page after the last, page after page from the first, for PgDn), BM_LetterPages_Sqlite
+// (a letter's page, then the first page, for the locator's letter and Backspace),
+// BM_StopPages_Sqlite (the page at a thumb stop made as the list makes it), BM_TabPage_Sqlite
 // (the highlighted record by its pointer, then a keyset page), BM_EdgePage_Sqlite (the
 // first page, or the last read from the end, for Home and End), BM_HubOpen_Sqlite (the file
 // opened, the first page and the thumb stops' end rows), BM_TagPage_Sqlite (a tag
@@ -31,6 +33,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/names_file.h"
 #include "bench/program_bench.h"
@@ -387,6 +390,31 @@ void BM_PageForward_Sqlite(benchmark::State& state) {
   readCounter(state, read);
 }
 
+// A locator keystroke's: a letter's page, then the first page as Backspace clears it.
+void BM_LetterPages_Sqlite(benchmark::State& state) {
+  ensureMillion();
+  const int tab = tabOf(state);
+  program_bench::KeysetPages bare(kMillion, rec::MAIL, *kTabKeys[tab - 1], listRows());
+  int n = 0;
+  for (auto _ : state) {
+    bare.pageFrom(n % 2 == 0 ? std::string(1, typed(tab, n / 2)) : std::string());
+    ++n;
+  }
+  readCounter(state, bare.rowsRead());
+}
+
+// A thumb drag's on the first tab: the page at the stop dragged to, the stops made as the
+// list makes them from the tab's first and last record.
+void BM_StopPages_Sqlite(benchmark::State& state) {
+  ensureMillion();
+  program_bench::KeysetPages bare(kMillion, rec::MAIL, *kTabKeys[tabOf(state) - 1], listRows());
+  const std::vector<std::string> stops = bare.textStops();
+  const int64_t before = bare.rowsRead();
+  int n = 0;
+  for (auto _ : state) bare.pageFrom(stops[static_cast<size_t>(1 + (n++ * 37) % 97)]);
+  readCounter(state, bare.rowsRead() - before);
+}
+
 // A tab change's: the highlighted record read again by its pointer, as the list does to
 // keep it highlighted in the new order, then a page in the tab's key from a key value.
 void BM_TabPage_Sqlite(benchmark::State& state) {
@@ -663,6 +691,9 @@ BENCHMARK(BM_Home)->Apply(tabs);
 BENCHMARK(BM_ThumbDrag)->Apply(tabs);
 BENCHMARK(BM_KeysetPage_Sqlite)->Apply(tabs);
 BENCHMARK(BM_PageForward_Sqlite)->Apply(tabs);
+BENCHMARK(BM_LetterPages_Sqlite)->Apply(tabs);
+// Only the first tab has thumb stops: a drag on the others moves nothing.
+BENCHMARK(BM_StopPages_Sqlite)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TabPage_Sqlite)->Apply(tabs);
 BENCHMARK(BM_EdgePage_Sqlite)->ArgsProduct({{1, 2, 3, 4, 5, 6}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HubOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -699,9 +730,12 @@ void ratios(program_bench::RatioReporter& r) {
     const std::string tab = name.substr(slash, name.find('/', slash + 1) - slash);
     if (base == "BM_Home") both("BM_EdgePage_Sqlite" + tab + "/0/real_time");
     if (base == "BM_End") both("BM_EdgePage_Sqlite" + tab + "/1/real_time");
-    for (const char* list : {"BM_LocatorKey", "BM_LocatorEntry", "BM_PageUp", "BM_ThumbDrag"})
+    for (const char* list : {"BM_LocatorEntry", "BM_PageUp"})
       if (base == list) both("BM_KeysetPage_Sqlite" + name.substr(slash));
     if (base == "BM_PageDown") both("BM_PageForward_Sqlite" + name.substr(slash));
+    if (base == "BM_LocatorKey") both("BM_LetterPages_Sqlite" + name.substr(slash));
+    if (base == "BM_ThumbDrag")
+      both((tab == "/1" ? "BM_StopPages_Sqlite" : "BM_KeysetPage_Sqlite") + name.substr(slash));
     if (base == "BM_TagOne") both("BM_TagPage_Sqlite" + name.substr(slash));
     // Show Tagged off shows every name again: a page in the first tab's key, its tags.
     if (base == "BM_ShowTaggedOff") both("BM_PageAndTags_Sqlite" + name.substr(slash));
