@@ -434,6 +434,40 @@ TEST_F(DataFileTest, MemosAndBlobsTravelWithTheRecord) {
   EXPECT_EQ(f.rec.memo(PEO_NOTES), "Line one\r\nLine two \xA3");
 }
 
+// A read row's storage passes from record to record: a stored image shorter than the
+// record (written before fields were added) must read with the rest zero, never with what
+// an earlier record left there, however the rows are read.
+TEST_F(DataFileTest, AShortStoredImageReadsZeroBeyondItsEnd) {
+  for (int i = 1; i <= 5; ++i) add("n" + std::to_string(i), "city" + std::to_string(i), i, i);
+  // The third record's image ends inside the city.
+  rawSql("UPDATE records SET rec = substr(rec, 1, 22) WHERE id = 3");
+  const auto check = [&] {
+    const std::string name = nameOf(f.rec);
+    if (name != "n3") {
+      EXPECT_EQ(f.rec.getString(PEO_CITY), rt::padTo("city" + name.substr(1), PEO_CITY.size)) << name;
+      return;
+    }
+    EXPECT_EQ(f.rec.getString(PEO_CITY).substr(0, 2), "ci");
+    for (size_t b = 22; b < f.rec.size(); ++b) EXPECT_EQ(f.rec.bytes()[b], 0) << "byte " << b;
+  };
+  for (const size_t ahead : {size_t{0}, size_t{32}}) {
+    SCOPED_TRACE(ahead ? "read ahead" : "row by row");
+    f.readAhead(ahead);
+    for (const bool keyed : {false, true}) {
+      for (const int dir : {+1, -1}) {
+        if (keyed) f.setKey(PEO_KEYNAME);
+        else f.setFileOrder();
+        int read = 0;
+        while (dir > 0 ? f.next() : f.previous()) {
+          check();
+          ++read;
+        }
+        EXPECT_EQ(read, 5);
+      }
+    }
+  }
+}
+
 TEST_F(DataFileTest, CountsAndCommands) {
   EXPECT_EQ(f.records(), 0);
   for (int i = 0; i < 7; ++i) add("n", "", i + 1);
