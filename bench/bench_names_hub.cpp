@@ -9,7 +9,8 @@
 // toggling off); Tag and Untag of one row; BM_EventRoundTrip, an event the list does
 // nothing with. Beside them, each page as many rows as the list shows:
 // BM_KeysetPage_Sqlite (one page in the tab's key from a key value), BM_PageForward_Sqlite
-// (the page after the last, page after page from the first, for PgDn), BM_LetterPages_Sqlite
+// (the page after the last, page after page from the first, for PgDn), BM_PageBackward_Sqlite
+// (the page before the first, page after page from the last, for PgUp), BM_LetterPages_Sqlite
 // (a letter's page, then the first page, for the locator's letter and Backspace),
 // BM_StopPages_Sqlite (the page at a thumb stop made as the list makes it), BM_TabPage_Sqlite
 // (the highlighted record by its pointer, then a keyset page), BM_EdgePage_Sqlite (the
@@ -390,6 +391,26 @@ void BM_PageForward_Sqlite(benchmark::State& state) {
   readCounter(state, read);
 }
 
+// PgUp's: the page before the first one read, page after page from the last (read again,
+// untimed, every 50 pages as the list goes to its end).
+void BM_PageBackward_Sqlite(benchmark::State& state) {
+  ensureMillion();
+  program_bench::KeysetPages bare(kMillion, rec::MAIL, *kTabKeys[tabOf(state) - 1], listRows());
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    if (n++ % 50 == 0) {
+      state.PauseTiming();
+      bare.lastPage();
+      state.ResumeTiming();
+    }
+    const int64_t before = bare.rowsRead();
+    bare.prevPage();
+    read += bare.rowsRead() - before;
+  }
+  readCounter(state, read);
+}
+
 // A locator keystroke's: a letter's page, then the first page as Backspace clears it.
 void BM_LetterPages_Sqlite(benchmark::State& state) {
   ensureMillion();
@@ -691,6 +712,7 @@ BENCHMARK(BM_Home)->Apply(tabs);
 BENCHMARK(BM_ThumbDrag)->Apply(tabs);
 BENCHMARK(BM_KeysetPage_Sqlite)->Apply(tabs);
 BENCHMARK(BM_PageForward_Sqlite)->Apply(tabs);
+BENCHMARK(BM_PageBackward_Sqlite)->Apply(tabs);
 BENCHMARK(BM_LetterPages_Sqlite)->Apply(tabs);
 // Only the first tab has thumb stops: a drag on the others moves nothing.
 BENCHMARK(BM_StopPages_Sqlite)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -730,9 +752,9 @@ void ratios(program_bench::RatioReporter& r) {
     const std::string tab = name.substr(slash, name.find('/', slash + 1) - slash);
     if (base == "BM_Home") both("BM_EdgePage_Sqlite" + tab + "/0/real_time");
     if (base == "BM_End") both("BM_EdgePage_Sqlite" + tab + "/1/real_time");
-    for (const char* list : {"BM_LocatorEntry", "BM_PageUp"})
-      if (base == list) both("BM_KeysetPage_Sqlite" + name.substr(slash));
+    if (base == "BM_LocatorEntry") both("BM_KeysetPage_Sqlite" + name.substr(slash));
     if (base == "BM_PageDown") both("BM_PageForward_Sqlite" + name.substr(slash));
+    if (base == "BM_PageUp") both("BM_PageBackward_Sqlite" + name.substr(slash));
     if (base == "BM_LocatorKey") both("BM_LetterPages_Sqlite" + name.substr(slash));
     if (base == "BM_ThumbDrag")
       both((tab == "/1" ? "BM_StopPages_Sqlite" : "BM_KeysetPage_Sqlite") + name.substr(slash));

@@ -880,6 +880,9 @@ class KeysetPages {
     // every row of the key before the pointer).
     same_ = prepare(cols + " WHERE " + k + " = ?1 AND id > ?2 ORDER BY id LIMIT ?3");
     beyond_ = prepare(cols + " WHERE " + k + " > ?1 ORDER BY " + k + ", id LIMIT ?2");
+    // Before the first row, the same way downwards.
+    sameBefore_ = prepare(cols + " WHERE " + k + " = ?1 AND id < ?2 ORDER BY id DESC LIMIT ?3");
+    below_ = prepare(cols + " WHERE " + k + " < ?1 ORDER BY " + k + " DESC, id DESC LIMIT ?2");
     // An optional key's index holds only the records that have the key.
     last_ = prepare(cols + " WHERE " + k + " IS NOT NULL ORDER BY " + k + " DESC, id DESC LIMIT 1");
     lastPage_ = prepare(cols + " WHERE " + k + " IS NOT NULL ORDER BY " + k + " DESC, id DESC LIMIT ?1");
@@ -887,7 +890,7 @@ class KeysetPages {
     keyColumn_ = sqlite3_column_count(from_) - 1;
   }
   ~KeysetPages() {
-    for (sqlite3_stmt* s : {from_, same_, beyond_, last_, lastPage_}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {from_, same_, beyond_, sameBefore_, below_, last_, lastPage_}) sqlite3_finalize(s);
   }
   KeysetPages(const KeysetPages&) = delete;
   KeysetPages& operator=(const KeysetPages&) = delete;
@@ -903,21 +906,13 @@ class KeysetPages {
     if (read(from_) == 0) read(lastPage_);
   }
   // The page after the last one read.
-  void nextPage() {
-    const std::string key = lastKey_;
-    sqlite3_bind_blob(same_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(same_, 2, lastId_);
-    sqlite3_bind_int(same_, 3, rows_);
-    const int n = read(same_);
-    if (n == rows_) return;
-    sqlite3_bind_blob(beyond_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(beyond_, 2, rows_ - n);
-    read(beyond_);
-  }
+  void nextPage() { pageBeside(same_, beyond_, high_, false); }
+  // The page before the first one read.
+  void prevPage() { pageBeside(sameBefore_, below_, low_, true); }
   // The last record: with the first, the bounds of the thumb's stops.
   void lastRecord() { read(last_); }
   // The last page, read from the end as a list reads it there.
-  void lastPage() { read(lastPage_); }
+  void lastPage() { read(lastPage_, true); }
   // The thumb's 100 stops, made as a list makes them from the first and the last record.
   std::vector<std::string> textStops() {
     pageFrom("");
@@ -934,14 +929,40 @@ class KeysetPages {
 
  private:
   sqlite3_stmt* prepare(const std::string& sql) { return q_.statement(sql); }
-  // The rows of `s`, a page at most.
-  int read(sqlite3_stmt* s) {
+  // A row's place in the key's order.
+  struct End {
+    std::string key;
+    int64_t id = 0;
+    void set(std::string_view k, int64_t i) {
+      key.assign(k.data(), k.size());
+      id = i;
+    }
+  };
+  // The page beside the row `at`: the rows of its key beyond its pointer (`same`), then the
+  // keys beyond (`other`), upwards or `down`.
+  void pageBeside(sqlite3_stmt* same, sqlite3_stmt* other, const End& at, bool down) {
+    const End from = at;
+    sqlite3_bind_blob(same, 1, from.key.data(), static_cast<int>(from.key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(same, 2, from.id);
+    sqlite3_bind_int(same, 3, rows_);
+    const int n = read(same, down);
+    if (n == rows_) return;
+    sqlite3_bind_blob(other, 1, from.key.data(), static_cast<int>(from.key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(other, 2, rows_ - n);
+    read(other, down, n > 0);
+  }
+  // The rows of `s`, a page at most, read upwards or `down`; `more`: they go on the page
+  // read just before.
+  int read(sqlite3_stmt* s, bool down = false, bool more = false) {
     int n = 0;
     while (n < rows_ && sqlite3_step(s) == SQLITE_ROW) {
       loadRow(s, r_);
-      lastId_ = sqlite3_column_int64(s, rt::schema::kColId);
-      lastKey_.assign(static_cast<const char*>(sqlite3_column_blob(s, keyColumn_)),
-                      static_cast<size_t>(sqlite3_column_bytes(s, keyColumn_)));
+      // The page's ends in the key's order, whichever way it is read.
+      const std::string_view key(static_cast<const char*>(sqlite3_column_blob(s, keyColumn_)),
+                                 static_cast<size_t>(sqlite3_column_bytes(s, keyColumn_)));
+      const int64_t id = sqlite3_column_int64(s, rt::schema::kColId);
+      if (n == 0 && !more) (down ? high_ : low_).set(key, id);
+      (down ? low_ : high_).set(key, id);
       ++n;
     }
     sqlite3_reset(s);
@@ -953,11 +974,11 @@ class KeysetPages {
   const rt::Key& key_;
   const rt::Field& field_;
   const int rows_;
-  sqlite3_stmt *from_ = nullptr, *same_ = nullptr, *beyond_ = nullptr, *last_ = nullptr, *lastPage_ = nullptr;
+  sqlite3_stmt *from_ = nullptr, *same_ = nullptr, *beyond_ = nullptr, *sameBefore_ = nullptr, *below_ = nullptr,
+               *last_ = nullptr, *lastPage_ = nullptr;
   int keyColumn_ = 0;
   rt::Record r_;
-  std::string lastKey_;
-  int64_t lastId_ = 0;
+  End low_, high_;  // the first and last row of the page read, in the key's order
   int64_t read_ = 0;
 };
 
