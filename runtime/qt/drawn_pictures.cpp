@@ -1101,17 +1101,28 @@ const QImage& cursorImage(const Drawing& d) {
   return image;
 }
 
+// Made once for the run and shared by every control that shows it: a cursor made from a
+// picture is converted for the display each time one is made. Never destroyed, as a
+// cursor that outlived the application could not let its picture go.
+const QCursor& madeCursor(const Drawing& d) {
+  static auto* made = new std::map<const Drawing*, QCursor>;  // GUI thread only
+  auto it = made->find(&d);
+  if (it == made->end())
+    it = made->emplace(&d, QCursor(QPixmap::fromImage(cursorImage(d)), d.hotSpot.x(), d.hotSpot.y())).first;
+  return it->second;
+}
+
 }  // namespace
 
 std::optional<QCursor> drawnCursor(const std::string& name) {
   const Drawing* d = find(name);
   if (!d || d->hotSpot.x() < 0) return std::nullopt;
-  return QCursor(QPixmap::fromImage(cursorImage(*d)), d->hotSpot.x(), d->hotSpot.y());
+  return madeCursor(*d);
 }
 
 void warmUpCursors() {
   for (const Drawing& d : kDrawings)
-    if (d.hotSpot.x() >= 0) cursorImage(d);
+    if (d.hotSpot.x() >= 0) madeCursor(d);
 }
 
 }  // namespace rt::qt

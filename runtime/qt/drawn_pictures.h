@@ -29,7 +29,7 @@ void drawIconImages(const std::string& name);
 QPixmap drawnPicture(const std::string& name, QSize room = {});
 // A drawn cursor with its hot spot; nullopt when the program has none by that name.
 std::optional<QCursor> drawnCursor(const std::string& name);
-// Draws every drawn cursor once, as drawnCursor() keeps them.
+// Makes every drawn cursor once, as drawnCursor() keeps them.
 void warmUpCursors();
 
 }  // namespace rt::qt
