@@ -17,12 +17,15 @@
 // process starting to the splash's first paint, plus the time from the program closing
 // the splash to the main menu's first paint, both as the program writes them into its
 // paint log (ZANDREL_PAINT_LOG, runtime/qt/paint_log.h). The splash's own three seconds
-// on screen are the one part left out (the program prepares the main menu's icons,
-// cursors and fonts while the splash is up; that work is left out with them); counters
-// to_splash_ms and splash_to_menu_ms. DesktopBare: its bare side, bare_window (one Qt
-// Widgets window with a label, linked against Qt alone), started and timed the same way
-// from the process starting to its window's first paint: what Qt itself needs on this
-// machine before anything of the program's runs.
+// on screen are the one part left out, and with them what the program does while the
+// splash is up: it makes the main menu's icons, cursors and fonts and builds and draws
+// the menu once off screen then (a click on the splash the moment it shows waits for it).
+// Counters to_splash_ms and splash_to_menu_ms.
+//
+// DesktopBare: its bare side, bare_window (one Qt Widgets window with a label, linked
+// against Qt alone), started and timed the same way from the process starting to its
+// window's first paint: what Qt itself needs on this machine before anything of the
+// program's runs.
 //
 // The data folder is one of this run under TMPDIR; ZANDREL_BIN, PLFWRITE_BIN and
 // BARE_WINDOW_BIN name other binaries.
