@@ -17,10 +17,18 @@
 // process starting to the splash's first paint, plus the time from the program closing
 // the splash to the main menu's first paint, both as the program writes them into its
 // paint log (ZANDREL_PAINT_LOG, runtime/qt/paint_log.h). The splash's own three seconds
-// on screen are the one part left out; counters to_splash_ms and splash_to_menu_ms.
+// on screen are the one part left out, and with them what the program does while the
+// splash is up: it makes the main menu's icons, cursors and fonts and builds and draws
+// the menu once off screen then (a click on the splash the moment it shows waits for it).
+// Counters to_splash_ms and splash_to_menu_ms.
 //
-// The data folder is one of this run under TMPDIR; ZANDREL_BIN and PLFWRITE_BIN name
-// other binaries.
+// DesktopBare: its bare side, bare_window (one Qt Widgets window with a label, linked
+// against Qt alone), started and timed the same way from the process starting to its
+// window's first paint: what Qt itself needs on this machine before anything of the
+// program's runs.
+//
+// The data folder is one of this run under TMPDIR; ZANDREL_BIN, PLFWRITE_BIN and
+// BARE_WINDOW_BIN name other binaries.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -193,10 +201,10 @@ struct Paints {
   double toSplash = -1, splashToMenu = -1;  // seconds
 };
 
-// One start of the program on `display`, up to the main menu's first paint; then it is
-// ended. The times from its paint log; negative when the menu did not show in time.
-Paints desktopRun(const std::string& display) {
-  const fs::path zandrel = binary("ZANDREL_BIN", "../zandrel");
+// One start of `program` on `display` up to its first paint, and for the program (not
+// `bare`) on to the main menu's first paint; then it is ended. The times from its paint
+// log; negative when that paint did not come in time.
+Paints desktopRun(const std::string& display, const fs::path& program, bool bare) {
   const fs::path log = kData / "paint.log";
   fs::remove(log);
   Paints t;
@@ -213,17 +221,18 @@ Paints desktopRun(const std::string& display) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
-    execl(zandrel.c_str(), zandrel.c_str(), static_cast<char*>(nullptr));
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   // Lines "<ns> paint <window> <title>" and "<ns> close <window>": the first window
   // painted is the splash, the next one painted after the splash closed the main menu.
   int64_t splashPaint = 0, splashClose = 0, menuPaint = 0;
   int splash = 0;
-  for (int polls = 0; polls < 30000 && !menuPaint; ++polls) {
+  const auto done = [&] { return bare ? splashPaint != 0 : menuPaint != 0; };
+  for (int polls = 0; polls < 30000 && !done(); ++polls) {
     std::ifstream in(log);
     std::string line;
-    while (std::getline(in, line) && !menuPaint) {
+    while (std::getline(in, line) && !done()) {
       std::istringstream words(line);
       long long ns = 0;
       std::string what;
@@ -238,28 +247,33 @@ Paints desktopRun(const std::string& display) {
         menuPaint = ns;
       }
     }
-    if (!menuPaint) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (waitpid(pid, nullptr, WNOHANG) == pid) return t;  // it ended on its own
   }
   kill(pid, SIGTERM);
   while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
   }
-  if (!menuPaint) return t;
+  if (!done()) return t;
   t.toSplash = static_cast<double>(splashPaint - start) / 1e9;
-  t.splashToMenu = static_cast<double>(menuPaint - splashClose) / 1e9;
+  t.splashToMenu = bare ? 0 : static_cast<double>(menuPaint - splashClose) / 1e9;
   return t;
+}
+
+// The virtual screen every desktop run shares; empty when there is none.
+const std::string& screen() {
+  static VirtualScreen screen;
+  return screen.display();
 }
 
 void Desktop(benchmark::State& state) {
   if (!prepare(state)) return;
-  static VirtualScreen screen;
-  if (screen.display().empty()) {
+  if (screen().empty()) {
     state.SkipWithError("no virtual screen: Xvfb is not installed or did not start");
     return;
   }
   double toSplash = 0, toMenu = 0;
   for (auto _ : state) {
-    const Paints p = desktopRun(screen.display());
+    const Paints p = desktopRun(screen(), binary("ZANDREL_BIN", "../zandrel"), false);
     if (p.splashToMenu < 0) {
       state.SkipWithError("the main menu was not painted within 30 seconds of the start");
       return;
@@ -272,6 +286,22 @@ void Desktop(benchmark::State& state) {
   state.counters["splash_to_menu_ms"] = benchmark::Counter(toMenu * 1000, benchmark::Counter::kAvgIterations);
 }
 
+void DesktopBare(benchmark::State& state) {
+  if (!prepare(state)) return;
+  if (screen().empty()) {
+    state.SkipWithError("no virtual screen: Xvfb is not installed or did not start");
+    return;
+  }
+  for (auto _ : state) {
+    const Paints p = desktopRun(screen(), binary("BARE_WINDOW_BIN", "bare_window"), true);
+    if (p.toSplash < 0) {
+      state.SkipWithError("the bare window was not painted within 30 seconds of the start");
+      return;
+    }
+    state.SetIterationTime(p.toSplash);
+  }
+}
+
 void Headless(benchmark::State& state) { measure(state, {"--scenario", "start.scn"}, false); }
 void QtOffscreen(benchmark::State& state) {
   measure(state, {"--scenario", "start.scn", "--screenshots", (kData / "shots").string()}, true);
@@ -281,10 +311,17 @@ BENCHMARK(Headless)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0
 BENCHMARK(QtOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // Each run shows the splash for its three seconds: a few runs only.
 BENCHMARK(Desktop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(DesktopBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void ratios(program_bench::RatioReporter& r) {
+  r.ratio("Desktop/iterations:4/manual_time", "DesktopBare/iterations:8/manual_time",
+          "Desktop: start to the splash's first paint plus its close to the main menu's first paint, over a bare "
+          "Qt window's start to its first paint");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   gHere = fs::absolute(fs::path(argv[0])).parent_path();
-  return program_bench::run(argc, argv, {});
+  return program_bench::run(argc, argv, {.ratios = ratios});
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 namespace rt::qt {
@@ -999,6 +1000,40 @@ QImage greyed(QImage image) {
   return image;
 }
 
+// Icons are drawn once per drawing, size and mode for the whole run: every window hands the
+// desktop its icon in all the sizes below, the largest ones costing most of a window's
+// opening. Kept as images, which need no application to be destroyed at the end of the
+// run and may be drawn on any thread: the program's own icon is drawn while the
+// application connects to the display.
+using IconKey = std::tuple<const Drawing*, int, int, int, int>;
+std::mutex gIconsLock;
+std::map<IconKey, QImage> gIcons;
+
+QImage iconImage(const Drawing& d, const QSize& size, QIcon::Mode mode, QIcon::State state) {
+  const IconKey key{&d, size.width(), size.height(), static_cast<int>(mode), static_cast<int>(state)};
+  {
+    std::lock_guard lock(gIconsLock);
+    if (const auto it = gIcons.find(key); it != gIcons.end()) return it->second;
+  }
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    const QRect rect(QPoint(0, 0), size);
+    if (mode != QIcon::Disabled) paintInto(p, d, rect);
+    else p.drawImage(rect, greyed(render(d, size, 1.0)));
+  }
+  std::lock_guard lock(gIconsLock);
+  return gIcons.try_emplace(key, std::move(image)).first->second;
+}
+
+// What the desktop picks from: title bars, task bars, switchers and launchers.
+const QList<QSize>& iconSizes() {
+  static const QList<QSize> sizes{QSize(16, 16), QSize(22, 22), QSize(24, 24),   QSize(32, 32),
+                                  QSize(48, 48), QSize(64, 64), QSize(128, 128), QSize(256, 256)};
+  return sizes;
+}
+
 class DrawnEngine : public QIconEngine {
  public:
   explicit DrawnEngine(const Drawing& d) : d_(d) {}
@@ -1010,27 +1045,13 @@ class DrawnEngine : public QIconEngine {
     const qreal ratio = p->device() ? p->device()->devicePixelRatioF() : 1.0;
     p->drawImage(rect, greyed(render(d_, rect.size(), ratio)));
   }
-  // Drawn once per size and mode for the whole run: every window hands the desktop its
-  // icon in all the sizes below, the largest ones costing most of a window's opening.
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    // Kept as images, which need no application to be destroyed at the end of the run.
-    static std::map<std::tuple<const Drawing*, int, int, int, int>, QImage> drawn;  // GUI thread only
-    QImage& image = drawn[{&d_, size.width(), size.height(), static_cast<int>(mode), static_cast<int>(state)}];
-    if (image.isNull() && !size.isEmpty()) {
-      image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-      image.fill(Qt::transparent);
-      QPainter p(&image);
-      paint(&p, QRect(QPoint(0, 0), size), mode, state);
-    }
-    return QPixmap::fromImage(image);
+    if (size.isEmpty()) return {};
+    return QPixmap::fromImage(iconImage(d_, size, mode, state));
   }
   QIconEngine* clone() const override { return new DrawnEngine(d_); }
   QString key() const override { return QStringLiteral("zandrel-drawn"); }
-  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    // What the desktop picks from: title bars, task bars, switchers and launchers.
-    return {QSize(16, 16), QSize(22, 22), QSize(24, 24), QSize(32, 32), QSize(48, 48),
-            QSize(64, 64), QSize(128, 128), QSize(256, 256)};
-  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return iconSizes(); }
 
  private:
   const Drawing& d_;
@@ -1057,6 +1078,11 @@ QIcon drawnIcon(const std::string& name) {
   return d ? QIcon(new DrawnEngine(*d)) : QIcon();
 }
 
+void drawIconImages(const std::string& name) {
+  if (const Drawing* d = find(name))
+    for (const QSize& size : iconSizes()) iconImage(*d, size, QIcon::Normal, QIcon::Off);
+}
+
 QPixmap drawnPicture(const std::string& name, QSize room) {
   const Drawing* d = find(name);
   if (!d) return {};
@@ -1075,17 +1101,28 @@ const QImage& cursorImage(const Drawing& d) {
   return image;
 }
 
+// Made once for the run and shared by every control that shows it: a cursor made from a
+// picture is converted for the display each time one is made. Never destroyed, as a
+// cursor that outlived the application could not let its picture go.
+const QCursor& madeCursor(const Drawing& d) {
+  static auto* made = new std::map<const Drawing*, QCursor>;  // GUI thread only
+  auto it = made->find(&d);
+  if (it == made->end())
+    it = made->emplace(&d, QCursor(QPixmap::fromImage(cursorImage(d)), d.hotSpot.x(), d.hotSpot.y())).first;
+  return it->second;
+}
+
 }  // namespace
 
 std::optional<QCursor> drawnCursor(const std::string& name) {
   const Drawing* d = find(name);
   if (!d || d->hotSpot.x() < 0) return std::nullopt;
-  return QCursor(QPixmap::fromImage(cursorImage(*d)), d->hotSpot.x(), d->hotSpot.y());
+  return madeCursor(*d);
 }
 
 void warmUpCursors() {
   for (const Drawing& d : kDrawings)
-    if (d.hotSpot.x() >= 0) cursorImage(d);
+    if (d.hotSpot.x() >= 0) madeCursor(d);
 }
 
 }  // namespace rt::qt

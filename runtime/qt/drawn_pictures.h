@@ -21,12 +21,15 @@ QString resourceKey(const std::string& name);
 // The drawing of this name as an icon, drawn afresh at every size it is asked for and
 // greyed when disabled; null when the program has none.
 QIcon drawnIcon(const std::string& name);
+// Draws the icon of this name at every size it offers, in its normal mode, as drawnIcon()'s
+// icons keep them for the run: on any thread, before the icon is first shown.
+void drawIconImages(const std::string& name);
 // The drawing at its own size (a wallpaper tile at the size it repeats at), or, when
 // `room` is given, centred in a pixmap of that size as large as fits; null when none.
 QPixmap drawnPicture(const std::string& name, QSize room = {});
 // A drawn cursor with its hot spot; nullopt when the program has none by that name.
 std::optional<QCursor> drawnCursor(const std::string& name);
-// Draws every drawn cursor once, as drawnCursor() keeps them.
+// Makes every drawn cursor once, as drawnCursor() keeps them.
 void warmUpCursors();
 
 }  // namespace rt::qt

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTimer>
 #include <future>
@@ -16,6 +17,7 @@
 #include "runtime/qt/resources.h"
 #include "runtime/qt/window_widget.h"
 #include "runtime/window/program.h"
+#include "runtime/window/window.h"
 
 namespace rt::qt {
 
@@ -273,9 +275,25 @@ void QtPresenter::prepareWindow(const std::shared_ptr<const WindowDef>& def) {
   });
 }
 
+namespace {
+
+// Builds a window of this definition as it opens, draws it once off screen and throws it
+// away: what its opening makes only the first time (its fonts, its controls' icons at the
+// sizes they show them, their cursors, the style's pieces) is made by then.
+void rehearse(const std::shared_ptr<const WindowDef>& def) {
+  WindowWidget widget(Window(def).opening(), nullptr, [](Event) {}, QPoint());
+  QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+  widget.render(&image);
+}
+
+}  // namespace
+
 void QtPresenter::prepareExpected() {
   if (!unpainted_.empty()) return;
-  for (const auto& def : std::exchange(expected_, {})) warmUpWindow(*def);
+  for (const auto& def : std::exchange(expected_, {})) {
+    warmUpWindow(*def);
+    if (options_.warmUp) rehearse(def);
+  }
 }
 
 void QtPresenter::screenshot(WindowWidget* w) {

@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <array>
 
+#include <fontconfig/fontconfig.h>
+
 #include "runtime/qt/dialog_units.h"
 #include "runtime/qt/drawn_pictures.h"
 #include "runtime/qt/fonts.h"
@@ -32,6 +34,8 @@ QIcon styleIcon(const QString& key) {
     if (key == QLatin1String(name)) return QApplication::style()->standardIcon(which);
   return {};
 }
+
+const char* const kProgramIcon = "PC04.ICO";
 
 QIcon& defaultIconSlot() {
   static QIcon icon;
@@ -89,7 +93,7 @@ QIcon icon(const std::string& name) {
   return own.isNull() ? styleIcon(resourceKey(name)) : own;
 }
 
-QIcon programIcon() { return drawnIcon("PC04.ICO"); }
+QIcon programIcon() { return drawnIcon(kProgramIcon); }
 
 QIcon defaultWindowIcon() {
   if (defaultIconSlot().isNull()) defaultIconSlot() = programIcon();
@@ -148,10 +152,13 @@ void warmUpWindow(const WindowDef& def) {
   }
 }
 
+void readFontConfiguration() { FcInit(); }
+
+void drawProgramIcon() { drawIconImages(kProgramIcon); }
+
 void warmUpFirstWindow() {
   QFontDatabase::families();
   DialogUnits::of(toQFont(resolveFont({}, {})));
-  drawAtEverySize(defaultWindowIcon());
 }
 
 }  // namespace rt::qt

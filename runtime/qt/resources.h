@@ -36,10 +36,16 @@ std::optional<QCursor> cursor(const std::string& name);
 // readers (plugins, which a menu bar's own icon loads). Run while the first window is up,
 // so that the next opens without it.
 void warmUp();
+// Reads the machine's font configuration (fontconfig's files: the longest single step
+// before a window shows), as Qt's list of fonts reads it first. On any thread, before the
+// application exists: it needs no display.
+void readFontConfiguration();
+// Draws the program's own icon at every size the desktop is given, as the first window
+// hands it over. On any thread once the application exists.
+void drawProgramIcon();
 // Makes, before the first window opens, what it needs and is slow the first time: Qt's
-// list of the machine's fonts, the default face loaded and measured, and the default
-// window icon drawn at every size the desktop is given. Run while the program prepares
-// its first window.
+// list of the machine's fonts and the default face loaded and measured. Run while the
+// program prepares its first window.
 void warmUpFirstWindow();
 // Makes what a window of this definition will need and is slow the first time: its icon
 // at every size, its cursors, its fonts loaded.

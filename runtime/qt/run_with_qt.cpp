@@ -9,8 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include <fontconfig/fontconfig.h>
-
 #include "runtime/headless/scenario.h"
 #include "runtime/qt/copy_slot.h"
 #include "runtime/qt/resources.h"
@@ -81,7 +79,11 @@ int runWithQt(int argc, char** argv, std::function<void()> programMain, QtOption
                  "set).\nRun it on a desktop, or set QT_QPA_PLATFORM=offscreen to run without one.\n");
     return 2;
   }
+  // Neither needs the display: the fonts are read while the application connects to it,
+  // the icon drawn while it lists the fonts.
+  std::jthread fontConfiguration(readFontConfiguration);
   const auto app = startApplication(argc, argv);
+  std::jthread programIcon(drawProgramIcon);
   presentAsProgram();
   // A second copy on the same data folder opens its windows beside the first's.
   std::error_code ec;
@@ -97,7 +99,11 @@ int runWithQt(int argc, char** argv, std::function<void()> programMain, QtOption
     presenter.attach(&program);
     program.start(std::move(programMain));
     // The GUI thread has nothing to do until the program's first window comes.
-    QTimer::singleShot(0, qApp, [] { warmUpFirstWindow(); });
+    QTimer::singleShot(0, qApp, [&fontConfiguration, &programIcon] {
+      fontConfiguration.join();
+      warmUpFirstWindow();
+      programIcon.join();  // the first window hands the desktop its images
+    });
     QApplication::exec();
     // The loop may end before the program (the session ends): every accept returns so
     // the procedures unwind.

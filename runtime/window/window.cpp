@@ -89,18 +89,23 @@ void Window::open() {
   tlsOpen.push_back(this);
   if (!p.channelOpen(id_)) return;  // the program is ending: nothing more opens
   if (under) under->setBlocked(true);
-  WindowOpening w;
+  WindowOpening w = opening();
   w.id = id_;
   w.thread = currentThread();
   w.below = below;
-  w.def = def_;
-  w.props = props_;
-  for (size_t i = 0; i < controls_.size(); ++i)
-    if (!destroyed_[i]) w.controls.push_back(controls_[i]);
   p.presenter.openWindow(w);
   for (size_t i = 0; i < lists_.size(); ++i)
     if (!lists_[i].rows.empty()) p.presenter.setList(id_, static_cast<int>(i) + 1, lists_[i]);
   if (timer_ > 0) p.setTimer(id_, timer_);
+}
+
+WindowOpening Window::opening() const {
+  WindowOpening w;
+  w.def = def_;
+  w.props = props_;
+  for (size_t i = 0; i < controls_.size(); ++i)
+    if (!destroyed_[i]) w.controls.push_back(controls_[i]);
+  return w;
 }
 
 void Window::close() {

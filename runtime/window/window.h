@@ -83,6 +83,9 @@ class Window {
   void open();
   void close();
   bool isOpen() const { return open_; }
+  // What a presenter is given to show the window as it stands (id, thread and the window
+  // below it left 0): a presenter also builds a window ahead from its definition alone.
+  WindowOpening opening() const;
 
   // ---- The accept loop ----
   // Runs the previous event's default action (unless cycled), then waits for the next

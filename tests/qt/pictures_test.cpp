@@ -1,13 +1,17 @@
 // The program's own pictures: every one the start windows name is drawn, each is its own
 // picture, a file of the same name in the current folder wins, disabled buttons stay
-// readable, cursors point where their hot spot is.
+// readable, icons drawn ahead on another thread are those shown, cursors point where their
+// hot spot is.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QPainter>
 #include <filesystem>
+#include <thread>
 
+#include "runtime/qt/drawn_pictures.h"
 #include "runtime/qt/resources.h"
 
 namespace rt::qt {
@@ -122,6 +126,25 @@ TEST(OwnPictures, DisabledButtonsAreGreyButStillShowTheirPicture) {
     EXPECT_TRUE(grey) << name;
     EXPECT_GT(lightest - darkest, 60) << name << " has lost its drawing";
     EXPECT_NEAR(coverage(off), coverage(normal), 0.05) << name;
+  }
+}
+
+// The program's icon is drawn on another thread while the application starts: what a
+// window then shows at each size is the drawing at that size, as painted afresh.
+TEST(OwnPictures, IconsDrawnAheadOnAnotherThreadAreThoseShown) {
+  for (const char* name : {"Tincalc.ico", "poker.ico"}) {
+    std::thread([name] { drawIconImages(name); }).join();
+    const QIcon icon = drawnIcon(name);
+    for (const QSize& size : icon.availableSizes()) {
+      QImage fresh(size, QImage::Format_ARGB32_Premultiplied);
+      fresh.fill(Qt::transparent);
+      {
+        QPainter p(&fresh);
+        icon.paint(&p, QRect(QPoint(0, 0), size));
+      }
+      EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), fresh)
+          << name << " at " << size.width();
+    }
   }
 }
 
