@@ -281,16 +281,16 @@ void HeadlessPresenter::setControl(WindowId id, const ControlProps& props) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return;
   ControlProps& old = it->second.controls[props.number];
-  // A text that leaves the screen stays among the texts shown.
-  if (!old.hidden && !old.text.empty() && (props.hidden || props.text != old.text))
-    shown_.insert(shownText(it->second.props, old));
+  const bool newText = props.text != old.text;
+  // A text that leaves the screen stays among the texts shown (its storage goes with it).
+  if (!old.hidden && !old.text.empty() && (props.hidden || newText)) keepLeft(it->second.props, old);
   // Without a transcript the lines are not made: a list's side panel changes at every move.
   if (!writing()) {
     old = props;
     return;
   }
   const std::string who = "#" + std::to_string(id) + "." + std::to_string(props.number);
-  if (props.text != old.text) line("text " + who + " " + quoted(shownText(it->second.props, props)));
+  if (newText) line("text " + who + " " + quoted(shownText(it->second.props, props)));
   if (props.hidden != old.hidden) line((props.hidden ? "hide " : "show ") + who);
   if (props.disabled != old.disabled) line((props.disabled ? "disable " : "enable ") + who);
   if (props.checked != old.checked) line((props.checked ? "check " : "uncheck ") + who);
@@ -351,27 +351,37 @@ void HeadlessPresenter::setList(WindowId id, int control, const ListContents& co
       }
       line("  " + std::to_string(r + 1) + " " + quoted(shown));
     }
-    // Into the storage of rows forgotten earlier: the cells are copied without allocating.
-    std::vector<ListRow> rows;
-    if (!spare_.empty()) {
-      rows = std::move(spare_.back());
-      spare_.pop_back();
-    }
-    rows = contents.rows;
+    // The page is shared with the window, not copied.
     keepReplaced(std::move(old.rows));
-    old.rows = std::move(rows);
+    old.rows = contents.rows;
   }
-  // The rows are copied only when they changed: a list's thumb, scroll bar or selection
-  // come with the same rows again and again.
   old.selected = contents.selected;
   old.thumb = contents.thumb;
   old.scrollBar = contents.scrollBar;
   if (old.icons != contents.icons) old.icons = contents.icons;
 }
 
+// Kept as it was, and gathered into the texts shown only when asked for or when many piled
+// up: the fields beside a list change at every move. The text's storage is exchanged for
+// that of a text forgotten earlier, which the control's new text is then copied into.
+void HeadlessPresenter::keepLeft(const WindowProps& window, ControlProps& c) {
+  if (isSymbolFace(c.font.name.empty() ? window.font.name : c.font.name)) {
+    shown_.insert(shownText(window, c));
+    return;
+  }
+  if (leftCount_ == left_.size()) left_.emplace_back();
+  left_[leftCount_++].swap(c.text);
+  if (leftCount_ > kLeftKept) foldLeft();
+}
+
+void HeadlessPresenter::foldLeft() {
+  shown_.insert(left_.begin(), left_.begin() + static_cast<std::ptrdiff_t>(leftCount_));
+  leftCount_ = 0;
+}
+
 // Kept as they were, and gathered into the texts shown only when asked for or when many
 // pages piled up: a list that pages on replaces all its rows at every move.
-void HeadlessPresenter::keepReplaced(std::vector<ListRow> rows) {
+void HeadlessPresenter::keepReplaced(ListRows rows) {
   if (rows.empty()) return;
   replacedRows_ += rows.size();
   replaced_.push_back(std::move(rows));
@@ -381,13 +391,11 @@ void HeadlessPresenter::keepReplaced(std::vector<ListRow> rows) {
 void HeadlessPresenter::foldReplaced() {
   for (const auto& rows : replaced_)
     for (const auto& row : rows) shown_.insert(row.cells.begin(), row.cells.end());
-  spareReplaced();
+  dropReplaced();
 }
 
-// Rows no longer kept become storage for the next rows shown; a few pages' worth is enough.
-void HeadlessPresenter::spareReplaced() {
-  for (auto& rows : replaced_)
-    if (spare_.size() < kSparePages) spare_.push_back(std::move(rows));
+// Pages no longer kept go back to their window, which fills their storage again.
+void HeadlessPresenter::dropReplaced() {
   replaced_.clear();
   replacedRows_ = 0;
 }
@@ -612,6 +620,7 @@ void HeadlessPresenter::foldClosed() {
 std::vector<std::string> HeadlessPresenter::shownTexts() const {
   std::lock_guard lock(m_);
   std::unordered_set<std::string> kept = shown_;
+  kept.insert(left_.begin(), left_.begin() + static_cast<std::ptrdiff_t>(leftCount_));
   for (const auto& rows : replaced_)
     for (const auto& row : rows) kept.insert(row.cells.begin(), row.cells.end());
   for (const auto& w : closed_) screenTexts(w, [&kept](const std::string& t) { kept.insert(t); });
@@ -630,7 +639,8 @@ void HeadlessPresenter::forgetShown() {
   std::lock_guard lock(m_);
   shown_.clear();
   closed_.clear();
-  spareReplaced();
+  leftCount_ = 0;  // their storage stays for the texts that leave next
+  dropReplaced();
 }
 
 std::optional<int> HeadlessPresenter::exitCode() const {

@@ -127,9 +127,11 @@ class HeadlessPresenter : public Presenter {
   void sawWindow(const ShownWindow& w);  // with the mutex held: its texts go into shown_
   bool writing() const { return out_.rdbuf() != nullptr; }  // whether transcript lines go anywhere
   void reactivate();                   // with the mutex held
-  void keepReplaced(std::vector<ListRow> rows);  // with the mutex held: rows a list no longer shows
-  void foldReplaced();                           // with the mutex held: them into shown_
-  void spareReplaced();                          // with the mutex held: them into spare_
+  void keepLeft(const WindowProps& window, ControlProps& c);  // with the mutex held: c's text left the screen
+  void foldLeft();                                           // with the mutex held: those texts into shown_
+  void keepReplaced(ListRows rows);  // with the mutex held: rows a list no longer shows
+  void foldReplaced();               // with the mutex held: them into shown_
+  void dropReplaced();               // with the mutex held: them let go
   std::string name(const ShownWindow& w) const;
   ControlDefs defsFor(const WindowOpening& w);  // with the mutex held
   void foldClosed();                            // with the mutex held: closed_ into shown_
@@ -146,12 +148,15 @@ class HeadlessPresenter : public Presenter {
   std::string clipboard_, defaultIcon_;
   std::vector<std::string> platform_;
   std::unordered_set<std::string> shown_;  // since forgetShown(), besides what is on screen
+  // Texts controls showed since forgetShown() and replaced, not yet in shown_: the first
+  // leftCount_ of left_ (the rest is storage for the next).
+  std::vector<std::string> left_;
+  size_t leftCount_ = 0;
+  static constexpr size_t kLeftKept = 2000;
   // Rows that lists showed since forgetShown() and replaced, not yet in shown_.
-  std::vector<std::vector<ListRow>> replaced_;
+  std::vector<ListRows> replaced_;
   size_t replacedRows_ = 0;
   static constexpr size_t kReplacedRowsKept = 2000;
-  std::vector<std::vector<ListRow>> spare_;  // storage of rows forgotten, for rows to come
-  static constexpr size_t kSparePages = 4;
   std::optional<int> exit_;
   // Windows closed since forgetShown(): their texts are gathered only when asked for.
   std::vector<ShownWindow> closed_;

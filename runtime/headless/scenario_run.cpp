@@ -379,8 +379,8 @@ void Driver::choose() {
     requireFree(w);
     const int n = findControl(w, 4, true);
     const auto lit = w.lists.find(n);
-    const std::vector<ListRow> none;
-    const auto& rows = lit == w.lists.end() ? none : lit->second.rows;
+    const ListRows none;
+    const ListRows& rows = lit == w.lists.end() ? none : lit->second.rows;
     int row = 0;
     const std::string& what = word(2);
     if (!quotedAt(2) && !what.empty() && std::all_of(what.begin(), what.end(), ::isdigit)) {

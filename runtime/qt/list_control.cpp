@@ -58,7 +58,7 @@ RowsModel::RowsModel(std::vector<ListColumn> columns, QObject* parent)
   if (columns_.empty()) columns_.push_back(ListColumn{});
 }
 
-void RowsModel::setRows(std::vector<ListRow> rows) {
+void RowsModel::setRows(ListRows rows) {
   beginResetModel();
   rows_ = std::move(rows);
   endResetModel();

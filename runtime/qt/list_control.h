@@ -24,7 +24,7 @@ class RowsModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   explicit RowsModel(std::vector<ListColumn> columns, QObject* parent = nullptr);
-  void setRows(std::vector<ListRow> rows);
+  void setRows(ListRows rows);
   // The list's icon table by name; empty: the runtime's numbered icons.
   void setIcons(const std::vector<std::string>& names);
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -34,7 +34,7 @@ class RowsModel : public QAbstractTableModel {
 
  private:
   std::vector<ListColumn> columns_;
-  std::vector<ListRow> rows_;
+  ListRows rows_;  // shared with the program's window
   std::vector<std::string> iconNames_;
   std::vector<QIcon> icons_;
 };

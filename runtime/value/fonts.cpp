@@ -1,5 +1,6 @@
 #include "runtime/value/fonts.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -97,7 +98,15 @@ bool isMicrFace(std::string_view face) {
          key.find("e13b") != std::string::npos;
 }
 
-bool isSymbolFace(std::string_view face) { return folded(face) == "symbol"; }
+// Asked for each text a control shows: compared in place, without a folded copy.
+bool isSymbolFace(std::string_view face) {
+  while (!face.empty() && std::isspace(static_cast<unsigned char>(face.front()))) face.remove_prefix(1);
+  while (!face.empty() && std::isspace(static_cast<unsigned char>(face.back()))) face.remove_suffix(1);
+  constexpr std::string_view kSymbol = "symbol";
+  return face.size() == kSymbol.size() && std::equal(face.begin(), face.end(), kSymbol.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
 
 char32_t symbolToUnicode(unsigned char byte) {
   if (byte >= 0x20 && byte < 0x7F) return kSymbolLow[byte - 0x20];

@@ -96,8 +96,29 @@ struct ListRow {
   bool operator==(const ListRow&) const = default;
 };
 
+// A list's page of rows, shared and never changed once made: the window, the presenter
+// and what the screen draws hold the one page, so showing it copies no cell. Reads like a
+// vector of rows.
+class ListRows {
+ public:
+  ListRows() = default;
+  ListRows(std::vector<ListRow> rows);  // NOLINT(google-explicit-constructor): rows are a page
+  explicit ListRows(std::shared_ptr<const std::vector<ListRow>> page) : page_(std::move(page)) {}
+  const std::vector<ListRow>& all() const;
+  size_t size() const { return page_ ? page_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  const ListRow& operator[](size_t i) const { return (*page_)[i]; }
+  std::vector<ListRow>::const_iterator begin() const { return all().begin(); }
+  std::vector<ListRow>::const_iterator end() const { return all().end(); }
+  // The same page, or pages with the same rows.
+  bool operator==(const ListRows& o) const { return page_ == o.page_ || all() == o.all(); }
+
+ private:
+  std::shared_ptr<const std::vector<ListRow>> page_;
+};
+
 struct ListContents {
-  std::vector<ListRow> rows;
+  ListRows rows;
   int selected = 0;  // 1-based; 0 none
   int thumb = -1;    // vertical thumb 0-100 set by the program; -1 the presenter's own
   bool scrollBar = true;

@@ -101,7 +101,10 @@ struct Program::Impl {
   WindowId nextWindow = 1;
   std::map<RequestId, PendingRequest> requests;
   RequestId nextRequest = 1;
-  bool started = false, ending = false, stopped = false, ended = false;
+  bool started = false, stopped = false, ended = false;
+  // Written with `m` held; read without it where a window sends each change (one lock fewer
+  // per control shown).
+  std::atomic<bool> ending{false};
   int exitCode = 0;
   bool exitSet = false;
   std::string failure;

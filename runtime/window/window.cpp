@@ -1,6 +1,7 @@
 #include "runtime/window/window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "runtime/window/program_impl.h"
@@ -62,6 +63,7 @@ Window::Window(std::shared_ptr<const WindowDef> def) : def_(std::move(def)) {
   for (int n = 1; n <= def_->count(); ++n) controls_.push_back(propsFrom(def_->control(n), n));
   bindings_.resize(controls_.size());
   lists_.resize(controls_.size());
+  pages_.resize(controls_.size());
   listMoved_.resize(controls_.size());
   destroyed_.resize(controls_.size());
   timer_ = def_->timer;
@@ -74,9 +76,7 @@ Window::~Window() { close(); }
 
 bool Window::shown() const {
   if (!open_) return false;
-  Program::Impl& p = currentImpl();
-  std::lock_guard lock(p.m);
-  return !p.ending;
+  return !currentImpl().ending.load(std::memory_order_acquire);
 }
 
 void Window::open() {
@@ -360,6 +360,10 @@ void Window::select(int control) {
 void Window::bind(int control, Binding binding) {
   if (!exists(control)) throw std::out_of_range("no control " + std::to_string(control) + " to bind");
   const size_t limit = binding.maxLength;
+  const auto at = std::lower_bound(bound_.begin(), bound_.end(), control);
+  const bool listed = at != bound_.end() && *at == control;
+  if (binding.display && !listed) bound_.insert(at, control);
+  if (!binding.display && listed) bound_.erase(at);
   bindings_[control - 1] = std::move(binding);
   if (slot(control).maxLength != limit) {
     slot(control).maxLength = limit;
@@ -368,7 +372,7 @@ void Window::bind(int control, Binding binding) {
 }
 
 void Window::display() {
-  for (int n = 1; n <= lastControl(); ++n) display(n);
+  for (size_t i = 0; i < bound_.size(); ++i) display(bound_[i]);
 }
 
 void Window::display(int control) {
@@ -382,7 +386,9 @@ void Window::display(int control) {
   std::string t = b.display();
   if (t != slot(control).text) setText(control, t);
   b.shown = std::move(t);
-  if (b.source) b.sourceShown.emplace(source);
+  if (!b.source) return;
+  if (b.sourceShown) b.sourceShown->assign(source);  // into the storage it had
+  else b.sourceShown.emplace(source);
 }
 
 bool Window::update(int control) {
@@ -589,6 +595,14 @@ void Window::setBlocked(bool on) {
 
 // ---------------------------------------------------------------- lists
 
+ListRows::ListRows(std::vector<ListRow> rows)
+    : page_(rows.empty() ? nullptr : std::make_shared<const std::vector<ListRow>>(std::move(rows))) {}
+
+const std::vector<ListRow>& ListRows::all() const {
+  static const std::vector<ListRow> none;
+  return page_ ? *page_ : none;
+}
+
 void Window::setRows(int control, std::vector<ListRow> rows) {
   slot(control);
   ListContents& l = lists_[control - 1];
@@ -605,10 +619,29 @@ void Window::setRows(int control, std::vector<ListRow> rows, int selected) {
   sendList(control);
 }
 
+// A page whose storage only this window holds now; a new one when each kept page is still
+// shown (the presenter keeps the pages a list replaced until its driver's next action).
+std::shared_ptr<std::vector<ListRow>> Window::freePage(int control) {
+  constexpr size_t kPagesKept = 4;
+  auto& kept = pages_[control - 1];
+  for (auto& page : kept)
+    if (page.use_count() == 1) {
+      // Another thread's last reads of the page come before its release of it.
+      std::atomic_thread_fence(std::memory_order_acquire);
+      return page;
+    }
+  auto page = std::make_shared<std::vector<ListRow>>();
+  if (kept.size() == kPagesKept) kept.erase(kept.begin());  // still shown; no longer kept here
+  kept.push_back(page);
+  return page;
+}
+
 void Window::swapRows(int control, std::vector<ListRow>& rows, int selected) {
   slot(control);
   ListContents& l = lists_[control - 1];
-  l.rows.swap(rows);
+  std::shared_ptr<std::vector<ListRow>> page = freePage(control);
+  page->swap(rows);
+  l.rows = ListRows(std::shared_ptr<const std::vector<ListRow>>(std::move(page)));
   l.selected = std::clamp(selected, 0, static_cast<int>(l.rows.size()));
   sendList(control);
 }
@@ -639,7 +672,9 @@ bool Window::scrollBar(int control) const {
   return lists_[control - 1].scrollBar;
 }
 
-const std::vector<ListRow>& Window::rows(int control) const {
+const std::vector<ListRow>& Window::rows(int control) const { return page(control).all(); }
+
+const ListRows& Window::page(int control) const {
   slot(control);
   return lists_[control - 1].rows;
 }
@@ -684,6 +719,7 @@ int Window::createControl(const ControlDef& def) {
   controls_.push_back(propsFrom(def, n));
   bindings_.emplace_back();
   lists_.emplace_back();
+  pages_.emplace_back();
   listMoved_.push_back(false);
   destroyed_.push_back(false);
   if (shown()) currentImpl().presenter.createControl(id_, def, controls_.back());
@@ -694,6 +730,7 @@ void Window::destroyControl(int control) {
   if (!exists(control)) return;
   destroyed_[control - 1] = true;
   bindings_[control - 1] = Binding{};
+  std::erase(bound_, control);
   if (focus_ == control) focus_ = 0;
   if (shown()) currentImpl().presenter.destroyControl(id_, control);
 }

@@ -174,9 +174,10 @@ class Window {
   void setRows(int control, std::vector<ListRow> rows);
   // The rows and the selected row (1-based, 0 none) in one change.
   void setRows(int control, std::vector<ListRow> rows, int selected);
-  // The same, the rows taken in exchange for the rows shown before, which `rows` then
-  // holds: a list showing page after page fills that storage again, and its rows are
-  // neither allocated nor copied on their way in.
+  // The same, the rows taken in exchange for the storage of a page shown before that
+  // nobody shows any longer (none: empty), which `rows` then holds: a list showing page
+  // after page fills that storage again, and its rows are neither allocated nor copied on
+  // their way in, nor on their way to the presenter.
   void swapRows(int control, std::vector<ListRow>& rows, int selected);
   // The list's icon table: icon number n of a cell shows icons[n - 1] ("~Check.ico").
   void setListIcons(int control, std::vector<std::string> icons);
@@ -185,6 +186,7 @@ class Window {
   int thumb(int control) const;
   bool scrollBar(int control) const;
   const std::vector<ListRow>& rows(int control) const;
+  const ListRows& page(int control) const;  // the same, shared: it stays as it is while held
   int selectedRow(int control) const;
   void setSelectedRow(int control, int row);
   void setThumb(int control, int percent);
@@ -203,6 +205,7 @@ class Window {
   void send(int control);
   void sendWindow();
   void sendList(int control);
+  std::shared_ptr<std::vector<ListRow>> freePage(int control);
   bool shown() const;  // open and the program not ending: changes go to the presenter
   bool runDefaultAction();
   bool takeInput(Event& e);  // turns raw input into model events; false: drop it
@@ -223,7 +226,11 @@ class Window {
   WindowProps props_;
   std::vector<ControlProps> controls_;
   std::vector<Binding> bindings_;
+  std::vector<int> bound_;  // the controls bound for display, ascending: what display() visits
   std::vector<ListContents> lists_;
+  // Each list's pages handed over by swapRows, kept so that their storage is filled again
+  // once neither the list nor the presenter shows them.
+  std::vector<std::vector<std::shared_ptr<std::vector<ListRow>>>> pages_;
   std::vector<bool> listMoved_;  // the user acted on the list since it was last sent
   std::vector<bool> destroyed_;
 };

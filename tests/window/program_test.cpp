@@ -542,6 +542,61 @@ TEST(WindowModel, ListSentOnlyWhenChangedOrMovedByTheUser) {
   EXPECT_EQ(sentAt, (std::vector<int>{2, 3}));
 }
 
+// Holds on to the pages of lists it is sent, as a screen that has not drawn them yet does,
+// with a copy of each page's rows as sent.
+class HoldingLists : public rt::HeadlessPresenter {
+ public:
+  using HeadlessPresenter::HeadlessPresenter;
+  void setList(rt::WindowId id, int control, const rt::ListContents& contents) override {
+    if (holding) held.emplace_back(contents.rows, contents.rows.all());
+    HeadlessPresenter::setList(id, control, contents);
+  }
+  bool holding = true;
+  std::vector<std::pair<rt::ListRows, std::vector<rt::ListRow>>> held;
+};
+
+// A list's page reaches the presenter shared, not copied. The storage a new page hands
+// back for the page after it is never that of a page someone still holds (six held, more
+// than the window keeps); once they are let go, their storage is filled again.
+TEST(WindowModel, APagesStorageIsFilledAgainOnlyOnceNobodyHoldsIt) {
+  useTestDefinitions();
+  std::ostringstream transcript;
+  HoldingLists presenter{transcript};
+  std::vector<size_t> handedBack;  // rows the storage handed back held
+  bool shared = true;
+  rt::Program program(presenter, rt::Program::Options{true});
+  program.start([&] {
+    rt::Window w("test$TPANEL", "P1$WINDOW");
+    const int list = w.byEquate("?List");
+    w.open();
+    std::vector<rt::ListRow> storage;
+    for (int page = 0; page < 12; ++page) {
+      if (page == 6) {
+        for (const auto& [rows, sent] : presenter.held) EXPECT_EQ(rows.all(), sent);
+        presenter.held.clear();
+        presenter.holding = false;
+      }
+      presenter.forgetShown();  // as a driver does at each action
+      storage.resize(static_cast<size_t>(page + 1));
+      for (size_t r = 0; r < storage.size(); ++r)
+        storage[r] = rt::ListRow{{"Page " + std::to_string(page), "Row " + std::to_string(r)}, {page % 3}};
+      w.swapRows(list, storage, 1);
+      handedBack.push_back(storage.size());
+      const auto seen = presenter.window(w.id());
+      const rt::ListRows& shown = seen->lists.at(list).rows;
+      shared = shared && &shown[0] == &w.rows(list)[0];
+      EXPECT_EQ(shown.size(), static_cast<size_t>(page + 1));
+      EXPECT_EQ(shown[static_cast<size_t>(page)].cells[0], "Page " + std::to_string(page));
+    }
+  });
+  program.wait();
+  EXPECT_TRUE(shared);
+  for (int page = 0; page < 12; ++page) {
+    if (page < 6) EXPECT_EQ(handedBack[static_cast<size_t>(page)], 0u) << page;  // each page made anew
+    else EXPECT_GT(handedBack[static_cast<size_t>(page)], 0u) << page;           // an earlier page's storage
+  }
+}
+
 }  // namespace
 }  // namespace zt
 

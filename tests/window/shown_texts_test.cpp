@@ -17,7 +17,9 @@ bool has(const std::vector<std::string>& texts, const std::string& t) {
 
 rt::ListContents page(int first, int rows = 20) {
   rt::ListContents l;
-  for (int r = 0; r < rows; ++r) l.rows.push_back(rt::ListRow{{"Name " + std::to_string(first + r), "City"}});
+  std::vector<rt::ListRow> page;
+  for (int r = 0; r < rows; ++r) page.push_back(rt::ListRow{{"Name " + std::to_string(first + r), "City"}});
+  l.rows = std::move(page);
   l.selected = 1;
   return l;
 }
@@ -95,10 +97,9 @@ TEST_F(ShownTexts, StayBoundedOverALongRun) {
   EXPECT_LE(p.shownTexts().size(), onScreen + 20 + 40 + 1 + 1 + 100);
 }
 
-// The rows a list shows reuse the storage of rows forgotten at earlier actions; whatever
-// that storage held, the list holds exactly the rows last sent, and the rows it replaced
-// are among the texts shown.
-TEST_F(ShownTexts, ListHoldsTheRowsSentWhateverStorageTheyReuse) {
+// Whatever pages came before, the list holds exactly the rows last sent, and the rows it
+// replaced are among the texts shown.
+TEST_F(ShownTexts, ListHoldsTheRowsLastSentAndTheRowsReplacedStayShown) {
   struct Step {
     int first, rows, cells;
   };
@@ -107,14 +108,16 @@ TEST_F(ShownTexts, ListHoldsTheRowsSentWhateverStorageTheyReuse) {
   for (const Step& s : steps) {
     p.forgetShown();
     rt::ListContents l;
+    std::vector<rt::ListRow> page;
     for (int r = 0; r < s.rows; ++r) {
       rt::ListRow row;
       for (int c = 0; c < s.cells; ++c)
         row.cells.push_back("Cell " + std::to_string(s.first + r) + "." + std::to_string(c));
       row.icons.assign(static_cast<size_t>(r % 3), r);
       row.marked = r % 2 == 1;
-      l.rows.push_back(row);
+      page.push_back(row);
     }
+    l.rows = std::move(page);
     p.setList(1, 2, l);
     ASSERT_TRUE(p.window(1));
     EXPECT_EQ(p.window(1)->lists.at(2).rows, l.rows) << s.first;
