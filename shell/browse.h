@@ -196,7 +196,10 @@ class Browse : public Procedure {
 
  private:
   struct Row {
+    // The row as the list shows it; while `onPage` >= 0 its cells stand at that row of the
+    // page last handed to the window (`shownPage_`), and `shown` is only storage.
     rt::ListRow shown;
+    int onPage = -1;
     std::string image;  // the record's fixed bytes, copied back on highlight
     int32_t pointer = 0;
     bool tagged = false;
@@ -234,6 +237,7 @@ class Browse : public Procedure {
   bool passes(bool isTagged);
   void columnPictures();
   void makeRow(Row& row, bool isTagged);
+  rt::ListRow& cellsOf(Row& row);  // the row's cells in its own storage, to change them
   void dropRows();
   void markRow(Row& row, bool on);
   void askPageTags();
@@ -286,6 +290,7 @@ class Browse : public Procedure {
   std::vector<std::optional<rt::Picture>> pictures_;
   std::vector<Row> spare_;  // rows that left the list, whose storage the next rows reuse
   std::vector<rt::ListRow> shown_;  // storage for the page handed to the window next
+  rt::ListRows shownPage_;          // the page last handed to the window
   int selected_ = 0;  // 1-based; 0 none
   int order_ = 0;     // 1-based; 0 before the first refresh
   std::vector<OrderState> orders_;

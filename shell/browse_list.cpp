@@ -143,6 +143,12 @@ void Browse::makeRow(Row& row, bool isTagged) {
   }
 }
 
+rt::ListRow& Browse::cellsOf(Row& row) {
+  if (row.onPage >= 0) row.shown = shownPage_[static_cast<size_t>(row.onPage)];
+  row.onPage = -1;
+  return row.shown;
+}
+
 // The rows leave the list; their storage is kept for the rows read next.
 void Browse::dropRows() {
   for (Row& r : rows_) spare_.push_back(std::move(r));
@@ -199,6 +205,7 @@ int Browse::fill(int count, int dir, bool fromView) {
       spare_.pop_back();
     }
     makeRow(row, isTagged);
+    row.onPage = -1;
     row.tagAsked = !askLater;
     if (dir > 0) rows_.push_back(std::move(row));
     else rows_.push_front(std::move(row));
@@ -338,10 +345,18 @@ void Browse::afterFill() {
   showRows();
 }
 
+// A row made since the last page lends its cells to the new page rather than copying them;
+// a row the last page showed copies its cells from there.
 void Browse::showRows() {
   shown_.resize(rows_.size());
-  for (size_t i = 0; i < rows_.size(); ++i) shown_[i] = rows_[i].shown;
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    Row& row = rows_[i];
+    if (row.onPage >= 0) shown_[i] = shownPage_[static_cast<size_t>(row.onPage)];
+    else std::swap(shown_[i], row.shown);
+    row.onPage = static_cast<int>(i);
+  }
   window().swapRows(list_, shown_, selected_);
+  shownPage_ = window().page(list_);
   pageShown_ = pageSize();
   // The scroll bar only while there is more than the list can show at once.
   window().setScrollBar(list_, rowCount() >= pageSize());

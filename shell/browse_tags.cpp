@@ -47,10 +47,11 @@ void Browse::tagOne(bool on) {
 void Browse::markRow(Row& row, bool on) {
   row.tagged = on;
   row.tagAsked = true;
-  for (size_t i = 0; i < setup_.columns.size() && i < row.shown.cells.size(); ++i)
+  rt::ListRow& shown = cellsOf(row);
+  for (size_t i = 0; i < setup_.columns.size() && i < shown.cells.size(); ++i)
     if (setup_.columns[i].mark) {
-      row.shown.cells[i] = std::string(on ? 1 : 0, 'X');
-      row.shown.icons[i] = on ? setup_.columns[i].markIcon : setup_.columns[i].unmarkedIcon;
+      shown.cells[i] = std::string(on ? 1 : 0, 'X');
+      shown.icons[i] = on ? setup_.columns[i].markIcon : setup_.columns[i].unmarkedIcon;
     }
 }
 
