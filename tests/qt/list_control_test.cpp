@@ -89,6 +89,28 @@ TEST_F(PagedList, LeavesEveryKeyAndTheThumbToTheProgram) {
   EXPECT_FALSE(journal.has("NewSelection" + n + "#0 4 0"));  // "d" did not jump to "Dee"
 }
 
+// Page after page handed over in exchange for earlier pages' storage, faster than the
+// screen takes them: the list draws the last page, each of its rows as sent.
+TEST_F(PagedList, DrawsTheLastOfManyPagesHandedOverInTurn) {
+  ListControl* list = open([](Window& w) {
+    std::vector<ListRow> storage;
+    for (int page = 1; page <= 40; ++page) {
+      storage.resize(5);
+      for (int r = 0; r < 5; ++r)
+        storage[static_cast<size_t>(r)] = ListRow{{std::to_string(page), fiveRows()[static_cast<size_t>(r)].cells[1]}, {}};
+      w.swapRows(kList, storage, 2);
+    }
+  });
+  ASSERT_TRUE(list);
+  settle();
+  QAbstractItemModel* m = list->view()->model();
+  for (int r = 0; r < 5; ++r) {
+    EXPECT_EQ(m->index(r, 0).data(Qt::DisplayRole).toString(), QStringLiteral("40")) << r;
+    EXPECT_EQ(m->index(r, 1).data(Qt::DisplayRole).toString().toStdString(), fiveRows()[static_cast<size_t>(r)].cells[1]);
+  }
+  EXPECT_EQ(list->view()->currentIndex().row(), 1);
+}
+
 TEST_F(PagedList, DrawsItsRowsWithTheirIconsAndTheProgramsScrollBar) {
   ListControl* list = open([](Window& w) {
     std::vector<ListRow> rows = fiveRows();
