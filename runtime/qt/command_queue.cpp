@@ -21,11 +21,17 @@ CommandQueue::~CommandQueue() {
   ::close(fd_);
 }
 
+// Woken once it has work, the GUI thread runs everything queued until none is left: a
+// command pushed behind others needs no wake of its own (an event's half dozen changes made
+// as many writes, each waking the GUI thread anew while the program thread went on).
 void CommandQueue::push(std::function<void()> command) {
+  bool first = false;
   {
     std::lock_guard lock(m_);
+    first = queue_.empty();
     queue_.push_back(std::move(command));
   }
+  if (!first) return;
   const uint64_t one = 1;
   // A full counter (never in practice) still leaves the descriptor readable.
   while (::write(fd_, &one, sizeof one) < 0 && errno == EINTR) {

@@ -1,6 +1,7 @@
 // Work handed from program threads to the GUI thread. Program threads push copies and
 // return at once; an eventfd watched by a socket notifier wakes the GUI thread, which runs
-// the work in the order it was pushed. The GUI thread never waits for a program thread.
+// the work in the order it was pushed, until the queue is empty. The GUI thread never waits
+// for a program thread.
 #pragma once
 
 #include <QObject>

@@ -1,14 +1,18 @@
 // The presenter's translation tables: file filters, fonts, symbol bytes, key codes,
-// file look-up without regard to case, dialog units.
+// file look-up without regard to case, dialog units; the queue of work for the GUI thread.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <thread>
 
+#include "runtime/qt/command_queue.h"
 #include "runtime/qt/dialog_units.h"
 #include "runtime/qt/fonts.h"
 #include "runtime/qt/key_codes.h"
@@ -149,6 +153,33 @@ TEST(DialogUnits, FromTheFontsMetrics) {
   // A bigger face gives bigger units, so a layout keeps its proportions.
   const DialogUnits big = DialogUnits::of(toQFont(FontDef{"Arial", 10, true}));
   EXPECT_GT(big.x(100), u.x(100));
+}
+
+}  // namespace
+}  // namespace rt::qt
+
+namespace rt::qt {
+namespace {
+
+// Commands pushed from another thread in bursts and one by one, while the GUI thread takes
+// them as it wakes: each runs once, in the order pushed, and none waits for a later push to
+// wake the GUI thread.
+TEST(CommandQueue, EveryCommandRunsOnceInOrderWhateverTheBursts) {
+  CommandQueue queue;
+  std::vector<int> ran;  // GUI thread only
+  constexpr int kCommands = 20000;
+  std::thread program([&] {
+    for (int i = 0; i < kCommands; ++i) {
+      queue.push([&ran, i] { ran.push_back(i); });
+      if (i % 97 == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+  });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (static_cast<int>(ran.size()) < kCommands && std::chrono::steady_clock::now() < end)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  program.join();
+  ASSERT_EQ(ran.size(), static_cast<size_t>(kCommands));
+  for (int i = 0; i < kCommands; ++i) ASSERT_EQ(ran[static_cast<size_t>(i)], i);
 }
 
 }  // namespace
