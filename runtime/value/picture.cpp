@@ -85,6 +85,12 @@ void formatInto(std::string& out, const Picture& fieldPic, const Record& record,
     formatDateInto(out, fieldPic, day > 0 && day <= INT32_MAX ? static_cast<DayNumber>(day) : 0);
     return;
   }
+  if (fieldPic.kind() == PictureKind::Pattern) {
+    // A phone number in every row of a list: laid out in the cell's own storage.
+    if (field.type == FieldType::String) formatPatternTextInto(out, fieldPic, record.stringView(field));
+    else formatPatternInto(out, fieldPic, record.getNumber(field));
+    return;
+  }
   if (field.type != FieldType::String) {
     out = formatValue(fieldPic, record.getNumber(field), cutToWidth);
     return;

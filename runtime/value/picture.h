@@ -107,6 +107,9 @@ std::string formatDate(const Picture& pic, DayNumber day);
 void formatDateInto(std::string& out, const Picture& pic, DayNumber day);
 std::string formatPattern(const Picture& pic, const Decimal& value);
 std::string formatPatternText(const Picture& pic, std::string_view text);
+// The same into `out` (not holding `text`), as a list's cell reuses its storage.
+void formatPatternInto(std::string& out, const Picture& pic, const Decimal& value);
+void formatPatternTextInto(std::string& out, const Picture& pic, std::string_view text);
 
 // --- Formatting any value through any picture -----------------------------------------
 

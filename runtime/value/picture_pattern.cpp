@@ -9,26 +9,32 @@ namespace rt {
 
 namespace {
 
-// Lays the `digits` digits of `source` (its other characters passed over) into the "#"
-// positions, right-aligned behind `pad`: written straight into the text, as a list shows
-// a phone number in every row.
-std::string layOut(const Picture& pic, std::string_view source, size_t digits, char pad) {
-  const size_t positions = static_cast<size_t>(pic.digitPositions());
-  if (digits > positions) return std::string(static_cast<size_t>(pic.width()), '#');
-  std::string out = pic.pattern();
-  const size_t padded = positions - digits;
-  size_t position = 0;
-  auto next = source.begin();
-  for (char& c : out) {
-    if (c != '#') continue;
-    if (position++ < padded) {
-      c = pad;
-    } else {
-      while (!isAsciiDigit(*next)) ++next;
-      c = *next++;
-    }
+bool anyNonZeroDigit(std::string_view s) {
+  for (char c : s)
+    if (c != '0' && isAsciiDigit(c)) return true;
+  return false;
+}
+
+// Lays the digits of `source` (its other characters passed over) into the "#" positions,
+// right-aligned behind `pad`, in one pass from the right, written into the storage `out`
+// holds: a list shows a phone number in every row. `source` must not lie in `out`. False,
+// with `out` unfinished, when the digits outnumber the positions.
+bool layOut(std::string& out, const Picture& pic, std::string_view source, char pad) {
+  out.assign(pic.pattern());
+  char* const start = out.data();
+  char* at = start + out.size();
+  const char* const first = source.data();
+  const char* from = first + source.size();
+  for (;;) {
+    while (from != first && !isAsciiDigit(from[-1])) --from;
+    if (from == first) break;
+    while (at != start && at[-1] != '#') --at;
+    if (at == start) return false;
+    *--at = *--from;
   }
-  return out;
+  for (; at != start; --at)
+    if (at[-1] == '#') at[-1] = pad;
+  return true;
 }
 
 std::string digitsOnly(std::string_view s) {
@@ -42,25 +48,32 @@ std::string digitsOnly(std::string_view s) {
 }  // namespace
 
 std::string formatPattern(const Picture& pic, const Decimal& value) {
+  std::string out;
+  formatPatternInto(out, pic, value);
+  return out;
+}
+
+void formatPatternInto(std::string& out, const Picture& pic, const Decimal& value) {
   Decimal whole = value.rounded(0);
-  if (pic.blankWhenZero() && whole.isZero()) return {};
+  if (pic.blankWhenZero() && whole.isZero()) {
+    out.clear();
+    return;
+  }
   // A pattern has no place for a sign: a negative value does not fit.
-  if (whole.isNegative()) return std::string(static_cast<size_t>(pic.width()), '#');
-  const std::string digits = whole.plain();
-  return layOut(pic, digits, digits.size(), '0');
+  if (whole.isNegative() || !layOut(out, pic, whole.plain(), '0'))
+    out.assign(static_cast<size_t>(pic.width()), '#');
 }
 
 std::string formatPatternText(const Picture& pic, std::string_view text) {
-  size_t digits = 0;
-  bool nonZero = false;
-  for (char c : text) {
-    if (!isAsciiDigit(c)) continue;
-    ++digits;
-    nonZero = nonZero || c != '0';
-  }
+  std::string out;
+  formatPatternTextInto(out, pic, text);
+  return out;
+}
+
+void formatPatternTextInto(std::string& out, const Picture& pic, std::string_view text) {
   // Blank when zero as a number would be: no digits, or none but zeros.
-  if (pic.blankWhenZero() && !nonZero) return {};
-  return layOut(pic, text, digits, ' ');
+  if (pic.blankWhenZero() && !anyNonZeroDigit(text)) out.clear();
+  else if (!layOut(out, pic, text, ' ')) out.assign(static_cast<size_t>(pic.width()), '#');
 }
 
 std::string deformatPattern(const Picture& pic, std::string_view display) {

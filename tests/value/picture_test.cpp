@@ -169,6 +169,14 @@ TEST(PictureFormat, EveryPictureOfTheProgram) {
       {"@P###Pb", "0  ", "", true},  // an extension of 0 prints blank, as the number would
       {"@P###Pb", "000", "", true},
       {"@P###P", "0", "  0", true},
+      // Digits standing in the pattern itself are literals: they neither take a digit nor
+      // count against a blank-when-zero value.
+      {"@P1-###P", "7", "1-  7", true},
+      {"@P1-###Pb", "0", "", true},
+      {"@P1-###Pb", "x1y2", "1- 12", true},
+      {"@P##P", "1 2 3", "##", true},
+      {"@P##Pb", "0 0 0", "", true},
+      {"@P1-###P", "42", "1-042"},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(std::string(c.picture) + " <- \"" + c.value + "\"");
@@ -444,7 +452,8 @@ TEST_F(PictureField, ACellFormattedInPlaceShowsWhatAFreshOneShows) {
     const char* picture;
     const Field& field;
   } cells[] = {{"@S15", kFed}, {"@s30", kFed}, {"@s3b", kExt},       {"@zz", kFed},
-               {"@n$*10.2", kFilledAmount}, {"@P##:##P", kApptTime}, {"@d3", kDate}, {"@s12", kFilledAmount}};
+               {"@n$*10.2", kFilledAmount}, {"@P##:##P", kApptTime}, {"@d3", kDate}, {"@s12", kFilledAmount},
+               {"@P(###)-###-####P", kFed},  {"@P###P", kFed},           {"@P#-##Pb", kFilledAmount}};
   for (const auto& c : cells) {
     const Picture pic = fieldPicture(c.picture, c.field);
     for (std::string before : {std::string(), std::string(64, 'x'), std::string("ab")}) {
