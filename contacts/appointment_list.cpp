@@ -10,7 +10,7 @@ namespace contacts {
 namespace {
 
 // Morning when "AM" is ticked, else afternoon when "PM" is; a row with both is a morning.
-int timeIcon(const rt::Record& r) {
+int timeIcon(const rt::Record& r, rt::DayNumber) {
   if (!rt::isBlank(r.stringView(rec::MAI_AM))) return Morning;
   if (!rt::isBlank(r.stringView(rec::MAI_PM))) return Afternoon;
   return NoIcon;
@@ -24,7 +24,7 @@ DatedListParts appointmentListParts() {
   p.key = &rec::MAI_APOINTDATE;
   p.filter = "(Mai:AppointmentDate > 0)";
   shell::Column date{.field = &rec::MAI_APPOINTMENTDATE};
-  date.icon = [](const rt::Record& r) { return dateIcon(appointmentDay(r), rt::today()); };
+  date.icon = [](const rt::Record& r, rt::DayNumber today) { return dateIcon(appointmentDay(r), today); };
   shell::Column am{.field = &rec::MAI_AM};
   am.icon = timeIcon;
   p.columns = {date, {.field = &rec::MAI_APPOINTMENTTIME}, am, {.field = &rec::MAI_PM}};

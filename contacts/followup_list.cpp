@@ -12,7 +12,7 @@ DatedListParts followUpListParts() {
   p.key = &rec::MAI_KEYCONTACT;
   p.filter = "(Mai:ContDay > 0)";
   shell::Column date{.field = &rec::MAI_CONTDAY};
-  date.icon = [](const rt::Record& r) { return dateIcon(r.getInt(rec::MAI_CONTDAY), rt::today()); };
+  date.icon = [](const rt::Record& r, rt::DayNumber today) { return dateIcon(r.getInt(rec::MAI_CONTDAY), today); };
   p.columns = {date, {.field = &rec::MAI_FOLLOWUP}};
   p.updateForm = VORNA066;
   p.report = VORNA070;

@@ -97,7 +97,7 @@ shell::BrowseSetup setup() {
               byField(rec::MAI_KEYSTATE, "?StateLocator"),
               byField(rec::MAI_KEYZIP, "?ZipLocator")};
   shell::Column first{&rec::MAI_FIRSTNAME};
-  first.icon = [](const rt::Record& r) { return statusIcon(r, rt::today()); };
+  first.icon = statusIcon;
   s.columns = {shell::markColumn(3, 1), first,
                {&rec::MAI_LASTNAME},    {&rec::MAI_COMPANYNAME},
                {&rec::MAI_CITY},        {&rec::MAI_STATE},

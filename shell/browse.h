@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "runtime/file/view.h"
+#include "runtime/value/date.h"
 #include "runtime/value/decimal.h"
 #include "runtime/value/picture.h"
 #include "shell/procedure.h"
@@ -65,7 +66,9 @@ struct SortOrder {
 struct Column {
   const rt::Field* field = nullptr;                    // shown through the column's picture
   std::function<std::string(const rt::Record&)> text;  // or a text worked out from the record
-  std::function<int(const rt::Record&)> icon;          // the icon beside it; 0 none
+  // The icon beside it (0 none), from the record and the day the page is read on: every
+  // row of a page is judged against the same day, asked of the clock once.
+  std::function<int(const rt::Record&, rt::DayNumber today)> icon;
   std::string picture;                                 // "": the list column's, else the field's
   bool mark = false;                                   // the tag mark: "X" when tagged
   int markIcon = 0, unmarkedIcon = 0;                  // the mark column's icons
@@ -236,7 +239,7 @@ class Browse : public Procedure {
   bool tagged() const;
   bool passes(bool isTagged);
   void columnPictures();
-  void makeRow(Row& row, bool isTagged);
+  void makeRow(Row& row, bool isTagged, rt::DayNumber today);
   rt::ListRow& cellsOf(Row& row);  // the row's cells in its own storage, to change them
   void dropRows();
   void markRow(Row& row, bool on);

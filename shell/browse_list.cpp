@@ -114,7 +114,7 @@ void Browse::columnPictures() {
 }
 
 // The row of the current record, made in the storage of `row` (a row that left the list).
-void Browse::makeRow(Row& row, bool isTagged) {
+void Browse::makeRow(Row& row, bool isTagged, rt::DayNumber today) {
   const rt::DataFile& f = file();
   row.pointer = f.pointer();
   row.image.assign(reinterpret_cast<const char*>(f.rec.bytes()), f.rec.size());
@@ -139,7 +139,7 @@ void Browse::makeRow(Row& row, bool isTagged) {
     if (c.text) text = picture ? rt::formatValue(*picture, c.text(f.rec)) : c.text(f.rec);
     else if (c.field) rt::formatInto(text, *picture, f.rec, *c.field);
     else text.clear();
-    if (c.icon) icon = c.icon(f.rec);
+    if (c.icon) icon = c.icon(f.rec, today);
   }
 }
 
@@ -189,6 +189,7 @@ int Browse::fill(int count, int dir, bool fromView) {
   // With many tags, and all records shown, the tags of the page are asked for at once
   // when it is full, not record by record.
   const bool askLater = setup_.tagTable != 0 && !knownTags_ && !showTagged_;
+  const rt::DayNumber today = rt::today();
   while (count > 0 && read(dir)) {
     const bool isTagged = !askLater && tagged();
     if (!passes(isTagged)) continue;
@@ -204,7 +205,7 @@ int Browse::fill(int count, int dir, bool fromView) {
       row = std::move(spare_.back());
       spare_.pop_back();
     }
-    makeRow(row, isTagged);
+    makeRow(row, isTagged, today);
     row.onPage = -1;
     row.tagAsked = !askLater;
     if (dir > 0) rows_.push_back(std::move(row));

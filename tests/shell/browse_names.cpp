@@ -138,7 +138,7 @@ BrowseSetup namesSetup() {
   };
   s.columns = {markColumn(3, 0),
                Column{.field = &rec::MAI_FIRSTNAME,
-                      .icon = [](const rt::Record& r) { return r.getInt(rec::MAI_LEVEL) == 1 ? 1 : 0; }},
+                      .icon = [](const rt::Record& r, rt::DayNumber) { return r.getInt(rec::MAI_LEVEL) == 1 ? 1 : 0; }},
                Column{.field = &rec::MAI_LASTNAME}, Column{.field = &rec::MAI_LEVEL}};
   s.icons = {"Blueb.ico", "Greenb.ico", "~Check.ico"};
   s.tagTable = rec::NamesTagTable;
