@@ -60,7 +60,10 @@ Browse::Browse(BrowseSetup setup)
 
 Browse::~Browse() = default;
 
-rt::DataFile& Browse::file() const { return dataFile(*setup_.file); }
+rt::DataFile& Browse::file() const {
+  if (!file_) file_ = &dataFile(*setup_.file);
+  return *file_;
+}
 
 // ---------------------------------------------------------------- opening
 

@@ -342,6 +342,8 @@ class Browse : public Procedure {
   // found them: true only while pageMade_ holds.
   bool atStart_ = false, atEnd_ = false;
   int64_t reads_ = 0;
+  // The listed file of the browse's thread, looked up once: every row read asks for it.
+  mutable rt::DataFile* file_ = nullptr;
   int32_t chosen_ = 0;  // the record a picker's select button chose
   int pageShown_ = 0;   // the page size the rows were last shown for
 };
