@@ -13,7 +13,7 @@
 // (the page before the first, page after page from the last, for PgUp), BM_LetterPages_Sqlite
 // (a letter's page, then the first page, for the locator's letter and Backspace),
 // BM_StopPages_Sqlite (the page at a thumb stop made as the list makes it), BM_TabPage_Sqlite
-// (the highlighted record by its pointer, then a keyset page), BM_EdgePage_Sqlite (the
+// (the highlighted record by its pointer, then the page from it), BM_EdgePage_Sqlite (the
 // first page, or the last read from the end, for Home and End), BM_HubOpen_Sqlite (the file
 // opened, the first page and the thumb stops' end rows), BM_TagPage_Sqlite (a tag
 // committed, then the page and the last record), BM_TaggedPage_Sqlite (a page over the
@@ -436,40 +436,29 @@ void BM_StopPages_Sqlite(benchmark::State& state) {
   readCounter(state, bare.rowsRead() - before);
 }
 
-// A tab change's: the highlighted record read again by its pointer, as the list does to
-// keep it highlighted in the new order, then a page in the tab's key from a key value.
+// A tab change's: the highlighted record (the first in first-name order, where the list
+// opens and stands throughout) read again by its pointer, and the page in the tab's key
+// from that record, as the list reads it to keep the record highlighted in the new order.
 void BM_TabPage_Sqlite(benchmark::State& state) {
   ensureMillion();
-  const int tab = tabOf(state);
-  const rt::Key& key = *kTabKeys[tab - 1];
-  const int rows = listRows();
-  program_bench::Sqlite q(kMillion, rec::MAIL);
-  program_bench::useFileLayerCache(q.db);
-  const std::string col = rt::schema::keyColumn(program_bench::keyNumber(rec::MAIL, key));
-  const std::string select = "SELECT " + rt::schema::rowColumns(rec::MAIL) + " FROM records WHERE ";
-  q.prepare(select + col + " >= ?1 ORDER BY " + col + ", id LIMIT ?2");
-  sqlite3_stmt* byId = q.statement(select + "id = ?1");
-  rt::Record r(rec::MAIL);
-  int64_t read = 0, highlighted = 1;
-  int n = 0;
-  for (auto _ : state) {
-    sqlite3_bind_int64(byId, 1, highlighted);
-    for (; sqlite3_step(byId) == SQLITE_ROW; ++read) program_bench::loadRow(byId, r);
-    sqlite3_reset(byId);
-    r.clear();
-    r.setString(*key.components[0].field, std::string(1, typed(tab, n)) + typed(tab, n * 7));
-    ++n;
-    const std::string from = rt::keys::encode(key, r.bytes());
-    sqlite3_bind_blob(q.s, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(q.s, 2, rows);
-    for (bool first = true; sqlite3_step(q.s) == SQLITE_ROW; first = false, ++read) {
-      if (first) highlighted = sqlite3_column_int64(q.s, rt::schema::kColId);
-      program_bench::loadRow(q.s, r);
-    }
-    sqlite3_reset(q.s);
+  int64_t first = 0;
+  {
+    program_bench::Sqlite q(kMillion, rec::MAIL);
+    q.prepare(program_bench::selectInOrder(rec::MAIL, &rec::MAI_KEYFIRSTNAME) + " LIMIT 1");
+    if (sqlite3_step(q.s) == SQLITE_ROW) first = sqlite3_column_int64(q.s, rt::schema::kColId);
   }
-  sqlite3_finalize(byId);
-  readCounter(state, read);
+  const int tab = tabOf(state);
+  program_bench::PageAtRecord bare(kMillion, rec::MAIL, *kTabKeys[tab - 1], listRows());
+  // The tab chosen before, its page read untimed before each change as the list's is: the
+  // pages of both orders pass through the processor's caches on both sides.
+  program_bench::PageAtRecord before(kMillion, rec::MAIL, *kTabKeys[tab == 1 ? 1 : tab - 2], listRows());
+  for (auto _ : state) {
+    state.PauseTiming();
+    before.pageAt(first);
+    state.ResumeTiming();
+    bare.pageAt(first);
+  }
+  readCounter(state, bare.rowsRead());
 }
 
 // End and Home's: the last page in the tab's key read from its end (argument 1), or the
