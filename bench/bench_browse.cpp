@@ -143,7 +143,7 @@ void BM_PageDown(benchmark::State& state) {
   b.open();
   measure(state, [&](int) { b.key(rt::key::PgDn); },
           {.before = [&](int n) {
-            if (n % kPagesFromTop == kPagesFromTop - 1) b.key(rt::key::Home);
+            if (n % kPagesFromTop == 0) b.key(rt::key::Home);
           }});
   b.close();
 }
@@ -222,20 +222,7 @@ void BM_OpenBrowse_Sqlite(benchmark::State& state) {
 void BM_PageDown_Sqlite(benchmark::State& state) {
   bench(state.range(0));
   program_bench::KeysetPages bare(folderOf(state.range(0)), rec::MAIL, rec::MAI_KEYFIRSTNAME, kRows);
-  bare.pageFrom("");
-  int64_t read = 0;
-  int n = 0;
-  for (auto _ : state) {
-    if (n++ % kPagesFromTop == kPagesFromTop - 1) {
-      state.PauseTiming();
-      bare.pageFrom("");
-      state.ResumeTiming();
-    }
-    const int64_t before = bare.rowsRead();
-    bare.nextPage();
-    read += bare.rowsRead() - before;
-  }
-  program_bench::readCounter(state, read);
+  program_bench::pagesInTurn(state, bare, true, kPagesFromTop);
 }
 
 void BM_LocatorKeystroke_Sqlite(benchmark::State& state) {

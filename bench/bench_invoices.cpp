@@ -220,13 +220,7 @@ void BM_TabPage_Sqlite(benchmark::State& state) {
   // The first tab's page, read untimed before each change as the list's is: the pages of
   // both orders pass through the processor's caches on both sides.
   program_bench::PageAtRecord before(kRoot, rec::ORDERS, rec::ORD_KEYFIRSTNAME, listRows());
-  for (auto _ : state) {
-    state.PauseTiming();
-    before.pageAt(first);
-    state.ResumeTiming();
-    bare.pageAt(first);
-  }
-  readCounter(state, bare.rowsRead());
+  program_bench::tabChanges(state, bare, before, first);
 }
 
 // Page after page forward from the first, as PgDn moves the list: pages past the cache

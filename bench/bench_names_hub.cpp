@@ -376,19 +376,7 @@ void BM_KeysetPage_Sqlite(benchmark::State& state) {
 void BM_PageForward_Sqlite(benchmark::State& state) {
   ensureMillion();
   program_bench::KeysetPages bare(kMillion, rec::MAIL, *kTabKeys[tabOf(state) - 1], listRows());
-  int64_t read = 0;
-  int n = 0;
-  for (auto _ : state) {
-    if (n++ % 50 == 0) {
-      state.PauseTiming();
-      bare.pageFrom("");
-      state.ResumeTiming();
-    }
-    const int64_t before = bare.rowsRead();
-    bare.nextPage();
-    read += bare.rowsRead() - before;
-  }
-  readCounter(state, read);
+  program_bench::pagesInTurn(state, bare, true, 50);
 }
 
 // PgUp's: the page before the first one read, page after page from the last (read again,
@@ -396,19 +384,7 @@ void BM_PageForward_Sqlite(benchmark::State& state) {
 void BM_PageBackward_Sqlite(benchmark::State& state) {
   ensureMillion();
   program_bench::KeysetPages bare(kMillion, rec::MAIL, *kTabKeys[tabOf(state) - 1], listRows());
-  int64_t read = 0;
-  int n = 0;
-  for (auto _ : state) {
-    if (n++ % 50 == 0) {
-      state.PauseTiming();
-      bare.lastPage();
-      state.ResumeTiming();
-    }
-    const int64_t before = bare.rowsRead();
-    bare.prevPage();
-    read += bare.rowsRead() - before;
-  }
-  readCounter(state, read);
+  program_bench::pagesInTurn(state, bare, false, 50);
 }
 
 // A locator keystroke's: a letter's page, then the first page as Backspace clears it.
@@ -452,13 +428,7 @@ void BM_TabPage_Sqlite(benchmark::State& state) {
   // The tab chosen before, its page read untimed before each change as the list's is: the
   // pages of both orders pass through the processor's caches on both sides.
   program_bench::PageAtRecord before(kMillion, rec::MAIL, *kTabKeys[tab == 1 ? 1 : tab - 2], listRows());
-  for (auto _ : state) {
-    state.PauseTiming();
-    before.pageAt(first);
-    state.ResumeTiming();
-    bare.pageAt(first);
-  }
-  readCounter(state, bare.rowsRead());
+  program_bench::tabChanges(state, bare, before, first);
 }
 
 // End and Home's: the last page in the tab's key read from its end (argument 1), or the

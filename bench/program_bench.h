@@ -982,6 +982,38 @@ class KeysetPages {
   int64_t read_ = 0;
 };
 
+// PgDn's (`forward`) or PgUp's bare side: page after page from the first (the last, for
+// PgUp), back there untimed every `every` pages as the list is sent Home (End), so that the
+// same pages pass through the caches as the list's do. Rows read counted.
+inline void pagesInTurn(benchmark::State& state, KeysetPages& bare, bool forward, int every) {
+  int64_t read = 0;
+  int n = 0;
+  for (auto _ : state) {
+    if (n++ % every == 0) {
+      state.PauseTiming();
+      forward ? bare.pageFrom("") : bare.lastPage();
+      state.ResumeTiming();
+    }
+    const int64_t before = bare.rowsRead();
+    forward ? bare.nextPage() : bare.prevPage();
+    read += bare.rowsRead() - before;
+  }
+  readCounter(state, read);
+}
+
+// A tab change's bare side: the highlighted record `id` read again by its pointer and the
+// page from it in `bare`'s order, the page of the order chosen before (`before`) read
+// untimed first as the list's is, so that both orders' pages pass through the caches.
+inline void tabChanges(benchmark::State& state, PageAtRecord& bare, PageAtRecord& before, int64_t id) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    before.pageAt(id);
+    state.ResumeTiming();
+    bare.pageAt(id);
+  }
+  readCounter(state, bare.rowsRead());
+}
+
 // A report's scan straight from SQLite: every record of `layout`'s file in the current
 // folder in `order`, each looked up in the tag file's pointer key for `table`. `held`
 // false: each read a statement of its own, as the program reads files that other
