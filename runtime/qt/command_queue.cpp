@@ -31,7 +31,10 @@ void CommandQueue::push(std::function<void()> command) {
     first = queue_.empty();
     queue_.push_back(std::move(command));
   }
-  if (!first) return;
+  if (first) wake();
+}
+
+void CommandQueue::wake() {
   const uint64_t one = 1;
   // A full counter (never in practice) still leaves the descriptor readable.
   while (::write(fd_, &one, sizeof one) < 0 && errno == EINTR) {
@@ -42,13 +45,23 @@ void CommandQueue::drain() {
   uint64_t count = 0;
   while (::read(fd_, &count, sizeof count) < 0 && errno == EINTR) {
   }
+  bool rearmed = false;
   while (true) {
     std::function<void()> next;
+    bool more = false;
     {
       std::lock_guard lock(m_);
       if (queue_.empty()) return;
       next = std::move(queue_.front());
       queue_.pop_front();
+      more = !queue_.empty();
+    }
+    // A command may run a modal loop (a dialog) that returns only when the user closes
+    // it: the commands queued behind it had no wake of their own, so wake once for them,
+    // and the modal loop runs them meanwhile.
+    if (more && !rearmed) {
+      rearmed = true;
+      wake();
     }
     next();
   }

@@ -25,6 +25,8 @@ class CommandQueue : public QObject {
   void drain();
 
  private:
+  void wake();  // makes the descriptor readable
+
   int fd_ = -1;
   QSocketNotifier* notifier_ = nullptr;
   std::mutex m_;

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <thread>
 
 #include "runtime/qt/command_queue.h"
@@ -180,6 +181,28 @@ TEST(CommandQueue, EveryCommandRunsOnceInOrderWhateverTheBursts) {
   program.join();
   ASSERT_EQ(ran.size(), static_cast<size_t>(kCommands));
   for (int i = 0; i < kCommands; ++i) ASSERT_EQ(ran[static_cast<size_t>(i)], i);
+}
+
+// A command that opens a modal loop (a dialog) holds its drain until the user closes it:
+// the commands queued behind it, pushed with no wake of their own, still run inside it.
+TEST(CommandQueue, CommandsQueuedBehindAModalLoopRunInsideIt) {
+  CommandQueue queue;
+  bool behindRan = false, timedOut = false;
+  queue.push([&] {
+    QEventLoop modal;
+    QTimer::singleShot(5000, &modal, [&] { timedOut = true; modal.quit(); });
+    // The command behind this one closes the loop, as a user's answer would.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &modal, [&] { if (behindRan) modal.quit(); });
+    poll.start(1);
+    modal.exec();
+  });
+  queue.push([&] { behindRan = true; });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!behindRan && std::chrono::steady_clock::now() < end)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_TRUE(behindRan);
+  EXPECT_FALSE(timedOut);
 }
 
 }  // namespace
