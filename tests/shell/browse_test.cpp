@@ -3,6 +3,8 @@
 //
 // The names list shows five rows. By first name the twelve people run Ann, Bob (Baker),
 // Bob (Brown), Cy, Dee | Eve, Fay, Gus, Hal, Ida | Jo, Kay.
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -465,6 +467,15 @@ void addZedBefore(int line, size_t step) {
   EXPECT_EQ(other.finish(), 0);
 }
 
+// What runs before each line of a ReadStep scenario: another station adding "Zed" before
+// step `zedAdded` where given, then the counts read so far.
+std::function<void(int)> readsCounted(ReadCounts& before, std::optional<size_t> zedAdded = {}) {
+  return [&before, zedAdded](int line) {
+    if (zedAdded) addZedBefore(line, *zedAdded);
+    countReads(before);
+  };
+}
+
 // Each move reads its page from the file in one read of the rows it shows and no more (a
 // read ahead sized for a scan would take the rest of the file): one statement from key
 // values, two from a row (its key's other records, then the keys beyond), and past the
@@ -480,14 +491,8 @@ TEST_F(Browse, AMoveReadsTheRowsOfItsPageAndNoMore) {
       // first and last records.
       {"choose tab \"Last Name\"", 6, 7},
   };
-  const std::string scenario = linesOf(steps);
   ReadCounts before;
-  ASSERT_EQ(play(
-                scenario + "press \"Close\"\n",
-                namesOverPeople,
-                [&before](int) { countReads(before); }),
-            0)
-      << transcript;
+  ASSERT_EQ(play(linesOf(steps) + "press \"Close\"\n", namesOverPeople, readsCounted(before)), 0) << transcript;
   expectReads(steps, before);
 }
 
@@ -502,16 +507,8 @@ TEST_F(Browse, ATabChosenAgainKeepsItsStopsUntilTheFileChanges) {
       {"drag ?List to 60", 5, -1},
   };
   const size_t zedAdded = 4;
-  const std::string scenario = linesOf(steps);
   ReadCounts before;
-  ASSERT_EQ(play(
-                scenario + "press \"Close\"\n",
-                namesOverPeople,
-                [&before, zedAdded](int line) {
-                  addZedBefore(line, zedAdded);
-                  countReads(before);
-                }),
-            0)
+  ASSERT_EQ(play(linesOf(steps) + "press \"Close\"\n", namesOverPeople, readsCounted(before, zedAdded)), 0)
       << transcript;
   expectReads(steps, before);
 }
@@ -530,15 +527,9 @@ TEST_F(Browse, AMovePastAnEndReadsNothingUntilTheFileChanges) {
       {"key PgDn on ?List", 1, -1},
   };
   const size_t zedAdded = 9;  // before this step
-  const std::string scenario = linesOf(steps);
   ReadCounts before;
-  ASSERT_EQ(play(
-                scenario + "expect ?List row 5 shows \"Zed\"\npress \"Close\"\n",
-                namesOverPeople,
-                [&before, zedAdded](int line) {
-                  addZedBefore(line, zedAdded);
-                  countReads(before);
-                }),
+  ASSERT_EQ(play(linesOf(steps) + "expect ?List row 5 shows \"Zed\"\npress \"Close\"\n", namesOverPeople,
+                 readsCounted(before, zedAdded)),
             0)
       << transcript;
   expectReads(steps, before);
