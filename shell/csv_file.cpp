@@ -340,6 +340,8 @@ struct Split {
   bool open = false;                      // a quoted value that the line ends inside
 };
 
+// Without `kValue` only where the field ends is found, for a line's quotes alone.
+template <bool kValue = true>
 Split splitAt(std::string_view line, size_t at) {
   constexpr auto npos = std::string_view::npos;
   Split s;
@@ -347,7 +349,7 @@ Split splitAt(std::string_view line, size_t at) {
   if (line[at] != '"') {
     s.kind = 2;
     const size_t comma = line.find(',', at);
-    s.value = comma == npos ? rt::clip(line.substr(at)) : line.substr(at, comma - at);
+    if constexpr (kValue) s.value = comma == npos ? rt::clip(line.substr(at)) : line.substr(at, comma - at);
     s.next = comma == npos ? npos : comma + 1;
     return s;
   }
@@ -355,13 +357,13 @@ Split splitAt(std::string_view line, size_t at) {
   for (size_t i = at + 1;;) {
     const size_t quote = line.find('"', i);
     if (quote == npos) {
-      s.value += rt::clip(line.substr(i));
+      if constexpr (kValue) s.value += rt::clip(line.substr(i));
       s.open = true;
       return s;
     }
-    s.value += line.substr(i, quote - i);
+    if constexpr (kValue) s.value += line.substr(i, quote - i);
     if (quote + 1 < line.size() && line[quote + 1] == '"') {  // a doubled quote
-      s.value += '"';
+      if constexpr (kValue) s.value += '"';
       i = quote + 2;
       continue;
     }
@@ -371,7 +373,7 @@ Split splitAt(std::string_view line, size_t at) {
       s.next = after + 1;
       return s;
     }
-    s.value += '"';  // a stray quote is part of the value
+    if constexpr (kValue) s.value += '"';  // a stray quote is part of the value
     i = quote + 1;
   }
 }
@@ -380,7 +382,7 @@ Split splitAt(std::string_view line, size_t at) {
 bool endsInsideQuotes(std::string_view line) {
   if (line.find('"') == std::string_view::npos) return false;
   for (size_t at = 0;;) {
-    const Split s = splitAt(line, at);
+    const Split s = splitAt<false>(line, at);
     if (s.kind == 0 || s.next == std::string_view::npos) return s.open;
     at = s.next;
   }

@@ -25,6 +25,16 @@ constexpr size_t kWriteBlock = 64 * 1024;
 constexpr size_t kRawLimit = 4 * kCsvLineLimit;
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
+// Where the first line break (CR or LF) stands in `text`, or npos: one memchr for each,
+// where a search for either would test every byte against both.
+size_t lineBreakIn(std::string_view text) {
+  const void* lf = std::memchr(text.data(), '\n', text.size());
+  const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
+  const void* cr = std::memchr(text.data(), '\r', end);
+  if (cr) return static_cast<size_t>(static_cast<const char*>(cr) - text.data());
+  return lf ? end : std::string_view::npos;
+}
+
 void systemError(int err) {
   if (err == ENOENT) rt::setError(rt::kFileNotFound);
   else rt::setFileSystemError(std::to_string(err), std::generic_category().message(err));
@@ -260,7 +270,7 @@ size_t CsvTextFile::readRaw() {
   bool any = bytes > 0;
   while (peek() >= 0) {
     const std::string_view rest = std::string_view(buffer_).substr(at_);
-    const size_t end = rest.find_first_of("\r\n");
+    const size_t end = lineBreakIn(rest);
     const std::string_view part = rest.substr(0, end);
     const size_t room = kRawLimit - raw_.size();
     rawCut_ = rawCut_ || part.size() > room;
@@ -308,23 +318,32 @@ size_t CsvTextFile::readMore() {
 // become blanks before the text is turned into the code page, tabs blanks up to the next
 // multiple of eight columns of the line.
 void CsvTextFile::append(std::string_view raw) {
-  std::string text(raw);
-  for (char& c : text) {
+  const auto isControl = [](char c) {
     const auto u = static_cast<unsigned char>(c);
-    if ((u < 32 && c != '\t') || u == 127) {
-      c = ' ';
-      controls_ = true;
-    }
+    return (u < 32 && c != '\t') || u == 127;
+  };
+  std::string converted;
+  std::string_view text = raw;
+  if (std::any_of(raw.begin(), raw.end(), isControl)) {
+    converted = raw;
+    std::replace_if(converted.begin(), converted.end(), isControl, ' ');
+    controls_ = true;
+    text = converted;
   }
-  if (utf8_) text = rt::fromUtf8(text, kCsvMissing);
+  if (utf8_) text = converted = rt::fromUtf8(text, kCsvMissing);
   const size_t start = line_.size();
   line_.reserve(std::min(start + text.size() + 8, kCsvLineLimit));
+  // Copied a run between tabs at a time; each tab taken while the line has room.
   size_t taken = 0;
-  for (const char c : text) {
-    if (line_.size() >= kCsvLineLimit) break;
+  while (taken < text.size() && line_.size() < kCsvLineLimit) {
+    const size_t tab = text.find('\t', taken);
+    const size_t run = (tab == std::string_view::npos ? text.size() : tab) - taken;
+    const size_t copied = std::min(run, kCsvLineLimit - line_.size());
+    line_.append(text.substr(taken, copied));
+    taken += copied;
+    if (copied < run || tab == std::string_view::npos || line_.size() >= kCsvLineLimit) break;
     ++taken;
-    if (c == '\t') line_.append(std::min(8 - (line_.size() - start) % 8, kCsvLineLimit - line_.size()), ' ');
-    else line_ += c;
+    line_.append(std::min(8 - (line_.size() - start) % 8, kCsvLineLimit - line_.size()), ' ');
   }
   cut_ = cut_ || rawCut_ || taken < text.size();
 }

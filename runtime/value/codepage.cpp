@@ -165,7 +165,13 @@ std::string typedText(std::string_view utf8) { return fromUtf8(utf8); }
 std::string fromUtf8(std::string_view utf8, char missing) {
   std::string out;
   out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) out.push_back(static_cast<char>(byteOf(decodeUtf8(utf8, i), missing)));
+  for (size_t i = 0; i < utf8.size();) {
+    // Plain ASCII is the same in both and is most of any text: copied a run at a time.
+    const size_t run = i;
+    while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80) ++i;
+    out.append(utf8, run, i - run);
+    if (i < utf8.size()) out.push_back(static_cast<char>(byteOf(decodeUtf8(utf8, i), missing)));
+  }
   return out;
 }
 

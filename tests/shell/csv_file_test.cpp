@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LongLineKeepsItsStartAndTheNextLine", std::string(20000, 'x') + "\r\nnext",
                  {{std::string(16000, 'x'), 20002}, {"next", 4}}},
         LineCase{"TabsNeverPassTheLimit", std::string(3000, '\t') + "y\n", {{std::string(16000, ' '), 3002}}},
+        LineCase{"ATabFillsTheLineToTheLimitAndTheRestIsCut", std::string(15998, 'x') + "\tz\n",
+                 {{std::string(15998, 'x') + "  ", 16001}}},
         LineCase{"Utf8WithItsMarkBecomesStoredText", "\xEF\xBB\xBF\"Jos\xC3\xA9\",1\r\n\"\xC3\xBC\"\r\n",
                  {{"\"Jos\xE9\",1", 14}, {"\"\xFC\"", 6}}}),
     [](const auto& info) { return std::string(info.param.name); });
