@@ -5,8 +5,6 @@
 #include <mutex>
 #include <utility>
 
-#include <malloc.h>
-
 #include <QBuffer>
 #include <QFile>
 #include <QGlyphRun>
@@ -20,6 +18,7 @@
 #include "runtime/report/micr.h"
 #include "runtime/report/qt_font.h"
 #include "runtime/report/shaping.h"
+#include "runtime/value/heap.h"
 
 namespace rt::report {
 namespace {
@@ -61,13 +60,10 @@ QImage decoded(const std::string& bytes) {
 }
 
 // Qt's PDF engine builds every page in buffers of several megabytes and frees them when
-// the page is written. glibc would map such blocks afresh for each page (or trim them off
-// the heap's top) and fault their pages in again, which costs more than drawing the page:
-// keep them in the heap to be reused. Set once, when the renderer is linked in.
+// the page is written: they are kept in the heap to be reused. Set once, when the
+// renderer is linked in (a program sets it as well when it starts).
 [[maybe_unused]] const bool kPageBuffersKept = [] {
-  constexpr int kMiB = 1024 * 1024;
-  mallopt(M_MMAP_THRESHOLD, 32 * kMiB);  // the largest glibc takes
-  mallopt(M_TRIM_THRESHOLD, 256 * kMiB);
+  rt::keepFreedHeap();
   return true;
 }();
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "runtime/value/heap.h"
 #include "runtime/window/hooks.h"
 #include "runtime/window/program_impl.h"
 
@@ -415,6 +416,7 @@ DialogAnswer Program::Impl::waitAnswer(RequestId id) {
 
 Program::Program(Presenter& presenter, Options options)
     : presenter_(presenter), impl_(std::make_unique<Impl>(*this, presenter, options)) {
+  keepFreedHeap();
   Program* expected = nullptr;
   if (!gCurrent.compare_exchange_strong(expected, this)) throw std::logic_error("a program is already running");
 }
