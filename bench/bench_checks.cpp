@@ -749,10 +749,11 @@ void inChecksFolder() {
   ensureFiles();
 }
 
-// One run of the check search in a program of its own on the real clock, so that the
-// progress window's batches run back to back as they do for the user (a scenario's clock
-// paces them one rest of the program at a time). Made up to the question what to do
-// with the matches; select() answers it and waits until the search has ended.
+// The check search called again and again by one program thread on the real clock, as the
+// register's thread calls it, so that the progress window's batches run back to back as
+// they do for the user (a scenario's clock paces them one rest of the program at a time).
+// Made up to the question what to do with the matches; select() answers it and waits
+// until the form has returned.
 // Argument 0: the last name begins with jo; 1: the amount of the first check, alone.
 void BM_CheckSearch(benchmark::State& state) {
   inChecksFolder();
@@ -760,23 +761,22 @@ void BM_CheckSearch(benchmark::State& state) {
   const std::string equate = byName ? "?LastName" : "?Amount";
   const std::string value = byName ? "jo" : firstAmount().plain();
   const std::string file(rec::CHECKS.label);
-  std::unique_ptr<SearchRun> run;
+  program_bench::endProgram();
+  SearchRun run(runCheckSearch);
   program_bench::measure(
       state,
       [&](int) {
-        if (run->select()) return true;
+        if (run.select()) return true;
         state.SkipWithError("the check search did not end");
         return false;
       },
       {.before =
            [&](int) {
              untagRegister();
-             run = std::make_unique<SearchRun>(runCheckSearch, std::vector<std::pair<std::string, std::string>>{{equate, value}});
-           },
-       .after = [&](int) { run.reset(); }},
+             run.open({{equate, value}});
+           }},
       {{"records_read", [] { return static_cast<double>(gSearchRead.load()); }},
        {"file_rows", [file] { return static_cast<double>(rt::rowsReadFrom(file)); }}});
-  run.reset();
   untagRegister();
 }
 

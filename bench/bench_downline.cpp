@@ -341,27 +341,23 @@ void BM_CompanyCodeSearch(benchmark::State& state) {
   ensureFiles();
   fs::current_path(kRoot);
   program_bench::endProgram();
-  std::unique_ptr<program_bench::SearchRun> run;
+  program_bench::SearchRun run([] {
+    rt::ProcedureRequest = rt::RequestSearch;
+    contacts::VORNA165();
+  });
   program_bench::measure(
       state,
       [&](int) {
-        if (run->select()) return true;
+        if (run.select()) return true;
         state.SkipWithError("the search did not end");
         return false;
       },
       {.before =
            [&](int) {
              untagAll();
-             run = std::make_unique<program_bench::SearchRun>(
-                 [] {
-                   rt::ProcedureRequest = rt::RequestSearch;
-                   contacts::VORNA165();
-                 },
-                 std::vector<std::pair<std::string, std::string>>{{"?CompanyId", "zeta"}});
-           },
-       .after = [&](int) { run.reset(); }},
+             run.open({{"?CompanyId", "zeta"}});
+           }},
       {program_bench::rowsRead(std::string(rec::MAIL.label))});
-  run.reset();
   untagAll();
 }
 

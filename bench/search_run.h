@@ -1,18 +1,25 @@
 // A search form run as the user runs it, on the real clock: its batches run back to back
-// and their tag writes share a transaction, as they do on the desktop. Beside it the bare
-// counterpart's tags, written straight into the tag file in one transaction.
+// and their tag writes share a transaction, as they do on the desktop. The form is called
+// again and again by one program thread, as a list's thread calls it from its "Search"
+// button: the thread's files stay connected between the searches (their statements
+// compiled, their caches warm), as the bare counterpart's connection stays open between
+// its runs. Beside it the bare counterpart's tags, written straight into the tag file in
+// one transaction.
 //
-//   program_bench::SearchRun run(procedure, {{"?CompanyId", "zeta"}});  // typed, then "Begin Search"
-//   run.select();                                                        // "Select", to the end
+//   program_bench::SearchRun run(procedure);  // the program, its thread waiting to call it
+//   run.open({{"?CompanyId", "zeta"}});         // the form called, typed, then "Begin Search"
+//   run.select();                               // "Select", to the end of the form
 #pragma once
 
 #include <sqlite3.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
+#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,25 +27,18 @@
 #include "runtime/file/key_codec.h"
 #include "runtime/headless/headless_presenter.h"
 #include "runtime/window/program.h"
+#include "runtime/window/window.h"
 #include "shell/records/tagfile.h"
 
 namespace program_bench {
 
 class SearchRun {
  public:
-  // `procedure` opens the search form; each (equate, value) is typed into the form before
-  // "Begin Search" is pressed.
-  SearchRun(std::function<void()> procedure, const std::vector<std::pair<std::string, std::string>>& criteria)
-      : null_(nullptr), presenter_(null_), program_(presenter_) {
-    program_.start(std::move(procedure));
+  // `procedure` opens the search form; the program's thread calls it at each open().
+  explicit SearchRun(std::function<void()> procedure) : null_(nullptr), presenter_(null_), program_(presenter_) {
+    program_.start([this, procedure = std::move(procedure)] { caller(procedure); });
     rest();
-    for (const auto& [equate, value] : criteria) {
-      rt::Event e{rt::EventKind::Edit, control(equate)};
-      e.text = value;
-      e.seq = presenter_.windows().back().controls.at(e.control).seq;
-      send(e);
-    }
-    press("?BeginSearch");
+    caller_ = presenter_.latest();
   }
   ~SearchRun() {
     program_.stop();
@@ -46,28 +46,68 @@ class SearchRun {
   }
   SearchRun(const SearchRun&) = delete;
   SearchRun& operator=(const SearchRun&) = delete;
-  // The search ends the program when its window closes; meanwhile the program may rest
-  // for a moment (the last percentage stays a hundredth of a second).
+
+  // Calls the form; each (equate, value) is typed into it before "Begin Search" is pressed.
+  void open(const std::vector<std::pair<std::string, std::string>>& criteria) {
+    send(caller_, rt::Event{rt::EventKind::Accepted, callButton_});
+    for (const auto& [equate, value] : criteria) {
+      const rt::WindowId form = presenter_.latest();
+      rt::Event e{rt::EventKind::Edit, control(form, equate)};
+      e.text = value;
+      e.seq = presenter_.controlSeq(form, e.control);
+      send(form, e);
+    }
+    press("?BeginSearch");
+    rest();
+  }
+  // "Select", answered in the question what to do with the matches; true once the form
+  // has returned to its caller without a failure.
   bool select() {
+    const int64_t before = returned();
     press("?SelectButton");
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!program_.ended() && std::chrono::steady_clock::now() < limit)
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    return program_.ended() && program_.failure().empty();
+    std::unique_lock lock(m_);
+    return cv_.wait_for(lock, std::chrono::seconds(120), [&] { return returns_ != before; }) && program_.failure().empty();
   }
 
  private:
-  int control(const std::string& equate) { return presenter_.windows().back().def->byEquate(equate); }
-  void send(rt::Event e) {
-    program_.deliver(presenter_.windows().back().id, std::move(e));
+  // The caller's window waits for "Call" and calls the form, as a list's button does.
+  void caller(const std::function<void()>& procedure) {
+    rt::Window w("PROGRESS", "P1$PROGRESSWINDOW");
+    callButton_ = w.byEquate("?ProgressCancel");
+    w.open();
+    while (w.accept()) {
+      if (w.kind() != rt::EventKind::Accepted) continue;
+      procedure();
+      {
+        std::lock_guard lock(m_);
+        ++returns_;
+      }
+      cv_.notify_all();
+    }
+  }
+  int64_t returned() {
+    std::lock_guard lock(m_);
+    return returns_;
+  }
+  int control(rt::WindowId window, const std::string& equate) { return presenter_.definition(window)->byEquate(equate); }
+  void send(rt::WindowId window, rt::Event e) {
+    program_.deliver(window, std::move(e));
     rest();
   }
-  void press(const std::string& equate) { send(rt::Event{rt::EventKind::Accepted, control(equate)}); }
+  void press(const std::string& equate) {
+    const rt::WindowId form = presenter_.latest();
+    program_.deliver(form, rt::Event{rt::EventKind::Accepted, control(form, equate)});
+  }
   void rest() { program_.waitIdle(std::chrono::seconds(120)); }
 
   std::ostream null_;
   rt::HeadlessPresenter presenter_;
   rt::Program program_;
+  rt::WindowId caller_ = 0;
+  int callButton_ = 0;
+  std::mutex m_;
+  std::condition_variable cv_;
+  int64_t returns_ = 0;
 };
 
 // The matches tagged as a search tags them, straight in SQLite: a row of the tag file in
