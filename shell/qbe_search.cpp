@@ -50,7 +50,12 @@ QbeEvaluator EvaluatorOf(int kind) {
 
 QbeSearch::QbeSearch(rt::DataFile& file, int16_t tagTable, std::vector<QbeField> fields,
                      std::vector<const rt::Key*> keys, std::function<std::string()> tagValue)
-    : file_(file), table_(tagTable), fields_(std::move(fields)), keys_(std::move(keys)), tagValue_(std::move(tagValue)) {}
+    : file_(file),
+      table_(tagTable),
+      fields_(std::move(fields)),
+      keys_(std::move(keys)),
+      tagValue_(std::move(tagValue)),
+      withinRange_([this](const rt::Record& r) { return rt::Verdict{.last = !matches(stopIndex_, r)}; }) {}
 
 QbeField* QbeSearch::fieldAt(int control) {
   if (control == 0) return nullptr;
@@ -63,24 +68,23 @@ QbeField* QbeSearch::fieldAt(int control) {
 
 QbeEvaluator QbeSearch::evaluatorOf(const QbeField& f) const { return f.evaluator.value_or(EvaluatorOf(f.kind)); }
 
-std::string QbeSearch::textOf(const QbeField& f) const {
-  const rt::Record& r = file_.rec;
+std::string QbeSearch::textOf(const QbeField& f, const rt::Record& r) const {
   if (f.memo) return r.memo(*f.memo);
   return f.field->type == rt::FieldType::String ? r.getString(*f.field) : r.getText(*f.field);
 }
 
-rt::Decimal QbeSearch::numberOf(const QbeField& f) const {
-  if (f.memo) return rt::Decimal::read(file_.rec.memo(*f.memo));
+rt::Decimal QbeSearch::numberOf(const QbeField& f, const rt::Record& r) const {
+  if (f.memo) return rt::Decimal::read(r.memo(*f.memo));
   if (f.kind == kKindPicture && f.field->type == rt::FieldType::String) {
     // A text shown through a digit pattern is the number its digits make, whatever stands
     // between them: a phone stored "303-555-0100" or "(303) 555-0100" is 3035550100, as
     // the pattern shows it and as a value typed through it is stored.
     std::string digits;
-    for (const char c : file_.rec.getString(*f.field))
+    for (const char c : r.getString(*f.field))
       if (c >= '0' && c <= '9') digits += c;
     return rt::Decimal::read(digits);
   }
-  return file_.rec.getNumber(*f.field);
+  return r.getNumber(*f.field);
 }
 
 void QbeSearch::blank(QbeField& f) {
@@ -222,21 +226,24 @@ void QbeSearch::chooseTests() {
   }
 }
 
-bool QbeSearch::matches(size_t i) const {
+bool QbeSearch::matches(size_t i, const rt::Record& r) const {
   const QbeField& f = fields_[i];
   const Copy& c = copies_[i];
   switch (evaluatorOf(f)) {
     case QbeEvaluator::Text:
-      return MatchText(f.matchType, std::string_view(textOf(f)).substr(0, kCriterionTextLimit), c.text, f.upper);
+      return MatchText(f.matchType, std::string_view(textOf(f, r)).substr(0, kCriterionTextLimit), c.text, f.upper);
     case QbeEvaluator::Number:
-      return MatchNumber(f.matchType, numberOf(f), c.number, c.upper);
+      return MatchNumber(f.matchType, numberOf(f, r), c.number, c.upper);
     case QbeEvaluator::Other:
-      return MatchOther(f.matchType, textOf(f), c.text);
+      return MatchOther(f.matchType, textOf(f, r), c.text);
   }
   return true;
 }
 
 bool QbeSearch::readNext() {
+  // Along the key, the first record past the stop field's range is the last the scan
+  // reads: what the file reads ahead ends there, not a fetch of rows further on.
+  if (order_ == Order::Key && stopIndex_ < fields_.size()) return file_.next(withinRange_);
   if (order_ != Order::Tags) return file_.next();
   const int32_t pointer = started_ ? NextTaggedRecord(table_, file_) : FirstTaggedRecord(table_, file_);
   started_ = true;
@@ -251,12 +258,12 @@ bool QbeSearch::step() {
     return false;
   }
   ++read_;
-  if (stopIndex_ < fields_.size() && !matches(stopIndex_)) {
+  if (stopIndex_ < fields_.size() && !matches(stopIndex_, file_.rec)) {
     ended_ = true;  // the key order has passed the matching records
     return false;
   }
   for (const size_t i : tests_)
-    if (!matches(i)) return false;
+    if (!matches(i, file_.rec)) return false;
   ++found_;
   return true;
 }

@@ -124,10 +124,12 @@ class QbeSearch {
 
   QbeEvaluator evaluatorOf(const QbeField& f) const;
   Copy copyOf(const QbeField& f) const;
-  std::string textOf(const QbeField& f) const;
-  rt::Decimal numberOf(const QbeField& f) const;
+  std::string textOf(const QbeField& f) const { return textOf(f, file_.rec); }
+  std::string textOf(const QbeField& f, const rt::Record& r) const;
+  rt::Decimal numberOf(const QbeField& f) const { return numberOf(f, file_.rec); }
+  rt::Decimal numberOf(const QbeField& f, const rt::Record& r) const;
   void blank(QbeField& f);
-  bool matches(size_t index) const;
+  bool matches(size_t index, const rt::Record& r) const;
   void position();
   void chooseTests();
   bool readNext();
@@ -153,6 +155,7 @@ class QbeSearch {
   // other fields each record is tested against.
   size_t stopIndex_ = 0;
   std::vector<size_t> tests_;
+  rt::RowTest withinRange_;  // a row read along the key: the last when past the stop field's range
   bool started_ = false, ended_ = false;
   int32_t read_ = 0, found_ = 0;
   int64_t total_ = 0;

@@ -103,10 +103,12 @@ struct RepairReport {
 };
 // What a view's test says of a row it read: taken, or refused. A refusal may cover every
 // row whose key begins with the same `skip` components as this row's: the scan then steps
-// past all of them at once instead of reading them.
+// past all of them at once instead of reading them. `last`: the reader wants nothing beyond
+// this row (a key range it has passed), so a read ahead stops there.
 struct Verdict {
   bool accepted = true;
   int skip = 0;
+  bool last = false;
 };
 using RowTest = std::function<Verdict(const Record&)>;
 
@@ -177,6 +179,9 @@ class DataFile {
   // 33 at the end of the order. After a set to the start, previous reads the last record.
   bool next();
   bool previous();
+  // next() with `test` shown each row read, ahead of its turn too: a row it refuses is
+  // passed over, and one it calls the last ends what is read ahead.
+  bool next(const RowTest& test);
 
   // --- Direct reads ---
   // The first record (by pointer) whose key equals the key fields now in the buffer.

@@ -260,7 +260,8 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
     ~Count() { to.fetch_add(static_cast<int64_t>(rows), std::memory_order_relaxed); }
   } count{reads, rows};
   const size_t maxRows = std::max(kMaxFetchRows, wanted);
-  const auto full = [&] { return accepted >= wanted || rows >= maxRows || bytes >= kMaxFetchBytes; };
+  bool last = false;  // the test wants nothing beyond the row read last
+  const auto full = [&] { return last || accepted >= wanted || rows >= maxRows || bytes >= kMaxFetchBytes; };
   bool seek = true;
   while (seek && !full()) {
     seek = false;
@@ -310,7 +311,8 @@ int DataFile::Impl::fetchRows(ScanPoint& scan, int dir, size_t wanted, const Row
           const Verdict v = test(scratch);
           lend(row, scratch);
           row.accepted = v.accepted;
-          if (!v.accepted && v.skip > 0 && key) {
+          last = v.last;
+          if (!v.accepted && !v.last && v.skip > 0 && key) {
             // Forward: on at the first key past the block; backward: before its first key.
             const std::string block = keys::encodePrefix(*key, row.image.data(), static_cast<size_t>(v.skip));
             row.resume = dir > 0 ? keys::successor(block) : block;
@@ -430,6 +432,7 @@ ScanPoint DataFile::keyValuesPoint(int order, int32_t pointer) const {
 }
 
 bool DataFile::next() { return read(scan_, +1, {}); }
+bool DataFile::next(const RowTest& test) { return read(scan_, +1, test); }
 bool DataFile::previous() { return read(scan_, -1, {}); }
 
 namespace {

@@ -1,8 +1,8 @@
 // The check search and the draft-day search over one small file of checks: which checks
 // each search tags or untags, and how many it read to find them (a keyed criterion reads
 // its range and one more; anything else reads every check, or only the tags when
-// untagging). Then the edge cases that need a file of their own: a search cancelled
-// midway, and a check opened from the search whose id is changed.
+// untagging), the file reading no row more. Then the edge cases that need a file of their
+// own: a search cancelled midway, and a check opened from the search whose id is changed.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -74,6 +74,7 @@ TEST_P(CheckSearches, TagsWhatMatchesReadingNoMoreThanItMust) {
   const int32_t gone = addCheck({{"CHE:CHECKID", kGone}, {"CHE:LASTNAME", "Gone"}, {"CHE:AMOUNT", "25.00"}});
   const int16_t table = c.drafts ? rec::DraftsTagTable : rec::PrintedChecksTagTable;
   int32_t read = -1, response = 0;
+  int64_t fileRows = -1;
   const int rc = play(c.scenario, [&] {
     shell::ProcedureFiles files{&rec::CHECKS, &rec::TagFile_};
     files.open();
@@ -85,7 +86,9 @@ TEST_P(CheckSearches, TagsWhatMatchesReadingNoMoreThanItMust) {
     if (f.getByPointer(gone)) f.erase();
     rt::ProcedureRequest = rt::RequestSearch;
     shell::SearchForm form(c.drafts ? checks::draftDaySearchSetup() : checks::checkSearchSetup());
+    const int64_t rowsBefore = rt::rowsReadFrom(rec::CHECKS.label);
     form.run();
+    fileRows = rt::rowsReadFrom(rec::CHECKS.label) - rowsBefore;
     read = form.search().read();
     response = rt::ProcedureResponse;
   });
@@ -93,6 +96,12 @@ TEST_P(CheckSearches, TagsWhatMatchesReadingNoMoreThanItMust) {
   EXPECT_EQ(tagValues(table), c.taggedAfter);
   EXPECT_EQ(read, c.read);
   EXPECT_EQ(response, c.response);
+  // A search that tags or untags in one walk reads from the file what it reads, no more:
+  // what the file reads ahead ends at the first record past a key's range. (Matches shown
+  // one by one are each read by a walk of their own, which drops what the last read ahead.)
+  if (c.response != rt::ResponseCancelled) {
+    EXPECT_EQ(fileRows, c.read);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

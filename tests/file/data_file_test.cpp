@@ -434,6 +434,26 @@ TEST_F(DataFileTest, MemosAndBlobsTravelWithTheRecord) {
   EXPECT_EQ(f.rec.memo(PEO_NOTES), "Line one\r\nLine two \xA3");
 }
 
+// A reader that knows where its key range ends says so of the first row past it: what is
+// read ahead stops there, and a read after it goes on with the rows beyond.
+TEST_F(DataFileTest, AReadAheadEndsAtTheRowItsTestCallsTheLast) {
+  for (const char* n : {"a", "b", "c", "d", "e", "f", "g"}) add(n);
+  const auto rows = [] { return rt::rowsReadFrom(PEOPLE.label); };
+  const rt::RowTest throughC = [](const rt::Record& r) { return rt::Verdict{.last = nameOf(r) > "c"}; };
+  f.readAhead(32);
+  f.setKey(PEO_KEYNAME);
+  const int64_t before = rows();
+  Names seen;
+  while (f.next(throughC)) {
+    seen.push_back(nameOf(f.rec));
+    if (seen.back() > "c") break;
+  }
+  EXPECT_EQ(seen, (Names{"a", "b", "c", "d"}));
+  EXPECT_EQ(rows() - before, 4);
+  EXPECT_EQ(drain([&] { return f.next(throughC); }), (Names{"e", "f", "g"}));
+  f.readAhead(0);
+}
+
 // A read row's storage passes from record to record: a stored image shorter than the
 // record (written before fields were added) must read with the rest zero, never with what
 // an earlier record left there, however the rows are read.
