@@ -75,6 +75,7 @@ class SearchRun {
     rt::Window w("PROGRESS", "P1$PROGRESSWINDOW");
     callButton_ = w.byEquate("?ProgressCancel");
     w.open();
+    w.setTimer(0);  // a window that only calls: no ticks beside the search
     while (w.accept()) {
       if (w.kind() != rt::EventKind::Accepted) continue;
       procedure();
