@@ -30,8 +30,9 @@
 // first name past it: records_read is that range plus one), beside the same keyed walk in
 // SQLite; argument 1 an amount alone (no key: every check read), beside a bare SQLite scan
 // decoding the amount of every check. Each bare side tags its matches in the tag file as
-// the search does (in one transaction; tagged counts them). file_rows: the rows the file
-// layer read for the search.
+// the search does (in one transaction; tagged counts them). Each side searches once
+// untimed first, so that both are timed as a search made again. file_rows: the rows the
+// file layer read for the search.
 //
 // The check register's "Print Tagged Report" (VORNA024) over 10,000 printed checks, every
 // one tagged, into a PDF file through the real run and printer path: pages, pages/s and
@@ -763,6 +764,12 @@ void BM_CheckSearch(benchmark::State& state) {
   const std::string file(rec::CHECKS.label);
   program_bench::endProgram();
   SearchRun run(runCheckSearch);
+  // A first search untimed, as the bare side reads its rows once untimed: each side's
+  // connection, caches and memory are then as a search made again finds them.
+  untagRegister();
+  run.open({{equate, value}});
+  if (!run.select()) state.SkipWithError("the check search did not end");
+  const int64_t warmRead = gSearchRead.load(), warmRows = rt::rowsReadFrom(file);
   program_bench::measure(
       state,
       [&](int) {
@@ -775,8 +782,8 @@ void BM_CheckSearch(benchmark::State& state) {
              untagRegister();
              run.open({{equate, value}});
            }},
-      {{"records_read", [] { return static_cast<double>(gSearchRead.load()); }},
-       {"file_rows", [file] { return static_cast<double>(rt::rowsReadFrom(file)); }}});
+      {{"records_read", [warmRead] { return static_cast<double>(gSearchRead.load() - warmRead); }},
+       {"file_rows", [file, warmRows] { return static_cast<double>(rt::rowsReadFrom(file) - warmRows); }}});
   untagRegister();
 }
 
@@ -793,7 +800,7 @@ void bareSearch(benchmark::State& state, const std::string& select, const std::f
   BareTags tags(kRoot.string(), rec::PrintedChecksTagTable);
   rt::Record r(rec::CHECKS);
   int64_t read = 0;
-  for (auto _ : state) {
+  const auto search = [&] {
     if (bind) bind(q.s);
     while (sqlite3_step(q.s) == SQLITE_ROW) {
       program_bench::loadRow(q.s, r);
@@ -803,12 +810,21 @@ void bareSearch(benchmark::State& state, const std::string& select, const std::f
     }
     sqlite3_reset(q.s);
     tags.tag();
+  };
+  // Once untimed, as the program's side searches once before it is timed.
+  search();
+  tags.untag();
+  read = 0;
+  const int64_t warmTagged = tags.tagged();
+  for (auto _ : state) {
+    search();
     state.PauseTiming();
     tags.untag();
     state.ResumeTiming();
   }
   program_bench::readCounter(state, read);
-  state.counters["tagged"] = benchmark::Counter(static_cast<double>(tags.tagged()), benchmark::Counter::kAvgIterations);
+  state.counters["tagged"] =
+      benchmark::Counter(static_cast<double>(tags.tagged() - warmTagged), benchmark::Counter::kAvgIterations);
 }
 
 // The last names from JO on in the key's order, each decoded and tested, up to the first
