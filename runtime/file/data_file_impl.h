@@ -83,6 +83,9 @@ struct DataFile::Impl {
   // The last change mark read through SQLite, and the file's change counter read before it.
   ChangeMark seenMark;
   uint32_t seenCounter = 0;
+  // The record count as last counted, and the file's change mark read before it.
+  int64_t counted = -1;
+  ChangeMark countedAt;
 
   int64_t current = 0;  // the current record's pointer, 0 for none
   bool watchNext = false;

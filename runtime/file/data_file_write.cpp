@@ -347,11 +347,20 @@ bool DataFile::empty() {
   return true;
 }
 
+// Counting walks a whole index (a progress window's total over 100,000 checks: about 300
+// pages and 150k instructions), so the count is kept while the file stands as it was: the
+// mark is read before the count, and a change between the two only makes the next call
+// count again.
 int64_t DataFile::records() {
   Impl& d = *impl_;
   if (!isOpen()) {
     d.fail(SQLITE_MISUSE);
     return 0;
+  }
+  const ChangeMark mark = changeMark();
+  if (d.counted >= 0 && mark.others >= 0 && mark == d.countedAt) {
+    clearError();
+    return d.counted;
   }
   sql::Stmt& s = d.db.cached("SELECT count(*) FROM records");
   if (!s) {
@@ -365,7 +374,9 @@ int64_t DataFile::records() {
     return 0;
   }
   clearError();
-  return s.columnInt(0);
+  d.counted = s.columnInt(0);
+  d.countedAt = mark;
+  return d.counted;
 }
 
 int64_t DataFile::bytes() { return records() * layout().recordSize; }

@@ -501,6 +501,28 @@ TEST_F(DataFileTest, CountsAndCommands) {
   EXPECT_EQ(f.send("Recover=1"), "1");
 }
 
+// The count is kept between calls while nothing is written: each kind of change, this
+// instance's own or another connection's, makes it count again.
+TEST_F(DataFileTest, TheRecordCountFollowsEveryChange) {
+  for (int i = 1; i <= 3; ++i) add("n" + std::to_string(i));
+  EXPECT_EQ(f.records(), 3);
+  EXPECT_EQ(f.records(), 3);
+  rawSql("DELETE FROM records WHERE id = 1");
+  EXPECT_EQ(f.records(), 2);
+  add("n4");
+  EXPECT_EQ(f.records(), 3);
+  ASSERT_TRUE(rt::beginTransaction(f));
+  add("n5");
+  EXPECT_EQ(f.records(), 4);
+  ASSERT_TRUE(rt::rollbackTransaction());
+  EXPECT_EQ(f.records(), 3);
+  ASSERT_TRUE(f.getByPointer(2));
+  ASSERT_TRUE(f.erase());
+  EXPECT_EQ(f.records(), 2);
+  ASSERT_TRUE(f.empty());
+  EXPECT_EQ(f.records(), 0);
+}
+
 TEST_F(DataFileTest, OperationsWithoutACurrentRecordOrOpenFileFailCleanly) {
   const std::pair<const char*, std::function<bool()>> ops[] = {
       {"put", [&] { return f.put(); }},
