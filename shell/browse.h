@@ -264,6 +264,7 @@ class Browse : public Procedure {
   void stepLocator(unsigned char c);
   void entryAccepted();
   void locatorIntoField();
+  void stopsChanged();
   void stopsThumb();
   void drag(int position);
 
@@ -307,6 +308,7 @@ class Browse : public Procedure {
   bool failed_ = false;  // a read error closes the browse
   std::vector<std::string> textStops_;
   std::vector<rt::Decimal> numberStops_;
+  bool stopsAscend_ = false;  // the stops ascend: the thumb's stop is found by halves
   // What the stops were made from: the file as it stood, the order and the tags shown.
   struct StopsMade {
     rt::ChangeMark mark;

@@ -2,6 +2,8 @@
 // its scroll thumb (stops between the first and the last key, and dragging the thumb).
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "runtime/value/codepage.h"
 #include "runtime/value/text.h"
@@ -60,6 +62,16 @@ void blank(rt::Record& r, const rt::Field& f) {
 
 unsigned char firstChar(const std::string& image, const rt::Field& f) {
   return f.offset < image.size() ? static_cast<unsigned char>(image[f.offset]) : ' ';
+}
+
+// The first of `stops` that is not `below` the key: by halves where the stops ascend,
+// otherwise one by one from the first.
+template <typename Stop, typename Below>
+size_t firstNotBelow(const std::vector<Stop>& stops, bool ascending, Below below) {
+  if (ascending) return static_cast<size_t>(std::partition_point(stops.begin(), stops.end(), below) - stops.begin());
+  size_t k = 0;
+  while (k < stops.size() && below(stops[k])) ++k;
+  return k;
 }
 
 }  // namespace
@@ -188,6 +200,7 @@ void Browse::prepareStops() {
     SetupNumericStops(gen, low, high);
     for (int k = 1; k <= kStopCount; ++k) numberStops_.push_back(NextNumericStop(gen));
   }
+  stopsChanged();
 }
 
 // The stops leave with their order, kept for when it is chosen again.
@@ -216,24 +229,36 @@ bool Browse::stopsKept(const StopsMade& made) {
   kept.number.clear();
   kept.made = StopsMade{};
   stopsMade_ = made;
+  stopsChanged();
   return true;
+}
+
+// Stops made between a first and a last key ascend, but a key's characters outside the
+// stops' alphabet can leave its end stop out of line: the thumb's search goes by halves
+// only over stops seen to ascend.
+void Browse::stopsChanged() {
+  if (!textStops_.empty())
+    stopsAscend_ = std::is_sorted(textStops_.begin(), textStops_.end(),
+                                  [](const std::string& a, const std::string& b) { return rt::compareClipped(a, b) < 0; });
+  else stopsAscend_ = std::is_sorted(numberStops_.begin(), numberStops_.end());
 }
 
 // The thumb stands at the first stop that is not below the highlighted key.
 void Browse::stopsThumb() {
   const rt::Field* f = locatorField();
   if (!f) return;
-  int k = 0;
+  size_t k = 0;
   if (!textStops_.empty()) {
-    const std::string key = rt::upper(rt::clip(file().rec.getString(*f)));
-    while (k < kStopCount && rt::compareClipped(textStops_[static_cast<size_t>(k)], key) < 0) ++k;
+    const std::string key = rt::upper(rt::clip(file().rec.stringView(*f)));
+    k = firstNotBelow(textStops_, stopsAscend_, [&](const std::string& s) { return rt::compareClipped(s, key) < 0; });
   } else if (!numberStops_.empty()) {
     const rt::Decimal key = file().rec.getNumber(*f);
-    while (k < kStopCount && numberStops_[static_cast<size_t>(k)] < key) ++k;
+    k = firstNotBelow(numberStops_, stopsAscend_, [&](const rt::Decimal& s) { return s < key; });
   } else {
     return;
   }
-  thumb_ = k + 1 <= 1 ? 0 : std::min(k + 1, 100);
+  const int stop = static_cast<int>(k) + 1;
+  thumb_ = stop <= 1 ? 0 : std::min(stop, 100);
 }
 
 void Browse::drag(int position) {
