@@ -1,6 +1,7 @@
 // The browse's page: the view in the key of the sort order, rows read a page at a time in
 // either direction, the two ways to position the list, rebuilding the page, and scrolling.
 #include <algorithm>
+#include <cstring>
 
 #include "runtime/file/file_error.h"
 #include "runtime/value/picture.h"
@@ -117,7 +118,10 @@ void Browse::columnPictures() {
 void Browse::makeRow(Row& row, bool isTagged, rt::DayNumber today) {
   const rt::DataFile& f = file();
   row.pointer = f.pointer();
-  row.image.assign(reinterpret_cast<const char*>(f.rec.bytes()), f.rec.size());
+  // The storage of a row that left the list already holds a record of this size.
+  const char* const bytes = reinterpret_cast<const char*>(f.rec.bytes());
+  if (row.image.size() == f.rec.size()) std::memcpy(row.image.data(), bytes, f.rec.size());
+  else row.image.assign(bytes, f.rec.size());
   row.tagged = isTagged;
   row.tagAsked = true;
   const size_t columns = setup_.columns.size();
@@ -125,11 +129,18 @@ void Browse::makeRow(Row& row, bool isTagged, rt::DayNumber today) {
   row.shown.cells.resize(columns);
   row.shown.icons.assign(columns, 0);
   row.shown.marked = false;
+  // Every row of every page passes here, once per column: the tables are walked by
+  // pointer, which a cell's formatting (a write through a string) would otherwise make
+  // the compiler look up again for each column.
+  const Column* const columnsOf = setup_.columns.data();
+  const std::optional<rt::Picture>* const picturesOf = pictures_.data();
+  std::string* const cells = row.shown.cells.data();
+  int* const icons = row.shown.icons.data();
   for (size_t i = 0; i < columns; ++i) {
-    const Column& c = setup_.columns[i];
-    std::string& text = row.shown.cells[i];
-    int& icon = row.shown.icons[i];
-    const std::optional<rt::Picture>& picture = pictures_[i];
+    const Column& c = columnsOf[i];
+    std::string& text = cells[i];
+    int& icon = icons[i];
+    const std::optional<rt::Picture>& picture = picturesOf[i];
     if (c.mark) {
       if (isTagged) text.assign(1, 'X');
       else text.clear();

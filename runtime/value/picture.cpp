@@ -1,6 +1,7 @@
 // Any value and any field through any picture, and back.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -26,11 +27,14 @@ std::string_view limited(std::string_view display) {
   return display.substr(0, std::min(display.size(), kMaxDeformatLength));
 }
 
-// Written into `out`, whose storage a list's cell reuses row after row.
+// Written into `out`, whose storage a list's cell reuses row after row. A fixed-width
+// field fills its column's width exactly, as the cell did in the row before: its bytes are
+// copied over the old ones without the string's general replace.
 void textInto(std::string& out, const Picture& pic, std::string_view text, bool cutToWidth) {
   const size_t width = static_cast<size_t>(pic.width());
   if (pic.blankWhenZero() && isBlank(text)) out.clear();
   else if (width == 0 || (text.size() > width && !cutToWidth)) out.assign(text);
+  else if (text.size() >= width && out.size() == width) std::memmove(out.data(), text.data(), width);
   else out.assign(text.substr(0, width)).resize(width, ' ');
 }
 

@@ -441,8 +441,9 @@ TEST_F(PictureField, TextPictures) {
   EXPECT_EQ(format("@s8", rec, kFilledAmount), "1234.5  ");
 }
 
-// A list's cell formatted again in the storage of what it showed before, longer or shorter,
-// shows what a fresh format shows, whatever the picture and field.
+// A list's cell formatted again in the storage of what it showed before, longer, shorter or
+// of the very width the picture gives (a column's cell in the row before), shows what a
+// fresh format shows, whatever the picture and field.
 TEST_F(PictureField, ACellFormattedInPlaceShowsWhatAFreshOneShows) {
   rec.setString(kFed, "0123456789ABCDEFGHIJ");
   rec.setString(kApptTime, "930");
@@ -456,7 +457,8 @@ TEST_F(PictureField, ACellFormattedInPlaceShowsWhatAFreshOneShows) {
                {"@P(###)-###-####P", kFed},  {"@P###P", kFed},           {"@P#-##Pb", kFilledAmount}};
   for (const auto& c : cells) {
     const Picture pic = fieldPicture(c.picture, c.field);
-    for (std::string before : {std::string(), std::string(64, 'x'), std::string("ab")}) {
+    const std::string sameWidth(static_cast<size_t>(pic.width()), 'x');
+    for (std::string before : {std::string(), std::string(64, 'x'), std::string("ab"), sameWidth}) {
       formatInto(before, pic, rec, c.field);
       EXPECT_EQ(before, format(pic, rec, c.field)) << c.picture;
     }
@@ -464,6 +466,9 @@ TEST_F(PictureField, ACellFormattedInPlaceShowsWhatAFreshOneShows) {
   std::string cut(40, 'x');
   formatInto(cut, fieldPicture("@S15", kFed), rec, kFed, false);
   EXPECT_EQ(cut, "0123456789ABCDEFGHIJ     ");
+  std::string full(25, 'x');
+  formatInto(full, fieldPicture("@S25", kFed), rec, kFed, false);
+  EXPECT_EQ(full, "0123456789ABCDEFGHIJ     ");
 }
 
 }  // namespace
