@@ -203,7 +203,9 @@ class Browse : public Procedure {
     // page last handed to the window (`shownPage_`), and `shown` is only storage.
     rt::ListRow shown;
     int onPage = -1;
-    std::string image;  // the record's fixed bytes, copied back on highlight
+    // The record's fixed bytes, taken from the buffer by exchange as the row is made and
+    // copied back on highlight.
+    std::vector<unsigned char> image;
     int32_t pointer = 0;
     bool tagged = false;
     bool tagAsked = true;  // false: the page's tags are asked for once it is full

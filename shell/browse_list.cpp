@@ -1,7 +1,6 @@
 // The browse's page: the view in the key of the sort order, rows read a page at a time in
 // either direction, the two ways to position the list, rebuilding the page, and scrolling.
 #include <algorithm>
-#include <cstring>
 
 #include "runtime/file/file_error.h"
 #include "runtime/value/picture.h"
@@ -115,13 +114,12 @@ void Browse::columnPictures() {
 }
 
 // The row of the current record, made in the storage of `row` (a row that left the list).
+// The record's bytes go to the row by exchange: the buffer is left with the storage of a
+// row gone by until the fill ends, and every fill ends in afterFill(), which copies the
+// highlighted row back into it (or clears it).
 void Browse::makeRow(Row& row, bool isTagged, rt::DayNumber today) {
-  const rt::DataFile& f = file();
+  rt::DataFile& f = file();
   row.pointer = f.pointer();
-  // The storage of a row that left the list already holds a record of this size.
-  const char* const bytes = reinterpret_cast<const char*>(f.rec.bytes());
-  if (row.image.size() == f.rec.size()) std::memcpy(row.image.data(), bytes, f.rec.size());
-  else row.image.assign(bytes, f.rec.size());
   row.tagged = isTagged;
   row.tagAsked = true;
   const size_t columns = setup_.columns.size();
@@ -152,6 +150,7 @@ void Browse::makeRow(Row& row, bool isTagged, rt::DayNumber today) {
     else text.clear();
     if (c.icon) icon = c.icon(f.rec, today);
   }
+  f.rec.swapImage(row.image);
 }
 
 rt::ListRow& Browse::cellsOf(Row& row) {
@@ -170,7 +169,7 @@ void Browse::dropRows() {
 // keys, at `pointer`. A record that moved or went since leaves the list where it was.
 void Browse::startAt(const Row& row, int32_t pointer) {
   rt::Record& r = file().rec;
-  std::copy_n(row.image.data(), std::min(row.image.size(), r.size()), reinterpret_cast<char*>(r.bytes()));
+  std::copy_n(row.image.data(), std::min(row.image.size(), r.size()), r.bytes());
   view_.setToKeyValues(pointer);
 }
 
@@ -376,9 +375,9 @@ void Browse::showRows() {
 
 void Browse::copyRow() {
   if (rows_.empty() || selected_ < 1 || selected_ > rowCount()) return;
-  const std::string& image = rows_[static_cast<size_t>(selected_ - 1)].image;
+  const std::vector<unsigned char>& image = rows_[static_cast<size_t>(selected_ - 1)].image;
   rt::Record& r = file().rec;
-  std::copy_n(image.data(), std::min(image.size(), r.size()), reinterpret_cast<char*>(r.bytes()));
+  std::copy_n(image.data(), std::min(image.size(), r.size()), r.bytes());
 }
 
 void Browse::clearRecord() { file().rec.clear(); }

@@ -60,8 +60,8 @@ void blank(rt::Record& r, const rt::Field& f) {
   else r.setNumber(f, rt::Decimal());
 }
 
-unsigned char firstChar(const std::string& image, const rt::Field& f) {
-  return f.offset < image.size() ? static_cast<unsigned char>(image[f.offset]) : ' ';
+unsigned char firstChar(const std::vector<unsigned char>& image, const rt::Field& f) {
+  return f.offset < image.size() ? image[f.offset] : ' ';
 }
 
 // The first of `stops` that is not `below` the key: by halves where the stops ascend,
