@@ -59,13 +59,9 @@ SortOrder byField(const rt::Key& key, const char* entry, Stops stops = Stops::No
 }
 
 // A day number kept as text (the appointment date): its digits, a blank reading as 0. Most
-// contacts have none, and the list asks for every row it shows: a blank is told at a look,
-// the field compared whole with blanks rather than stepped through.
+// contacts have none, and the list asks for every row it shows: a blank is told at a look.
 int64_t dayOfText(std::string_view text) {
-  constexpr std::string_view kBlanks = "                                ";
-  const bool blank = text.size() <= kBlanks.size() ? text == kBlanks.substr(0, text.size())
-                                                    : text.find_first_not_of(' ') == std::string_view::npos;
-  if (blank) return 0;
+  if (rt::isBlank(text)) return 0;
   return rt::Decimal::read(text).truncated().toInt64().value_or(0);
 }
 

@@ -19,7 +19,14 @@ std::string_view leftTrim(std::string_view s) {
 
 std::string_view trim(std::string_view s) { return clip(leftTrim(s)); }
 
-bool isBlank(std::string_view s) { return clip(s).empty(); }
+// Compared with a run of blanks at a time rather than a byte at a time: lists ask it of
+// fields in every row they show, and most such fields are blank.
+bool isBlank(std::string_view s) {
+  constexpr std::string_view kBlanks = "                                ";
+  for (; s.size() > kBlanks.size(); s.remove_prefix(kBlanks.size()))
+    if (s.substr(0, kBlanks.size()) != kBlanks) return false;
+  return s == kBlanks.substr(0, s.size());
+}
 
 std::string padTo(std::string_view s, size_t width) {
   std::string out(s.substr(0, width));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace rt {
 namespace {
 
@@ -23,6 +25,18 @@ TEST(Text, Trimming) {
     EXPECT_EQ(leftTrim(c.in), c.leftTrimmed);
     EXPECT_EQ(trim(c.in), c.trimmed);
     EXPECT_EQ(isBlank(c.in), std::string_view(c.trimmed).empty());
+  }
+  // Long fields are told blank a run at a time: a mark anywhere in them, at a run's edge
+  // or at either end, is still found.
+  for (const size_t width : {31u, 32u, 33u, 64u, 65u, 100u}) {
+    const std::string blanks(width, ' ');
+    EXPECT_TRUE(isBlank(blanks)) << width;
+    for (const size_t at : {size_t{0}, size_t{31}, size_t{32}, width - 1}) {
+      if (at >= width) continue;
+      std::string marked = blanks;
+      marked[at] = 'x';
+      EXPECT_FALSE(isBlank(marked)) << width << " " << at;
+    }
   }
 }
 
