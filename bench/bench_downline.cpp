@@ -7,9 +7,10 @@
 //                              read by their id and marked; beside BM_SearchUpline_Sqlite,
 //                              the same keyed reads and writes as statements of their own
 //   BM_Genealogy/1000|0        the genealogy to page files on the real clock, with 1,000 members
-//                              tagged or with none (every record); beside
-//                              BM_GenealogyPages_Sqlite, the same records walked in the level
-//                              key's order and the same pages made straight (bench/bare_pages.h)
+//                              tagged or with none (every record), printed once untimed first;
+//                              beside BM_GenealogyPages_Sqlite, the same records walked in the
+//                              level key's order and the same pages made straight
+//                              (bench/bare_pages.h)
 //   BM_Levels*                 the levels browse driven as a user drives it: opening, PgDn,
 //                              "Enter Level:" 5, typing 7, a thumb drag, Show Tagged over
 //                              1,000 tags; beside BM_LevelsPage_Sqlite, the bare keyset page
@@ -264,7 +265,7 @@ void BM_Genealogy(benchmark::State& state) {
   fs::current_path(kRoot);
   if (state.range(0) > 0) tagZeta();
   else untagAll();
-  program_bench::printEachOnRealClock(state, contacts::VORNA086);
+  program_bench::printEachOnRealClock(state, contacts::VORNA086, {}, {}, true);
   untagAll();
   const int64_t records = state.range(0) > 0 ? state.range(0) : kMembers + kClients;
   state.counters["records/s"] =

@@ -41,6 +41,8 @@
 #include "runtime/file/transaction.h"
 #include "runtime/headless/headless_presenter.h"
 #include "runtime/headless/scenario.h"
+#include "runtime/report/cups_library.h"
+#include "runtime/report/metrics.h"
 #include "runtime/report/printing.h"
 #include "runtime/value/record.h"
 #include "runtime/value/text.h"
@@ -475,22 +477,32 @@ inline void printEach(benchmark::State& state, const std::string& script, const 
 }
 
 // The same printed as the user prints it, on the real clock: the batches run back to back.
-// The run fails unless the report read all its records.
+// The run fails unless the report read all its records. With `printedBefore`, the report
+// is printed once untimed first: the process's first print learns its faces' characters
+// and pairs from the toolkit, which a short report would otherwise be timed by.
 inline void printEachOnRealClock(benchmark::State& state, const std::function<void()>& procedure,
-                                 const Untimed& untimed = {}, const std::vector<Tally>& tallies = {}) {
+                                 const Untimed& untimed = {}, const std::vector<Tally>& tallies = {},
+                                 bool printedBefore = false) {
+  auto print = [&] {
+    int32_t response = 0;
+    runOnRealClock(
+        [&] {
+          procedure();
+          response = rt::ProcedureResponse;
+        },
+        choosePrintReport);
+    return response == rt::ResponseCompleted;
+  };
+  if (printedBefore) {
+    rt::report::setPageSink(std::make_shared<CountingSink>());
+    if (!print()) return state.SkipWithError("the report did not run through");
+  }
   auto sink = std::make_shared<CountingSink>();
   rt::report::setPageSink(sink);
   measure(
       state,
       [&](int) {
-        int32_t response = 0;
-        runOnRealClock(
-            [&] {
-              procedure();
-              response = rt::ProcedureResponse;
-            },
-            choosePrintReport);
-        if (response == rt::ResponseCompleted) return true;
+        if (print()) return true;
         state.SkipWithError("the report did not run through");
         return false;
       },
@@ -1149,6 +1161,12 @@ inline int run(int argc, char** argv, const Setup& setup) {
   if (setup.qt) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     app = std::make_unique<QGuiApplication>(argc, argv);
+    // The process's fonts and print library readied before anything is timed: the desktop
+    // program has its fonts from its start and loads the print library once, at its first
+    // print. Neither is the work a benchmark times, and the bare counterparts, which run
+    // after the program's side, would find them ready.
+    rt::report::textWidth(rt::report::RunFont{.face = "Arial"}, "0");
+    rt::report::cups::library();
   }
   if (setup.before) setup.before();
   benchmark::Initialize(&argc, argv);

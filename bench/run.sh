@@ -7,13 +7,17 @@
 #
 # build-dir: a Release build with -DZANDREL_BENCH=ON (default build/release). Programs:
 # bench_browse, bench_contacts, ... (default every one). REPS: repetitions of each
-# benchmark (default 3). Each program's whole output goes to $OUT (default a new folder
-# in TMPDIR); the data files go to a folder of each run under TMPDIR.
+# benchmark (default 3). FILTER: a --benchmark_filter for every program given (a leading
+# "-" leaves out what it matches: FILTER=-/1000000 bench/run.sh build/release bench_csv
+# skips the half-hour import). Each program's whole output goes to $OUT (default a new
+# folder in TMPDIR); the data files go to a folder of each run under TMPDIR.
 set -euo pipefail
 
 build=${1:-build/release}
 shift || true
 reps=${REPS:-3}
+filter=()
+[ -n "${FILTER:-}" ] && filter=(--benchmark_filter="$FILTER")
 out=${OUT:-$(mktemp -d "${TMPDIR:-/tmp}/zr-bench-out.XXXX")}
 mkdir -p "$out"
 
@@ -31,7 +35,7 @@ failed=()
 for p in "${programs[@]}"; do
   echo "== $p (output in $out/$p.txt)" >&2
   if ! "$build/bench/$p" --benchmark_repetitions="$reps" --benchmark_display_aggregates_only=true \
-       --benchmark_color=false >"$out/$p.txt" 2>"$out/$p.err"; then
+       --benchmark_color=false "${filter[@]}" >"$out/$p.txt" 2>"$out/$p.err"; then
     failed+=("$p")
     echo "   $p ended with an error; see $out/$p.err" >&2
   fi

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -33,15 +34,21 @@ const QFontMetricsF& measurer(const RunFont& font) {
   return *it->second;
 }
 
+// A face's metrics are the same in every thread: the process keeps them, so that a
+// report's thread does not load the face in the toolkit again to learn them.
 LineMetrics unitMetrics(const RunFont& font) {
-  thread_local std::map<Key, LineMetrics> cache;
-  Key key{font.face, font.bold, font.italic};
-  auto it = cache.find(key);
-  if (it == cache.end()) {
-    const QFontMetricsF& f = measurer(font);
-    it = cache.emplace(key, LineMetrics{f.ascent(), f.descent(), 0, f.horizontalAdvance(QLatin1Char('0'))}).first;
+  static std::mutex m;
+  static auto* known = new std::map<Key, LineMetrics>;
+  const Key key{font.face, font.bold, font.italic};
+  {
+    std::lock_guard lock(m);
+    const auto it = known->find(key);
+    if (it != known->end()) return it->second;
   }
-  return it->second;
+  const QFontMetricsF& f = measurer(font);
+  const LineMetrics unit{f.ascent(), f.descent(), 0, f.horizontalAdvance(QLatin1Char('0'))};
+  std::lock_guard lock(m);
+  return known->emplace(key, unit).first->second;
 }
 
 LineMetrics measured(const RunFont& font) {

@@ -4,10 +4,13 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -114,21 +117,51 @@ Learned* learnedOf(const QRawFont& raw, const RunFont& font) {
 
 std::atomic<int64_t> shapings{0};
 
+using FaceKey = std::tuple<std::string, bool, bool>;
+
+// Which shared tables a face asked for by name has, once a thread of the process has
+// asked the toolkit: another thread then reads the tables without loading the face, which
+// the toolkit does afresh in every thread (a report runs in a thread of its own).
+struct Named {
+  std::mutex m;
+  std::map<FaceKey, Learned*> tables;
+};
+Named& named() {
+  static auto* n = new Named;
+  return *n;
+}
+std::optional<Learned*> namedTables(const FaceKey& key) {
+  Named& n = named();
+  std::lock_guard lock(n.m);
+  const auto it = n.tables.find(key);
+  return it == n.tables.end() ? std::nullopt : std::optional<Learned*>(it->second);
+}
+void nameTables(const FaceKey& key, Learned* learned) {
+  Named& n = named();
+  std::lock_guard lock(n.m);
+  n.tables.emplace(key, learned);
+}
+
 // One face at the measuring size on this thread, with what the toolkit said of its
-// characters and pairs, asked the first time each is met in the process.
+// characters and pairs, asked the first time each is met in the process. The toolkit's
+// font is loaded only when something must be asked of it.
 class Face {
  public:
-  explicit Face(const RunFont& font) : font_(measuringFont(plain(font))), metrics_(font_) {
-    const QList<QGlyphRun> zero = toolkitRuns(font_, QStringLiteral("0"));
-    if (!zero.isEmpty()) raw_ = zero.front().rawFont();
-    learned_ = learnedOf(raw_, font);
+  explicit Face(const RunFont& font) : font_(plain(font)) {
+    const FaceKey key{font_.face, font_.bold, font_.italic};
+    if (const auto known = namedTables(key)) {
+      learned_ = *known;
+    } else {
+      ready();
+      nameTables(key, learned_);
+    }
     glyphs_.resize(kCharacters);
     printablePairs_.assign(kPrintable * kPrintable, kUnknown);
   }
 
-  const QFont& font() const { return font_; }
-  const QFontMetricsF& metrics() const { return metrics_; }
-  const QRawFont& raw() const { return raw_; }
+  const QFont& font() { return ready().qfont; }
+  const QFontMetricsF& metrics() { return ready().metrics; }
+  const QRawFont& raw() { return ready().raw; }
 
   const Glyph& glyph(char16_t c, int slot) {
     Glyph& g = glyphs_[slot];
@@ -137,6 +170,19 @@ class Face {
     g = learnGlyph(c);
     if (learned_) learned_->setGlyph(slot, g);
     return g;
+  }
+
+  // The widths of the texts this thread measured last: a band measures a text for its
+  // box and again for its run, and pages repeat their captions.
+  const double* measured(std::string_view utf8) const {
+    const auto it = widths_.find(utf8);
+    return it == widths_.end() ? nullptr : &it->second;
+  }
+  double measure(std::string_view utf8, double width) {
+    constexpr size_t kMost = 4096;
+    if (widths_.size() >= kMost) widths_.clear();
+    widths_.emplace(std::string(utf8), width);
+    return width;
   }
 
   // The kerning between two characters that are shaped here, or kToolkit.
@@ -156,12 +202,33 @@ class Face {
   }
 
  private:
-  bool ours(const QGlyphRun& run) const { return raw_.isValid() && run.rawFont() == raw_; }
+  struct Toolkit {
+    explicit Toolkit(const RunFont& font) : qfont(measuringFont(font)), metrics(qfont) {
+      const QList<QGlyphRun> zero = toolkitRuns(qfont, QStringLiteral("0"));
+      if (!zero.isEmpty()) raw = zero.front().rawFont();
+    }
+    QFont qfont;
+    QFontMetricsF metrics;
+    QRawFont raw;
+  };
 
-  Glyph learnGlyph(char16_t c) const {
+  Toolkit& ready() {
+    if (!toolkit_) {
+      toolkit_ = std::make_unique<Toolkit>(font_);
+      if (!learned_) learned_ = learnedOf(toolkit_->raw, font_);
+    }
+    return *toolkit_;
+  }
+
+  bool ours(const QGlyphRun& run) {
+    const QRawFont& r = raw();
+    return r.isValid() && run.rawFont() == r;
+  }
+
+  Glyph learnGlyph(char16_t c) {
     const QString text(QChar{c});
-    const QList<QGlyphRun> runs = toolkitRuns(font_, text);
-    const std::optional<int32_t> advance = in64ths(metrics_.horizontalAdvance(text));
+    const QList<QGlyphRun> runs = toolkitRuns(font(), text);
+    const std::optional<int32_t> advance = in64ths(metrics().horizontalAdvance(text));
     if (runs.size() != 1 || !ours(runs[0]) || runs[0].glyphIndexes().size() != 1 || !advance ||
         runs[0].glyphIndexes()[0] == 0 || runs[0].positions()[0] != QPointF(0, 0))
       return Glyph{kToolkit, 0};
@@ -175,29 +242,33 @@ class Face {
     const Glyph ga = glyph(a, slotA), gb = glyph(b, slotB);
     if (ga.advance == kToolkit || gb.advance == kToolkit) return kToolkit;
     const QString text = QString(QChar{a}) + QChar{b};
-    const QList<QGlyphRun> runs = toolkitRuns(font_, text);
+    const QList<QGlyphRun> runs = toolkitRuns(font(), text);
     if (runs.size() != 1 || !ours(runs[0])) return kToolkit;
     const QList<quint32> indexes = runs[0].glyphIndexes();
     const QList<QPointF> at = runs[0].positions();
     if (indexes != QList<quint32>{ga.index, gb.index} || at.size() != 2 || at[0] != QPointF(0, 0) || at[1].y() != 0)
       return kToolkit;
     const std::optional<int32_t> second = in64ths(at[1].x());
-    const std::optional<int32_t> width = in64ths(metrics_.horizontalAdvance(text));
+    const std::optional<int32_t> width = in64ths(metrics().horizontalAdvance(text));
     if (!second || !width || *width != *second + gb.advance) return kToolkit;
     return *second - ga.advance;
   }
 
-  QFont font_;
-  QFontMetricsF metrics_;
-  QRawFont raw_;
+  RunFont font_;
+  std::unique_ptr<Toolkit> toolkit_;
   Learned* learned_ = nullptr;
   std::vector<Glyph> glyphs_;
   std::vector<int32_t> printablePairs_;
   std::unordered_map<uint32_t, int32_t> otherPairs_;
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, double, Hash, std::equal_to<>> widths_;
 };
 
 Face& faceOf(const RunFont& font) {
-  using Key = std::tuple<std::string, bool, bool>;
+  using Key = FaceKey;
   thread_local std::map<Key, std::unique_ptr<Face>> faces;
   // A page's runs come mostly in the face of the run before.
   thread_local const Key* lastKey = nullptr;
@@ -252,19 +323,25 @@ std::optional<int32_t> shapeHere(Face& face, const QString& text, Line* line = n
   return width;
 }
 
-// What the toolkit shaped of texts it is left, kept per thread: pages repeat captions
-// and values. Emptied when large, so that a long report's values do not pile up.
+// What the toolkit shaped of texts it is left: pages repeat captions and values. Emptied
+// when large, so that a long report's values do not pile up.
 template <typename T>
 class Recent {
  public:
+  const T* find(const RunFont& font, std::string_view utf8) const {
+    const auto it = kept_.find(Key{font.face, font.bold, font.italic, std::string(utf8)});
+    return it == kept_.end() ? nullptr : &it->second;
+  }
+  const T& put(const RunFont& font, std::string_view utf8, T value) {
+    constexpr size_t kMost = 20000;
+    if (kept_.size() >= kMost) kept_.clear();
+    return kept_.insert_or_assign(Key{font.face, font.bold, font.italic, std::string(utf8)}, std::move(value))
+        .first->second;
+  }
   template <typename Make>
   const T& get(const RunFont& font, std::string_view utf8, Make make) {
-    constexpr size_t kMost = 20000;
-    Key key{font.face, font.bold, font.italic, std::string(utf8)};
-    auto it = kept_.find(key);
-    if (it != kept_.end()) return it->second;
-    if (kept_.size() >= kMost) kept_.clear();
-    return kept_.emplace(std::move(key), make()).first->second;
+    if (const T* kept = find(font, utf8)) return *kept;
+    return put(font, utf8, make());
   }
 
  private:
@@ -272,14 +349,30 @@ class Recent {
   std::map<Key, T> kept_;
 };
 
+// A width the toolkit gave is the same in every thread, so the process keeps one set: a
+// report's thread then finds the widths of the texts printed before (asked outside the
+// lock, as the toolkit is slow to answer). Glyph runs hold the thread's fonts and stay
+// with it.
+double toolkitWidth(Face& face, const RunFont& font, std::string_view utf8, const QString& text) {
+  static std::mutex m;
+  static auto* widths = new Recent<double>;
+  {
+    std::lock_guard lock(m);
+    if (const double* kept = widths->find(font, utf8)) return *kept;
+  }
+  const double width = face.metrics().horizontalAdvance(text);
+  std::lock_guard lock(m);
+  return widths->put(font, utf8, width);
+}
+
 }  // namespace
 
 double shapedWidth(const RunFont& font, std::string_view utf8) {
   Face& face = faceOf(font);
+  if (const double* known = face.measured(utf8)) return *known;
   const QString text = runText(font, utf8);
-  if (const std::optional<int32_t> width = shapeHere(face, text)) return *width / 64.0;
-  thread_local Recent<double> widths;
-  return widths.get(font, utf8, [&] { return face.metrics().horizontalAdvance(text); });
+  const std::optional<int32_t> here = shapeHere(face, text);
+  return face.measure(utf8, here ? *here / 64.0 : toolkitWidth(face, font, utf8, text));
 }
 
 QList<QGlyphRun> shapedRuns(const RunFont& font, std::string_view utf8) {

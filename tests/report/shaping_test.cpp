@@ -116,10 +116,22 @@ TEST(ShapingTest, AFaceIsLearnedOncePerProcess) {
     out.asked = toolkitShapings() - before;
     return out;
   };
-  Shaped first, second;
+  // A thread that only measures (a report laying its pages out) loads no font at all.
+  auto measure = [&] {
+    Shaped out;
+    const int64_t before = toolkitShapings();
+    for (const RunFont& font : {kFaces[0], kFaces[1], kFaces[2]})
+      for (const std::string& text : texts) out.widths.push_back(shapedWidth(font, text));
+    out.asked = toolkitShapings() - before;
+    return out;
+  };
+  Shaped first, second, measured;
   std::thread([&] { first = shape(); }).join();
+  std::thread([&] { measured = measure(); }).join();
   std::thread([&] { second = shape(); }).join();
   EXPECT_GT(first.asked, 0);
+  EXPECT_EQ(measured.asked, 0);
+  EXPECT_EQ(measured.widths, first.widths);
   EXPECT_EQ(second.asked, 3) << "the second thread asks only for each face's own font";
   EXPECT_EQ(second.widths, first.widths);
   EXPECT_EQ(second.glyphs, first.glyphs);
