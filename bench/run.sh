@@ -68,7 +68,7 @@ for p in "${programs[@]}"; do
       what = what_of($0)
       first = what; sub(/,.*/, "", first)
       if ((what !~ /less one event round trip/ && what !~ / over 10,000/ && key_of(what) in judged) ||
-          (what ~ /names over 10,000$/ && first in grown))
+          (what ~ /names over 10,000(;|$)/ && first in grown))
         met = "shown"
       else
         met = (value == "-") ? "not measured" : (value + 0 <= aim + 0 ? "within" : "OVER")
