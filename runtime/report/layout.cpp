@@ -7,6 +7,7 @@
 
 #include "runtime/report/metrics.h"
 #include "runtime/report/micr.h"
+#include "runtime/report/painted_cells.h"
 #include "runtime/value/codepage.h"
 #include "runtime/value/fonts.h"
 #include "runtime/value/picture.h"
@@ -77,12 +78,27 @@ std::string controlText(const ControlDef& c, const BandContext& ctx, const RunFo
   }
 }
 
+Box grown(const Box& b, int by) { return Box{b.x - by, b.y - by, b.w + 2 * by, b.h + 2 * by}; }
+
+// The page being laid out and where it has been painted so far.
+struct Canvas {
+  Page& page;
+  PaintedCells& painted;
+  // Adds `item`, whose ink lies within `ink` and its clip.
+  template <typename T>
+  void paint(T item, const Box& ink) {
+    painted.mark(item.clip ? ink.intersected(*item.clip) : ink);
+    page.items.emplace_back(std::move(item));
+  }
+};
+
 // Adds a text run unless it lies wholly outside `clip`; clips it only when it crosses.
-void addRun(Page& page, TextRun run, const Box& clip, const LineMetrics& m) {
+void addRun(Canvas& canvas, TextRun run, const Box& clip, const LineMetrics& m) {
   const Box extent{run.x, run.y, ceilInt(textWidth(run.font, run.text)), ceilInt(m.height)};
   if (clip.w <= 0 || clip.h <= 0 || !clip.intersects(extent)) return;
   if (!clip.contains(extent)) run.clip = clip;
-  page.items.emplace_back(std::move(run));
+  // Letters may reach a little beyond their advances (an italic's slant, a j's tail).
+  canvas.paint(std::move(run), grown(extent, ceilInt(m.height / 8)));
 }
 
 // Where an aligned line of text starts in its box.
@@ -230,7 +246,9 @@ Box cutOf(const ControlDef& c, const Placed& p, const Box& visible, const BandCo
 
 // Paints a text's opaque background inside where its text is cut, so that it never
 // covers a neighbour's cell or a neighbour's text.
-void fillBackground(const ControlDef& c, const Prepared& t, Page& page) {
+// White over bare paper paints nothing, and is left out: a report of many fields would
+// otherwise carry a box for every one of them to its page files and its printer.
+void fillBackground(const ControlDef& c, const Prepared& t, Canvas& canvas) {
   if (c.transparent) return;
   const Box at = t.at.box.intersected(t.clip);
   if (at.w <= 0 || at.h <= 0) return;
@@ -238,11 +256,12 @@ void fillBackground(const ControlDef& c, const Prepared& t, Page& page) {
   b.at = at;
   b.outline = kNone;
   b.fill = c.colour == kDefaultColour ? kWhite : c.colour;
-  page.items.emplace_back(b);
+  if (b.fill == kWhite && !canvas.painted.any(at)) return;
+  canvas.paint(b, at);
 }
 
 // A MICR line at the standard's places: its cells counted from the paper's right edge.
-void layoutMicr(const ControlDef& c, int y, const Box& visible, const BandContext& ctx, Page& page) {
+void layoutMicr(const ControlDef& c, int y, const Box& visible, const BandContext& ctx, Canvas& canvas) {
   const RunFont font = runFont(c.font, *ctx.reportFont);
   TextRun run;
   run.font = font;
@@ -251,7 +270,7 @@ void layoutMicr(const ControlDef& c, int y, const Box& visible, const BandContex
   run.x = micrLineLeft(ctx.paperWidth, font, run.text);
   run.y = y + c.at.y;
   if (trimRight(run.text).empty()) return;
-  addRun(page, std::move(run), visible, lineMetrics(font));
+  addRun(canvas, std::move(run), visible, lineMetrics(font));
 }
 
 // The check box's default size: the square, a gap and its caption.
@@ -271,7 +290,7 @@ Prepared prepare(const ControlDef& c, int x, int y, const BandContext& ctx) {
   return t;
 }
 
-void layoutText(const ControlDef& c, const Prepared& t, Page& page) {
+void layoutText(const ControlDef& c, const Prepared& t, Canvas& canvas) {
   const LineMetrics m = lineMetrics(t.font);
   const Box& box = t.at.box;
   TextRun run;
@@ -285,7 +304,7 @@ void layoutText(const ControlDef& c, const Prepared& t, Page& page) {
       const std::string_view line = alignedText(c, lines[i]);
       run.x = alignedX(c, box, t.font, line, m);
       run.text = std::string(line);
-      addRun(page, run, t.clip, m);
+      addRun(canvas, run, t.clip, m);
     }
     return;
   }
@@ -294,10 +313,10 @@ void layoutText(const ControlDef& c, const Prepared& t, Page& page) {
   run.x = alignedX(c, box, t.font, shown, m);
   run.y = box.y;
   run.text = std::string(shown);
-  addRun(page, std::move(run), t.clip, m);
+  addRun(canvas, std::move(run), t.clip, m);
 }
 
-void layoutCheck(const ControlDef& c, const Prepared& t, const BandContext& ctx, Page& page) {
+void layoutCheck(const ControlDef& c, const Prepared& t, const BandContext& ctx, Canvas& canvas) {
   const LineMetrics m = lineMetrics(t.font);
   const int side = std::max(60, roundInt(m.ascent * 0.8));
   const int gap = roundInt(m.digit / 2);
@@ -308,7 +327,7 @@ void layoutCheck(const ControlDef& c, const Prepared& t, const BandContext& ctx,
   const Box square{box.x, box.y + roundInt((m.height - side) / 2), side, side};
   BoxItem b{square, ink, kNone, 0, 10, std::nullopt};
   if (!clip.contains(square)) b.clip = clip;
-  page.items.emplace_back(b);
+  canvas.paint(b, grown(square, b.width));
   std::string value = valueOf(c, ctx);
   value = std::string(trimLeft(trimRight(value)));
   if (c.anyText ? !value.empty() : value == c.trueValue) {
@@ -316,12 +335,12 @@ void layoutCheck(const ControlDef& c, const Prepared& t, const BandContext& ctx,
     for (int k = 0; k < 2; ++k) {
       LineItem l{square.x + in, square.y + in, square.right() - in, square.bottom() - in, 12, ink, b.clip};
       if (k == 1) std::swap(l.y1, l.y2);
-      page.items.emplace_back(l);
+      canvas.paint(l, square);
     }
   }
   if (!t.text.empty()) {
     TextRun run{box.x + side + gap, box.y, t.font, ink, t.text, std::nullopt};
-    addRun(page, std::move(run), clip, m);
+    addRun(canvas, std::move(run), clip, m);
   }
 }
 
@@ -367,7 +386,7 @@ std::vector<Neighbours> onLine(const BandDef& band, const std::vector<std::optio
   return beside;
 }
 
-void layoutShape(const ControlDef& c, int x, int y, const Box& visible, const BandContext& ctx, Page& page) {
+void layoutShape(const ControlDef& c, int x, int y, const Box& visible, const BandContext& ctx, Canvas& canvas) {
   const Placed p = placeBox(c, x, y, ctx, {0, 0});
   const Box& at = p.box;
   const Rgb ink = c.outline != kDefaultColour ? c.outline
@@ -377,7 +396,7 @@ void layoutShape(const ControlDef& c, int x, int y, const Box& visible, const Ba
     if (!visible.intersects(extent)) return;
     LineItem l{at.x, at.y, at.right(), at.bottom(), c.lineWidth, ink, std::nullopt};
     if (!visible.contains(extent)) l.clip = visible;
-    page.items.emplace_back(l);
+    canvas.paint(l, grown(extent, std::max(c.lineWidth, 10)));
     return;
   }
   if (at.w <= 0 || at.h <= 0 || !visible.intersects(at)) return;
@@ -385,14 +404,14 @@ void layoutShape(const ControlDef& c, int x, int y, const Box& visible, const Ba
     BoxItem b{at, ink, c.colour == kDefaultColour ? kNone : c.colour, c.rounded ? kRoundedRadius : 0, c.lineWidth,
               std::nullopt};
     if (!visible.contains(at)) b.clip = visible;
-    page.items.emplace_back(b);
+    canvas.paint(b, grown(at, std::max(c.lineWidth, 10)));
     return;
   }
   std::string bytes = valueOf(c, ctx);
   if (bytes.empty()) return;
   ImageItem img{at, std::move(bytes), c.stretched, std::nullopt};
   if (!visible.contains(at)) img.clip = visible;
-  page.items.emplace_back(std::move(img));
+  canvas.paint(std::move(img), at);
 }
 
 }  // namespace
@@ -420,7 +439,9 @@ std::pair<int, int> defaultTextSize(const ControlDef& c, const RunFont& font, co
   return {ceilInt(textWidth(font, trimRight(utf8))), height};
 }
 
-void layoutBand(const BandDef& band, int x, int y, const Box& visible, const BandContext& ctx, Page& page) {
+void layoutBand(const BandDef& band, int x, int y, const Box& visible, const BandContext& ctx, Page& page,
+                PaintedCells& painted) {
+  Canvas canvas{page, painted};
   const size_t n = band.controls.size();
   std::vector<std::optional<Prepared>> texts(n);
   for (size_t i = 0; i < n; ++i) {
@@ -434,19 +455,19 @@ void layoutBand(const BandDef& band, int x, int y, const Box& visible, const Ban
     const ControlDef& c = band.controls[i];
     if (texts[i]) {
       texts[i]->clip = cutOf(c, texts[i]->at, visible, ctx, beside[i]);
-      fillBackground(c, *texts[i], page);
+      fillBackground(c, *texts[i], canvas);
     } else if (!c.micr && !hiddenNow(c, ctx)) {
-      layoutShape(c, x, y, visible, ctx, page);
+      layoutShape(c, x, y, visible, ctx, canvas);
     }
   }
   for (size_t i = 0; i < n; ++i) {
     const ControlDef& c = band.controls[i];
     if (c.micr && !hiddenNow(c, ctx))
-      layoutMicr(c, y, visible, ctx, page);
+      layoutMicr(c, y, visible, ctx, canvas);
     else if (texts[i] && c.kind == ControlKind::Check)
-      layoutCheck(c, *texts[i], ctx, page);
+      layoutCheck(c, *texts[i], ctx, canvas);
     else if (texts[i])
-      layoutText(c, *texts[i], page);
+      layoutText(c, *texts[i], canvas);
   }
 }
 

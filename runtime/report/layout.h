@@ -9,6 +9,7 @@
 
 #include "runtime/report/definition.h"
 #include "runtime/report/page.h"
+#include "runtime/report/painted_cells.h"
 #include "runtime/value/decimal.h"
 
 namespace rt::report {
@@ -54,6 +55,9 @@ std::pair<int, int> defaultTextSize(const ControlDef& c, const RunFont& font, co
 // `visible` are left out and those crossing its edge are clipped to it. Texts are cut at
 // the band's cell and where a following text on the same line starts, and are drawn
 // after every background of the band, so that no text runs over or hides under another.
-void layoutBand(const BandDef& band, int x, int y, const Box& visible, const BandContext& ctx, Page& page);
+// `painted`: where the page has been painted so far (the layout marks what it paints);
+// an opaque white background over bare paper is left out, as it would paint nothing.
+void layoutBand(const BandDef& band, int x, int y, const Box& visible, const BandContext& ctx, Page& page,
+                PaintedCells& painted);
 
 }  // namespace rt::report

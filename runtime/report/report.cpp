@@ -56,11 +56,12 @@ BandContext Report::context(const std::map<std::string, Decimal>* sums,
 void Report::drawPageBand(const BandDef& band, const std::map<std::string, std::string>* remembered) {
   if (band.empty()) return;
   const Box paper{0, 0, page_->width, page_->height};
-  layoutBand(band, band.at.x, band.at.y, paper, context(&reportSums_, remembered), *page_);
+  layoutBand(band, band.at.x, band.at.y, paper, context(&reportSums_, remembered), *page_, painted_);
 }
 
 void Report::startPage() {
   page_.emplace();
+  painted_.clear();
   page_->width = def_->paper.width;
   page_->height = def_->paper.height;
   ++pageNumber_;
@@ -119,7 +120,7 @@ void Report::flow(const BandDef& band, const std::map<std::string, Decimal>* sum
   BandContext ctx = context(sums, remembered);
   // The band's place in the flow; one without a height of its own ends at the paper's edge.
   ctx.cell = Box{area.x + x, area.y + y, w, h > 0 ? h : page_->height};
-  layoutBand(band, area.x + x + band.at.x, area.y + y + band.at.y, paper, ctx, *page_);
+  layoutBand(band, area.x + x + band.at.x, area.y + y + band.at.y, paper, ctx, *page_, painted_);
   remember(def_->footer, footerValues_);
 }
 

@@ -109,6 +109,7 @@ class Report {
   std::string title_;
 
   std::optional<Page> page_;
+  PaintedCells painted_;  // where page_ has been painted
   int pageNumber_ = 0;
   int bandsOnPage_ = 0;
   int rowTop_ = 0, rowHeight_ = 0, rowRight_ = 0;

@@ -154,7 +154,13 @@ std::string lower(std::string_view text) {
 std::string toUtf8(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size());
-  for (char c : cp1252) appendUtf8(out, codePointOf(static_cast<unsigned char>(c)));
+  for (size_t i = 0; i < cp1252.size();) {
+    // Plain ASCII is the same in both and is most of any text: copied a run at a time.
+    const size_t run = i;
+    while (i < cp1252.size() && static_cast<unsigned char>(cp1252[i]) < 0x80) ++i;
+    out.append(cp1252, run, i - run);
+    if (i < cp1252.size()) appendUtf8(out, codePointOf(static_cast<unsigned char>(cp1252[i++])));
+  }
   return out;
 }
 
