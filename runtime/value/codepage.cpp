@@ -151,14 +151,23 @@ std::string lower(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Plain ASCII is the same in both and is most of any text: the run of it from `i` is
+// copied to `out` at once, and `i` left at the first byte that needs converting.
+void copyAscii(std::string_view text, size_t& i, std::string& out) {
+  const size_t run = i;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  out.append(text, run, i - run);
+}
+
+}  // namespace
+
 std::string toUtf8(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size());
   for (size_t i = 0; i < cp1252.size();) {
-    // Plain ASCII is the same in both and is most of any text: copied a run at a time.
-    const size_t run = i;
-    while (i < cp1252.size() && static_cast<unsigned char>(cp1252[i]) < 0x80) ++i;
-    out.append(cp1252, run, i - run);
+    copyAscii(cp1252, i, out);
     if (i < cp1252.size()) appendUtf8(out, codePointOf(static_cast<unsigned char>(cp1252[i++])));
   }
   return out;
@@ -172,10 +181,7 @@ std::string fromUtf8(std::string_view utf8, char missing) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
-    // Plain ASCII is the same in both and is most of any text: copied a run at a time.
-    const size_t run = i;
-    while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80) ++i;
-    out.append(utf8, run, i - run);
+    copyAscii(utf8, i, out);
     if (i < utf8.size()) out.push_back(static_cast<char>(byteOf(decodeUtf8(utf8, i), missing)));
   }
   return out;
