@@ -280,12 +280,13 @@ void BM_ClearDeletes_Sqlite(benchmark::State& state) {
 
 // The work happens in the program's thread: wall time is what the user waits.
 BENCHMARK(BM_EventRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each list operation beside its bare side (see program_bench::inTurn).
 BENCHMARK(BM_CardListOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CardOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CardPageDown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CardLocatorKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CardThumbDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CardPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CardOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CardThumbDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CardStyle3)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_CardPages_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ClearCards)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -224,21 +224,23 @@ void BM_TaggedWalk_Sqlite(benchmark::State& state) {
   program_bench::taggedWalk(state, rec::MAIL, rec::MAI_KEYLASTNAME, rec::NamesTagTable, state.range(0) == 1);
 }
 
-void tabs(benchmark::internal::Benchmark* b) {
-  for (int t = 1; t <= 6; ++t) b->Arg(t);
-  b->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-
-// The work happens in the program's thread: wall time is what the user waits.
-BENCHMARK(BM_EventRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PickerOpenAtCallersKey)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PickerTab)->Apply(tabs);
-BENCHMARK(BM_PickerLocatorKeystroke)->Apply(tabs);
-BENCHMARK(BM_PickerThumbDrag)->Apply(tabs);
-BENCHMARK(BM_PickerOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PickerTab_Sqlite)->Apply(tabs);
-BENCHMARK(BM_PickerLocatorKeystroke_Sqlite)->Apply(tabs);
-BENCHMARK(BM_PickerThumbDrag_Sqlite)->Apply(tabs);
+// The work happens in the program's thread: wall time is what the user waits. Each picker
+// operation runs beside its bare side, tab by tab (see inTurn).
+const bool kPickerOperations = [] {
+  using program_bench::inTurn;
+  inTurn("BM_EventRoundTrip", BM_EventRoundTrip);
+  inTurn("BM_PickerOpenAtCallersKey", BM_PickerOpenAtCallersKey);
+  inTurn("BM_PickerOpen_Sqlite", BM_PickerOpen_Sqlite);
+  for (int64_t tab = 1; tab <= 6; ++tab) {
+    inTurn("BM_PickerTab", BM_PickerTab, {tab});
+    inTurn("BM_PickerTab_Sqlite", BM_PickerTab_Sqlite, {tab});
+    inTurn("BM_PickerLocatorKeystroke", BM_PickerLocatorKeystroke, {tab});
+    inTurn("BM_PickerLocatorKeystroke_Sqlite", BM_PickerLocatorKeystroke_Sqlite, {tab});
+    inTurn("BM_PickerThumbDrag", BM_PickerThumbDrag, {tab});
+    inTurn("BM_PickerThumbDrag_Sqlite", BM_PickerThumbDrag_Sqlite, {tab});
+  }
+  return true;
+}();
 BENCHMARK(BM_TaggedReport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_TaggedWalk_Sqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -525,15 +525,16 @@ BENCHMARK(BM_ClearScan_Sqlite)->Apply(once);
 BENCHMARK(BM_SearchUpline)->Apply(ms);
 BENCHMARK(BM_SearchUpline_Sqlite)->Apply(ms);
 BENCHMARK(BM_EventRoundTrip)->Apply(ms);
+// Each list operation beside its bare side (see program_bench::inTurn).
 BENCHMARK(BM_LevelsOpen)->Apply(ms);
+BENCHMARK(BM_LevelsOpen_Sqlite)->Apply(ms);
 BENCHMARK(BM_LevelsPageDown)->Apply(ms);
 BENCHMARK(BM_LevelsEnterLevel)->Apply(ms);
+BENCHMARK(BM_LevelsPage_Sqlite)->Apply(ms);
 BENCHMARK(BM_LevelsTyping)->Apply(ms);
 BENCHMARK(BM_LevelsThumbDrag)->Apply(ms);
 BENCHMARK(BM_LevelsShowTagged)->Apply(ms);
-BENCHMARK(BM_LevelsPage_Sqlite)->Apply(ms);
 BENCHMARK(BM_LevelsTaggedPage_Sqlite)->Apply(ms);
-BENCHMARK(BM_LevelsOpen_Sqlite)->Apply(ms);
 BENCHMARK(BM_UplineListOpen)->Apply(ms);
 BENCHMARK(BM_UplinePage_Sqlite)->Apply(ms);
 

@@ -268,19 +268,25 @@ void BM_ListStepPage_Sqlite(benchmark::State& state) {
 }
 void BM_ListOpen_Sqlite(benchmark::State& state) { listPage(state, true); }
 
-void lists(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime(); }
+// Each list operation beside its bare side, list by list (see inTurn).
+const bool kListOperations = [] {
+  using program_bench::inTurn;
+  inTurn("BM_EventRoundTrip", BM_EventRoundTrip);
+  for (int64_t list = 0; list <= 1; ++list) {
+    inTurn("BM_ListOpen", BM_ListOpen, {list});
+    inTurn("BM_ListOpen_Sqlite", BM_ListOpen_Sqlite, {list});
+    inTurn("BM_ListPageDown", BM_ListPageDown, {list});
+    inTurn("BM_ListPageUpOnFirstPage", BM_ListPageUpOnFirstPage, {list});
+    inTurn("BM_ListPage_Sqlite", BM_ListPage_Sqlite, {list});
+    inTurn("BM_ListHome", BM_ListHome, {list});
+    inTurn("BM_ListEnd", BM_ListEnd, {list});
+    inTurn("BM_ListRefreshAfterWindow", BM_ListRefreshAfterWindow, {list});
+    inTurn("BM_ListStepKeystroke", BM_ListStepKeystroke, {list});
+    if (list == 0) inTurn("BM_ListStepPage_Sqlite", BM_ListStepPage_Sqlite);
+  }
+  return true;
+}();
 
-BENCHMARK(BM_EventRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ListOpen)->Apply(lists);
-BENCHMARK(BM_ListPageDown)->Apply(lists);
-BENCHMARK(BM_ListPageUpOnFirstPage)->Apply(lists);
-BENCHMARK(BM_ListHome)->Apply(lists);
-BENCHMARK(BM_ListEnd)->Apply(lists);
-BENCHMARK(BM_ListStepKeystroke)->Apply(lists);
-BENCHMARK(BM_ListRefreshAfterWindow)->Apply(lists);
-BENCHMARK(BM_ListPage_Sqlite)->Apply(lists);
-BENCHMARK(BM_ListStepPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ListOpen_Sqlite)->Apply(lists);
 BENCHMARK(BM_Clear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ClearWrites_Sqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Report)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

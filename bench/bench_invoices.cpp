@@ -328,21 +328,24 @@ void BM_HighestNumber_Sqlite(benchmark::State& state) {
 
 // The work happens in the program's thread: wall time is what the user waits.
 BENCHMARK(BM_EventRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InvoiceListOpen)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each list operation beside its bare side (see program_bench::inTurn).
+BENCHMARK(BM_InvoiceListOpen)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InvoiceListOpen)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListOpenTagged_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InvoiceListPageDown)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InvoiceListLocatorKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InvoiceListTab)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LocatorPages_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TabPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PageForward_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InvoiceListLocatorKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LocatorPages_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InvoiceListTab)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TabPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InvoiceListTab)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BalancePage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NextInvoiceNumber)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_HighestNumber_Sqlite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PickerOpenAtItem)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ItemPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ListOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ListOpenTagged_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PickerOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ItemPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Each operation over its bare counterpart; a list operation less one event round trip.
 void ratios(program_bench::RatioReporter& r) {

@@ -656,28 +656,36 @@ void BM_SkippingView(benchmark::State& state) {
   state.counters["rows_shown"] = benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
 }
 
-void tabs(benchmark::internal::Benchmark* b) { b->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime(); }
 void tagCounts(benchmark::internal::Benchmark* b) { b->Arg(10)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime(); }
 
-BENCHMARK(BM_EventRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HubOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Tab)->Apply(tabs);
-BENCHMARK(BM_LocatorKey)->Apply(tabs);
-BENCHMARK(BM_LocatorEntry)->Apply(tabs);
-BENCHMARK(BM_PageDown)->Apply(tabs);
-BENCHMARK(BM_PageUp)->Apply(tabs);
-BENCHMARK(BM_End)->Apply(tabs);
-BENCHMARK(BM_Home)->Apply(tabs);
-BENCHMARK(BM_ThumbDrag)->Apply(tabs);
-BENCHMARK(BM_KeysetPage_Sqlite)->Apply(tabs);
-BENCHMARK(BM_PageForward_Sqlite)->Apply(tabs);
-BENCHMARK(BM_PageBackward_Sqlite)->Apply(tabs);
-BENCHMARK(BM_LetterPages_Sqlite)->Apply(tabs);
-// Only the first tab has thumb stops: a drag on the others moves nothing.
-BENCHMARK(BM_StopPages_Sqlite)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TabPage_Sqlite)->Apply(tabs);
-BENCHMARK(BM_EdgePage_Sqlite)->ArgsProduct({{1, 2, 3, 4, 5, 6}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HubOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The list operations tab by tab, each beside its bare side (see inTurn).
+const bool kTabOperations = [] {
+  using program_bench::inTurn;
+  inTurn("BM_EventRoundTrip", BM_EventRoundTrip);
+  inTurn("BM_HubOpen", BM_HubOpen);
+  inTurn("BM_HubOpen_Sqlite", BM_HubOpen_Sqlite);
+  for (int64_t tab = 1; tab <= 6; ++tab) {
+    inTurn("BM_Tab", BM_Tab, {tab});
+    inTurn("BM_TabPage_Sqlite", BM_TabPage_Sqlite, {tab});
+    inTurn("BM_LocatorKey", BM_LocatorKey, {tab});
+    inTurn("BM_LetterPages_Sqlite", BM_LetterPages_Sqlite, {tab});
+    inTurn("BM_LocatorEntry", BM_LocatorEntry, {tab});
+    inTurn("BM_ThumbDrag", BM_ThumbDrag, {tab});
+    // Only the first tab has thumb stops: a drag on the others moves nothing.
+    if (tab == 1) inTurn("BM_StopPages_Sqlite", BM_StopPages_Sqlite, {tab});
+    inTurn("BM_KeysetPage_Sqlite", BM_KeysetPage_Sqlite, {tab});
+    inTurn("BM_PageDown", BM_PageDown, {tab});
+    inTurn("BM_PageForward_Sqlite", BM_PageForward_Sqlite, {tab});
+    inTurn("BM_PageUp", BM_PageUp, {tab});
+    inTurn("BM_PageBackward_Sqlite", BM_PageBackward_Sqlite, {tab});
+    inTurn("BM_Home", BM_Home, {tab});
+    inTurn("BM_EdgePage_Sqlite", BM_EdgePage_Sqlite, {tab, 0});
+    inTurn("BM_End", BM_End, {tab});
+    inTurn("BM_EdgePage_Sqlite", BM_EdgePage_Sqlite, {tab, 1});
+  }
+  return true;
+}();
+
 BENCHMARK(BM_TagOne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TagPage_Sqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ShowTaggedOn)->Apply(tagCounts);

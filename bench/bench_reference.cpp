@@ -214,19 +214,20 @@ void BM_CategoryPage_Sqlite(benchmark::State& state) {
 
 // The work happens in the program's thread: wall time is what the user waits.
 BENCHMARK(BM_EventRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each list operation beside its bare side (see program_bench::inTurn).
 BENCHMARK(BM_ZipLookupOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipPageDown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipStateTyped)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ZipTabChange)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ZipThumbDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipThumbDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipTabChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipTabPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HelpListOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HelpOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HelpPageDown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HelpLocatorKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HelpPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ZipOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HelpOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WebCategoryPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CategoryPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -511,6 +511,17 @@ inline void printEachOnRealClock(benchmark::State& state, const std::function<vo
   pageCounters(state, *sink);
 }
 
+// ---- Order ----
+
+// Registers `fn` under `name` with `args`, timed on the real clock in milliseconds.
+// Benchmarks run in the order registered, and this machine's speed comes and goes over
+// minutes: a list operation registered right beside its bare side is timed at the same
+// speed, where two times taken minutes apart would set one speed against another.
+inline benchmark::internal::Benchmark* inTurn(const char* name, void (*fn)(benchmark::State&),
+                                              std::vector<int64_t> args = {}) {
+  return benchmark::RegisterBenchmark(name, fn)->Args(args)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 // ---- Files ----
 
 // The temporary folder: TMPDIR when set, /tmp otherwise.
