@@ -656,8 +656,6 @@ void BM_SkippingView(benchmark::State& state) {
   state.counters["rows_shown"] = benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
 }
 
-void tagCounts(benchmark::internal::Benchmark* b) { b->Arg(10)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime(); }
-
 // The list operations tab by tab, each beside its bare side (see inTurn).
 const bool kTabOperations = [] {
   using program_bench::inTurn;
@@ -686,16 +684,26 @@ const bool kTabOperations = [] {
   return true;
 }();
 
-BENCHMARK(BM_TagOne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TagPage_Sqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ShowTaggedOn)->Apply(tagCounts);
-BENCHMARK(BM_TaggedPageDown)->Apply(tagCounts);
-BENCHMARK(BM_TaggedNextTag)->ArgsProduct({{10, 100000}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TaggedThumb)->Apply(tagCounts);
-BENCHMARK(BM_TaggedGainFocus)->Apply(tagCounts);
-BENCHMARK(BM_ShowTaggedOff)->Apply(tagCounts);
-BENCHMARK(BM_TaggedPage_Sqlite)->Apply(tagCounts);
-BENCHMARK(BM_PageAndTags_Sqlite)->Apply(tagCounts);
+// Tag and Untag, then Show Tagged with each number of tags, beside their bare sides.
+const bool kTagOperations = [] {
+  using program_bench::inTurn;
+  for (int64_t untag = 0; untag <= 1; ++untag) {
+    inTurn("BM_TagOne", BM_TagOne, {untag});
+    inTurn("BM_TagPage_Sqlite", BM_TagPage_Sqlite, {untag});
+  }
+  for (int64_t tags : {10, 100000}) {
+    inTurn("BM_ShowTaggedOn", BM_ShowTaggedOn, {tags});
+    inTurn("BM_TaggedPageDown", BM_TaggedPageDown, {tags});
+    inTurn("BM_TaggedPage_Sqlite", BM_TaggedPage_Sqlite, {tags});
+    inTurn("BM_TaggedNextTag", BM_TaggedNextTag, {tags, 0});
+    inTurn("BM_TaggedNextTag", BM_TaggedNextTag, {tags, 1});
+    inTurn("BM_TaggedThumb", BM_TaggedThumb, {tags});
+    inTurn("BM_TaggedGainFocus", BM_TaggedGainFocus, {tags});
+    inTurn("BM_ShowTaggedOff", BM_ShowTaggedOff, {tags});
+    inTurn("BM_PageAndTags_Sqlite", BM_PageAndTags_Sqlite, {tags});
+  }
+  return true;
+}();
 BENCHMARK(BM_TagAll)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_TagRows_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Search)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
