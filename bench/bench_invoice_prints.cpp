@@ -349,16 +349,22 @@ void BM_TaggedWalk_Sqlite(benchmark::State& state) {
 
 // The work happens in the program's thread: wall time is what the user waits.
 void reports(benchmark::internal::Benchmark* b) {
-  b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+  b->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 }
 void walks(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime(); }
-BENCHMARK(BM_UnprintedInvoices)->Apply(reports);
+// Each report beside its bare side (see program_bench::inTurn), with its pages and then
+// with bare bands.
+BENCHMARK(BM_UnprintedInvoices)->Arg(0)->Apply(reports);
+BENCHMARK(BM_UnprintedPages_Sqlite)->Arg(0)->Apply(walks);
+BENCHMARK(BM_UnprintedInvoices)->Arg(1)->Apply(reports);
+BENCHMARK(BM_UnprintedPages_Sqlite)->Arg(1)->Apply(walks);
 BENCHMARK(BM_UnprintedWalk_Sqlite)->Apply(walks);
-BENCHMARK(BM_UnprintedPages_Sqlite)->Arg(0)->Arg(1)->Apply(walks);
-BENCHMARK(BM_InvoiceReport)->Apply(reports);
+BENCHMARK(BM_InvoiceReport)->Arg(0)->Apply(reports);
+BENCHMARK(BM_InvoicePages_Sqlite)->Arg(0)->Apply(walks);
+BENCHMARK(BM_InvoiceReport)->Arg(1)->Apply(reports);
+BENCHMARK(BM_InvoicePages_Sqlite)->Arg(1)->Apply(walks);
 BENCHMARK(BM_FileOrderWalk_Sqlite)->Apply(walks);
-BENCHMARK(BM_InvoicePages_Sqlite)->Arg(0)->Arg(1)->Apply(walks);
-BENCHMARK(BM_MailingLabels)->Apply(reports);
+BENCHMARK(BM_MailingLabels)->Arg(0)->Arg(1)->Apply(reports);
 BENCHMARK(BM_TaggedWalk_Sqlite)->Apply(walks);
 
 // Each report with its pages over the same pages made straight where the benchmark makes
