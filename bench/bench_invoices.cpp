@@ -331,8 +331,6 @@ BENCHMARK(BM_EventRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Each list operation beside its bare side (see program_bench::inTurn).
 BENCHMARK(BM_InvoiceListOpen)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ListOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InvoiceListOpen)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ListOpenTagged_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InvoiceListPageDown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PageForward_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InvoiceListLocatorKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -346,6 +344,12 @@ BENCHMARK(BM_HighestNumber_Sqlite)->Unit(benchmark::kMicrosecond)->UseRealTime()
 BENCHMARK(BM_PickerOpenAtItem)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PickerOpen_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ItemPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Last: after thousands of tagged openings, with the bare side emptying the tag file from
+// its own connection in this process between them, every later event of the list took half
+// as long again, though it ran the same instructions with the same cache misses (counted
+// under a simulator): a state of the machine's memory, not work of the program.
+BENCHMARK(BM_InvoiceListOpen)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListOpenTagged_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Each operation over its bare counterpart; a list operation less one event round trip.
 void ratios(program_bench::RatioReporter& r) {
