@@ -348,24 +348,22 @@ void BM_TaggedWalk_Sqlite(benchmark::State& state) {
 }
 
 // The work happens in the program's thread: wall time is what the user waits.
-void reports(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-}
-void walks(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime(); }
+// Reports and their bare walks alike: twice each, on the real clock.
+void twice(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime(); }
 // Each report beside its bare side (see program_bench::inTurn), with its pages and then
 // with bare bands.
-BENCHMARK(BM_UnprintedInvoices)->Arg(0)->Apply(reports);
-BENCHMARK(BM_UnprintedPages_Sqlite)->Arg(0)->Apply(walks);
-BENCHMARK(BM_UnprintedInvoices)->Arg(1)->Apply(reports);
-BENCHMARK(BM_UnprintedPages_Sqlite)->Arg(1)->Apply(walks);
-BENCHMARK(BM_UnprintedWalk_Sqlite)->Apply(walks);
-BENCHMARK(BM_InvoiceReport)->Arg(0)->Apply(reports);
-BENCHMARK(BM_InvoicePages_Sqlite)->Arg(0)->Apply(walks);
-BENCHMARK(BM_InvoiceReport)->Arg(1)->Apply(reports);
-BENCHMARK(BM_InvoicePages_Sqlite)->Arg(1)->Apply(walks);
-BENCHMARK(BM_FileOrderWalk_Sqlite)->Apply(walks);
-BENCHMARK(BM_MailingLabels)->Arg(0)->Arg(1)->Apply(reports);
-BENCHMARK(BM_TaggedWalk_Sqlite)->Apply(walks);
+BENCHMARK(BM_UnprintedInvoices)->Arg(0)->Apply(twice);
+BENCHMARK(BM_UnprintedPages_Sqlite)->Arg(0)->Apply(twice);
+BENCHMARK(BM_UnprintedInvoices)->Arg(1)->Apply(twice);
+BENCHMARK(BM_UnprintedPages_Sqlite)->Arg(1)->Apply(twice);
+BENCHMARK(BM_UnprintedWalk_Sqlite)->Apply(twice);
+BENCHMARK(BM_InvoiceReport)->Arg(0)->Apply(twice);
+BENCHMARK(BM_InvoicePages_Sqlite)->Arg(0)->Apply(twice);
+BENCHMARK(BM_InvoiceReport)->Arg(1)->Apply(twice);
+BENCHMARK(BM_InvoicePages_Sqlite)->Arg(1)->Apply(twice);
+BENCHMARK(BM_FileOrderWalk_Sqlite)->Apply(twice);
+BENCHMARK(BM_MailingLabels)->Arg(0)->Arg(1)->Apply(twice);
+BENCHMARK(BM_TaggedWalk_Sqlite)->Apply(twice);
 
 // Each report with its pages over the same pages made straight where the benchmark makes
 // them, else over its walk; and with bare bands over the same empty pages made straight
