@@ -347,7 +347,7 @@ BENCHMARK(BM_ItemPage_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Last: after thousands of tagged openings, with the bare side emptying the tag file from
 // its own connection in this process between them, every later event of the list took half
 // as long again, though it ran the same instructions with the same cache misses (counted
-// under a simulator): a state of the machine's memory, not work of the program.
+// under a simulator): a state the process is left in on this machine, not program work.
 BENCHMARK(BM_InvoiceListOpen)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ListOpenTagged_Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
