@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt::platform {
@@ -90,12 +91,24 @@ bool dialNumber(const DialRequest& request);
 std::string missingProgramText(const std::string& kind);
 
 // ---- Rules the services share (pure; tested on their own) ----
-// An address taken from the data, trimmed, as http, https or mailto: a bare address gets
-// "http://", and "mailto:" alone opens an empty message; a mail address goes without its
-// query part ("?subject=...&attach=..."), which could name files to attach or prefill
-// what the user did not write; nullopt for anything else (other schemes, blanks, control
-// characters).
+// An address taken from the data (in the stored code page), trimmed, as http, https or
+// mailto: a bare address gets "http://", and "mailto:" alone opens an empty message; a
+// mail address goes without its query part ("?subject=...&attach=..."), which could name
+// files to attach or prefill what the user did not write. It leaves in ASCII: a host or
+// mail domain beyond ASCII in its ASCII form ("xn--..."), any other character beyond
+// ASCII as its UTF-8 percent-encoded. nullopt for anything else (other schemes, a
+// character that cannot stand in an address, a host name no host may have).
 std::optional<std::string> webAddress(const std::string& text);
+// False for a byte of the code page that cannot stand in an address: a control, a blank
+// of any kind (the no-break space too), the soft hyphen, a byte with no character.
+bool standsInAddress(unsigned char c);
+// A host name (code page) with each label beyond ASCII lowered and in its ASCII form
+// ("b\xfccher" is "xn--bcher-kva"), ASCII labels as written; nullopt when a label holds a
+// character no host name may hold (a symbol, a blank, a "_" beside letters beyond ASCII)
+// or begins or ends with "-".
+std::optional<std::string> asciiHost(std::string_view host);
+// The text (code page) with each character beyond ASCII as the "%XX" of its UTF-8 bytes.
+std::string percentEncoded(std::string_view text);
 // "tel:" plus the dialable characters of `number`: digits, "*" and "#", a leading "+",
 // and letters as the digits of their telephone keys ("1-800-FLOWERS" dials 18003569377);
 // nullopt when none are left.

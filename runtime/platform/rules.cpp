@@ -82,24 +82,63 @@ std::string standName(const std::string& word) {
   return name;
 }
 
+// A web address whose scheme ends at `colon`, each part in the form the desktop takes: the
+// host in ASCII, the rest percent-encoded where it goes beyond ASCII.
+std::optional<std::string> webForm(const std::string& url, size_t colon) {
+  const size_t from = colon + 3;  // past "://"
+  const size_t end = std::min(url.find_first_of("/?#", from), url.size());
+  const std::string authority = url.substr(from, end - from);
+  const size_t at = authority.rfind('@');
+  const size_t hostFrom = at == std::string::npos ? 0 : at + 1;
+  // A port follows the last colon, unless that colon stands inside a bracketed address.
+  size_t hostEnd = authority.rfind(':');
+  if (hostEnd == std::string::npos || hostEnd < hostFrom || authority.find(']', hostEnd) != std::string::npos)
+    hostEnd = authority.size();
+  const auto host = asciiHost(std::string_view(authority).substr(hostFrom, hostEnd - hostFrom));
+  if (!host) return std::nullopt;
+  return url.substr(0, from) + percentEncoded(std::string_view(authority).substr(0, hostFrom)) + *host +
+         percentEncoded(std::string_view(authority).substr(hostEnd)) + percentEncoded(std::string_view(url).substr(end));
+}
+
+// A mail address, or several apart by commas: each domain in ASCII, the rest
+// percent-encoded where it goes beyond ASCII.
+std::optional<std::string> mailForm(const std::string& address) {
+  const size_t colon = address.find(':') + 1;
+  std::string out = address.substr(0, colon);
+  for (size_t start = colon; start <= address.size();) {
+    const size_t comma = std::min(address.find(',', start), address.size());
+    const std::string_view one = std::string_view(address).substr(start, comma - start);
+    const size_t at = one.rfind('@');
+    out += percentEncoded(one.substr(0, at == std::string_view::npos ? one.size() : at + 1));
+    if (at != std::string_view::npos) {
+      const auto domain = asciiHost(one.substr(at + 1));
+      if (!domain) return std::nullopt;
+      out += *domain;
+    }
+    if (comma < address.size()) out += ',';
+    start = comma + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::string> webAddress(const std::string& text) {
   const std::string a = trim(text);
   if (a.empty()) return std::nullopt;
   for (unsigned char c : a)
-    if (c <= ' ' || c == 0x7f) return std::nullopt;  // one argument, nothing a shell or opener could split
+    if (!standsInAddress(c)) return std::nullopt;  // one argument, nothing a shell or opener could split or hide
   const auto scheme = schemeOf(a);
   if (!scheme) {
     if (a[0] == '-' || a[0] == '/' || a[0] == '.') return std::nullopt;  // options and local paths are no addresses
-    return "http://" + a;
+    return webForm("http://" + a, 4);
   }
   if (*scheme == "http" || *scheme == "https") {
     const std::string rest = a.substr(scheme->size() + 1);
     if (rest.rfind("//", 0) != 0 || rest.size() <= 2) return std::nullopt;
-    return a;
+    return webForm(a, scheme->size());
   }
-  if (*scheme == "mailto") return a.substr(0, a.find('?'));  // "mailto:" alone: an empty message
+  if (*scheme == "mailto") return mailForm(a.substr(0, a.find('?')));  // "mailto:" alone: an empty message
   return std::nullopt;
 }
 

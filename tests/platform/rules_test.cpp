@@ -58,6 +58,47 @@ TEST(WebAddress, OnlyWebAndMailAddressesLeaveTheProgram) {
   for (const auto& c : cases) EXPECT_EQ(webAddress(c.text), c.expected) << '"' << c.text << '"';
 }
 
+// Stored text is in the code page; the desktop gets ASCII: hosts and mail domains in their
+// ASCII form, everything else beyond ASCII as percent-encoded UTF-8. A character that
+// cannot stand in an address refuses the whole address.
+TEST(WebAddress, LeavesInAsciiOrNotAtAll) {
+  struct Case {
+    const char* text;
+    Maybe expected;
+  };
+  const Case cases[] = {
+      {"http://\xe9xample.example", "http://xn--xample-9ua.example"},
+      // Labels beyond ASCII are lowered first; the ASCII ones stay as written.
+      {"\xc9XAMPLE.Example/caf\xe9", "http://xn--xample-9ua.Example/caf%C3%A9"},
+      {"https://www.b\xfc" "cher.example:8443/S\xfc\xdf?q=\x80#\xe0",
+       "https://www.xn--bcher-kva.example:8443/S%C3%BC%C3%9F?q=%E2%82%AC#%C3%A0"},
+      {"http://J\xf6rg:p\xe4ss@m\xfcnchen.example/", "http://J%C3%B6rg:p%C3%A4ss@xn--mnchen-3ya.example/"},
+      {"http://stra\xdf" "e.example", "http://xn--strae-oqa.example"},  // a sharp s stays one
+      {"http://\x8cuvre.example", "http://xn--uvre-f4a.example"},       // letters of 0x80..0x9F too
+      {"http://[::1]:8080/\xe9", "http://[::1]:8080/%C3%A9"},
+      {"mailto:Zo\xeb@caf\xe9.example", "mailto:Zo%C3%AB@xn--caf-dma.example"},
+      {"MailTo:a@\xe9.example,b@x.example?subject=\xe9", "MailTo:a@xn--9ca.example,b@x.example"},
+      // Refused: blanks of any kind, controls, invisible and undefined characters.
+      {"http://example.org/a\xa0" "b", std::nullopt},
+      {"mailto:jo\xa0@example.org", std::nullopt},
+      {"jo@example.org\xa0", std::nullopt},
+      {"http://ex\xad" "ample.org", std::nullopt},
+      {"http://example.org/\x81", std::nullopt},
+      {"http://example.org/\x1b[0m", std::nullopt},
+      // Refused: hosts no host name may be.
+      {"http://\xa9" "example.org", std::nullopt},
+      {"http://\xb2" "example.org", std::nullopt},
+      {"http://-\xe9.example", std::nullopt},
+      {"http://\xe9_x.example", std::nullopt},
+      {"mailto:jo@\xae" "example.org", std::nullopt},
+      {"http://x:y@\xe9\xd7.example:80", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(webAddress(c.text), c.expected) << '"' << c.text << '"';
+  // A label in its ASCII form holds at most 63 characters.
+  EXPECT_EQ(asciiHost(std::string(57, '\xe9') + ".example"), "xn--9ca" + std::string(56, 'a') + ".example");
+  EXPECT_EQ(asciiHost(std::string(58, '\xe9') + ".example"), std::nullopt);
+}
+
 TEST(TelAddress, DialsTheDialableCharacters) {
   struct Case {
     const char* number;

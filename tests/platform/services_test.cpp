@@ -228,6 +228,49 @@ TEST(LinuxServices, AddressesGoAsOneArgumentWithoutAShell) {
   EXPECT_FALSE(fs::exists(desktop.data() / "x"));
 }
 
+// Stored addresses are in the code page: the opener gets them in ASCII, the host in its
+// ASCII form and the rest percent-encoded UTF-8, and never an address with a no-break
+// space or a control character in it; the stand-in shows the same address in a
+// transcript, and the refusal is said.
+TEST(LinuxServices, AddressesReachTheOpenerInAscii) {
+  const std::string web = "http://\xe9xample.example/caf\xe9?q=\x80";
+  const std::string mail = "mailto:Zo\xeb@m\xfcnchen.example";
+  const char* webSent = "http://xn--xample-9ua.example/caf%C3%A9?q=%E2%82%AC";
+  const char* mailSent = "mailto:Zo%C3%AB@xn--mnchen-3ya.example";
+  FakeDesktop desktop({"xdg-open"});
+  const Services s = linuxServices();
+  EXPECT_EQ(s.opener->open(web), Outcome::Done);
+  EXPECT_EQ(desktop.calls(2), (std::vector<std::string>{desktop.bin("xdg-open"), webSent}));
+  EXPECT_EQ(s.opener->open(mail), Outcome::Done);
+  EXPECT_EQ(desktop.calls(4), (std::vector<std::string>{desktop.bin("xdg-open"), webSent, desktop.bin("xdg-open"), mailSent}));
+  for (const char* refused : {"mailto:jo\xa0@example.org", "http://example.org/\x1b", "www.\xa9.example"})
+    EXPECT_EQ(s.opener->open(refused), Outcome::Refused) << refused;
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(desktop.calls(0).size(), 4u);
+
+  useRecording();
+  const Scenario scenario = parseScenario(std::string(R"(
+expect platform "open )") + webSent + R"("
+expect platform "open )" + mailSent + R"("
+expect message "Open Address" "This address cannot be opened: mailto:jo)" "\xc2\xa0" R"(@example.org\nOnly web and e-mail addresses are opened."
+answer Ok
+expect exit 0
+)",
+                                          "code page");
+  std::ostringstream transcript;
+  std::vector<bool> results;
+  const int rc = runScenario(
+      scenario,
+      [&] {
+        for (const std::string& a : {web, mail, std::string("mailto:jo\xa0@example.org")})
+          results.push_back(openAddress(a));
+      },
+      transcript);
+  useLinux();
+  ASSERT_EQ(rc, 0) << transcript.str();
+  EXPECT_EQ(results, (std::vector<bool>{true, true, false}));
+}
+
 TEST(LinuxServices, TheChimePlaysFromTheDataFolderAndMissingIsSilent) {
   FakeDesktop desktop({"paplay"});
   std::ofstream(desktop.data() / "Chimes.wav") << "RIFF";
