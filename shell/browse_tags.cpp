@@ -71,6 +71,8 @@ void Browse::askPageTags() {
 // page. The window takes no input meanwhile, so nothing closes the list under the loop;
 // the other threads' windows get their turns between batches. A turn never comes inside
 // the tag file's transaction: another thread's tag would wait on it while holding the turn.
+// The first write or commit refused (a full disk) ends the loop, said once; the batches
+// committed before keep their tags.
 void Browse::tagAll(bool on) {
   if (setup_.tagTable == 0) return;
   rt::BusyCursor busy;
@@ -80,22 +82,24 @@ void Browse::tagAll(bool on) {
   view_.setToStart();
   file().send("QUICKSCAN=on");
   int inBatch = 0;
-  bool streaming = false;
+  bool refused = false;
   const auto endBatch = [&] {
-    if (streaming) tags.flush();
-    streaming = false;
+    refused = !CommitTags();
     inBatch = 0;
-    rt::yield();
+    if (!refused) rt::yield();
   };
-  while (read(+1)) {
+  while (!refused && read(+1)) {
     const bool isTagged = tagged();
     if (!passes(isTagged) || (!on && !isTagged)) continue;
-    if (inBatch == 0) streaming = tags.stream();
+    if (inBatch == 0) tags.stream();  // not had: each tag commits on its own
     const int32_t pointer = file().pointer();
-    if (!(on ? SetTag_(setup_.tagTable, pointer, tagValue()) : ClrTag_(setup_.tagTable, pointer))) break;
+    if (!(on ? SetTag_(setup_.tagTable, pointer, tagValue()) : ClrTag_(setup_.tagTable, pointer))) {
+      refused = true;  // said, and what the batch wrote before it committed
+      break;
+    }
     if (++inBatch >= kTagBatch) endBatch();
   }
-  if (inBatch > 0) endBatch();
+  if (inBatch > 0 && !refused) endBatch();
   file().send("QUICKSCAN=off");
   window().setBlocked(false);
   refill(Refill::KeepPage);

@@ -280,7 +280,8 @@ void QbeSearch::show(ProgressWindow& p) const {
 // left. True when it stopped at a match. With `writes`, what `onMatch` writes to that
 // file goes into the transaction that batches share for about 20 ms, as the import's do:
 // a commit writes to the disk, which costs far more than a tag. It is committed before
-// the window looks for input again, so that other windows never wait on it.
+// the window looks for input again, so that other windows never wait on it; a commit
+// refused (a full disk) stops the walk with its error in refusedCommit_.
 bool QbeSearch::walk(const std::function<bool()>& onMatch, rt::DataFile* writes) {
   if (ended_) return false;
   std::optional<ProgressWindow> window;
@@ -301,7 +302,12 @@ bool QbeSearch::walk(const std::function<bool()>& onMatch, rt::DataFile* writes)
         }
       show(p);
     } while (!stopped && !ended_ && shared && shared->more());
-    if (shared) shared->commit();
+    if (shared && !shared->commit()) {
+      refusedCommit_ = takeErrorDescription();
+      stopped = true;
+    } else if (shared) {
+      committed_ = found_;
+    }
     return stopped || ended_;
   };
   // The scan reads ahead, as a report's does: a row one fetch old is as good as the
@@ -318,6 +324,8 @@ int32_t QbeSearch::markMatches() {
   useFile(rec::TagFile_);
   rt::DataFile& tags = dataFile(rec::TagFile_);
   bool refused = false;
+  committed_ = 0;
+  refusedCommit_.reset();
   walk(
       [&] {
         const int32_t pointer = file_.pointer();
@@ -325,12 +333,13 @@ int32_t QbeSearch::markMatches() {
         return refused;
       },
       &tags);
+  if (refusedCommit_) TagCommitRefused(*refusedCommit_);
   releaseFile(rec::TagFile_);
-  if (refused) {
-    // The search ends with what it could tag; the user has been told why.
+  if (refused || refusedCommit_) {
+    // The search ends with what it could tag; the user has been told why, once.
     ended_ = true;
     restoreCriteria();
-    return found_ - 1;
+    return refused ? found_ - 1 : committed_;
   }
   if (found_ == 0) endOfMatches();
   return found_;

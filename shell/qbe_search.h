@@ -27,6 +27,7 @@
 #include "runtime/file/data_file.h"
 #include "runtime/window/window.h"
 #include "shell/qbe.h"
+#include "shell/warnings.h"
 
 namespace shell {
 
@@ -158,6 +159,10 @@ class QbeSearch {
   rt::RowTest withinRange_;  // a row read along the key: the last when past the stop field's range
   bool started_ = false, ended_ = false;
   int32_t read_ = 0, found_ = 0;
+  // Of a walk that writes: the matches found when its writes were last committed, and
+  // the error of a commit that failed.
+  int32_t committed_ = 0;
+  std::optional<ErrorDescription> refusedCommit_;
   int64_t total_ = 0;
 };
 

@@ -73,7 +73,9 @@ class TagFileUse {
 // program: the user is told, and the list goes on as it was. False, for the callers'
 // loops to stop at the first refusal and say it once.
 bool say(const ErrorDescription& error) {
-  tags().flush();  // what was written before stays, and no lock waits on the user
+  // What was written before stays, and no lock waits on the user; a batch that cannot be
+  // committed either is gone, and so is the count that counted it.
+  if (!tags().flush()) state().cache = TagCount{};
   rt::message(TagsRefusedText(error), "Tags Not Written", rt::MessageIcon::Exclamation);
   return false;
 }
@@ -408,6 +410,17 @@ void ClearTagsWindow(int16_t table) {
   tags().rec.clear();
   // After a cancel, or tags that could not be removed, the rest is counted again next time.
   s.cache = how == Clearing::Done ? TagCount{table, 0} : TagCount{};
+}
+
+bool CommitTags() {
+  TagFileUse use;
+  if (tags().flush()) return true;
+  return TagCommitRefused(takeErrorDescription());
+}
+
+bool TagCommitRefused(const ErrorDescription& error) {
+  state().cache = TagCount{};
+  return say(error);
 }
 
 std::string TagsRefusedText(const ErrorDescription& error) {

@@ -12,7 +12,8 @@
 // FirstTaggedRecord/NextTaggedRecord do exactly that.
 //
 // A write of the tag file that fails (a read-only folder, a full disk) is told to the user,
-// who goes on without that tag; the routine that writes returns false.
+// who goes on without that tag; the routine that writes returns false. So is a commit of a
+// batch of tag writes that fails (CommitTags).
 #pragma once
 
 #include <cstdint>
@@ -82,5 +83,15 @@ int32_t NextTaggedRecord(int16_t table, rt::DataFile& file);
 
 // What the user is told when a tag cannot be written, with the error that refused it.
 std::string TagsRefusedText(const ErrorDescription& error);
+
+// Loops that tag many records write them in batches, each in one transaction of the tag
+// file (its stream()); a commit that fails (a full disk) leaves none of the batch's tags.
+// CommitTags commits the batch open; false when the commit is refused, which is said
+// as TagCommitRefused says it. The loop then stops: the user hears of it once, and the
+// tags of the batches before stay.
+bool CommitTags();
+// After a commit of the tag file that failed with `error`: the user is told, and the
+// cached count, which counted the tags that were not written, is forgotten. False.
+bool TagCommitRefused(const ErrorDescription& error);
 
 }  // namespace shell

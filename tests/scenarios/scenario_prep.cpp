@@ -19,7 +19,11 @@
 //                                     the file holds the records of CSV (as `records` would
 //                                     add them), in file order, every field and memo equal
 //   scenario_prep utf8 FILE           the file is UTF-8 with the byte-order mark
+//   scenario_prep fill KB             fills the data folder's file system, which must be a
+//                                     small one of its own (small_disk.sh mounts it), with
+//                                     the file "filler" until KB kilobytes are left free
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <chrono>
@@ -223,16 +227,44 @@ int holds(const rt::Layout& layout, bool wanted, char** values, int count) {
   return 1;
 }
 
+// The bytes the current folder's file system has free.
+int64_t freeBytes() {
+  struct statvfs fs {};
+  if (statvfs(".", &fs) != 0) return -1;
+  return static_cast<int64_t>(fs.f_bavail) * static_cast<int64_t>(fs.f_frsize);
+}
+
+int fill(int64_t leftKb) {
+  const int64_t left = leftKb * 1024;
+  struct statvfs fs {};
+  if (statvfs(".", &fs) != 0) return fail("cannot see the file system");
+  // Never a disk that others use: only a small file system is filled.
+  if (static_cast<int64_t>(fs.f_blocks) * static_cast<int64_t>(fs.f_frsize) > (int64_t{256} << 20))
+    return fail("the data folder is on a file system of more than 256 MB: not filled");
+  // Whole pages only, so that each block written takes space of its own: at most a page
+  // less than asked is left.
+  std::ofstream out("filler", std::ios::binary | std::ios::trunc);
+  const std::string block(4096, 'f');
+  for (int64_t free = freeBytes(); free > left; free = freeBytes()) {
+    const int64_t blocks = std::min<int64_t>((free - left + 4095) / 4096, 256);
+    for (int64_t i = 0; i < blocks && out; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    out.flush();
+    if (!out) return fail("the filler could not be written");
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3)
     return fail("usage: plf NAME | create FILE | records FILE CSV | many FILE N | damage-keys FILE | "
                 "hold FILE SECONDS READY | has FILE LABEL=VALUE... | lacks FILE LABEL=VALUE... | "
-                "check-records FILE CSV | utf8 FILE");
+                "check-records FILE CSV | utf8 FILE | fill KB");
   const std::string what = argv[1], arg = argv[2];
   if (what == "plf") return plf(arg);
   if (what == "utf8") return utf8(arg);
+  if (what == "fill") return fill(std::atoll(arg.c_str()));
   const rt::Layout* layout = layoutOf(arg);
   if (!layout) return fail("no data file " + arg);
   const std::string path = rt::DataFile(*layout).diskName();

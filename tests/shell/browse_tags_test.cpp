@@ -4,7 +4,11 @@
 // The "Level" tab lists the marked ones: Ann, Dee, Jo | Bob (Baker), Hal | Fay, Bob (Brown).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "browse_fixture.h"
+#include "file_size_limit.h"
 #include "runtime/file/data_file.h"
 #include "runtime/value/text.h"
 #include "shell/file_use.h"
@@ -29,7 +33,11 @@ class BrowseTags : public BrowseTest {
       for (size_t i = 0; i < list.size(); ++i)
         for (const std::string& last : tagFirst)
           if (list[i].last == last) shell::SetTag_(rec::NamesTagTable, pointers[i], list[i].first);
-      runNames();
+      {
+        std::optional<testing_shell::FileSizeLimit> full;
+        if (fileSizeLimit) full.emplace(*fileSizeLimit);
+        runNames();
+      }
       shell::useFile(rec::MAIL);
       rt::DataFile& mail = shell::dataFile(rec::MAIL);
       for (int32_t p = shell::FirstTaggedRecord(rec::NamesTagTable, mail); p != 0;
@@ -39,6 +47,7 @@ class BrowseTags : public BrowseTest {
     });
   }
   Strings tagged;
+  std::optional<uintmax_t> fileSizeLimit;  // while the list runs: a disk that fills up
 };
 
 TEST_F(BrowseTags, TagAndUntagMarkTheRowAndMoveOn) {
@@ -127,6 +136,38 @@ TEST_F(BrowseTags, TagAllReachesEveryRecordNotOnlyThePage) {
   for (int i = 0; i < 120; ++i) many.push_back({"N" + std::to_string(1000 + i), "L" + std::to_string(i), 1, ""});
   ASSERT_EQ(tags("press \"Tag All\"\npress \"Close\"", many), 0) << transcript;
   EXPECT_EQ(tagged.size(), 120u);
+}
+
+// A disk that fills up during Tag All (here a limit on the size of the files written):
+// the first commit refused ends the loop, said once; the batches committed before keep
+// their tags, and the list goes on.
+TEST_F(BrowseTags, TagAllOnAFullDiskSaysSoOnceAndKeepsTheBatchesBefore) {
+  std::vector<Person> many;
+  for (int i = 0; i < 3000; ++i) many.push_back({"N" + std::to_string(10000 + i), "L" + std::to_string(i), 1, ""});
+  // The tag file of every one tagged, for room for about half of them.
+  ASSERT_EQ(tags("press \"Tag All\"\npress \"Close\"", many), 0) << transcript;
+  ASSERT_EQ(tagged.size(), 3000u);
+  fileSizeLimit = std::filesystem::file_size("TagFile_.KVD") / 2;
+  for (const char* file : {"MAIL.KVD", "TagFile_.KVD"}) std::filesystem::remove(file);
+  log() = Log{};
+
+  ASSERT_EQ(tags(R"(
+press "Tag All"
+expect message "Tags Not Written"
+answer Ok
+expect ?List row 1 shows "X"
+press "Show Tagged"
+expect ?List row 1 shows "X"
+press "Close"
+)",
+                 many),
+            0)
+      << transcript;
+  EXPECT_EQ(tagged.size(), 1000u);  // the first batch of 1,000
+  size_t said = 0;
+  const std::string message = "\nmessage \"Tags Not Written\"";
+  for (size_t at = transcript.find(message); at != std::string::npos; at = transcript.find(message, at + 1)) ++said;
+  EXPECT_EQ(said, 1u) << transcript;
 }
 
 // A tag file that cannot be written (here opened for reading only, as a read-only folder

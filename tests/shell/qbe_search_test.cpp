@@ -4,7 +4,9 @@
 // match, and editing the matches one at a time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "shell/file_use.h"
 #include "shell/qbe_search.h"
 #include "shell/tagging.h"
+#include "shell/records/tagfile.h"
+#include "tests/shell/file_size_limit.h"
 #include "tests/shell/qbe_fixture.h"
 
 namespace {
@@ -349,6 +353,59 @@ press "Cancel"
                      program());
   ASSERT_EQ(rc, 0) << transcript;
   EXPECT_EQ(log, (std::vector<std::string>{"select 2 of 5 read", "select 1 of 5 read", "tagged bell"}));
+}
+
+// A disk that fills up while a search tags what it finds (here a limit on the size of
+// the files written): the first commit refused ends the search, said once, and the search
+// answers the number of tags written, which stay.
+TEST_F(QbeSearchForm, SelectOnAFullDiskSaysSoOnceAndCountsTheTagsWritten) {
+  constexpr int kMany = 3000;
+  std::optional<uintmax_t> limit;
+  const auto program = [&] {
+    useFile(CONTACTS);
+    useFile(rec::TagFile_);
+    rt::DataFile& f = dataFile(CONTACTS);
+    for (int i = 0; i < kMany; ++i) {
+      f.rec.clear();
+      f.rec.setString(CON_NAME, "N" + std::to_string(10000 + i));
+      f.rec.setString(CON_CITY, "Boston");
+      ASSERT_TRUE(f.add());
+    }
+    {
+      std::optional<testing_shell::FileSizeLimit> full;
+      if (limit) full.emplace(*limit);
+      SearchForm(log).run();
+    }
+    int tagged = 0;
+    for (f.setFileOrder(); f.next();) tagged += IsTagged(kTable, f.pointer()) ? 1 : 0;
+    log.push_back("tagged " + std::to_string(tagged));
+    releaseFile(rec::TagFile_);
+    releaseFile(CONTACTS);
+  };
+  const std::string scenario = R"(
+type "boston" into "City:"
+press "Begin Search"
+press "Select"
+wait 40
+)";
+  // The tag file of every one tagged, for room for about half of them.
+  ASSERT_EQ(run(scenario + "press \"Cancel\"\n", program), 0) << transcript;
+  ASSERT_EQ(log, (std::vector<std::string>{"select 3000 of 3000 read", "tagged 3000"}));
+  limit = std::filesystem::file_size("TagFile_.KVD") / 2;
+  for (const char* file : {"CONTACTS.KVD", "TagFile_.KVD"}) std::filesystem::remove(file);
+  log.clear();
+
+  ASSERT_EQ(run(scenario + "expect message \"Tags Not Written\"\nanswer Ok\npress \"Cancel\"\n", program), 0)
+      << transcript;
+  ASSERT_EQ(log.size(), 2u);
+  const int written = std::stoi(log[1].substr(std::string("tagged ").size()));
+  EXPECT_GT(written, 0);
+  EXPECT_LT(written, kMany);
+  EXPECT_EQ(log[0].rfind("select " + std::to_string(written) + " of ", 0), 0u) << log[0];
+  size_t said = 0;
+  const std::string message = "\nmessage \"Tags Not Written\"";
+  for (size_t at = transcript.find(message); at != std::string::npos; at = transcript.find(message, at + 1)) ++said;
+  EXPECT_EQ(said, 1u) << transcript;
 }
 
 }  // namespace
