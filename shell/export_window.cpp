@@ -7,6 +7,7 @@
 #include "shell/csv_lists.h"
 #include "shell/export_run.h"
 #include "shell/export_tables.h"
+#include "shell/file_use.h"
 #include "shell/import_export.h"
 #include "shell/procedure.h"
 #include "shell/records/tagfile.h"
@@ -25,7 +26,9 @@ class ExportWindow : public PlainWindow {
     for (const ExportField& f : table_.fields) all_.entries.push_back({f.name, f.picture, false});
     all_.highlight = all_.entries.empty() ? 0 : 1;
     // Looked at once: tags made while the window is open do not change what it exports.
-    taggedOnly_ = FirstTag(table_.tagTable) != 0;
+    // Only a tag whose record exists counts: the tag a deleted record left behind would
+    // make the export of every record an empty one.
+    taggedOnly_ = FirstTaggedRecord(table_.tagTable, dataFile(*table_.layout)) != 0;
   }
 
   void windowOpened() override {
