@@ -38,10 +38,10 @@ thread_local bool tlsPlaced = false;
 // The file name as captions show it: stored text, not the file system's UTF-8.
 std::string shownName() { return rt::fromUtf8(rt::clip(CsvFileName)); }
 
-// A failure that asks nothing (only OK, as when the disk is full) carries the exclamation
-// icon; the question icon is kept for the box that asks whether to try again.
+// Every message that reports a file error code carries the question-mark icon, whether it
+// asks anything or not.
 void tell(const std::string& captionStart) {
-  rt::message(fileErrorMessage(), captionStart + shownName(), rt::MessageIcon::Exclamation, rt::button::Ok);
+  rt::message(fileErrorMessage(), captionStart + shownName(), rt::MessageIcon::Question, rt::button::Ok);
 }
 
 // Control characters would break a field or, outside quotes, the line: blanks. Line

@@ -125,10 +125,11 @@ class ImportJob {
     return true;
   }
 
-  // A failure that asks nothing (a full disk, a duplicate id): the exclamation icon.
+  // A record that cannot be added (a full disk, a duplicate id): its error code, with the
+  // question-mark icon of every message that reports one.
   void stopWith(const std::string& why) {
     outcome_.failed = true;
-    rt::message(why, request_.table->addFailed, rt::MessageIcon::Exclamation, rt::button::Ok);
+    rt::message(why, request_.table->addFailed, rt::MessageIcon::Question, rt::button::Ok);
   }
 
   bool done() {

@@ -395,8 +395,8 @@ TEST_F(CsvFileTest, FileThatCannotBeCreatedOrOpenedIsReported) {
   EXPECT_EQ(shown[0].text, "Error #2 - File Not Found");
   EXPECT_EQ(shown[1].caption, "Cannot OPEN missing.csv");
   EXPECT_EQ(shown[1].text, "Error #2 - File Not Found");
-  // They ask nothing: the exclamation icon, as for a full disk when the file is closed.
-  for (const auto& s : shown) EXPECT_EQ(s.icon, rt::MessageIcon::Exclamation) << s.caption;
+  // Messages that report an error code carry the question mark, asking or not.
+  for (const auto& s : shown) EXPECT_EQ(s.icon, rt::MessageIcon::Question) << s.caption;
 }
 
 // A device that is always full: lines fail once a block is written; Retry tries again,

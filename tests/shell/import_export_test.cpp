@@ -455,7 +455,7 @@ answer file "dup.csv"
 )S" + assign({{1, "CHE:CheckID"}, {2, "CHE:PayTo"}}) + R"S(
 press "OK"
 wait 10
-expect message "Cannot ADD to Checks!" "Error #40 - Creates Duplicate Key" buttons Ok icon exclamation
+expect message "Cannot ADD to Checks!" "Error #40 - Creates Duplicate Key" buttons Ok icon question
 answer Ok
 )S",
        shell::VORNA043);
