@@ -390,17 +390,28 @@ bool endsInsideQuotes(std::string_view line) {
 
 bool isBlankLine(std::string_view line) { return line.find_first_not_of(" ,") == std::string_view::npos; }
 
+bool isLoneQuote(std::string_view line) {
+  return std::count(line.begin(), line.end(), '"') == 1 && line.find_first_not_of(" ,\"") == std::string_view::npos;
+}
+
+// Where the field just split lies in the line: [begin, end).
+thread_local size_t tlsFieldBegin = 0, tlsFieldEnd = 0;
+
 }  // namespace
 
 int64_t NextCsvLine() {
   CsvLinePosition = 1;
-  if (CsvFile.linesRead() == 0) CsvLinesSkipped.clear();
+  if (CsvFile.linesRead() == 0) CsvLinesSkipped.clear(), CsvQuoteLinesSkipped.clear();
   int64_t bytes = 0;
   while (true) {
     const size_t first = CsvFile.readLine();
     if (first == 0) return 0;
     const int64_t number = CsvFile.linesRead();
     bytes += static_cast<int64_t>(first);
+    if (isLoneQuote(CsvFile.line())) {
+      CsvQuoteLinesSkipped.push_back(number);
+      continue;
+    }
     bool open = endsInsideQuotes(CsvFile.line());
     while (open && !CsvFile.lineFull()) {
       const size_t more = CsvFile.readMore();
@@ -419,12 +430,15 @@ int NextCsvField() {
   CsvFieldDeformatted = 0;
   CsvFieldCut = 0;
   const int32_t p = CsvLinePosition;
+  tlsFieldBegin = tlsFieldEnd = 0;
   if (p <= 0) return 0;
   Split s = splitAt(CsvFile.line(), static_cast<size_t>(p) - 1);
   if (s.kind == 0) {
     CsvLinePosition = 0;
     return 0;
   }
+  tlsFieldBegin = static_cast<size_t>(p) - 1;
+  tlsFieldEnd = s.next == std::string_view::npos ? CsvFile.line().size() : s.next;
   CsvLinePosition = s.next == std::string_view::npos ? 0 : static_cast<int32_t>(s.next) + 1;
   std::string& value = s.value;
   if (value.size() > 1 && value[0] == '\'' && kFormulaStarts.find(value[1]) != std::string_view::npos)
@@ -435,6 +449,14 @@ int NextCsvField() {
   }
   CsvLine = std::move(value);
   return s.kind;
+}
+
+std::span<const CsvChange> CsvFieldChanges() {
+  const std::vector<CsvChange>& all = CsvFile.changes();
+  const auto before = [](const CsvChange& c, size_t column) { return c.column < column; };
+  const auto begin = std::lower_bound(all.begin(), all.end(), tlsFieldBegin, before);
+  const auto end = std::lower_bound(begin, all.end(), tlsFieldEnd, before);
+  return {begin, end};
 }
 
 void DeformatCsvField(std::string_view picture) {

@@ -24,12 +24,17 @@
 //    field runs to the next comma. A line with blanks only from the current column on
 //    has no more fields; a line of blanks and commas only is no line at all. One that is
 //    so only because its control characters read as blanks ("\x01,,,") is passed over
-//    too, but counted (CsvLinesSkipped), so that no line of text goes without a word.
+//    too, but counted (CsvLinesSkipped), so that no line of text goes without a word;
+//  - a record's first line that holds nothing but one quote (blanks and commas aside)
+//    opens no value: it is passed over and counted (CsvQuoteLinesSkipped). Such a stray
+//    quote would otherwise take the records after it into one value, or make a blank
+//    record of a file that holds nothing else.
 //
 // A line holds at most 16000 characters (more is cut), a field at most 4000.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +65,8 @@ inline thread_local uint8_t CsvLineCut = 0;
 // The numbers in the file of the lines passed over for holding nothing but control
 // characters, blanks and commas, since the file's first line was read (again).
 inline thread_local std::vector<int64_t> CsvLinesSkipped;
+// The same for the lines passed over for holding nothing but a quote.
+inline thread_local std::vector<int64_t> CsvQuoteLinesSkipped;
 
 // What a picture makes of a field: its second character decides.
 enum class CsvKind { Text, Number, Formatted };
@@ -100,6 +107,9 @@ int64_t OpenCsvFile(const std::string& name);
 int64_t NextCsvLine();
 // 0 no more fields (CsvLine keeps its text), 1 a quoted field, 2 an unquoted one.
 int NextCsvField();
+// The characters of the field just split that reading turned into blanks (none when
+// the line had no more fields).
+std::span<const CsvChange> CsvFieldChanges();
 // A field of a formatted kind becomes its stored value as text, once per field.
 void DeformatCsvField(std::string_view picture);
 void RewindCsvFile(bool readAhead);

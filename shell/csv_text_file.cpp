@@ -35,6 +35,24 @@ size_t lineBreakIn(std::string_view text) {
   return lf ? end : std::string_view::npos;
 }
 
+bool isPrintableAscii(char c) { return c >= ' ' && c < 127; }
+
+// True when the line is well-formed UTF-8. A line cut at the raw limit may end inside a
+// character, which does not count against it: that character lies beyond the line limit.
+bool isUtf8Line(std::string_view raw, bool cut) {
+  if (std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return true;
+  if (cut) {
+    for (size_t back = 1; back <= 3 && back <= raw.size(); ++back) {
+      const auto c = static_cast<unsigned char>(raw[raw.size() - back]);
+      if ((c & 0xC0) != 0x80) {
+        if (c >= 0xC0) raw.remove_suffix(back);
+        break;
+      }
+    }
+  }
+  return rt::isUtf8(raw);
+}
+
 void systemError(int err) {
   if (err == ENOENT) rt::setError(rt::kFileNotFound);
   else rt::setFileSystemError(std::to_string(err), std::generic_category().message(err));
@@ -200,42 +218,15 @@ bool CsvTextFile::openRead(const std::string& path) {
   size_ = st.st_size;
   buffer_.clear();
   at_ = 0;
-  atStart_ = true;
-  // The first block tells whether this is text at all; the whole file whether it is
-  // UTF-8. A file that announces UTF-8 by its mark is read as such even when a sequence
-  // in it is broken: that character alone is missing.
+  // The first block tells whether this is text at all.
   fill();
   binary_ = std::memchr(buffer_.data(), 0, buffer_.size()) != nullptr;
-  utf8_ = !binary_ && (std::string_view(buffer_).starts_with(kUtf8Mark) || wholeFileIsUtf8());
   if (!rewind()) {
     mode_ = Mode::Closed;
     return false;
   }
   rt::clearError();
   return true;
-}
-
-bool CsvTextFile::wholeFileIsUtf8() {
-  std::string carry;
-  do {
-    std::string_view block = buffer_;
-    std::string joined;
-    if (!carry.empty()) block = joined = carry + buffer_;
-    // A sequence cut by the end of the block is checked with the next block.
-    size_t cut = block.size();
-    for (size_t back = 1; back <= 3 && back <= block.size(); ++back) {
-      const auto c = static_cast<unsigned char>(block[block.size() - back]);
-      if (c < 0x80) break;
-      if (c >= 0xC0) {
-        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        if (length > back) cut = block.size() - back;
-        break;
-      }
-    }
-    if (!rt::isUtf8(block.substr(0, cut))) return false;
-    carry = std::string(block.substr(cut));
-  } while (fill());
-  return carry.empty();
 }
 
 bool CsvTextFile::fill() {
@@ -260,14 +251,7 @@ size_t CsvTextFile::readRaw() {
   break_ = {};
   if (mode_ != Mode::Reading) return 0;
   size_t bytes = 0;
-  if (atStart_) {
-    atStart_ = false;
-    if (utf8_ && peek() >= 0 && std::string_view(buffer_).substr(at_).starts_with(kUtf8Mark)) {
-      at_ += kUtf8Mark.size();
-      bytes += kUtf8Mark.size();
-    }
-  }
-  bool any = bytes > 0;
+  bool any = false;
   while (peek() >= 0) {
     const std::string_view rest = std::string_view(buffer_).substr(at_);
     const size_t end = lineBreakIn(rest);
@@ -299,6 +283,7 @@ size_t CsvTextFile::readLine() {
   line_.clear();
   cut_ = false;
   controls_ = false;
+  changes_.clear();
   const size_t bytes = readRaw();
   if (bytes > 0) append(raw_);
   return bytes;
@@ -314,45 +299,45 @@ size_t CsvTextFile::readMore() {
   return bytes;
 }
 
-// The raw bytes of one line onto line_: control bytes (single bytes in UTF-8 as well)
-// become blanks before the text is turned into the code page, tabs blanks up to the next
-// multiple of eight columns of the line.
+// The raw bytes of one line of the file onto line_, decoded as that line alone is (see
+// the header); tabs become blanks up to the next multiple of eight columns of the line,
+// control characters and bytes without a character single blanks, each noted in changes_.
 void CsvTextFile::append(std::string_view raw) {
-  const auto isControl = [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u < 32 && c != '\t') || u == 127;
-  };
-  std::string converted;
-  std::string_view text = raw;
-  if (std::any_of(raw.begin(), raw.end(), isControl)) {
-    converted = raw;
-    std::replace_if(converted.begin(), converted.end(), isControl, ' ');
-    controls_ = true;
-    text = converted;
-  }
-  if (utf8_) text = converted = rt::fromUtf8(text, kCsvMissing);
+  if (raw.starts_with(kUtf8Mark)) raw.remove_prefix(kUtf8Mark.size());
+  const bool utf8 = isUtf8Line(raw, rawCut_);
   const size_t start = line_.size();
-  line_.reserve(std::min(start + text.size() + 8, kCsvLineLimit));
-  // Copied a run between tabs at a time; each tab taken while the line has room.
-  size_t taken = 0;
-  while (taken < text.size() && line_.size() < kCsvLineLimit) {
-    const size_t tab = text.find('\t', taken);
-    const size_t run = (tab == std::string_view::npos ? text.size() : tab) - taken;
-    const size_t copied = std::min(run, kCsvLineLimit - line_.size());
-    line_.append(text.substr(taken, copied));
-    taken += copied;
-    if (copied < run || tab == std::string_view::npos || line_.size() >= kCsvLineLimit) break;
-    ++taken;
-    line_.append(std::min(8 - (line_.size() - start) % 8, kCsvLineLimit - line_.size()), ' ');
+  size_t at = 0;
+  while (at < raw.size() && line_.size() < kCsvLineLimit) {
+    // Printable ASCII, the same in both encodings and most of any line, a run at a time.
+    size_t end = at;
+    while (end < raw.size() && isPrintableAscii(raw[end])) ++end;
+    const size_t copied = std::min(end - at, kCsvLineLimit - line_.size());
+    line_.append(raw, at, copied);
+    at += copied;
+    if (at < end || at == raw.size() || line_.size() >= kCsvLineLimit) break;
+    const auto c = static_cast<unsigned char>(raw[at]);
+    if (c == '\t') {
+      ++at;
+      line_.append(std::min(8 - (line_.size() - start) % 8, kCsvLineLimit - line_.size()), ' ');
+    } else if (c < 0x80 || (!utf8 && !rt::hasCharacter(c))) {
+      controls_ = true;
+      changes_.push_back({line_.size(), lines_, c >= 0x80});
+      line_ += ' ';
+      ++at;
+    } else if (utf8) {
+      line_ += rt::nextFromUtf8(raw, at, kCsvMissing);
+    } else {
+      line_ += static_cast<char>(c);
+      ++at;
+    }
   }
-  cut_ = cut_ || rawCut_ || taken < text.size();
+  cut_ = cut_ || rawCut_ || at < raw.size();
 }
 
 bool CsvTextFile::rewind() {
   if (mode_ != Mode::Reading) return false;
   buffer_.clear();
   at_ = 0;
-  atStart_ = true;
   break_ = {};
   lines_ = 0;
   consumed_ = 0;

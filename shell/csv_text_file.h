@@ -9,18 +9,25 @@
 // block at a time; a failed write stays pending so that it can be tried again, and the
 // line it hit is known by its number.
 //
-// Reading: the file is held against writers (a shared lock). A file that is well-formed
-// UTF-8 (with or without the byte-order mark) is read as UTF-8, any other as the code
-// page; a character the code page does not have reads as kCsvMissing, so that the import
-// can count it where it lands. A line ends at CR LF, at a line feed alone or at a
-// carriage return alone, or at the end of the file (a last line without a line break is
-// still a line). Each tab becomes blanks up to the next multiple of eight columns; every
-// other control character reads as a blank, so that a stray byte can neither end a field
-// early nor reach a record. A line longer than the limit keeps its first kCsvLineLimit
-// characters; the rest of it, up to its line break, is passed over, so one line in the
-// file is always one line read. readMore() appends the next line to the last one after
-// the line break that ended it, as it stood in the file: the caller's way to read a
-// quoted value that holds line breaks. A read error counts as the end of the file.
+// Reading: the file is held against writers (a shared lock). Each line of the file is
+// decoded by itself: a line that is well-formed UTF-8 as UTF-8, any other as the code page,
+// so that a file put together from several sources (a spreadsheet's UTF-8 lines and an
+// older program's code-page lines) reads right throughout. The decision is taken per line
+// of the file, also within a quoted value over several lines: a character never spans a
+// line break, and a value's lines may come from different sources as well. A byte-order
+// mark at the start of a line (the file's, or that of a file appended to it) is passed
+// over. A character the code page does not have reads as kCsvMissing, so that the import
+// can count it where it lands. A line ends at CR LF, at a line feed alone or at a carriage
+// return alone, or at the end of the file (a last line without a line break is still a
+// line). Each tab becomes blanks up to the next multiple of eight columns; every other
+// control character, and in a code-page line each byte that stands for no character,
+// reads as a blank, so that a stray byte can neither end a field early nor reach a record;
+// each of those is kept in changes() with its column and line. A line longer than the
+// limit keeps its first kCsvLineLimit characters; the rest of it, up to its line break, is
+// passed over, so one line in the file is always one line read. readMore() appends the
+// next line to the last one after the line break that ended it, as it stood in the file:
+// the caller's way to read a quoted value that holds line breaks. A read error counts as
+// the end of the file.
 //
 // Failures set the thread's file error (runtime/file/file_error.h): 2 for a missing file,
 // 32 for a file another program holds, 90 with the system's own code and text otherwise.
@@ -38,6 +45,13 @@ inline constexpr size_t kCsvLineLimit = 16000;
 // What a character that the stored code page does not have reads as (the ASCII
 // substitute character, which reading never yields otherwise).
 inline constexpr char kCsvMissing = '\x1A';
+
+// A character that reading turned into a blank.
+struct CsvChange {
+  size_t column = 0;         // where it stands in the line read, from 0
+  int64_t line = 0;          // the line of the file it stood on, from 1
+  bool noCharacter = false;  // a byte that stands for no character; otherwise a control character
+};
 
 class CsvTextFile {
  public:
@@ -80,8 +94,6 @@ class CsvTextFile {
   int64_t size() const { return size_; }
   // True when the file's first block holds a zero byte: no text file.
   bool looksBinary() const { return binary_; }
-  // True when the file is read as UTF-8.
-  bool readsUtf8() const { return utf8_; }
   // Reads the next line into line(); the bytes it took in the file, its line break
   // included; 0 at the end of the file or on a read error.
   size_t readLine();
@@ -92,9 +104,11 @@ class CsvTextFile {
   const std::string& line() const { return line_; }
   // True when characters of the line last read were passed over at the limit.
   bool lineCut() const { return cut_; }
-  // True when the line last read held control characters (other than tabs), which read
-  // as blanks.
+  // True when the line last read held control characters (other than tabs) or bytes that
+  // stand for no character, which read as blanks.
   bool lineHeldControls() const { return controls_; }
+  // The characters of the line last read that read as blanks, in the order of their columns.
+  const std::vector<CsvChange>& changes() const { return changes_; }
   // Since the file was opened or rewound: the lines read (a line over several lines of
   // the file counts each) and the bytes they took.
   int64_t linesRead() const { return lines_; }
@@ -108,7 +122,6 @@ class CsvTextFile {
   bool flushPending();
   bool fill();  // more bytes into the read buffer; false at the end or on an error
   int peek();   // the next byte without taking it, -1 at the end
-  bool wholeFileIsUtf8();
   size_t readRaw();  // the next line's bytes into raw_, its line break into break_
   void append(std::string_view raw);
 
@@ -125,8 +138,6 @@ class CsvTextFile {
   // Reading.
   int64_t size_ = 0;
   bool binary_ = false;
-  bool utf8_ = false;
-  bool atStart_ = true;
   std::string buffer_;
   size_t at_ = 0;
   std::string raw_;
@@ -135,6 +146,7 @@ class CsvTextFile {
   std::string line_;
   bool cut_ = false;
   bool controls_ = false;
+  std::vector<CsvChange> changes_;
   int64_t lines_ = 0;
   int64_t consumed_ = 0;
 };

@@ -69,6 +69,7 @@ class ImportJob {
     outcome_.longestWork = shared.longestWork();
     outcome_.transactions = shared.commits();
     outcome_.linesSkipped = CsvLinesSkipped;
+    outcome_.quoteLinesSkipped = CsvQuoteLinesSkipped;
     progress_ = nullptr;
     shared_ = nullptr;
     std::erase_if(outcome_.changes, [](const TargetChanges& t) { return t.cut + t.notNumbers + t.missing + t.noDate == 0; });
@@ -154,6 +155,9 @@ class ImportJob {
     r.clear();
     for (const ColumnTargets& c : columns_) {
       if (NextCsvField() == 0) return;
+      if (c.targets.empty()) continue;
+      for (const CsvChange& change : CsvFieldChanges())
+        (change.noCharacter ? outcome_.noCharacter : outcome_.controls).add(change.line);
       const bool cut = CsvFieldCut;
       // A date that is none deformats to 0 like a blank one: only the text tells them apart.
       const bool unreadable = !rt::isBlank(CsvLine) && csvKindOf(c.picture) == CsvKind::Formatted &&
@@ -215,18 +219,33 @@ std::string countLine(const std::vector<TargetChanges>& changes, int64_t TargetC
   return std::to_string(total) + " " + (total == 1 ? one : many) + fields + ".\n";
 }
 
-// "2 lines held nothing but control characters and were skipped: lines 3, 9.\n"; the
-// first numbers only of many.
-std::string skippedText(const std::vector<int64_t>& lines) {
-  constexpr size_t kNamed = 20;
-  if (lines.empty()) return "";
-  std::string numbers;
+// " line 3" or " lines 3, 9, ...": the first numbers only of many.
+std::string lineNumbers(const std::vector<int64_t>& lines) {
+  constexpr size_t kNamed = LineCounts::kLinesNamed;
+  std::string numbers = lines.size() == 1 ? " line" : " lines";
   for (size_t i = 0; i < lines.size() && i < kNamed; ++i) numbers += (i ? ", " : " ") + std::to_string(lines[i]);
   if (lines.size() > kNamed) numbers += ", ...";
-  const bool one = lines.size() == 1;
-  return std::to_string(lines.size()) + (one ? " line" : " lines") + " held nothing but control characters and " +
-         (one ? "was" : "were") + " skipped: " + (one ? "line" : "lines") + numbers + ".\n";
+  return numbers;
 }
+
+// "2 lines held nothing but control characters and were skipped: lines 3, 9.\n"
+std::string skippedText(const std::vector<int64_t>& lines, const char* held) {
+  if (lines.empty()) return "";
+  const bool one = lines.size() == 1;
+  return std::to_string(lines.size()) + (one ? " line held " : " lines held ") + held + " and " +
+         (one ? "was" : "were") + " skipped:" + lineNumbers(lines) + ".\n";
+}
+
+// "3 control characters became blanks: lines 2, 4.\n"
+std::string blankedText(const LineCounts& counts, const char* one, const char* many) {
+  if (counts.count == 0) return "";
+  return std::to_string(counts.count) + " " + (counts.count == 1 ? one : many) + ":" + lineNumbers(counts.lines) +
+         ".\n";
+}
+
+constexpr const char* kChangedCaption = "Values Changed by the Import";
+constexpr const char* kOnlyControls = "nothing but control characters";
+constexpr const char* kOnlyAQuote = "nothing but a quote";
 
 std::string changesText(const ImportOutcome& o) {
   std::string text = countLine(o.changes, &TargetChanges::cut, "value was longer than its field and was cut",
@@ -241,7 +260,11 @@ std::string changesText(const ImportOutcome& o) {
   if (o.linesCut > 0)
     text += std::to_string(o.linesCut) + (o.linesCut == 1 ? " line was" : " lines were") + " longer than " +
             std::to_string(kCsvLineLimit) + (o.linesCut == 1 ? " characters and was cut.\n" : " characters and were cut.\n");
-  text += skippedText(o.linesSkipped);
+  text += blankedText(o.controls, "control character became a blank", "control characters became blanks");
+  text += blankedText(o.noCharacter, "byte stood for no character and became a blank",
+                      "bytes stood for no character and became blanks");
+  text += skippedText(o.linesSkipped, kOnlyControls);
+  text += skippedText(o.quoteLinesSkipped, kOnlyAQuote);
   if (!text.empty()) text.pop_back();
   return text;
 }
@@ -256,8 +279,15 @@ ImportOutcome runImport(const ImportRequest& request) {
                     : std::to_string(outcome.refused) + " numbers were too large for their fields and were left at 0.",
                 "Numbers Too Large", rt::MessageIcon::Exclamation, rt::button::Ok);
   if (const std::string text = changesText(outcome); !text.empty())
-    rt::message(text, "Values Changed by the Import", rt::MessageIcon::Exclamation, rt::button::Ok);
+    rt::message(text, kChangedCaption, rt::MessageIcon::Exclamation, rt::button::Ok);
   return outcome;
+}
+
+void tellLinesSkipped() {
+  std::string text = skippedText(CsvLinesSkipped, kOnlyControls) + skippedText(CsvQuoteLinesSkipped, kOnlyAQuote);
+  if (text.empty()) return;
+  text.pop_back();
+  rt::message(text, kChangedCaption, rt::MessageIcon::Exclamation, rt::button::Ok);
 }
 
 }  // namespace shell

@@ -11,8 +11,9 @@
 // were read as numbers that were none, how many characters the stored code page does not
 // have (stored as "?"), how many day numbers lay off the calendar (before 1 January 1801
 // or after 31 December 9999: stored as no date) and how many lines were too long, with
-// the fields concerned, and which lines were passed over for holding nothing but control
-// characters.
+// the fields concerned; how many control characters, and bytes that stand for no
+// character, became blanks in the values stored, with the first lines they stood on; and
+// which lines were passed over for holding nothing but control characters or a quote.
 //
 // Batches share a transaction for at most about 20 ms (shell/shared_batches.h), so that
 // another station waiting to write waits no longer (and one commit); the time is looked
@@ -52,6 +53,18 @@ struct TargetChanges {
   int64_t noDate = 0;      // day numbers off the calendar, stored as no date
 };
 
+// Characters changed on the way in, with the lines of the file they stood on: the first
+// kLinesNamed + 1 of them, so that a message can name the first and say there were more.
+struct LineCounts {
+  static constexpr size_t kLinesNamed = 20;
+  int64_t count = 0;
+  std::vector<int64_t> lines;
+  void add(int64_t line) {
+    ++count;
+    if ((lines.empty() || lines.back() != line) && lines.size() <= kLinesNamed) lines.push_back(line);
+  }
+};
+
 struct ImportOutcome {
   int64_t added = 0;    // records added
   int64_t refused = 0;  // numbers left out because they did not fit their field
@@ -59,6 +72,9 @@ struct ImportOutcome {
   std::vector<TargetChanges> changes;  // the targets whose values changed, in target order
   int64_t linesCut = 0;                // lines longer than a line can be
   std::vector<int64_t> linesSkipped;   // lines of nothing but control characters, by number
+  std::vector<int64_t> quoteLinesSkipped;  // lines of nothing but a quote, by number
+  LineCounts controls;                 // control characters stored as blanks
+  LineCounts noCharacter;              // bytes that stand for no character, stored as blanks
   std::chrono::microseconds longestHold{0};  // the longest one transaction held the file
   std::chrono::microseconds longestWork{0};  // the same without its commit
   int64_t transactions = 0;                  // the transactions the lines went in by
@@ -68,5 +84,9 @@ struct ImportOutcome {
 // open). Shows the progress window, and the messages of a failed add, of numbers left
 // out and of values changed.
 ImportOutcome runImport(const ImportRequest& request);
+
+// A file that gave no line to import because every line was passed over: says which were,
+// as the closing message of an import does.
+void tellLinesSkipped();
 
 }  // namespace shell

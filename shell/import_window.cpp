@@ -45,7 +45,10 @@ class ImportWindow : public PlainWindow {
     size_ = OpenCsvFile("");
     if (size_ == 0) return closeRoutine();
     for (const char* name : table_.targets) targets_.push_back({name, ""});
-    if (NextCsvLine() == 0) return closeRoutine();
+    if (NextCsvLine() == 0) {
+      tellLinesSkipped();
+      return closeRoutine();
+    }
     for (int n = 1; NextCsvField() != 0; ++n)
       fields_.push_back({"Field_" + std::to_string(n), kindOf(kTextPicture), shown(CsvLine), kTextPicture});
     guessKinds();

@@ -182,10 +182,16 @@ std::string fromUtf8(std::string_view utf8, char missing) {
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
     copyAscii(utf8, i, out);
-    if (i < utf8.size()) out.push_back(static_cast<char>(byteOf(decodeUtf8(utf8, i), missing)));
+    if (i < utf8.size()) out.push_back(nextFromUtf8(utf8, i, missing));
   }
   return out;
 }
+
+char nextFromUtf8(std::string_view utf8, size_t& i, char missing) {
+  return static_cast<char>(byteOf(decodeUtf8(utf8, i), missing));
+}
+
+bool hasCharacter(unsigned char c) { return c < 0x80 || c > 0x9F || kHighControls[c - 0x80] != 0; }
 
 bool isUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {

@@ -27,6 +27,13 @@ std::string fromUtf8(std::string_view utf8, char missing);
 // and a scenario give UTF-8, the program keeps the stored code page ("?" for a character
 // it has not).
 std::string typedText(std::string_view utf8);
+// False for the bytes to which the code page gives no character (0x81, 0x8D, 0x8F, 0x90,
+// 0x9D).
+bool hasCharacter(unsigned char c);
+// The stored byte of the UTF-8 character at `i`, `i` moved past it: `missing` for a
+// character the code page does not have, and for a malformed sequence (of which one byte
+// is passed over).
+char nextFromUtf8(std::string_view utf8, size_t& i, char missing);
 // Appends one code point as UTF-8.
 void appendUtf8(std::string& out, char32_t cp);
 // True when the text is well-formed UTF-8 throughout.

@@ -193,6 +193,7 @@ TEST_P(Records, ReadAsSpreadsheetsWriteThem) {
   }
   EXPECT_EQ(CsvFile.bytesRead(), size);
   EXPECT_TRUE(CsvLinesSkipped.empty());
+  EXPECT_TRUE(CsvQuoteLinesSkipped.empty());
   CloseCsvInput();
 }
 
@@ -219,22 +220,38 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"Utf8WithoutMark", "\"M\xC3\xBCller\",\"\xE2\x82\xAC 5\",\"\xC3\xB8\"\r\n",
                    {{{1, "M\xFCller"}, {1, "\x80 5"}, {1, "\xF8"}}}},
         RecordCase{"Windows1252", "\"M\xFCller\",\"\x80 5\"\r\n", {{{1, "M\xFCller"}, {1, "\x80 5"}}}},
-        // One byte that is no UTF-8 makes the whole file the code page's.
-        RecordCase{"InvalidUtf8IsTheCodePage", "\"caf\xC3\xA9\"\r\n\"caf\xE9\"\r\n",
-                   {{{1, "caf\xC3\xA9"}}, {{1, "caf\xE9"}}}},
+        // Each line is read by itself: UTF-8 where it is UTF-8 throughout, else the code page.
+        RecordCase{"Utf8LineThenCodePageLine", "\"Zo\xC3\xAB\"\r\n\"M\xFCller\"\r\n",
+                   {{{1, "Zo\xEB"}}, {{1, "M\xFCller"}}}},
+        RecordCase{"CodePageLineThenUtf8Line", "\"M\xFCller\"\r\n\"Zo\xC3\xAB\"\r\n",
+                   {{{1, "M\xFCller"}}, {{1, "Zo\xEB"}}}},
+        RecordCase{"MixedAfterTheMark", "\xEF\xBB\xBF\"M\xFCller\"\r\n\"Zo\xC3\xAB\"\r\n",
+                   {{{1, "M\xFCller"}}, {{1, "Zo\xEB"}}}},
+        RecordCase{"ValueOverLinesOfBothKinds", "\"Zo\xC3\xAB\r\nM\xFCller\",1\r\n", {{{1, "Zo\xEB\r\nM\xFCller"}, {2, "1"}}}},
+        RecordCase{"BrokenSequencesMakeTheirLineTheCodePage",
+                   "\"caf\xC3\xA9\"\r\n\"caf\xE9\"\r\n\"\xC0\xAF\"\r\n\"\xED\xA0\x80\"\r\n\"\xC3\"\r\n\"\xE2\x82\"\r\n",
+                   {{{1, "caf\xE9"}}, {{1, "caf\xE9"}}, {{1, "\xC0\xAF"}}, {{1, "\xED\xA0\x80"}}, {{1, "\xC3"}}, {{1, "\xE2\x82"}}}},
+        RecordCase{"BrokenSequenceAfterTheMark", "\xEF\xBB\xBF\"a\xFF\"\r\n", {{{1, "a\xFF"}}}},
+        // Files joined together: the second one's mark is no character of its first value.
+        RecordCase{"MarkOfAJoinedFile", "\xEF\xBB\xBF\"a\"\r\n\xEF\xBB\xBF\"\xC3\xA9\"\r\n", {{{1, "a"}}, {{1, "\xE9"}}}},
         RecordCase{"CharacterTheCodePageLacks", "\"\xE6\x97\xA5 x\",\"?\"\r\n", {{{1, kMissing + " x"}, {1, "?"}}}},
-        RecordCase{"BrokenSequenceAfterTheMark", "\xEF\xBB\xBF\"a\xFF\"\r\n", {{{1, "a" + kMissing}}}}),
+        // The five bytes without a character read as blanks in a code-page line; in UTF-8
+        // their code points are characters the code page lacks.
+        RecordCase{"BytesWithoutACharacter", "\"\x81\x8D\x8F\x90\x9D\xFC\"\r\n\"\xC2\x81\"\r\n",
+                   {{{1, "     \xFC"}}, {{1, kMissing}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A line that reads as blanks only because its control characters became blanks is no
-// record, but it is counted by its number in the file; lines that end in a lone CR are
-// lines like any other. Every byte is read, whatever the last lines hold.
-TEST_F(CsvFileTest, LinesOfControlCharactersAreCountedNotDropped) {
+// record, but it is counted by its number in the file; so is a record's first line that
+// holds nothing but a quote. Lines that end in a lone CR are lines like any other. Every
+// byte is read, whatever the last lines hold.
+TEST_F(CsvFileTest, LinesOfControlCharactersAndLoneQuotesAreCountedNotDropped) {
   struct Case {
     const char* name;
     std::string bytes;
     std::vector<std::string> records;  // the first field of each
     std::vector<int64_t> skipped;
+    std::vector<int64_t> quotes = {};
   };
   const Case cases[] = {
       {"between records", "\"a\"\r\n\x01,,,\r\n\"b\"\r\n", {"a", "b"}, {2}},
@@ -242,7 +259,13 @@ TEST_F(CsvFileTest, LinesOfControlCharactersAreCountedNotDropped) {
       {"lone CRs", "\"a\"\r\r\"b\"\r\x01\r", {"a", "b"}, {4}},
       {"empty lines are no lines", "\r\r\n\n\"a\"\r   \r,,\r", {"a"}, {}},
       {"after a value over two lines", "\"a\r\nb\",1\r\n\x03\r\n\"c\"", {"a\r\nb", "c"}, {3}},
+      // The code page's bytes without a character are the control characters of its range.
+      {"bytes without a character", "\"a\"\r\n\x81,\x9D\r\n", {"a"}, {2}},
       {"a control character among text is a blank", "\x01\"a\",\x02\r\n", {" \"a\""}, {}},
+      {"a file of one quote", "\"", {}, {}, {1}},
+      {"a lone quote before records", " \" ,\r\n\"a\"\r\n\"\x01\r\n\"b\"", {"a", "b"}, {}, {1, 3}},
+      // Within a value a line of one quote closes it.
+      {"a quote closing a value", "\"a\r\n\"\r\n\"b\"", {"a\r\n", "b"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,6 +281,7 @@ TEST_F(CsvFileTest, LinesOfControlCharactersAreCountedNotDropped) {
     }
     EXPECT_EQ(records, c.records);
     EXPECT_EQ(CsvLinesSkipped, c.skipped);
+    EXPECT_EQ(CsvQuoteLinesSkipped, c.quotes);
     EXPECT_LE(total, size);
     EXPECT_EQ(CsvFile.bytesRead(), size);
     // Read again from the start: the same lines are counted once.
@@ -265,6 +289,7 @@ TEST_F(CsvFileTest, LinesOfControlCharactersAreCountedNotDropped) {
     while (NextCsvLine()) {
     }
     EXPECT_EQ(CsvLinesSkipped, c.skipped);
+    EXPECT_EQ(CsvQuoteLinesSkipped, c.quotes);
     CloseCsvInput();
   }
 }

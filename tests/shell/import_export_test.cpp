@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -765,6 +766,62 @@ answer Ok
   EXPECT_EQ(got[1].getText(rec::MAI_LASTNAME), "\xF8");
   EXPECT_EQ(got[2].getText(rec::MAI_LEVEL), "3");
   EXPECT_EQ(got[2].getText(rec::MAI_LASTNAME), std::string(15, 'x'));
+}
+
+// Control characters and bytes that stand for no character become blanks in the values
+// stored, each counted with the first lines it stood on; characters of a field that is not
+// imported change nothing stored and are not counted. A record's line of nothing but a
+// quote adds no record and is named; so is a file of nothing else, which opens no window.
+TEST_F(ImportExportTest, CharactersMadeBlanksAreCountedWithTheirLines) {
+  std::string manyLines, firstTwenty;
+  for (int i = 1; i <= 22; ++i) manyLines += "\"A\x01\",\"x\"\r\n";
+  for (int i = 1; i <= 20; ++i) firstTwenty += (i > 1 ? ", " : " ") + std::to_string(i);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> names;  // MAI:FirstName of each record added
+    std::string message;
+  };
+  const Case cases[] = {
+      {"control characters", "\"A\x01" "B\",\"x\x02\"\r\n\"C\x1B\x7F\x08" "D\",\"y\"\r\n\"E\"\r\n", {"A B", "C   D", "E"},
+       "4 control characters became blanks: lines 1, 2."},
+      {"bytes without a character", "\"M\xFCller\x81\",\"x\"\r\n\"Zo\",\"\x8D\"\r\n\"\x8D\x8F\x90\x9DZo\",\"y\"\r\n",
+       {"M\xFCller", "Zo", "    Zo"}, "5 bytes stood for no character and became blanks: lines 1, 3."},
+      {"the first lines named", manyLines, std::vector<std::string>(22, "A"),
+       "22 control characters became blanks: lines" + firstTwenty + ", ...."},
+      {"a lone quote", "\"Ann\",\"x\"\r\n\"\r\n\"Bo\",\"y\"\r\n", {"Ann", "Bo"},
+       "1 line held nothing but a quote and was skipped: line 2."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile("changed.csv", c.file);
+    std::filesystem::remove("MAIL.KVD");
+    rt::DataFile(rec::MAIL).create();
+    play(R"S(
+answer file "changed.csv"
+)S" + assign({{1, "MAI:FirstName"}}) + R"S(
+press "OK"
+wait 1s
+expect message "Values Changed by the Import" ")S" + c.message + R"S("
+answer Ok
+expect no message
+)S",
+         shell::VORNA042);
+    std::vector<std::string> names;
+    for (const rt::Record& r : records(rec::MAIL)) names.push_back(r.getText(rec::MAI_FIRSTNAME));
+    EXPECT_EQ(names, c.names);
+  }
+  writeFile("quote.csv", "\"");
+  std::filesystem::remove("MAIL.KVD");
+  rt::DataFile(rec::MAIL).create();
+  play(R"S(
+answer file "quote.csv"
+expect message "Values Changed by the Import" "1 line held nothing but a quote and was skipped: line 1."
+answer Ok
+expect no window "Assign fields for Import..."
+)S",
+       shell::VORNA042);
+  EXPECT_TRUE(records(rec::MAIL).empty());
 }
 
 }  // namespace
