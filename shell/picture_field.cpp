@@ -118,7 +118,14 @@ void PictureField::refuse(const std::string& name, rt::image::Refusal why) {
     case Refusal::TooLarge:
       text = "This picture is too large for the program to read: it reads pictures of at most " +
              grouped(rt::image::kMostSide) + " pixels a side and " + grouped(rt::image::kMostPixels) +
-             " pixels in all.";
+             " pixels in all, " + grouped(rt::image::kMostWholePixels) + " when they are not JPEG pictures.";
+      break;
+    case Refusal::FileTooLarge:
+      text = "This file is too large for a picture the program can read: it reads picture files of at most " +
+             grouped(rt::image::kMostFileBytes >> 20) + " MB.";
+      break;
+    case Refusal::EndsEarly:
+      text = "This picture file ends before its picture does: it was cut short.";
       break;
     default:
       text = "This file is not a picture the program can read.";

@@ -8,8 +8,8 @@
 // picture leaves the picture shown and the mark as they were: merely moving the focus
 // through the entry or the button, or cancelling the dialog, never loses a stored picture.
 // A file that gives no picture is said once ("This file is not a picture the program can
-// read", or the size limit it is over); moving the focus on does not say it again, choosing
-// it again does.
+// read", the size limit it is over, or that it was cut short); moving the focus on does
+// not say it again, choosing it again does.
 #pragma once
 
 #include <string>

@@ -12,9 +12,4 @@ namespace rt::image {
 // The decoded picture; a null image when the bytes are no picture this program reads.
 QImage decode(std::string_view bytes);
 
-// The readers behind it, for a format known in advance. Each returns a null image for
-// bytes it cannot read, never reading outside them.
-QImage readJpeg(std::string_view bytes);
-QImage readPcx(std::string_view bytes);
-
 }  // namespace rt::image

@@ -1,10 +1,11 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
 #include <QImageWriter>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "runtime/image/decode.h"
 #include "runtime/image/image.h"
@@ -13,104 +14,158 @@
 namespace rt::image {
 namespace {
 
-// The formats left to Qt's readers: the stored PNG, and GIF and BMP files.
-bool qtReads(const QByteArray& format) { return format == "png" || format == "gif" || format == "bmp"; }
+enum class Kind { None, Jpeg, Pcx, Png, Gif, Bmp };
 
-QByteArray view(std::string_view bytes) {
-  return QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+// Enough of a file to tell its kind and, but for JPEG, its size.
+constexpr size_t kHead = 128;
+
+Kind kindOf(std::string_view head) {
+  if (isJpeg(head)) return Kind::Jpeg;
+  if (isPcx(head)) return Kind::Pcx;
+  if (head.starts_with("\x89PNG\r\n\x1A\n")) return Kind::Png;
+  if (head.starts_with("GIF87a") || head.starts_with("GIF89a")) return Kind::Gif;
+  if (head.starts_with("BM")) return Kind::Bmp;
+  return Kind::None;
 }
 
-// Qt refuses of its own accord to decode more than 128 MB; the program's limits are the
-// one rule, so Qt's follows them (4 bytes a pixel).
-constexpr int kQtMegabytes = static_cast<int>(kMostPixels * 4 / (1024 * 1024)) + 1;
-
-// Decodes with Qt's reader when the content is one of its formats; `size` only: reads
-// the header.
-QImage readWithQt(std::string_view bytes, std::optional<Size>* size = nullptr) {
-  static const bool limitSet = (QImageReader::setAllocationLimit(kQtMegabytes), true);
-  (void)limitSet;
-  QByteArray data = view(bytes);
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  if (!qtReads(reader.format())) return QImage();
-  const QSize s = reader.size();
-  if (s.isValid() && !fitsLimits(s.width(), s.height())) return QImage();
-  if (size) {
-    if (s.isValid()) *size = Size{s.width(), s.height()};
-    return QImage();
+// The kinds left to Qt's readers: the stored PNG, and GIF and BMP files.
+const char* qtFormat(Kind kind) {
+  switch (kind) {
+    case Kind::Png: return "png";
+    case Kind::Gif: return "gif";
+    case Kind::Bmp: return "bmp";
+    default: return nullptr;
   }
-  QImage image = reader.read();
-  if (!image.isNull() && !fitsLimits(image.width(), image.height())) return QImage();
-  return image;
 }
 
-QImage decodeAtLeast(std::string_view bytes, int longestAtLeast) {
-  if (isJpeg(bytes)) return readJpegScaled(bytes, longestAtLeast);
-  if (isPcx(bytes)) return readPcx(bytes);
-  return readWithQt(bytes);
+// Bytes a pixel takes decoded: Qt gives a PNG of 16 bits a channel 8.
+int decodedBytes(Kind kind, std::string_view head) {
+  const bool sixteenBits = kind == Kind::Png && head.size() > 24 && head[24] == 16;
+  return sixteenBits ? 8 : 4;
 }
 
-// The size the picture's header states, the limits aside; nullopt when it states none.
-std::optional<Size> statedSize(std::string_view bytes) {
-  if (isJpeg(bytes)) return jpegSize(bytes);
-  if (isPcx(bytes)) return pcxSize(bytes);
-  QByteArray data = view(bytes);
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
+// Qt's readers refuse of their own accord to allocate beyond a limit; the program's limit
+// is the one rule, so Qt's follows it.
+void limitQt() {
+  static const bool limitSet = (QImageReader::setAllocationLimit(static_cast<int>(kMostReadingBytes >> 20)), true);
+  (void)limitSet;
+}
+
+// The size the header states, the limits aside; nullopt when it states none.
+std::optional<Size> statedSize(const Input& input, Kind kind, std::string_view head) {
+  switch (kind) {
+    case Kind::Jpeg: return jpegSize(input);
+    case Kind::Pcx: return pcxSize(head);
+    case Kind::Gif: return gifSize(input);
+    case Kind::None: return std::nullopt;
+    default: break;
+  }
+  const auto device = input.device();
+  if (!device) return std::nullopt;
+  limitQt();
+  QImageReader reader(device.get(), qtFormat(kind));
   const QSize s = reader.size();
-  if (!qtReads(reader.format()) || !s.isValid()) return std::nullopt;
+  if (!s.isValid()) return std::nullopt;
   return Size{s.width(), s.height()};
 }
 
-}  // namespace
-
-QImage decode(std::string_view bytes) { return decodeAtLeast(bytes, 0); }
-
-std::optional<Size> sizeOf(std::string_view bytes) {
-  if (isJpeg(bytes)) return jpegSize(bytes);
-  if (isPcx(bytes)) return pcxSize(bytes);
-  std::optional<Size> size;
-  readWithQt(bytes, &size);
-  if (size) return size;
-  // A reader that cannot tell the size without decoding.
-  const QImage image = readWithQt(bytes);
-  if (image.isNull()) return std::nullopt;
-  return Size{image.width(), image.height()};
+bool withinLimits(Size s, Kind kind, std::string_view head) {
+  if (kind == Kind::Jpeg) return fitsLimits(s.width, s.height, kMostPixels);
+  return fitsLimits(s.width, s.height, kMostWholePixels) &&
+         int64_t{s.width} * s.height * decodedBytes(kind, head) <= kMostReadingBytes;
 }
 
-std::optional<std::string> toStored(std::string_view bytes) {
-  QImage image = decodeAtLeast(bytes, kLongestSide);
+// Decodes with Qt's reader: a header that states no size, or one beyond the limits, is
+// refused first, then a file that does not hold its whole picture.
+QImage readWithQt(const Input& input, Kind kind, std::string_view head, Refusal& why) {
+  const std::optional<Size> size = statedSize(input, kind, head);
+  why = !size                              ? Refusal::NotPicture
+        : !withinLimits(*size, kind, head) ? Refusal::TooLarge
+        : kind == Kind::Png                ? wholePng(input)
+        : kind == Kind::Gif                ? wholeGif(input)
+                                           : wholeBmp(input);
+  if (why != Refusal::None) return QImage();
+  const auto device = input.device();
+  if (!device) {
+    why = Refusal::Unreadable;
+    return QImage();
+  }
+  limitQt();
+  QImage image = QImageReader(device.get(), qtFormat(kind)).read();
+  if (image.isNull()) why = Refusal::NotPicture;
+  return image;
+}
+
+QImage decodeAtLeast(const Input& input, int longestAtLeast, Refusal& why) {
+  const std::string head = input.head(kHead);
+  const Kind kind = kindOf(head);
+  switch (kind) {
+    case Kind::None: why = Refusal::NotPicture; return QImage();
+    case Kind::Jpeg: return readJpeg(input, longestAtLeast, why);
+    case Kind::Pcx: return readPcx(input, why);
+    default: return readWithQt(input, kind, head, why);
+  }
+}
+
+// The picture's own size within the limits.
+std::optional<Size> sizeWithin(const Input& input) {
+  const std::string head = input.head(kHead);
+  const Kind kind = kindOf(head);
+  const auto size = statedSize(input, kind, head);
+  if (!size || !withinLimits(*size, kind, head)) return std::nullopt;
+  return size;
+}
+
+std::optional<std::string> stored(const Input& input, Refusal& why) {
+  QImage image = decodeAtLeast(input, kLongestSide, why);
   if (image.isNull()) return std::nullopt;
-  if (image.width() > kLongestSide || image.height() > kLongestSide)
+  if (image.width() > kLongestSide || image.height() > kLongestSide) {
+    // Scaling works on 32-bit pixels; converted where the image lies, not in a copy of
+    // it beside the picture.
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+      image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image = image.scaled(kLongestSide, kLongestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
-  if (!writer.write(image)) return std::nullopt;
+  if (!writer.write(image)) {
+    why = Refusal::NotPicture;
+    return std::nullopt;
+  }
   return png.toStdString();
+}
+
+}  // namespace
+
+QImage decode(std::string_view bytes) {
+  Refusal why = Refusal::None;
+  return decodeAtLeast(Input(bytes), 0, why);
+}
+
+std::optional<Size> sizeOf(std::string_view bytes) { return sizeWithin(Input(bytes)); }
+
+std::optional<std::string> toStored(std::string_view bytes, Refusal* why) {
+  Refusal refusal = Refusal::None;
+  auto result = stored(Input(bytes), refusal);
+  if (why) *why = refusal;
+  return result;
 }
 
 std::optional<std::string> readFile(const std::string& path, Refusal* why) {
   Refusal refusal = Refusal::Unreadable;
-  std::optional<std::string> stored;
-  std::error_code error;
-  std::ifstream in;
-  if (std::filesystem::is_regular_file(path, error)) in.open(path, std::ios::binary);
-  if (in.is_open() && in) {
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.bad()) {
-      stored = toStored(bytes);
-      const auto size = stored ? std::nullopt : statedSize(bytes);
-      refusal = stored ? Refusal::None
-                : size && !fitsLimits(size->width, size->height) ? Refusal::TooLarge
-                                                                : Refusal::NotPicture;
-    }
+  std::optional<std::string> result;
+  // Not blocking on open, so that a pipe chosen by mistake is refused instead of waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (st.st_size > kMostFileBytes) refusal = Refusal::FileTooLarge;
+    else result = stored(Input(fd, st.st_size), refusal);
   }
+  if (fd >= 0) ::close(fd);
   if (why) *why = refusal;
-  return stored;
+  return result;
 }
 
 }  // namespace rt::image

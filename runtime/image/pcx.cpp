@@ -8,14 +8,13 @@
 // bytes per scan line of each plane, all numbers little-endian.
 #include <vector>
 
-#include "runtime/image/decode.h"
 #include "runtime/image/readers.h"
 
 namespace rt::image {
 namespace {
 
 constexpr size_t kHeader = 128;
-constexpr size_t kPalette = 769;  // the marker 0x0C and 256 colours
+constexpr int64_t kPalette = 769;  // the marker 0x0C and 256 colours
 
 int byteAt(std::string_view b, size_t i) { return static_cast<unsigned char>(b[i]); }
 int word(std::string_view b, size_t i) { return byteAt(b, i) | byteAt(b, i + 1) << 8; }
@@ -24,6 +23,7 @@ struct Header {
   int width = 0, height = 0, planes = 0, lineBytes = 0;
 };
 
+// The header's picture, the limits aside.
 std::optional<Header> header(std::string_view b) {
   if (!isPcx(b)) return std::nullopt;
   Header h;
@@ -32,7 +32,7 @@ std::optional<Header> header(std::string_view b) {
   h.planes = byteAt(b, 65);
   h.lineBytes = word(b, 66);
   if (byteAt(b, 3) != 8 || (h.planes != 1 && h.planes != 3)) return std::nullopt;
-  if (!fitsLimits(h.width, h.height) || h.lineBytes < h.width) return std::nullopt;
+  if (h.width <= 0 || h.height <= 0 || h.lineBytes < h.width) return std::nullopt;
   return h;
 }
 
@@ -40,16 +40,17 @@ std::optional<Header> header(std::string_view b) {
 // line, as some writers make it.
 class Runs {
  public:
-  Runs(std::string_view b, size_t from, size_t end) : b_(b), at_(from), end_(end) {}
+  Runs(const Input& input, int64_t from, int64_t end) : stream_(input, from, end) {}
   bool fill(std::vector<unsigned char>& line) {
     for (unsigned char& out : line) {
       if (left_ == 0) {
-        if (at_ >= end_) return false;
-        const int c = byteAt(b_, at_++);
+        const int c = stream_.next();
+        if (c < 0) return false;
         if ((c & 0xC0) == 0xC0) {
-          if (at_ >= end_) return false;
+          const int value = stream_.next();
+          if (value < 0) return false;
           left_ = c & 0x3F;
-          value_ = static_cast<unsigned char>(byteAt(b_, at_++));
+          value_ = static_cast<unsigned char>(value);
           if (left_ == 0) continue;  // an empty run: nothing to give
         } else {
           left_ = 1;
@@ -63,8 +64,7 @@ class Runs {
   }
 
  private:
-  std::string_view b_;
-  size_t at_, end_;
+  Stream stream_;
   int left_ = 0;
   unsigned char value_ = 0;
 };
@@ -77,32 +77,55 @@ bool isPcx(std::string_view b) {
   return version == 0 || version == 2 || version == 3 || version == 4 || version == 5;
 }
 
-std::optional<Size> pcxSize(std::string_view b) {
-  const auto h = header(b);
+std::optional<Size> pcxSize(std::string_view head) {
+  const auto h = header(head);
   if (!h) return std::nullopt;
   return Size{h->width, h->height};
 }
 
-QImage readPcx(std::string_view b) {
-  const auto h = header(b);
+// A picture of 256 colours whose palette is not where it belongs, or whose runs end
+// before its last scan line, was cut short: the palette comes last.
+QImage readPcx(const Input& input, Refusal& why) {
+  why = Refusal::NotPicture;
+  const auto h = header(input.head(kHeader));
   if (!h) return QImage();
+  if (!fitsLimits(h->width, h->height, kMostWholePixels)) {
+    why = Refusal::TooLarge;
+    return QImage();
+  }
   const bool palette = h->planes == 1;
-  if (palette && (b.size() < kHeader + kPalette || byteAt(b, b.size() - kPalette) != 0x0C)) return QImage();
+  std::string colourBytes;
+  if (palette) {
+    colourBytes.resize(kPalette);
+    if (input.size() < static_cast<int64_t>(kHeader) + kPalette ||
+        input.read(input.size() - kPalette, colourBytes.data(), colourBytes.size()) != colourBytes.size() ||
+        byteAt(colourBytes, 0) != 0x0C) {
+      why = Refusal::EndsEarly;
+      return QImage();
+    }
+  }
   QImage image(h->width, h->height, QImage::Format_RGB32);
-  if (image.isNull()) return QImage();
+  if (image.isNull()) {
+    why = Refusal::TooLarge;
+    return QImage();
+  }
   QRgb colours[256];
   if (palette)
-    for (size_t i = 0, at = b.size() - kPalette + 1; i < 256; ++i, at += 3)
-      colours[i] = qRgb(byteAt(b, at), byteAt(b, at + 1), byteAt(b, at + 2));
-  Runs runs(b, kHeader, palette ? b.size() - kPalette : b.size());
+    for (size_t i = 0, at = 1; i < 256; ++i, at += 3)
+      colours[i] = qRgb(byteAt(colourBytes, at), byteAt(colourBytes, at + 1), byteAt(colourBytes, at + 2));
+  Runs runs(input, kHeader, palette ? input.size() - kPalette : input.size());
   std::vector<unsigned char> line(static_cast<size_t>(h->lineBytes) * static_cast<size_t>(h->planes));
   const size_t plane = static_cast<size_t>(h->lineBytes);
   for (int y = 0; y < h->height; ++y) {
-    if (!runs.fill(line)) return QImage();
+    if (!runs.fill(line)) {
+      why = Refusal::EndsEarly;
+      return QImage();
+    }
     auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (size_t x = 0; x < static_cast<size_t>(h->width); ++x)
       out[x] = palette ? colours[line[x]] : qRgb(line[x], line[plane + x], line[2 * plane + x]);
   }
+  why = Refusal::None;
   return image;
 }
 

@@ -98,31 +98,39 @@ expect no window "Card"
   EXPECT_EQ(r.blob(rec::CAR_PHOTOGRAPH), stored);
 }
 
-// Random bytes, a picture cut short and one beyond the size limit each say why, and the
-// picture shown stays.
+// Random bytes, pictures cut short, one beyond the size limit and a file beyond any
+// picture's size each say why, and the picture shown stays.
 TEST_F(PictureFieldTest, APictureThatCannotBeReadIsSaidAndTheStoredOneStays) {
   const std::string stored = *rt::image::toStored(pictures::written(pictures::halves(300, 150), "png"));
-  const std::string whole = pictures::written(pictures::halves(300, 150), "png");
+  const auto half = [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); };
   std::string noise;
   for (int i = 0; i < 4000; ++i) noise += static_cast<char>((i * 7919 + 13) % 251);
   const std::string notPicture = "This file is not a picture the program can read.";
+  const std::string cut = "This picture file ends before its picture does: it was cut short.";
   const std::string tooLarge =
       "This picture is too large for the program to read: it reads pictures of at most 20,000 pixels a side and "
-      "60,000,000 pixels in all.";
+      "60,000,000 pixels in all, 25,000,000 when they are not JPEG pictures.";
   struct Case {
     const char* file;
     std::string bytes;
     std::string text;
+    int64_t size = 0;  // the file's size, when a hole follows its bytes
   };
   const Case cases[] = {
       {"noise.jpg", noise, notPicture},
-      {"cut.png", whole.substr(0, whole.size() / 2), notPicture},
+      {"cut.png", half(pictures::written(pictures::halves(300, 150), "png")), cut},
+      {"cut.gif", half(pictures::gif(300, 150)), cut},
+      {"cut.bmp", half(pictures::written(pictures::halves(300, 150), "bmp")), cut},
+      {"cut.jpg", half(pictures::written(pictures::halves(300, 150), "jpeg")), cut},
       {"empty.gif", "", notPicture},
       {"wide.png", pictures::written(pictures::halves(20001, 2), "png"), tooLarge},
+      {"huge.png", "", "This file is too large for a picture the program can read: it reads picture files of at most "
+                       "256 MB.", int64_t{1536} << 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     write(c.file, c.bytes);
+    if (c.size > 0) std::filesystem::resize_file(c.file, static_cast<uintmax_t>(c.size));
     const int32_t p = addCard(stored);
     EXPECT_EQ(run(std::string("type \"") + c.file + "\" into \"Image File Name:\"\n" +
                       "expect message \"Picture Not Loaded\" \"" + c.text + "\\n" + c.file + "\" icon exclamation\n" +
@@ -130,6 +138,7 @@ TEST_F(PictureFieldTest, APictureThatCannotBeReadIsSaidAndTheStoredOneStays) {
                   rt::RequestChange, p),
               rt::ResponseCompleted);
     EXPECT_EQ(card(p).blob(rec::CAR_PHOTOGRAPH), stored);
+    std::filesystem::remove(c.file);
   }
 }
 
