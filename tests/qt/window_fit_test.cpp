@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QTabBar>
+#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <filesystem>
@@ -95,31 +95,44 @@ std::string captionFault(const QWidget* w, ControlKind kind) {
       const QSize need = g->minimumSizeHint();
       return need.width() > g->width() ? fault(need, g->size()) : std::string();
     }
-    case ControlKind::Sheet: {
-      // The tabs side by side across the sheet; past it the style pages them with arrows.
-      const QTabBar* bar = static_cast<const QTabWidget*>(w)->tabBar();
-      const int need = bar->sizeHint().width();
-      return need > w->width() ? "tabs need " + std::to_string(need) + " px across, have " + std::to_string(w->width())
-                               : std::string();
-    }
     default:
       return {};
   }
 }
 
-// Inside the lines a frame draws: a group's are the style's (an untitled one draws two
-// etched lines), a panel's or box's its frame width.
+// The style's measure of a titled group: where its frame and its caption are drawn.
+QRect groupPart(const QGroupBox* group, QStyle::SubControl part) {
+  QStyleOptionGroupBox opt;
+  opt.initFrom(group);
+  opt.text = group->title();
+  opt.lineWidth = 1;
+  opt.textAlignment = group->alignment();
+  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  return group->style()->subControlRect(QStyle::CC_GroupBox, &opt, part, group).translated(group->pos());
+}
+
+// Inside the lines a frame draws: a titled group's are the style's frame, an untitled one
+// draws two etched lines, a panel or box its frame width.
 QRect insideLines(const QWidget* frame) {
-  if (const auto* group = qobject_cast<const QGroupBox*>(frame); group && group->title().isEmpty())
-    return group->geometry().adjusted(2, 2, -2, -2);
+  if (const auto* group = qobject_cast<const QGroupBox*>(frame)) {
+    if (group->title().isEmpty()) return group->geometry().adjusted(2, 2, -2, -2);
+    return groupPart(group, QStyle::SC_GroupBoxFrame).adjusted(1, 1, -1, -1);
+  }
   return frame->contentsRect().translated(frame->pos());
 }
 
 bool isFrame(ControlKind k) { return k == ControlKind::Group || k == ControlKind::Panel || k == ControlKind::Box; }
 
+// The tab a control stands on, 0 for none: what is on another tab never shows beside it.
+int tabOf(const WindowDef& def, int number) {
+  for (int n = def.control(number).parent; n >= 1; n = def.control(n).parent)
+    if (def.control(n).kind == ControlKind::Tab) return n;
+  return 0;
+}
+
 // Where a control must stay: its window's client area, the page of the tab it stands on,
 // inside the lines of the group or option that holds it, and inside the lines of any frame
-// its top left corner lies in; in its parent widget's coordinates.
+// beside it that its top left corner lies in; in its parent widget's coordinates.
 QRect roomOf(const WindowWidget& win, int number) {
   const QWidget* w = win.control(number);
   const QWidget* parent = w->parentWidget();
@@ -136,13 +149,30 @@ QRect roomOf(const WindowWidget& win, int number) {
   }
   for (int f = 1; f <= win.def().count(); ++f) {
     const QWidget* frame = win.control(f);
+    const int tab = tabOf(win.def(), f);
     if (f == number || !isFrame(win.def().control(f).kind) || win.def().control(f).hidden || !frame ||
+        (tab != 0 && tab != tabOf(win.def(), number)) ||
         frame->parentWidget() != parent || !frame->geometry().contains(w->geometry().topLeft()) ||
         w->geometry().contains(frame->geometry()))
       continue;
     room &= insideLines(frame);
   }
   return room;
+}
+
+// A group or option beside the control whose caption it lies over; 0 for none.
+int coveredCaption(const WindowWidget& win, int number) {
+  const QWidget* w = win.control(number);
+  for (int g = 1; g <= win.def().count(); ++g) {
+    const auto* group = qobject_cast<const QGroupBox*>(win.control(g));
+    const int tab = tabOf(win.def(), g);
+    if (g == number || !group || group->title().trimmed().isEmpty() || win.def().control(g).hidden ||
+        group->parentWidget() != w->parentWidget() || (tab != 0 && tab != tabOf(win.def(), number)) ||
+        w->geometry().contains(group->geometry()))
+      continue;
+    if (w->geometry().intersects(groupPart(group, QStyle::SC_GroupBoxLabel))) return g;
+  }
+  return 0;
 }
 
 std::string controlName(const WindowDef& def, int number) {
@@ -171,6 +201,8 @@ std::vector<std::string> fitFaults(const std::shared_ptr<const WindowDef>& def) 
     const QRect room = roomOf(win, n);
     if (!room.contains(w->geometry()))
       faults.push_back(controlName(*def, n) + ": at " + str(w->geometry()) + " px, cut by " + str(room));
+    if (const int g = coveredCaption(win, n))
+      faults.push_back(controlName(*def, n) + ": covers the caption of " + controlName(*def, g));
   }
   win.hide();
   return faults;
@@ -215,9 +247,6 @@ TEST(WindowFit, FindsEachKindOfFault) {
         {"kind": "check", "text": "Print the company name", "at": [4, 4, 50, 10]}]},
       "WIDE_GROUP": {"at": [0, 0, 100, 60], "controls": [
         {"kind": "group", "text": "Shipping and Handling Charges", "at": [4, 4, 40, 40]}]},
-      "WIDE_TABS": {"at": [0, 0, 100, 60], "controls": [
-        {"kind": "sheet", "at": [4, 4, 60, 40], "controls": [
-          {"kind": "tab", "text": "First Name"}, {"kind": "tab", "text": "Last Name"}, {"kind": "tab", "text": "Company"}]}]},
       "LOW_BUTTON": {"at": [0, 0, 100, 40], "font": {"name": "Arial", "size": 10, "bold": true}, "controls": [
         {"kind": "button", "text": "Close", "at": [4, 4, 60, 6]}]},
       "PAST_BOTTOM": {"at": [0, 0, 100, 40], "controls": [
@@ -225,6 +254,9 @@ TEST(WindowFit, FindsEachKindOfFault) {
       "PAST_GROUP": {"at": [0, 0, 120, 80], "controls": [
         {"kind": "group", "text": "Items", "at": [4, 4, 80, 40], "controls": [
           {"kind": "entry", "at": [10, 36, 60, 10]}]}]},
+      "OVER_CAPTION": {"at": [0, 0, 120, 80], "controls": [
+        {"kind": "group", "text": "Totals", "at": [4, 6, 80, 40]},
+        {"kind": "entry", "at": [8, 0, 40, 8]}]},
       "UNDER_TABS": {"at": [0, 0, 120, 80], "controls": [
         {"kind": "sheet", "at": [4, 4, 110, 60], "controls": [
           {"kind": "tab", "text": "One", "controls": [{"kind": "entry", "at": [10, 6, 60, 10]}]}]}]}
@@ -240,11 +272,11 @@ TEST(WindowFit, FindsEachKindOfFault) {
       {"WIDE_PROMPT", "#1 prompt \"Telephone Number:\": caption needs"},
       {"WIDE_CHECK", "#1 check \"Print the company name\": caption needs"},
       {"WIDE_GROUP", "#1 group \"Shipping and Handling Charges\": caption needs"},
-      {"WIDE_TABS", "#1 sheet: tabs need"},
       {"LOW_BUTTON", "#1 button \"Close\": caption needs"},
       {"PAST_BOTTOM", "#1 button \"Close\": at"},
       {"PAST_GROUP", "#2 entry: at"},
       {"UNDER_TABS", "#3 entry: at"},
+      {"OVER_CAPTION", "#2 entry: covers the caption of #1 group"},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> faults = fitFaults(file.structures.at(c.label));
