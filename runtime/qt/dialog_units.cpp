@@ -1,6 +1,7 @@
 #include "runtime/qt/dialog_units.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <cmath>
 #include <map>
 
@@ -27,7 +28,12 @@ DialogUnits DialogUnits::of(const QFont& font) {
   static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   DialogUnits u;
   u.baseX = std::max(1, (fm.horizontalAdvance(letters) / 26 + 1) / 2);
-  u.baseY = std::max(1, fm.height());
+  // The character height: the whole pixels a line of the font covers, ascent and descent
+  // together (a 64th, the metrics' own step, is allowed for). height() rounds the two
+  // apart, which at 8 points gives 12 for a line of 12.3: the one-line controls the
+  // definitions make 8 units high then cut their text, rows their frame.
+  const QFontMetricsF exact(font);
+  u.baseY = std::max(1, static_cast<int>(std::ceil(exact.ascent() + exact.descent() - 1.0 / 64)));
   measured[key] = u;
   return u;
 }

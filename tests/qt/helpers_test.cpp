@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -145,7 +146,12 @@ TEST(DialogUnits, FromTheFontsMetrics) {
   const QFont f = toQFont(FontDef{"MS Sans Serif", 8});
   const DialogUnits u = DialogUnits::of(f);
   const QFontMetrics fm(f);
-  EXPECT_EQ(u.baseY, fm.height());
+  // Eight units hold a line of the font, ascent and descent, and not a pixel more; the
+  // rounded height of the metrics falls short of that at 8 points.
+  const QFontMetricsF exact(f);
+  EXPECT_GE(u.baseY, exact.ascent() + exact.descent());
+  EXPECT_LT(u.baseY - 1, exact.ascent() + exact.descent());
+  EXPECT_LT(fm.height(), exact.ascent() + exact.descent());
   EXPECT_NEAR(u.baseX, fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0, 0.5);
   EXPECT_EQ(u.x(4), u.baseX);
   EXPECT_EQ(u.y(8), u.baseY);
