@@ -31,48 +31,117 @@ shell::ProcessSetup blankChecks() {
           .withLeftOut = true};
 }
 
-class ResetNumbers : public shell::Process {
- public:
-  ResetNumbers() : Process(blankChecks()) {}
-
- protected:
-  void change(rt::Record& r) override { r.setString(rec::CHE1_CHECKNUMBER, "0"); }
-};
-
-// A check whose number another station changed since the run took it (its own numbering
-// run, or a reset) is left as that station numbered it, and counted: numbered again here,
-// it would get a second number.
+// What the reset and the numbering share: a check whose number another station changed
+// since the run took it (its own numbering run, or a reset) is left as that station
+// numbered it, and counted: numbered again here, it would get a second number.
 //
 // The numbers are written in the transaction the run's batches share for about 20 ms,
 // not in one transaction per check: a commit costs far more than a check, and another
 // station still waits at most those 20 ms and one commit. Within the transaction no
 // other station can write, so the number read is the number written over; only a check
 // read just before the transaction began can have changed, and its write is refused
-// (89): it is read again and judged as it now stands.
-class NumberChecks : public shell::Process {
+// (89): it is read again and judged as it now stands. A check deleted meanwhile is
+// passed over.
+class Renumbering : public shell::Process {
  public:
-  NumberChecks() : Process(blankChecks()) {}
+  explicit Renumbering(std::string caption) : Process(blankChecks()), caption_(std::move(caption)) {}
 
   void sayTheirs() const {
     if (theirs_ == 0) return;
     rt::message(std::to_string(theirs_) + (theirs_ == 1 ? " blank check was" : " blank checks were") +
                     " left out: another station numbered " + (theirs_ == 1 ? "it" : "them") + " meanwhile.",
-                "Set Check Numbers", rt::MessageIcon::Information);
+                caption_, rt::MessageIcon::Information);
   }
 
  protected:
+  enum class Given { Yes, No, Failed };
+
   void taking(const rt::Record& check) override { taken_[file().pointer()] = check.getString(rec::CHE1_CHECKNUMBER); }
 
+  // Joins the run's transaction. False when another station held the file beyond the
+  // wait, as the update routine reports it.
+  bool begin() {
+    if (batches().begin()) return true;
+    shell::SaveFileError();
+    shell::ShowWarning(34, shell::labelWordOf(rec::BLANK), "Update");
+    return false;
+  }
+
+  // Gives the current check `number` unless it is no longer the run's to number.
+  Given give(const std::string& number) {
+    const std::string& taken = taken_[file().pointer()];
+    bool given = false, theirs = false;
+    const auto renumber = [&](rt::Record& check) {
+      const std::string now = check.getString(rec::CHE1_CHECKNUMBER);
+      given = now == taken;
+      theirs = !given && !alreadyAsGiven(check, number);
+      if (given) check.setString(rec::CHE1_CHECKNUMBER, number);
+      return given;
+    };
+    if (renumber(file().rec) && !file().put()) {
+      const bool written =
+          rt::errorCode() == rt::kRecordChangedByAnotherStation && shell::changeStoredRecord(file(), renumber);
+      if (!written && rt::errorCode() == rt::kRecordNotAvailable) return Given::No;  // deleted meanwhile
+      if (!written) return refused();
+    }
+    theirs_ += theirs;
+    return given ? Given::Yes : Given::No;
+  }
+
+  // Whether a check whose number another station changed already stands as this run
+  // would leave it (the reset's "0"): then it is no check left out.
+  virtual bool alreadyAsGiven(const rt::Record& /*check*/, const std::string& /*number*/) const { return false; }
+
+  void commit() {
+    if (!batches().commit()) writesLost();
+  }
+
+ private:
+  // A write that failed: the checks numbered before it are committed, the update
+  // routine's warning tells of it, and its error stays for warning 31, which follows.
+  Given refused() {
+    const int code = rt::errorCode();
+    const std::string systemCode = rt::fileErrorCode(), systemText = rt::fileErrorText();
+    shell::SaveFileError();
+    commit();
+    shell::ShowWarningWithText(15, code == rt::kRecordChangedByAnotherStation ? "Record Changed by Another Station"
+                                                                               : shell::labelWordOf(rec::BLANK));
+    if (code == rt::kFileSystemError) rt::setFileSystemError(systemCode, systemText);
+    else rt::setError(code);
+    return Given::Failed;
+  }
+
+  std::string caption_;  // of the message that counts the checks left out
+  std::unordered_map<int32_t, std::string> taken_;  // each check's number when taken
+  int64_t theirs_ = 0;
+};
+
+// Every check back to "0" before the blank-check list opens from the main menu. Two
+// stations that open it together both reset the same checks: a check the other one
+// reset meanwhile already stands at "0".
+class ResetNumbers : public Renumbering {
+ public:
+  ResetNumbers() : Renumbering("Print Blank Checks") {}
+
+ protected:
+  bool act() override { return begin() && give(kReset) != Given::Failed; }
+  bool alreadyAsGiven(const rt::Record& check, const std::string& number) const override {
+    return check.getText(rec::CHE1_CHECKNUMBER) == number;
+  }
+
+ private:
+  static constexpr const char* kReset = "0";
+};
+
+class NumberChecks : public Renumbering {
+ public:
+  NumberChecks() : Renumbering("Set Check Numbers") {}
+
+ protected:
   bool act() override {
     const bool fresh = !batches().open();
-    if (!batches().begin()) {
-      // Another station held the file beyond the wait, as the update routine reports it.
-      shell::SaveFileError();
-      shell::ShowWarning(34, shell::labelWordOf(rec::BLANK), "Update");
-      return false;
-    }
+    if (!begin()) return false;
     if (fresh) lastCommitted_ = LastCheckNumber;
-    const std::string& taken = taken_[file().pointer()];
     const std::string next = (rt::Decimal::read(LastCheckNumber) + 1).plain();
     if (next.size() > kCheckNumberLength) {
       // Cut to ten characters it would repeat numbers already given.
@@ -83,23 +152,9 @@ class NumberChecks : public shell::Process {
       stop();
       return true;
     }
-    bool numbered = false;
-    const auto number = [&](rt::Record& check) {
-      if (check.getString(rec::CHE1_CHECKNUMBER) != taken) return false;
-      check.setString(rec::CHE1_CHECKNUMBER, next);
-      return numbered = true;
-    };
-    if (number(file().rec) && !file().put()) {
-      if (rt::errorCode() != rt::kRecordChangedByAnotherStation) return refused();
-      numbered = false;
-      if (!shell::changeStoredRecord(file(), number)) return refused();
-    }
-    if (!numbered) {
-      ++theirs_;
-      return true;
-    }
-    LastCheckNumber = next;
-    return true;
+    const Given given = give(next);
+    if (given == Given::Yes) LastCheckNumber = next;
+    return given != Given::Failed;
   }
 
   // The numbers given since the transaction began are not in the file: the last number
@@ -107,26 +162,6 @@ class NumberChecks : public shell::Process {
   void writesLost() override { LastCheckNumber = lastCommitted_; }
 
  private:
-  void commit() {
-    if (!batches().commit()) writesLost();
-  }
-
-  // A write that failed: the checks numbered before it are committed, the update
-  // routine's warning tells of it, and its error stays for warning 31, which follows.
-  bool refused() {
-    const int code = rt::errorCode();
-    const std::string systemCode = rt::fileErrorCode(), systemText = rt::fileErrorText();
-    shell::SaveFileError();
-    commit();
-    shell::ShowWarningWithText(15, code == rt::kRecordChangedByAnotherStation ? "Record Changed by Another Station"
-                                                                               : shell::labelWordOf(rec::BLANK));
-    if (code == rt::kFileSystemError) rt::setFileSystemError(systemCode, systemText);
-    else rt::setError(code);
-    return false;
-  }
-
-  std::unordered_map<int32_t, std::string> taken_;  // each check's number when taken
-  int64_t theirs_ = 0;
   std::string lastCommitted_;  // the last number used as the open transaction began
 };
 
@@ -154,6 +189,10 @@ void VORNA076() {
   numbering.sayTheirs();
 }
 void VORNA077() { LastNumberWindow().run(); }
-void VORNA078() { ResetNumbers().run(); }
+void VORNA078() {
+  ResetNumbers reset;
+  reset.run();
+  reset.sayTheirs();
+}
 
 }  // namespace checks

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "checks/check_globals.h"
 #include "tests/checks/checks_fixture.h"
 #include "tests/shell/other_station.h"
+#include "tests/shell/print_station.h"
 
 namespace testing_checks {
 namespace {
@@ -188,6 +190,88 @@ TEST_F(BlankNumbering, ACheckWrittenElsewhereBetweenTwoBatchesIsJudgedAsItNowSta
     EXPECT_EQ(number(p[29]), c.last) << c.field;
     EXPECT_EQ(checks::LastCheckNumber, c.last) << c.field;
     EXPECT_EQ(stored(rec::BLANK, p[25])->rec.getText(rec::CHE1_FIRSTNAME), c.counted ? "Ann" : "Theirs") << c.field;
+  }
+}
+
+// The reset meets another station's change as the numbering does. The 26th check is read
+// as the first batch ends: a number that station gave it is kept and counted; a reset of
+// its own leaves "0", as this one would, and nothing to say; another field changed, the
+// check is reset all the same over that station's version.
+TEST_F(BlankNumbering, TheResetJudgesACheckWrittenElsewhereAsItNowStands) {
+  const struct {
+    const char* field;
+    const char* value;
+    const char* number;  // the 26th check's number after the reset
+    bool counted;
+  } cases[] = {{"CHE1:CHECKNUMBER", "9000", "9000", true},
+               {"CHE1:CHECKNUMBER", "0", "0", false},
+               {"CHE1:FIRSTNAME", "Theirs", "0", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.value);
+    std::filesystem::remove("BLANK.KVD");
+    ASSERT_TRUE(rt::DataFile(rec::BLANK).create());
+    const auto p = blanks(30, "5");
+    auto rested = [&](int line) {
+      if (line == 2) {
+        EXPECT_EQ(testing_shell::OtherStation("change", rec::BLANK, p[25], c.field, c.value).finish(), 0);
+      }
+    };
+    const std::string script = std::string("wait 1\nwait 1\n") +
+                               (c.counted ? "expect message \"Print Blank Checks\" \"1 blank check was left out: another "
+                                            "station numbered it meanwhile.\" icon information\nanswer Ok\n"
+                                          : "expect no message\n");
+    EXPECT_EQ(play(script, [&] { checks::VORNA078(); }, rested), 0) << transcript;
+    EXPECT_TRUE(said("\"Process Completed\"")) << transcript;
+    EXPECT_EQ(number(p[25]), c.number);
+    std::vector<int32_t> others = p;
+    others.erase(others.begin() + 25);
+    EXPECT_EQ(numbers(others), std::vector<std::string>(29, "0"));
+    EXPECT_EQ(stored(rec::BLANK, p[25])->rec.getText(rec::CHE1_FIRSTNAME), c.value == std::string("Theirs") ? "Theirs" : "Ann");
+  }
+}
+
+// The other station's part: "Print Blank Checks" resets the numbers, every message it
+// shows answered and written to `out`.
+const bool kResetRole = testing_shell::addStationRole("reset blank checks", [](const std::string&, const std::string& out) {
+  contacts::registerProcedures();
+  checks::registerProcedures();
+  testing_shell::writeStationPrint(testing_shell::printAsAStation("VORNA078"), out);
+});
+
+// Two stations opening "Print Blank Checks" at the same moment reset the same checks:
+// neither fails nor says anything, and every check stands at "0".
+TEST_F(BlankNumbering, TwoStationsResetTheSameChecksAtOnce) {
+  ASSERT_TRUE(kResetRole);
+  constexpr int kChecks = 300;
+  for (int round = 1; round <= 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::filesystem::remove("BLANK.KVD");
+    {
+      rt::DataFile blank(rec::BLANK);
+      ASSERT_TRUE(blank.create() && blank.open() && blank.stream());
+      for (int i = 1; i <= kChecks; ++i) {
+        blank.rec.clear();
+        blank.rec.setString(rec::CHE1_FIRSTNAME, "Ann");
+        blank.rec.setString(rec::CHE1_CHECKNUMBER, std::to_string(1000 + i));
+        ASSERT_TRUE(blank.add());
+      }
+      ASSERT_TRUE(blank.flush());
+    }
+    testing_shell::OtherStation a("reset blank checks", rec::BLANK, 0, "", "a.txt"),
+        b("reset blank checks", rec::BLANK, 0, "", "b.txt");
+    ASSERT_TRUE(a.ready() && b.ready());
+    a.go();
+    b.go();
+    ASSERT_EQ(a.finish(), 0);
+    ASSERT_EQ(b.finish(), 0);
+    for (const char* out : {"a.txt", "b.txt"})
+      EXPECT_EQ(testing_shell::messagesShown(testing_shell::readStationPrint(out)), "") << out;
+    rt::DataFile blank(rec::BLANK);
+    ASSERT_TRUE(blank.open());
+    blank.setFileOrder();
+    int reset = 0;
+    while (blank.next()) reset += blank.rec.getText(rec::CHE1_CHECKNUMBER) == "0";
+    EXPECT_EQ(reset, kChecks);
   }
 }
 
