@@ -1,5 +1,6 @@
 #include "shell/open_data_file.h"
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -21,23 +22,39 @@ std::string count(int64_t n) {
   return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
 
-// What the open found besides its error, said after the warning: the damage that makes
-// the file ask for a repair, and the copies kept before a journal left beside it was
-// played back (or why none could be kept).
+// What the open found besides its error, said after the warning: what stands where the
+// file's journal belongs, the damage that makes the file ask for a repair, and what became
+// of a journal left beside it: played back after copies were kept (or without them, and
+// why), or not played back at all.
 std::string findingsNote(const rt::DataFile& file) {
   const rt::OpenFindings& found = file.openFindings();
   std::string note;
   auto add = [&](const std::string& sentence) { note += (note.empty() ? "" : "  ") + sentence; };
+  if (!found.journalInTheWay.empty()) {
+    const std::filesystem::path journal = std::filesystem::absolute(file.diskName() + "-journal").lexically_normal();
+    std::string what = found.journalInTheWay;
+    what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
+    add(what + ", " + journal.filename().string() + " in " + journal.parent_path().string() +
+        ", stands where the journal of " + file.diskName() + " belongs: the file cannot be used while it is there.  " +
+        file.diskName() + " itself was not changed; move or rename " + journal.filename().string() +
+        " and start again.");
+  }
   if (!found.damage.empty())
     add("The file is damaged (" + found.damage + "); the repair keeps every record that can still be read.");
-  if (!found.journalCopies.empty()) {
-    std::string copies;
-    for (const std::string& c : found.journalCopies) copies += (copies.empty() ? "" : " and ") + fileNameOf(c);
+  std::string copies;
+  for (const std::string& c : found.journalCopies) copies += (copies.empty() ? "" : " and ") + fileNameOf(c);
+  if (found.journalNotPlayedBack) {
+    add("A journal left beside " + file.diskName() + " was not played back: nothing in the file was changed.");
+    if (!copies.empty()) add("Copies were kept as " + copies + ".");
+  } else if (!copies.empty()) {
     add("Before a journal left beside " + file.diskName() + " was played back, copies were kept as " + copies + ".");
   } else if (found.journalCopiesRefused != 0) {
     add("A journal left beside " + file.diskName() + " was played back without copies: " +
         std::strerror(found.journalCopiesRefused) + " (" + std::to_string(found.journalCopiesRefused) + ").");
   }
+  if (found.journalNotRemoved)
+    add("The journal could not be removed afterwards: " + file.diskName() + " cannot be opened until " +
+        file.diskName() + "-journal can be removed.");
   return note;
 }
 
@@ -75,7 +92,7 @@ void OpenDataFile(rt::DataFile& file, uint8_t accessMode, bool createWhenMissing
   const std::string note = findingsNote(file);
   switch (rt::errorCode()) {
     case rt::kFileNotFound:
-      if (!createWhenMissing || !file.create()) ShowWarningWithText(4, name);  // ends the program
+      if (!createWhenMissing || !file.create()) ShowWarningWithNote(4, name, findingsNote(file));  // ends the program
       if (!file.open(mode)) ShowWarningWithText(5, name);                      // ends the program
       noteOpened(file);
       return;

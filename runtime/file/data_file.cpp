@@ -44,11 +44,13 @@ int whyNotWritable(const std::string& path) {
 
 namespace {
 
-// SQLite says of a file it cannot write only that it cannot open it, or that it is read
-// only, and its own errno is that of the read-only open it then tried ("No such file" for
-// a file it could not create): the system's own reason names the cause.
+// SQLite says of a file it cannot write only that it cannot open it, that it is read
+// only, or that it could not remove its journal, and its own errno is that of the last
+// call it tried ("No such file" for a file it could not create): the system's own reason
+// names the cause.
 bool setWriteRefusal(int rc, const std::string& path) {
-  if (sql::primary(rc) != SQLITE_CANTOPEN && sql::primary(rc) != SQLITE_READONLY) return false;
+  if (sql::primary(rc) != SQLITE_CANTOPEN && sql::primary(rc) != SQLITE_READONLY && rc != SQLITE_IOERR_DELETE)
+    return false;
   const int why = whyNotWritable(path);
   if (why != 0) setErrnoError(why);
   return why != 0;
@@ -146,7 +148,20 @@ void setOpenCheckError(DataFile::Impl& d, schema::Check check, int rc) {
     return setError(kKeyFileMustBeRebuilt);
   }
   if (sql::primary(rc) == SQLITE_BUSY || sql::primary(rc) == SQLITE_LOCKED) return setError(kFileLocked);
+  // A journal that cannot be played back in a folder that cannot be written: the system's
+  // reason, not SQLite's "readonly database".
+  if (setWriteRefusal(rc, d.path)) return;
   setSqliteError(rc, d.db.message(), d.db.systemErrno());
+}
+
+// A folder (or anything but a file) where the file's journal belongs: named, and the
+// file left alone, rather than the journal taken for one that cannot be read.
+bool journalInTheWay(const std::string& name, OpenFindings& found) {
+  const files::NotAJournal in = files::notAJournal(name);
+  if (in.what.empty()) return false;
+  found.journalInTheWay = in.what;
+  setErrnoError(in.err);
+  return true;
 }
 
 }  // namespace
@@ -178,7 +193,7 @@ bool DataFile::open(uint8_t mode) {
   d.opened = OpenFindings{};
   const std::string name = diskName();
   struct stat st {};
-  if (!diskFileThere(name, st)) return false;
+  if (!diskFileThere(name, st) || journalInTheWay(name, d.opened)) return false;
   const bool readOnly = (mode & 0x0f) == 0;
   const std::string path = absoluteName(name);
   // A file seen damaged, by this run or by a station that left its note, is checked whole
@@ -242,6 +257,12 @@ bool DataFile::open(uint8_t mode) {
   }
   if (check != schema::Check::Ok) {
     files::forgetChecked(path);
+    if (journal.hotJournal && files::journalWaiting(name)) {
+      // SQLite writes nothing into a file it cannot write; it plays a journal back first
+      // and removes it last.
+      d.opened.journalNotPlayedBack = sql::primary(rc) == SQLITE_READONLY || sql::primary(rc) == SQLITE_CANTOPEN;
+      d.opened.journalNotRemoved = rc == SQLITE_IOERR_DELETE;
+    }
     // The error's text is taken before the rollback, which would replace it.
     setOpenCheckError(d, check, rc);
     d.db.exec("ROLLBACK");
@@ -268,6 +289,7 @@ bool DataFile::create() {
     setError(kFileAlreadyOpen);
     return false;
   }
+  if (journalInTheWay(diskName(), impl_->opened)) return false;
   sql::Db db;
   int rc = db.open(diskName(), kOpenFlags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   auto failWith = [&](int code) {

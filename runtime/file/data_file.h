@@ -84,6 +84,14 @@ struct OpenFindings {
   // played back (the file's first); the errno when they could not be made.
   std::vector<std::string> journalCopies;
   int journalCopiesRefused = 0;
+  // A journal left beside the file that the failed opening could not play back (nothing
+  // was played back, the file is as it was), or could not remove once it was played back
+  // (every opening plays it back again and fails the same way).
+  bool journalNotPlayedBack = false;
+  bool journalNotRemoved = false;
+  // What stands where the file's journal belongs when it is no file ("a folder"): the
+  // file cannot be opened or created while it stands there (error 90).
+  std::string journalInTheWay;
   // SQLite's text and code for the damage behind an open that failed with 46
   // ("database disk image is malformed (11)"); empty when only the keys are wrong.
   std::string damage;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "runtime/file/copy_aside.h"
@@ -19,6 +20,24 @@ bool journalHasHeader(const std::string& journal) {
 }
 
 }  // namespace
+
+NotAJournal notAJournal(const std::string& path) {
+  const std::string journal = path + "-journal";
+  struct stat st {};
+  if (::lstat(journal.c_str(), &st) != 0) return {};
+  if (S_ISLNK(st.st_mode) && ::stat(journal.c_str(), &st) != 0) return {"a link to nothing", EEXIST};
+  if (S_ISREG(st.st_mode)) return {};
+  if (S_ISDIR(st.st_mode)) return {"a folder", EISDIR};
+  if (S_ISFIFO(st.st_mode)) return {"a named pipe", EEXIST};
+  if (S_ISSOCK(st.st_mode)) return {"a socket", EEXIST};
+  return {"a device", EEXIST};
+}
+
+bool journalWaiting(const std::string& path) {
+  const std::string journal = path + "-journal";
+  struct stat st {};
+  return ::stat(journal.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && journalHasHeader(journal);
+}
 
 JournalCopies copyHotJournal(sql::Db& db, const std::string& path) {
   JournalCopies out;

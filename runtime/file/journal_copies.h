@@ -19,6 +19,18 @@ struct JournalCopies {
   int refused = 0;                  // errno when the copies could not be made
 };
 
+// What stands where a file's journal belongs when it is no file: SQLite would take a
+// folder there for a journal it cannot read, and the file for damaged.
+struct NotAJournal {
+  std::string what;  // "a folder", "a named pipe", ...; "" when the place is free or holds a file
+  int err = 0;       // the system's code for it: EISDIR for a folder, EEXIST for the rest
+};
+NotAJournal notAJournal(const std::string& path);
+
+// Whether a journal that SQLite would play back still lies beside `path` (after an
+// opening that failed: then it was not played back, and the file is as it was).
+bool journalWaiting(const std::string& path);
+
 // Call on a connection just opened on `path`, before anything reads the file. Looks for
 // a journal that SQLite would play back and copies it and the file aside. Costs one
 // look for the journal when there is none.

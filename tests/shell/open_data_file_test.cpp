@@ -1,10 +1,12 @@
 // Opening data files: creation, repair, refusal and the use counters, with the warnings
 // answered through the headless presenter.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <thread>
@@ -351,22 +353,101 @@ TEST_F(OpenDataFileTest, AJournalOfAnotherCopyIsCopiedAsideAndTheRepairKeepsWhat
   EXPECT_GT(r.unreadable, 0);
 }
 
-// A folder the program cannot write to keeps no copies; the file opens as it would
-// without them, and the warning says that no copies could be kept.
-TEST_F(OpenDataFileTest, AJournalInAFolderThatCannotBeWrittenIsPlayedBackWithoutCopies) {
-  leaveJournalOfAnOlderCopy();
-  std::filesystem::permissions(".", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  {
-    fixture::AsAUser user;
-    run([] { useFile(rec::MAIL); }, {rt::button::No});
+// A journal that cannot be played back, or a journal's place taken by something that is
+// no file, is said as it is: the system's reason, where it is, and that the file was left
+// as it was. No repair is offered: nothing is damaged.
+TEST_F(OpenDataFileTest, AJournalThatCannotBeUsedIsSaidAsItIs) {
+  namespace fs = std::filesystem;
+  const std::string here = fs::current_path().string();
+  const auto inTheWay = [&](const std::string& what) {
+    return what + ", MAIL.KVD-journal in " + here + ", stands where the journal of MAIL.KVD belongs: the file cannot "
+           "be used while it is there.  MAIL.KVD itself was not changed; move or rename MAIL.KVD-journal and start again.";
+  };
+  const auto readOnly = [](const char* path) { fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec); };
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    bool readOnlyFolder;
+    std::vector<testing_shell::Shown> boxes;
+    bool playedBack = false;
+  };
+  const Case cases[] = {
+      {"a journal beside files that cannot be written, in a folder that cannot be",
+       [&] {
+         leaveJournalOfAnOlderCopy();
+         readOnly("MAIL.KVD");
+         readOnly("MAIL.KVD-journal");
+       },
+       true,
+       {{"File Access Error", "File (MAIL) could not be opened.  Error: Permission denied (13).  A journal left beside "
+                              "MAIL.KVD was not played back: nothing in the file was changed."},
+        {"Halt", "Disk Error"}}},
+      // SQLite plays it back into the file, then cannot remove it.
+      {"a journal in a folder that cannot be written", leaveJournalOfAnOlderCopy, true,
+       {{"File Access Error", "File (MAIL) could not be opened.  Error: Permission denied (13).  A journal left beside "
+                              "MAIL.KVD was played back without copies: Permission denied (13).  The journal could not "
+                              "be removed afterwards: MAIL.KVD cannot be opened until MAIL.KVD-journal can be removed."},
+        {"Halt", "Disk Error"}},
+       true},
+      {"a folder beside the file",
+       [] {
+         addNames(1, 50);
+         fs::create_directory("MAIL.KVD-journal");
+       },
+       false,
+       {{"File Access Error", "File (MAIL) could not be opened.  Error: Is a directory (21).  " + inTheWay("A folder")},
+        {"Halt", "Disk Error"}}},
+      {"a named pipe beside the file",
+       [] {
+         addNames(1, 50);
+         ASSERT_EQ(mkfifo("MAIL.KVD-journal", 0600), 0);
+       },
+       false,
+       {{"File Access Error", "File (MAIL) could not be opened.  Error: File exists (17).  " + inTheWay("A named pipe")},
+        {"Halt", "Disk Error"}}},
+      {"a folder where a missing file would be created", [] { fs::create_directory("MAIL.KVD-journal"); }, false,
+       {{"File Creation Error",
+         "Error: (Is a directory (21)) creating MAIL.  Press OK to end this application.  " + inTheWay("A folder")},
+        {"Halt", "File Creation Error!"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(".")) {
+      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
+      fs::remove_all(e.path());
+    }
+    c.prepare();
+    const bool hadFile = fs::exists("MAIL.KVD");
+    // A named pipe is not read: that would wait for a writer.
+    const auto journalNow = [] { return fs::is_regular_file("MAIL.KVD-journal") ? readAll("MAIL.KVD-journal") : ""; };
+    const std::string file = hadFile ? readAll("MAIL.KVD") : "", journal = journalNow();
+    shown.clear();
+    if (c.readOnlyFolder) fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+    {
+      fixture::AsAUser user;
+      if (c.readOnlyFolder && std::ofstream("probe")) {
+        fs::permissions(".", fs::perms::owner_all);
+        std::cout << "[  SKIPPED ] " << c.what << ": the folder stays writable here (root keeps its override)\n";
+        continue;
+      }
+      run([] { useFile(rec::MAIL); });
+    }
+    fs::permissions(".", fs::perms::owner_all);
+    ASSERT_EQ(shown.size(), c.boxes.size()) << (shown.empty() ? "" : shown[0].text);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(shown[i].caption, c.boxes[i].caption);
+      EXPECT_EQ(shown[i].text, c.boxes[i].text);
+    }
+    // Nothing played back (unless said), created, copied or repaired.
+    EXPECT_EQ(fs::exists("MAIL.KVD"), hadFile);
+    if (hadFile) {
+      EXPECT_EQ(readAll("MAIL.KVD") == file, !c.playedBack) << "the file changed, or was not played back";
+    }
+    EXPECT_TRUE(journalNow() == journal) << "the journal changed";
+    EXPECT_TRUE(fs::exists(fs::symlink_status("MAIL.KVD-journal")));
+    EXPECT_TRUE(filesStartingWith("MAIL.KVD.").empty());
+    EXPECT_TRUE(filesStartingWith("MAIL.KVD-journal.").empty());
   }
-  std::filesystem::permissions(".", std::filesystem::perms::owner_all);
-  ASSERT_FALSE(shown.empty());
-  EXPECT_NE(shown[0].text.find("  A journal left beside MAIL.KVD was played back without copies: Permission denied (13)."),
-            std::string::npos)
-      << shown[0].text;
-  EXPECT_TRUE(filesStartingWith("MAIL.KVD.").empty());
-  EXPECT_TRUE(filesStartingWith("MAIL.KVD-journal.").empty());
 }
 
 // A names file of 20,000 names cut to 60% of its length (a copy broken off halfway): the
