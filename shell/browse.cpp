@@ -67,8 +67,27 @@ rt::DataFile& Browse::file() const {
 
 // ---------------------------------------------------------------- opening
 
+void Browse::resolveControls() {
+  using K = rt::ControlKind;
+  list_ = required(setup_.list, {K::List});
+  sheet_ = required(setup_.sheet, {K::Sheet});
+  const auto button = [&](const std::string& equate) { return required(equate, {K::Button}); };
+  const BrowseButtons& b = setup_.buttons;
+  button_ = {button(b.insert), button(b.change), button(b.remove), button(b.copy), button(b.select),
+             button(b.close), button(b.tag), button(b.untag), button(b.tagAll), button(b.untagAll),
+             button(b.nextTag), button(b.prevTag), button(b.showTagged)};
+  needRecord_ = {button_.change, button_.remove, button_.copy, button_.select, button_.tag, button_.untag,
+                 button_.tagAll, button_.untagAll, button_.nextTag, button_.prevTag};
+  for (const std::string& e : setup_.needRecord) needRecord_.push_back(required(e));
+  std::erase(needRecord_, 0);
+  entries_.clear();
+  for (const SortOrder& o : setup_.orders) entries_.push_back(required(o.parts.entry, {K::Entry}));
+  if (setup_.popup)
+    for (const std::string& equate : *setup_.popup)
+      if (equate != "-") button(equate);
+}
+
 void Browse::windowOpened() {
-  resolveControls();
   bindRecordFields();
   columnPictures();
   rt::Window& w = window();
@@ -81,25 +100,6 @@ void Browse::windowOpened() {
   }
   enableForRows();
   if (selectMode()) tHandedBack = nullptr;
-}
-
-void Browse::resolveControls() {
-  const rt::Window& w = window();
-  const auto find = [&](const std::string& equate) { return equate.empty() ? 0 : w.byEquate(equate); };
-  list_ = find(setup_.list);
-  if (!list_ || w.kindOf(list_) != rt::ControlKind::List)
-    throw std::logic_error(setup_.procedure + ": no list " + setup_.list);
-  sheet_ = find(setup_.sheet);
-  const BrowseButtons& b = setup_.buttons;
-  button_ = {find(b.insert), find(b.change), find(b.remove), find(b.copy), find(b.select), find(b.close),
-             find(b.tag), find(b.untag), find(b.tagAll), find(b.untagAll), find(b.nextTag), find(b.prevTag),
-             find(b.showTagged)};
-  needRecord_ = {button_.change, button_.remove, button_.copy, button_.select, button_.tag, button_.untag,
-                 button_.tagAll, button_.untagAll, button_.nextTag, button_.prevTag};
-  for (const std::string& e : setup_.needRecord) needRecord_.push_back(find(e));
-  std::erase(needRecord_, 0);
-  entries_.clear();
-  for (const SortOrder& o : setup_.orders) entries_.push_back(find(o.parts.entry));
 }
 
 // The controls that show a field of the listed record (the locator entries among them)

@@ -192,6 +192,7 @@ class Browse : public Procedure {
   void searchForTags(ProcedureFn form);
 
   // ---- The frame's hooks ----
+  void resolveControls() override;
   void windowOpened() override;
   void beforeRefresh() override;
   void takeEvent(const rt::Event& event) override;
@@ -216,7 +217,6 @@ class Browse : public Procedure {
   enum class Refill { KeepPage, FromStart, FromEnd };
 
   // browse.cpp: events, refresh, update buttons, select, pop-up and keys
-  void resolveControls();
   void bindRecordFields();
   void listEvent(const rt::Event& e);
   bool buttonEvent(int control);

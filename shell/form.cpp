@@ -92,6 +92,12 @@ ZR_GCC12_RESTRICT_QUIET_END
 
 // ---------------------------------------------------------------- opening
 
+void Form::resolveControls() {
+  ok_ = required(setup_.okButton, {rt::ControlKind::Button});
+  cancel_ = required(setup_.cancelButton, {rt::ControlKind::Button});
+  if (picture_) picture_->resolve(window(), setup_.procedure);
+}
+
 void Form::beforeWindow() {
   routines().snapshot();
   takeCopy();
@@ -107,8 +113,6 @@ void Form::beforeWindow() {
   }
   const std::string& title = inserting() ? setup_.insertTitle : changing() ? setup_.changeTitle : std::string();
   if (!title.empty()) window().setText(0, title);
-  ok_ = window().byEquate(setup_.okButton);
-  cancel_ = window().byEquate(setup_.cancelButton);
   bindRecordControls(window(), setup_.files);
   if (picture_) picture_->open(window(), file().rec.blob(*setup_.picture));
   bindControls();

@@ -84,6 +84,9 @@ class Form : public Procedure {
 
  protected:
   // ---- Hooks ----
+  // The frame's: OK, Cancel and the picture's controls; a form that works with further
+  // controls of its own finds them here too, after these.
+  void resolveControls() override;
   // Insert: sets the defaults of a new record (the response is 1 meanwhile). False, or
   // the response set to 2, cancels the insert: the form closes without its window.
   virtual bool prime() { return true; }

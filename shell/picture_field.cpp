@@ -7,6 +7,7 @@
 #include "runtime/value/gcc_restrict.h"
 #include "runtime/value/text.h"
 #include "runtime/window/program.h"
+#include "shell/definition_checks.h"
 
 namespace shell {
 namespace {
@@ -40,12 +41,16 @@ rt::PictureData pictureOf(std::string_view stored) {
 
 std::string ImageFileName(kNameWidth, ' ');
 
+void PictureField::resolve(const rt::Window& window, const std::string& procedure) {
+  using K = rt::ControlKind;
+  image_ = requiredControl(window, procedure, controls_.image, {K::Image});
+  name_ = requiredControl(window, procedure, controls_.name, {K::Entry});
+  choose_ = requiredControl(window, procedure, controls_.choose, {K::Button});
+  if (!image_ || !name_ || !choose_) throw std::logic_error("a picture form has an image, a file name and a \"...\"");
+}
+
 void PictureField::open(rt::Window& window, std::string_view stored) {
   window_ = &window;
-  image_ = window.byEquate(controls_.image);
-  name_ = window.byEquate(controls_.name);
-  choose_ = window.byEquate(controls_.choose);
-  if (!image_ || !name_ || !choose_) throw std::logic_error("a picture form has an image, a file name and a \"...\"");
   ImageFileName.assign(kNameWidth, ' ');
   chosen_.clear();
   refused_.clear();

@@ -35,6 +35,9 @@ class PictureField {
  public:
   explicit PictureField(PictureControls controls) : controls_(std::move(controls)) {}
 
+  // Finds the three controls in the form's window, built from the stored definition of
+  // `procedure`; a definition without one cannot serve the form (rt::DefinitionError).
+  void resolve(const rt::Window& window, const std::string& procedure);
   // The form's window opened: `stored` (the record's blob; empty: none) is shown, the
   // entry shows ImageFileName, blanked, and nothing counts as changed.
   void open(rt::Window& window, std::string_view stored);

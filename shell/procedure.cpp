@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "runtime/report/definition.h"
 #include "runtime/window/program.h"
+#include "shell/definition_checks.h"
 #include "shell/procedures.h"
 #include "shell/records/help.h"
 #include "shell/records/informat.h"
@@ -23,23 +23,6 @@ bool focusable(rt::ControlKind k) {
     default:
       return false;
   }
-}
-
-// Runs `step`; a stored definition it cannot use is said, and false returned.
-template <class Step>
-bool definitionsUsable(Step&& step) {
-  std::string why;
-  try {
-    step();
-    return true;
-  } catch (const rt::DefinitionError& e) {
-    why = e.what();
-  } catch (const rt::report::ReportDefinitionError& e) {
-    why = e.what();
-  }
-  rt::message("This window cannot be opened: its stored definition cannot be used.\n" + why,
-              "Window Definition Error", rt::MessageIcon::Hand);
-  return false;
 }
 
 }  // namespace
@@ -71,7 +54,10 @@ bool Procedure::run() {
   // Entry: the window object from its stored definition, then the request taken over.
   // Record names need no binding of their own: filters find the fields of every record
   // layout by name.
-  const bool built = definitionsUsable([&] { window_.emplace(procedure_, label_); });
+  const bool built = definitionsUsable([&] {
+    window_.emplace(procedure_, label_);
+    resolveControls();
+  });
   request_ = savedRequest_ = rt::ProcedureRequest;
   response_ = rt::ResponseCancelled;
   rt::ProcedureRequest = 0;
@@ -101,6 +87,10 @@ bool Procedure::run() {
   }
   closeRoutine();
   return true;
+}
+
+int Procedure::required(const std::string& equate, std::initializer_list<rt::ControlKind> kinds) const {
+  return requiredControl(*window_, procedure_, equate, kinds);
 }
 
 void Procedure::openRoutine() {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,13 +37,18 @@ class Procedure {
   Procedure& operator=(const Procedure&) = delete;
 
   // The whole activation: entry, open routine, accept loop, close routine. A window (or
-  // a window or report of what its events start) whose stored definition cannot be used
-  // is said in a message naming the file and the cause; what needed it ends and the
-  // program goes on. False when this procedure's own window could not be opened.
+  // a window or report of what its events start) whose stored definition cannot be used,
+  // or lacks a control the procedure works with, is said in a message naming the file
+  // and the cause; what needed it ends and the program goes on. False when this
+  // procedure's own window could not be opened.
   bool run();
 
  protected:
   // ---- Hooks ----
+  // Right after the window is built from its stored definition, before anything else:
+  // the controls the procedure works with are found through required(), so that a
+  // definition without one is said before a file opens or a record is touched.
+  virtual void resolveControls() {}
   // Open routine, before the files are opened.
   virtual void openStarts() {}
   // Open routine, after the files are open and before the window opens (read records).
@@ -63,6 +69,10 @@ class Procedure {
 
   // ---- For the procedure ----
   rt::Window& window() { return *window_; }
+  // The control `equate` of this procedure's window, of one of `kinds` (empty: any);
+  // 0 for an empty equate. Throws rt::DefinitionError, naming the file and the control,
+  // when the window has no such control (shell/definition_checks.h).
+  int required(const std::string& equate, std::initializer_list<rt::ControlKind> kinds = {}) const;
   bool windowOpen() const { return window_ && window_->isOpen(); }
   int32_t request() const { return request_; }
   void setRequest(int32_t request) { request_ = request; }

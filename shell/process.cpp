@@ -1,7 +1,10 @@
 #include "shell/process.h"
 
+#include <optional>
+
 #include "runtime/file/file_error.h"
 #include "runtime/window/procedure_state.h"
+#include "shell/definition_checks.h"
 #include "shell/record_update.h"
 #include "shell/saved_error.h"
 #include "shell/shared_batches.h"
@@ -13,14 +16,20 @@ Process::Process(ProcessSetup setup)
     : setup_(std::move(setup)), files_(setup_.files), file_(&dataFile(*setup_.file)), view_(*file_) {}
 
 void Process::run() {
-  ProgressWindow window(setup_.procedure);
-  SharedBatches shared(file(), window);
-  progress_ = &window;
-  shared_ = &shared;
   request_ = rt::ProcedureRequest;
   response_ = rt::ResponseCancelled;
   rt::ProcedureRequest = 0;
   rt::ProcedureResponse = 0;
+  // A progress window that cannot be built is said; nothing is done and the caller goes on.
+  std::optional<ProgressWindow> built;
+  if (!definitionsUsable([&] { built.emplace(setup_.procedure); })) {
+    rt::ProcedureResponse = rt::ResponseCancelled;
+    return;
+  }
+  ProgressWindow& window = *built;
+  SharedBatches shared(file(), window);
+  progress_ = &window;
+  shared_ = &shared;
   files_.open();
   if (const RecordRoutines* r = routinesOf(*setup_.file)) r->snapshot();
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "runtime/window/program.h"
+#include "shell/definition_checks.h"
 
 namespace shell {
 
@@ -32,10 +33,10 @@ ProgressWindow::ProgressWindow() : ProgressWindow("PROGRESS") {}
 
 ProgressWindow::ProgressWindow(const std::string& procedure)
     : window_(procedure, "P1$PROGRESSWINDOW"),
-      bar_(window_.byEquate("?ProgressThermometer")),
-      upper_(window_.byEquate("?ProgressUserString")),
-      lower_(window_.byEquate("?ProgressPctText")),
-      cancel_(window_.byEquate("?ProgressCancel")) {}
+      bar_(requiredControl(window_, procedure, "?ProgressThermometer", {rt::ControlKind::Progress})),
+      upper_(requiredControl(window_, procedure, "?ProgressUserString", {rt::ControlKind::String})),
+      lower_(requiredControl(window_, procedure, "?ProgressPctText", {rt::ControlKind::String})),
+      cancel_(requiredControl(window_, procedure, "?ProgressCancel", {rt::ControlKind::Button})) {}
 
 void ProgressWindow::setUpper(const std::string& text) {
   upperText_ = text;

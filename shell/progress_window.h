@@ -52,6 +52,8 @@ class ProgressWindow {
 
   ProgressWindow();
   // From a procedure's own stored definition ("vorna$VORNA078"), under "P1$PROGRESSWINDOW".
+  // A definition that cannot be read, or lacks one of the window's four controls, throws
+  // rt::DefinitionError (shell/definition_checks.h).
   explicit ProgressWindow(const std::string& procedure);
   ProgressWindow(const ProgressWindow&) = delete;
   ProgressWindow& operator=(const ProgressWindow&) = delete;

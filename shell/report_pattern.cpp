@@ -11,6 +11,7 @@
 #include "runtime/window/definition.h"
 #include "runtime/window/procedure_state.h"
 #include "runtime/window/program.h"
+#include "shell/definition_checks.h"
 #include "shell/file_use.h"
 #include "shell/preview.h"
 #include "shell/progress_window.h"
@@ -315,17 +316,23 @@ void ReportPattern::run() {
   rt::ProcedureRequest = 0;
   rt::ProcedureResponse = 0;
   response_ = rt::ResponseCancelled;
-  auto def = params_.definition ? params_.definition
-                                : rt::report::findReportDefinition(rt::definitionFolder(), params_.procedure,
-                                                                   params_.label);
+  // A definition that cannot be read, or has no band to print a record in, is said;
+  // nothing is printed and the caller goes on.
+  std::shared_ptr<const rt::report::ReportDef> def = params_.definition;
+  if (!definitionsUsable([&] {
+        if (!def) def = rt::report::findReportDefinition(rt::definitionFolder(), params_.procedure, params_.label);
+        requiredBand(*def, params_.procedure, "detail");  // the band printBands() prints
+      })) {
+    rt::ProcedureResponse = rt::ResponseCancelled;
+    return;
+  }
   report_ = std::make_unique<rt::report::Report>(def, [this](const std::string& n) { return lookup(n); });
   report_->setTitle(reportTitle(params_.procedure));
   queue_.clear();
   ReportOutcome outcome;
   destination_ = params_.askDestination ? ReportDestination() : uint8_t{DestinationView};
   outcome.destination = destination_;
-  if (destination_ != DestinationCancel) {
-    scan_ = std::make_unique<Scan>(params_);
+  if (destination_ != DestinationCancel && definitionsUsable([&] { scan_ = std::make_unique<Scan>(params_); })) {
     scan_->files.open();
     rt::DataFile& main = mainFile();
     tagged_ = nullptr;

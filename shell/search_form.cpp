@@ -32,28 +32,29 @@ SearchForm::SearchForm(SearchFormSetup setup)
 SearchForm::~SearchForm() = default;
 
 void SearchForm::resolveControls() {
-  const rt::Window& w = window();
-  const auto find = [&](const std::string& equate) { return equate.empty() ? 0 : w.byEquate(equate); };
-  searchType_ = find(setup_.buttons.searchType);
-  begin_ = find(setup_.buttons.begin);
-  ok_ = find(setup_.buttons.ok);
-  cancel_ = find(setup_.buttons.cancel);
-  if (!begin_) throw std::logic_error(setup_.procedure + ": no button " + setup_.buttons.begin);
+  const auto button = [&](const std::string& equate) { return required(equate, {rt::ControlKind::Button}); };
+  searchType_ = button(setup_.buttons.searchType);
+  begin_ = button(setup_.buttons.begin);
+  ok_ = button(setup_.buttons.ok);
+  cancel_ = button(setup_.buttons.cancel);
+  if (!begin_) throw std::logic_error(setup_.procedure + ": a search form needs its button to begin the search");
+  criteria_.clear();
+  for (const SearchCriterion& c : setup_.criteria) criteria_.push_back(required(c.equate));
+  hidden_.clear();
+  for (const std::string& equate : setup_.hidden) hidden_.push_back(required(equate));
 }
 
 void SearchForm::windowOpened() {
-  resolveControls();
   rt::Window& w = window();
   bindRecordControls(w, files().files());
   rt::DataFile& file = dataFile(*setup_.file);
   std::vector<QbeField> fields;
-  for (const SearchCriterion& c : setup_.criteria) {
-    const int control = w.byEquate(c.equate);
-    if (!control) throw std::logic_error(setup_.procedure + ": no criterion " + c.equate);
+  for (size_t i = 0; i < setup_.criteria.size(); ++i) {
+    const SearchCriterion& c = setup_.criteria[i];
     QbeField f;
     f.field = c.field;
     f.memo = c.memo;
-    f.control = control;
+    f.control = criteria_[i];
     f.kind = c.kind;
     f.defaultType = c.defaultType;
     fields.push_back(f);
@@ -69,8 +70,7 @@ void SearchForm::windowOpened() {
   w.setDefault(begin_);
   if (ok_) w.setHidden(ok_, true);
   if (searchType_ && !setup_.searchTypeShown) w.setHidden(searchType_, true);
-  for (const std::string& equate : setup_.hidden)
-    if (const int n = w.byEquate(equate)) w.setHidden(n, true);
+  for (const int n : hidden_) w.setHidden(n, true);
   w.alert(rt::key::MouseRight);
 }
 
@@ -261,10 +261,15 @@ class SearchUpdateForm : public Form {
         setup_(std::move(s)) {}
 
  protected:
+  void resolveControls() override {
+    Form::resolveControls();
+    for (const std::string* button : {&setup_.buttons.searchType, &setup_.buttons.begin})
+      searchButtons_.push_back(required(*button, {rt::ControlKind::Button}));
+    std::erase(searchButtons_, 0);
+  }
   void bindControls() override {
     rt::Window& w = window();
-    for (const std::string* button : {&setup_.buttons.searchType, &setup_.buttons.begin})
-      if (const int n = button->empty() ? 0 : w.byEquate(*button)) w.setHidden(n, true);
+    for (const int n : searchButtons_) w.setHidden(n, true);
     if (const int ok = w.byEquate(setup_.buttons.ok)) {
       w.setHidden(ok, false);
       w.setDefault(ok);
@@ -280,6 +285,7 @@ class SearchUpdateForm : public Form {
 
  private:
   SearchFormSetup setup_;
+  std::vector<int> searchButtons_;  // hidden while the window is an update form
 };
 
 }  // namespace

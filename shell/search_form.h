@@ -120,6 +120,7 @@ class SearchForm : public Procedure {
   QbeSearch& search() { return *search_; }
 
  protected:
+  void resolveControls() override;
   void windowOpened() override;
   void takeEvent(const rt::Event& event) override;
   int firstFocus() override;
@@ -127,7 +128,6 @@ class SearchForm : public Procedure {
  private:
   enum class Mode { Criteria, Showing, Updating };
 
-  void resolveControls();
   void blankAll();
   void criterionAccepted(QbeField& field);
   void searchType();
@@ -143,6 +143,7 @@ class SearchForm : public Procedure {
   SearchFormSetup setup_;
   std::unique_ptr<QbeSearch> search_;
   int searchType_ = 0, begin_ = 0, ok_ = 0, cancel_ = 0;
+  std::vector<int> criteria_, hidden_;  // the controls of setup_.criteria and setup_.hidden
   Mode mode_ = Mode::Criteria;
 };
 

@@ -14,6 +14,10 @@
 #   #@ hold FILE SECONDS     another process holds the file locked while the scenario starts
 #   #@ no-programs           the desktop has no calculator, file manager, word processor or
 #                            opener (by default stand-ins for them are first on PATH)
+#   #@ window PROC EQUATE gone|KIND
+#                            the program runs installed with a damaged copy of its window
+#                            definitions: PROC_RSC.json without the control EQUATE, or with
+#                            it of another kind (a copy of the program in a folder of its own)
 # Lines that start with "#=" check the run and the folder afterwards:
 #   #= fails "TEXT"          the scenario must fail (exit status 1) with a FAIL line that
 #                            holds TEXT: a scenario that shows an expectation can fail
@@ -35,6 +39,7 @@ if [ "${1:-}" = "--screenshots" ]; then
   shift 2
 fi
 zandrel="$1" prep="$2" plfwrite="$3" scenario="$(realpath "$4")"
+sources="$(dirname "$(realpath "$0")")/../.."
 data="$(mktemp -d)"
 # The desktop's programs, as the program looks them up on PATH: stand-ins that do nothing.
 programs="$(mktemp -d)"
@@ -44,9 +49,10 @@ for p in gnome-calculator xdg-open libreoffice; do
 done
 path="$programs:$PATH"
 holder=""
+installed=""
 cleanup() {
   [ -n "$holder" ] && kill "$holder" 2>/dev/null || true
-  rm -rf "$data" "$programs"
+  rm -rf "$data" "$programs" ${installed:+"$installed"}
 }
 trap cleanup EXIT
 cd "$data"
@@ -66,6 +72,16 @@ while IFS= read -r line; do
     records) "$prep" records "$2" "$(dirname "$scenario")/$3" ;;
     copy) cp "$(dirname "$scenario")/$2" . ;;
     no-programs) rm -f "$programs"/*; path="$programs" ;;
+    window)
+      # The program reads the definitions installed beside it (share/zandrel/windows).
+      if [ -z "$installed" ]; then
+        installed="$(mktemp -d)"
+        mkdir -p "$installed/bin" "$installed/share/zandrel"
+        cp -r "$sources/windows" "$installed/share/zandrel/windows"
+        cp "$zandrel" "$installed/bin/zandrel"
+        zandrel="$installed/bin/zandrel"
+      fi
+      "$prep" window "$installed/share/zandrel/windows/$2_RSC.json" "$3" "$4" ;;
     *) "$prep" "$@" ;;
   esac
 done < <(grep '^#@' "$scenario" || true)

@@ -22,14 +22,20 @@
 //   scenario_prep fill KB             fills the data folder's file system, which must be a
 //                                     small one of its own (small_disk.sh mounts it), with
 //                                     the file "filler" until KB kilobytes are left free
+//   scenario_prep window JSON EQUATE gone|KIND
+//                                     the stored window definition JSON without the control
+//                                     EQUATE (in every structure), or with it of another kind
 #include <sqlite3.h>
 #include <sys/statvfs.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <iostream>
 #include <string>
@@ -254,15 +260,47 @@ int fill(int64_t leftKb) {
   return 0;
 }
 
+// A damaged copy of a window definition: the control left out, or of another kind.
+int window(const std::string& path, const std::string& equate, const std::string& change) {
+  using nlohmann::json;
+  json doc;
+  try {
+    doc = json::parse(std::ifstream(path));
+  } catch (const json::exception& e) {
+    return fail(path + ": " + e.what());
+  }
+  int found = 0;
+  std::function<void(json&)> walk = [&](json& controls) {
+    for (auto it = controls.begin(); it != controls.end();) {
+      if (it->value("equate", "") == equate) {
+        ++found;
+        if (change == "gone") {
+          it = controls.erase(it);
+          continue;
+        }
+        (*it)["kind"] = change;
+      }
+      if (it->contains("controls")) walk((*it)["controls"]);
+      ++it;
+    }
+  };
+  for (auto& [label, structure] : doc["structures"].items())
+    if (structure.contains("controls")) walk(structure["controls"]);
+  if (found == 0) return fail(path + " has no control " + equate);
+  std::ofstream(path) << doc.dump(2);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3)
     return fail("usage: plf NAME | create FILE | records FILE CSV | many FILE N | damage-keys FILE | "
                 "hold FILE SECONDS READY | has FILE LABEL=VALUE... | lacks FILE LABEL=VALUE... | "
-                "check-records FILE CSV | utf8 FILE | fill KB");
+                "check-records FILE CSV | utf8 FILE | fill KB | window JSON EQUATE gone|KIND");
   const std::string what = argv[1], arg = argv[2];
   if (what == "plf") return plf(arg);
+  if (what == "window" && argc == 5) return window(arg, argv[3], argv[4]);
   if (what == "utf8") return utf8(arg);
   if (what == "fill") return fill(std::atoll(arg.c_str()));
   const rt::Layout* layout = layoutOf(arg);

@@ -5,10 +5,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 
 #include "runtime/window/program.h"
+#include "shell/browse.h"
+#include "shell/form.h"
 #include "shell/procedure.h"
+#include "shell/process.h"
 #include "shell/program_start.h"
+#include "shell/records/records.h"
+#include "shell/report_pattern.h"
+#include "shell/search_form.h"
+#include "tests/shell/browse_fixture.h"
 #include "tests/shell/pattern_fixture.h"
 
 namespace {
@@ -37,6 +46,8 @@ class Broken : public shell::PlainWindow {
 };
 
 bool brokenBuilt = true;
+// What "Call" runs when it is not the broken window.
+std::function<void()> called;
 
 // A text as a scenario quotes it.
 std::string quoted(const std::string& text) {
@@ -54,7 +65,10 @@ class Caller : public shell::PlainWindow {
   void takeEvent(const rt::Event& e) override {
     if (e.kind != rt::EventKind::Accepted) return;
     if (e.control == window().byEquate("?Close")) return closeWith(rt::ResponseCancelled);
-    if (e.control == window().byEquate("?Call")) {
+    if (e.control == window().byEquate("?Call") && called) {
+      called();
+      EXPECT_EQ(rt::ProcedureResponse, rt::ResponseCancelled);
+    } else if (e.control == window().byEquate("?Call")) {
       rt::ProcedureRequest = rt::RequestChange;
       brokenBuilt = Broken().run();
       EXPECT_EQ(rt::ProcedureResponse, rt::ResponseCancelled);
@@ -75,6 +89,10 @@ class DefinitionErrors : public testing_shell::PatternTest {
     fs::create_directories(windows_);
     std::ofstream(windows_ / "TCALLER_RSC.json") << kCaller;
     rt::setDefinitionFolder(windows_.string());
+  }
+  void TearDown() override {
+    called = nullptr;
+    PatternTest::TearDown();
   }
   fs::path windows_;
 };
@@ -122,6 +140,104 @@ expect exit 0
               0)
         << transcript;
     EXPECT_FALSE(brokenBuilt);
+  }
+}
+
+// A test window's definition with every `from` replaced by `to`.
+void damagedCopy(const fs::path& into, const std::string& proc, const std::string& from, const std::string& to) {
+  std::ifstream in(fs::path(ZANDREL_TESTS_DIR) / "shell" / "windows" / (proc + "_RSC.json"));
+  std::string text{std::istreambuf_iterator<char>(in), {}};
+  size_t replaced = 0;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()), ++replaced)
+    text.replace(at, from.size(), to);
+  ASSERT_GT(replaced, 0u) << proc << " has no " << from;
+  std::ofstream(into / (proc + "_RSC.json")) << text;
+}
+
+// The card form of the tests: its picture's controls besides OK and Cancel.
+void cardForm() {
+  rt::ProcedureRequest = rt::RequestInsert;
+  shell::Form({.procedure = "test$TFORMS", .files = {&rec::CARDS}, .record = &rec::CARDS, .label = "P4$FORMWINDOW",
+               .picture = &rec::CAR_PHOTOGRAPH})
+      .run();
+}
+
+shell::SearchFormSetup citySearch() {
+  shell::SearchFormSetup s;
+  s.procedure = "test$TSEARCH";
+  s.files = {&rec::ZIP};
+  s.file = &rec::ZIP;
+  s.criteria = {{"?City", &rec::ZIP_CITY, nullptr, shell::kKindString, shell::LOC_MATCHTYPE_BEGINSWITH}};
+  return s;
+}
+
+// Every pattern finds the controls it works with before anything else: a definition
+// without one, or with another kind of control in its place, is said with the file and
+// the control, nothing is opened or written, and the caller goes on.
+TEST_F(DefinitionErrors, EachPatternSaysTheControlItLacksAndTheCallerGoesOn) {
+  struct Case {
+    const char* pattern;
+    const char* proc;
+    std::string from, to;
+    std::function<void()> run;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {"browse without its list", "TBROWSE", "\"equate\": \"?List\"", "\"equate\": \"?Gone\"",
+       [] { shell::Browse(testing_browse::namesSetup()).run(); },
+       "TBROWSE_RSC.json: \"P1$BROWSEWINDOW\" has no list \"?List\""},
+      {"browse with a button for its list", "TBROWSE", "\"kind\": \"list\", \"equate\": \"?List\"",
+       "\"kind\": \"button\", \"equate\": \"?List\"", [] { shell::Browse(testing_browse::namesSetup()).run(); },
+       "TBROWSE_RSC.json: \"P1$BROWSEWINDOW\" has \"?List\" as a button, not a list"},
+      {"browse without a locator", "TBROWSE", "\"equate\": \"?LastLocator\"", "\"equate\": \"?Gone\"",
+       [] { shell::Browse(testing_browse::namesSetup()).run(); },
+       "TBROWSE_RSC.json: \"P1$BROWSEWINDOW\" has no entry \"?LastLocator\""},
+      {"form without OK", "TFORMS", "\"equate\": \"?OK\"", "\"equate\": \"?Gone\"",
+cardForm,
+       "TFORMS_RSC.json: \"P4$FORMWINDOW\" has no button \"?OK\""},
+      {"form whose picture is no image", "TFORMS", "\"kind\": \"image\"", "\"kind\": \"string\"",
+cardForm,
+       "TFORMS_RSC.json: \"P4$FORMWINDOW\" has \"?Image1\" as a string, not an image"},
+      {"search form without its criterion", "TSEARCH", "\"equate\": \"?City\"", "\"equate\": \"?Gone\"",
+       [] { shell::RunSearchForm(citySearch()); }, "TSEARCH_RSC.json: \"P1$FORMWINDOW\" has no control \"?City\""},
+      {"search form as an update form without its search button", "TSEARCH", "\"equate\": \"?BeginSearch\"",
+       "\"equate\": \"?Gone\"",
+       [] {
+         rt::ProcedureRequest = rt::RequestChange;
+         shell::RunSearchForm(citySearch());
+       },
+       "TSEARCH_RSC.json: \"P1$FORMWINDOW\" has no button \"?BeginSearch\""},
+      {"process without Cancel", "TPROCESS", "\"equate\": \"?ProgressCancel\"", "\"equate\": \"?Gone\"",
+       [] { shell::Process({.files = {&rec::ZIP}, .file = &rec::ZIP, .procedure = "test$TPROCESS"}).run(); },
+       "TPROCESS_RSC.json: \"P1$PROGRESSWINDOW\" has no button \"?ProgressCancel\""},
+      {"report without its detail band", "", "", "",
+       [] {
+         auto def = std::make_shared<rt::report::ReportDef>();
+         def->label = "P1$REPORT";
+         shell::ReportPattern({.procedure = "test$TREPORT", .definition = def, .files = {&rec::ZIP}, .main = &rec::ZIP})
+             .run();
+       },
+       "TREPORT_RSC.json: \"P1$REPORT\" has no detail band \"detail\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    for (const char* proc : {"TBROWSE", "TFORMS", "TSEARCH", "TPROCESS"}) fs::remove(windows_ / (std::string(proc) + "_RSC.json"));
+    if (*c.proc) damagedCopy(windows_, c.proc, c.from, c.to);
+    rt::setDefinitionFolder(windows_.string());  // read again, not the copy read before
+    called = c.run;
+    ASSERT_EQ(play(R"(
+press "Call"
+expect message "Window Definition Error" "This window cannot be opened: its stored definition cannot be used.\n)" +
+                       quoted(c.cause) + R"(" buttons Ok icon hand
+answer Ok
+expect active "Caller"
+press "Close"
+expect exit 0
+)",
+                   [] { Caller().run(); }),
+              0)
+        << transcript;
+    EXPECT_FALSE(fs::exists("CARDS.KVD") || fs::exists("ZIP.KVD") || fs::exists("MAIL.KVD")) << "a file was opened";
   }
 }
 
