@@ -135,8 +135,37 @@ std::string deformatToText(std::string_view picture, std::string_view display) {
   return std::string(d);
 }
 
-bool takesSign(const Picture& pic, std::string_view display) {
-  return pic.kind() != PictureKind::Number || pic.takesNegative() || !deformatNumber(pic, limited(display)).isNegative();
+std::optional<std::string> enteredText(std::string_view picture, std::string_view display) {
+  const Picture pic = Picture::parse(picture);
+  const std::string_view d = limited(display);
+  switch (pic.kind()) {
+    case PictureKind::Number:
+      if (const std::optional<Decimal> v = enteredNumber(pic, d)) return v->plain();
+      return std::nullopt;
+    case PictureKind::Date:
+      if (const std::optional<DayNumber> day = enteredDate(d)) return std::to_string(*day);
+      return std::nullopt;
+    case PictureKind::Pattern:
+      return deformatPattern(pic, d);
+    case PictureKind::Text:
+      break;
+  }
+  return std::string(d);
+}
+
+Decimal largestAmount(const Field& field) {
+  const std::optional<Decimal> shown = largestShown(Picture::parse(field.picture));
+  if (field.type != FieldType::Decimal) return shown.value_or(Decimal{});
+  std::string nines(static_cast<size_t>(std::max(field.digits - field.places, 0)), '9');
+  if (field.places > 0) nines += "." + std::string(field.places, '9');
+  const Decimal held = Decimal::read(nines);
+  return shown && *shown < held ? *shown : held;
+}
+
+bool holdsAmount(const Field& field, const Decimal& value) {
+  if (!showsAmount(Picture::parse(field.picture), value)) return false;
+  if (field.type != FieldType::Decimal) return true;
+  return value.fits(field.digits, field.places);
 }
 
 size_t entryLimit(const Picture& pic, const Field& field) {
@@ -147,22 +176,26 @@ size_t entryLimit(const Picture& pic, const Field& field) {
 
 bool deformat(std::string_view picture, std::string_view display, Record& record,
               const Field& field) {
-  Picture pic = Picture::parse(picture);
-  std::string_view d = limited(display);
-  if (!takesSign(pic, d)) return false;
+  const Picture pic = Picture::parse(picture);
+  const std::string_view d = limited(display);
   if (field.type == FieldType::String) {
-    std::string text = deformatToText(picture, d);
+    const std::optional<std::string> text = enteredText(picture, d);
+    if (!text) return false;
     // A text is cut to its field like any stored text; a number, date or digit string
     // that does not fit is refused rather than stored cut.
-    if (pic.kind() != PictureKind::Text && text.size() > field.size) return false;
-    record.setString(field, text);
+    if (pic.kind() != PictureKind::Text && text->size() > field.size) return false;
+    record.setString(field, *text);
     return true;
   }
   switch (pic.kind()) {
-    case PictureKind::Number:
-      return record.setNumber(field, deformatNumber(pic, d));
-    case PictureKind::Date:
-      return record.setNumber(field, Decimal(deformatDate(d)));
+    case PictureKind::Number: {
+      const std::optional<Decimal> v = enteredNumber(pic, d);
+      return v && record.setNumber(field, *v);
+    }
+    case PictureKind::Date: {
+      const std::optional<DayNumber> day = enteredDate(d);
+      return day && record.setNumber(field, Decimal(*day));
+    }
     case PictureKind::Pattern:
       return record.setNumber(field, Decimal::read(deformatPattern(pic, d)));
     case PictureKind::Text:

@@ -22,8 +22,8 @@
 //    "December 12, 2026". Day number 0 (no date) formats as an empty text. Entry
 //    accepts m/d/yy, mm/dd/yyyy ("/", "-" or "." between the parts), mmddyy and
 //    mmddyyyy digits, and the month-name forms; a one- or two-digit year falls in the
-//    two-digit-year window; anything else, or a day that the month does not have,
-//    reads as 0.
+//    two-digit-year window; anything else (a day that the month does not have, a year
+//    of three or of five digits, a part with a sign) reads as 0, and an entry refuses it.
 //  - Pattern "@P...P": "#" is a digit position, every other character a literal. A
 //    number fills the positions zero-padded on the left; a text gives its digits in
 //    order, right-aligned, blank-padded on the left. More digits than positions print
@@ -38,6 +38,7 @@
 // its own width: an unknown picture never fails.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -140,20 +141,52 @@ DayNumber deformatDate(std::string_view display);
 std::string deformatPattern(const Picture& pic, std::string_view display);
 
 // The stored value as text: a text as entered, a number or a date (its day number) in
-// plain form, a pattern's digits. Reads at most kMaxDeformatLength characters.
+// plain form, a pattern's digits. Reads at most kMaxDeformatLength characters. What is
+// no number or no date reads as 0, as a comma-separated file's value does.
 std::string deformatToText(std::string_view picture, std::string_view display);
-// False when `display` holds a negative number and the number picture has no sign: an
-// entry without one takes no minus. True for every other picture.
-bool takesSign(const Picture& pic, std::string_view display);
+
+// --- What an entry takes --------------------------------------------------------------
+//
+// A window's entry takes what the user typed whole or refuses it, never a part of it or a
+// 0 in its place: the entry then shows again the value it held.
+
+// A number typed into a number picture's entry, in the forms deformatNumber reads, made
+// of digits and one point (no exponent, nothing after the number); a blank text is 0.
+// Nothing when it is no such number, is negative and the picture has no sign, or does
+// not show in the picture's width (showsAmount).
+std::optional<Decimal> enteredNumber(const Picture& pic, std::string_view display);
+// A date typed, in the entry forms of a date picture, from 1 January 1801 to 31 December
+// 9999; a blank text is 0, no date. Nothing for any other text.
+std::optional<DayNumber> enteredDate(std::string_view display);
+// The stored value as text, as deformatToText gives it, of what an entry takes; nothing
+// when the entry refuses the text.
+std::optional<std::string> enteredText(std::string_view picture, std::string_view display);
+
+// --- Amounts and the room pictures and fields give them -------------------------------
+
+// The largest amount a number picture of some width shows, of either sign: as many
+// digits before the point as the width leaves beside the "$", the places and the sign,
+// when the picture has one, without grouping. Nothing for other pictures and no width.
+std::optional<Decimal> largestShown(const Picture& pic);
+// The amount, rounded to the picture's places, is no larger than largestShown (the sign
+// of a negative amount counted in a picture without one): it never shows as "#". True
+// for other pictures and no width.
+bool showsAmount(const Picture& pic, const Decimal& value);
+// The largest amount a field holds of either sign: a decimal's digits, within what its
+// picture shows; a text field's number picture. 0 for a field with neither.
+Decimal largestAmount(const Field& field);
+// The amount fits the field and shows in its picture.
+bool holdsAmount(const Field& field, const Decimal& value);
+
 // The most characters an entry of this picture takes for `field`: a text picture's width,
 // no more than a text field holds nor deformat reads. 0 (no limit) for the other
 // pictures, whose entry accepts the forms told above and refuses what does not fit.
 size_t entryLimit(const Picture& pic, const Field& field);
 
-// Stores the deformatted value into any field: a text field takes deformatToText's
-// result, a numeric field the value (dates as day numbers). False, leaving the field
-// unchanged, when the value does not fit the field, or is negative and the picture has
-// no sign.
+// Stores what an entry takes into any field: a text field takes enteredText's result, a
+// numeric field the value (dates as day numbers). False, leaving the field unchanged,
+// when the entry refuses the text (enteredNumber, enteredDate) or the value does not fit
+// the field.
 bool deformat(std::string_view picture, std::string_view display, Record& record,
               const Field& field);
 

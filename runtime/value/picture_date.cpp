@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,17 +17,26 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
+// The years a date may have: the first a day number holds, the last of four digits.
+constexpr int kFirstYear = 1801;
+constexpr int kLastYear = 9999;
+
 struct Token {
   bool word = false;
   std::string text;
 };
 
-// Splits a date into runs of digits and runs of letters. Blanks and "/", "-", ".", ","
-// separate them; any other character makes the text no date.
+bool isDateSeparator(unsigned char c) { return c == '/' || c == '-' || c == '.' || c == ','; }
+
+// Splits a date into runs of digits and runs of letters. Blanks and at most one of "/",
+// "-", ".", "," separate them; a separator before the first part or after the last, two
+// in a row ("-1/-1/-1", "12//31/26") or any other character makes the text no date.
 bool tokenize(std::string_view s, std::vector<Token>& out) {
+  int separators = 0;
   for (size_t i = 0; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == ' ' || c == '/' || c == '-' || c == '.' || c == ',') {
+    if (c == ' ' || isDateSeparator(c)) {
+      if (c != ' ' && (out.empty() || ++separators > 1)) return false;
       ++i;
       continue;
     }
@@ -40,8 +50,9 @@ bool tokenize(std::string_view s, std::vector<Token>& out) {
     }
     if (t.text.size() > 9) return false;  // no part of a date is that long
     out.push_back(std::move(t));
+    separators = 0;
   }
-  return true;
+  return separators == 0;
 }
 
 // A full month name or its first three letters, in any case; 0 when none.
@@ -64,7 +75,8 @@ int yearFrom(const std::string& digits) {
 }
 
 DayNumber validDate(int month, int day, int year) {
-  if (year < 1801 || month < 1 || month > 12 || day < 1 || day > daysInMonth(month, year)) return 0;
+  if (year < kFirstYear || year > kLastYear || month < 1 || month > 12) return 0;
+  if (day < 1 || day > daysInMonth(month, year)) return 0;
   return makeDate(month, day, year);
 }
 
@@ -145,6 +157,13 @@ DayNumber deformatDate(std::string_view display) {
     return validDate(std::stoi(s.substr(0, 2)), std::stoi(s.substr(2, 2)), yearFrom(s.substr(4)));
   }
   return 0;
+}
+
+std::optional<DayNumber> enteredDate(std::string_view display) {
+  if (isBlank(display)) return DayNumber{0};
+  const DayNumber day = deformatDate(display);
+  if (day == 0) return std::nullopt;
+  return day;
 }
 
 }  // namespace rt

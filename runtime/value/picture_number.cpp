@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "runtime/value/picture.h"
+#include "runtime/value/text.h"
 #include "runtime/value/wide.h"
 
 namespace rt {
@@ -124,28 +126,102 @@ std::string formatNumber(const Picture& pic, const Decimal& value) {
   return std::string(width, '#');
 }
 
-Decimal deformatNumber(const Picture& pic, std::string_view display) {
-  std::string s;
+namespace {
+
+// A typed number without its dressing: "$", ",", "*" and blanks dropped, the sign taken
+// from a leading "+", a leading or trailing "-" or enclosing parentheses. `digits` is
+// what is left to read; `twoSigns` tells of a second sign ("--5"), which no number has.
+struct Undressed {
+  bool negative = false;
+  bool twoSigns = false;
+  std::string digits;
+};
+
+Undressed undress(std::string_view display) {
+  Undressed u;
+  std::string& s = u.digits;
   for (char c : display) {
     if (c != '$' && c != ',' && c != '*' && c != ' ' && c != '\t') s += c;
   }
-  bool negative = false;
   if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
-    negative = true;
+    u.negative = true;
     s = s.substr(1, s.size() - 2);
   }
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = negative || s.front() == '-';
+    u.negative = u.negative || s.front() == '-';
     s.erase(0, 1);
   }
   if (!s.empty() && s.back() == '-') {
-    negative = true;
+    u.negative = true;
     s.pop_back();
   }
-  // The sign was taken above; a second one is no number.
-  if (!s.empty() && (s.front() == '-' || s.front() == '+')) return Decimal{};
-  Decimal v = Decimal::read(s).rounded(pic.places());
-  return negative ? -v : v;
+  u.twoSigns = !s.empty() && (s.front() == '-' || s.front() == '+');
+  return u;
+}
+
+// Digits with at most one point among them, and at least one digit: no exponent, no
+// letter, nothing that reading would stop at.
+bool plainDigits(std::string_view s) {
+  bool digit = false, point = false;
+  for (char c : s) {
+    if (c == '.' && !point) point = true;
+    else if (c >= '0' && c <= '9') digit = true;
+    else return false;
+  }
+  return digit;
+}
+
+// The digits before the point that a picture's width leaves beside the "$", the point and
+// places, and a sign; negative when not even those fit.
+int wholeRoom(const Picture& pic, bool sign) {
+  const int places = std::clamp(pic.places(), 0, Decimal::kMaxScale);
+  return pic.width() - (pic.currency() ? 1 : 0) - (places > 0 ? places + 1 : 0) - (sign ? 1 : 0);
+}
+
+// The largest amount of `room` digits before the point and the picture's places.
+Decimal largestOf(const Picture& pic, int room) {
+  const int places = std::clamp(pic.places(), 0, Decimal::kMaxScale);
+  if (room < 0) return Decimal{};
+  const int digits = std::min(room + places, Decimal::kMaxDigits);
+  Int128 nines = 0;
+  for (int i = 0; i < digits; ++i) nines = nines * 10 + 9;
+  return Decimal::fromUnits(nines, places);
+}
+
+}  // namespace
+
+Decimal deformatNumber(const Picture& pic, std::string_view display) {
+  const Undressed u = undress(display);
+  if (u.twoSigns) return Decimal{};
+  Decimal v = Decimal::read(u.digits).rounded(pic.places());
+  return u.negative ? -v : v;
+}
+
+std::optional<Decimal> largestShown(const Picture& pic) {
+  if (pic.kind() != PictureKind::Number || pic.width() <= 0) return std::nullopt;
+  return largestOf(pic, wholeRoom(pic, pic.takesNegative()));
+}
+
+bool showsAmount(const Picture& pic, const Decimal& value) {
+  if (pic.kind() != PictureKind::Number || pic.width() <= 0) return true;
+  const Decimal r = value.rounded(pic.places());
+  // A picture with a sign keeps room for it whichever the sign, so that an amount and its
+  // negative show alike; a negative shows its "-" in any picture.
+  const int room = wholeRoom(pic, pic.takesNegative() || r.isNegative());
+  if (room < 0) return false;
+  const Decimal magnitude = r.isNegative() ? -r : r;
+  return magnitude <= largestOf(pic, room);
+}
+
+std::optional<Decimal> enteredNumber(const Picture& pic, std::string_view display) {
+  if (isBlank(display)) return Decimal{};
+  const Undressed u = undress(display);
+  if (u.twoSigns || !plainDigits(u.digits)) return std::nullopt;
+  Decimal v = Decimal::read(u.digits).rounded(pic.places());
+  if (u.negative) v = -v;
+  if (v.isNegative() && !pic.takesNegative()) return std::nullopt;
+  if (!showsAmount(pic, v)) return std::nullopt;
+  return v;
 }
 
 }  // namespace rt

@@ -117,7 +117,9 @@ Binding bindField(Record& record, const Field& field, std::string picture) {
 Binding bindPicture(std::string& variable, std::string picture) {
   return {[&variable, picture] { return std::string(clip(formatValue(Picture::parse(picture), variable))); },
           [&variable, picture](std::string_view t) {
-            variable = deformatToText(picture, t);
+            std::optional<std::string> taken = enteredText(picture, t);
+            if (!taken) return false;
+            variable = std::move(*taken);
             return true;
           }};
 }
@@ -125,13 +127,9 @@ Binding bindPicture(std::string& variable, std::string picture) {
 Binding bindPicture(Decimal& variable, std::string picture) {
   return {[&variable, picture] { return std::string(trim(formatValue(Picture::parse(picture), variable))); },
           [&variable, picture](std::string_view t) {
-            const Picture pic = Picture::parse(picture);
-            if (!isBlank(t) && pic.kind() == PictureKind::Number) {
-              // Input with nothing a number can hold is refused rather than read as 0.
-              if (trim(t).find_first_of("0123456789") == std::string_view::npos) return false;
-              if (!takesSign(pic, t)) return false;
-            }
-            variable = deformatNumber(pic, t);
+            const std::optional<std::string> taken = enteredText(picture, t);
+            if (!taken) return false;
+            variable = Decimal::read(*taken);
             return true;
           }};
 }

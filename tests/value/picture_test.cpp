@@ -321,6 +321,15 @@ TEST_F(PictureDate, EntryForms) {
       {"1234567", 0},
       {"Smarch 1, 2020", 0},
       {"12/31/99x", 0},
+      {"01/01/1801", makeDate(1, 1, 1801)},
+      {"12/31/9999", makeDate(12, 31, 9999)},
+      {"12/31/10000", 0},
+      {"Dec. 12, 2026", makeDate(12, 12, 2026)},
+      // A "-" is a separator between parts, never a sign, and no part stands alone.
+      {"-1/-1/-1", 0},
+      {"12//31/1999", 0},
+      {"/12/31/1999", 0},
+      {"12/31/1999-", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.display);
@@ -350,9 +359,11 @@ constexpr Field kPhone = decimalField("TST:PHONE", 73, 11, 0, "@P###-###-####Pb"
 constexpr Field kFilledAmount = decimalField("TST:AMOUNT", 79, 7, 2, "@n$*10.2");
 constexpr Field kDate = dateField("TST:DATE", 83);
 constexpr Field kShortDate = shortField("TST:CHECKDATE", 87);
-constexpr const Field* kPictureFields[] = {&kApptDate, &kApptTime, &kPaid, &kFed, &kExt,
-                                    &kPhone,    &kFilledAmount,   &kDate, &kShortDate};
-const Layout kPictureLayout{"TST", "TST", 89, kPictureFields, {}, {}, {}};
+constexpr Field kDraftDay = decimalField("TST:DRAFTDAY", 89, 3, 0, "@n2.0");
+constexpr Field kRate = decimalField("TST:SALESTAX", 91, 7, 5, "@n7.5");
+constexpr const Field* kPictureFields[] = {&kApptDate,     &kApptTime, &kPaid,      &kFed,      &kExt,  &kPhone,
+                                           &kFilledAmount, &kDate,     &kShortDate, &kDraftDay, &kRate};
+const Layout kPictureLayout{"TST", "TST", 95, kPictureFields, {}, {}, {}};
 
 class PictureField : public PictureDate {
  protected:
@@ -368,7 +379,9 @@ TEST_F(PictureField, DatePictureOnTextAndNumberFields) {
   ASSERT_TRUE(deformat("@D1", "12/31/1999", rec, kDate));
   EXPECT_EQ(rec.getInt(kDate), d);
   EXPECT_EQ(format("@d1", rec, kDate), "12/31/99");
-  ASSERT_TRUE(deformat("@d1", "not a date", rec, kDate));
+  EXPECT_FALSE(deformat("@d1", "not a date", rec, kDate));
+  EXPECT_EQ(rec.getInt(kDate), d);
+  ASSERT_TRUE(deformat("@d1", " ", rec, kDate));
   EXPECT_EQ(rec.getInt(kDate), 0);
   EXPECT_EQ(format("@d1", rec, kDate), "");
 
@@ -439,6 +452,162 @@ TEST_F(PictureField, TextPictures) {
   EXPECT_EQ(rec.getString(kFed), "a text longer than the fi");
   ASSERT_TRUE(rec.setDecimal(kFilledAmount, Decimal::read("1234.50")));
   EXPECT_EQ(format("@s8", rec, kFilledAmount), "1234.5  ");
+}
+
+// ---- What an entry takes ---------------------------------------------------------------
+
+// A date entry refuses what is no date from 1801 to 9999 through every date picture, on a
+// date field and on a date held as text alike: the field keeps the date it held.
+TEST_F(PictureField, DateEntriesRefuseWhatIsNoDate) {
+  const char* const refused[] = {
+      "02/30/2026", "13/45/26",   "00/00/00",   "t",          "12/31/10000", "-1/-1/-1",       "1/-1/26",
+      "01/01/-26",  "12//31/26",  "/12/31/26",  "12/31/26/",  "02/29/2023",  "04/31/2020",     "12/31/199",
+      "01/01/0026", "12/31/1800", "123/01/26",  "12/31/99x",  "1e5",         "Smarch 1, 2020", "12/31",
+      "20260230",   "today",      "1.5",        "(12/31/26)", "12/31/26 5",
+  };
+  const DayNumber kept = makeDate(3, 1, 2024);
+  for (const char* picture : {"@d1", "@D1", "@d2", "@d3", "@d4"}) {
+    for (const Field* field : {&kDate, &kApptDate}) {
+      ASSERT_TRUE(deformat(picture, "03/01/2024", rec, *field));
+      for (const char* typed : refused) {
+        SCOPED_TRACE(std::string(picture) + " " + std::string(field->label) + " <- \"" + typed + "\"");
+        EXPECT_FALSE(deformat(picture, typed, rec, *field));
+        EXPECT_EQ(rec.getNumber(*field), Decimal(kept));
+      }
+    }
+  }
+}
+
+// What a date entry takes: every entry form within the years kept, two-digit years in the
+// window around the clock's year (2026 here), and a blank entry as no date.
+TEST_F(PictureField, DateEntriesTakeDatesAndBlanks) {
+  const struct {
+    const char* typed;
+    DayNumber day;
+  } cases[] = {
+      {"02/29/2024", makeDate(2, 29, 2024)}, {"1/1/1801", makeDate(1, 1, 1801)},
+      {"12/31/9999", makeDate(12, 31, 9999)}, {"1/1/45", makeDate(1, 1, 2045)},
+      {"1/1/46", makeDate(1, 1, 1946)},       {"12/31/99", makeDate(12, 31, 1999)},
+      {"7-4-26", makeDate(7, 4, 2026)},       {"Dec 12, 2026", makeDate(12, 12, 2026)},
+      {"123199", makeDate(12, 31, 1999)},     {"", 0},
+      {"   ", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.typed + "\"");
+    ASSERT_TRUE(rec.setInt(kDate, 77));
+    ASSERT_TRUE(deformat("@d1", c.typed, rec, kDate));
+    EXPECT_EQ(rec.getInt(kDate), c.day);
+    ASSERT_TRUE(deformat("@d1", c.typed, rec, kApptDate));
+    EXPECT_EQ(rec.getText(kApptDate), std::to_string(c.day));
+  }
+}
+
+// The window of two-digit years moves with the day the clock gives, not the day the test
+// runs: 80 years back, 19 ahead.
+TEST(PictureDateWindow, TwoDigitYearsFollowTheClock) {
+  const struct {
+    int year;
+    const char* typed;
+    int expected;
+  } cases[] = {{1990, "1/1/09", 2009}, {1990, "1/1/10", 1910}, {2085, "1/1/04", 2104}, {2085, "1/1/05", 2005}};
+  for (const auto& c : cases) {
+    setClockForTesting([y = c.year] { return makeDate(6, 15, y); });
+    EXPECT_EQ(enteredDate(c.typed), makeDate(1, 1, c.expected)) << c.year << " " << c.typed;
+  }
+  setClockForTesting(nullptr);
+}
+
+// An amount entry takes a whole amount of digits and one point, dressed as its picture
+// shows it, or refuses it and the field keeps its value: no letters, no exponent, no sign
+// where the picture has none, nothing that shows as "#" or does not fit the field.
+TEST_F(PictureField, AmountEntriesTakeWholeAmountsOrRefuse) {
+  const struct {
+    const Field& field;
+    const char* picture;
+    const char* typed;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {kPaid, "@n-10.2", "abc", nullptr},
+      {kPaid, "@n-10.2", "-1e5", nullptr},
+      {kPaid, "@n-10.2", "1.0e5", nullptr},
+      {kPaid, "@n-10.2", "12abc", nullptr},
+      {kPaid, "@n-10.2", "--5", nullptr},
+      {kPaid, "@n-10.2", "$", nullptr},
+      {kPaid, "@n-10.2", "-", nullptr},
+      {kPaid, "@n-10.2", "1.2.3", nullptr},
+      {kPaid, "@n-10.2", "9,999,999.99", nullptr},
+      {kPaid, "@n-10.2", "-1,000,000", nullptr},
+      {kPaid, "@n-10.2", "999999.995", nullptr},  // 1,000,000.00 once rounded
+      {kPaid, "@n-10.2", "999,999.99", "999999.99"},
+      {kPaid, "@n-10.2", "-999,999.99", "-999999.99"},
+      {kPaid, "@n-10.2", "$1,234.50", "1234.5"},
+      {kPaid, "@n-10.2", "(12.50)", "-12.5"},
+      {kPaid, "@n-10.2", "12.50-", "-12.5"},
+      {kPaid, "@n-10.2", "+3", "3"},
+      {kPaid, "@n-10.2", ".5", "0.5"},
+      {kPaid, "@n-10.2", "12.345", "12.35"},
+      {kPaid, "@n-10.2", "", "0"},
+      {kFilledAmount, "@n$*10.2", "-5", nullptr},
+      {kFilledAmount, "@n$*10.2", "(5)", nullptr},
+      {kFilledAmount, "@n$*10.2", "5-", nullptr},
+      {kFilledAmount, "@n$*10.2", "100,000.00", nullptr},  // beyond DECIMAL(7,2)
+      {kFilledAmount, "@n$*10.2", "*$99,999.99", "99999.99"},
+      {kFilledAmount, "@n$*10.2", " ", "0"},
+      {kDraftDay, "@n2.0", "100", nullptr},  // the field holds it, the picture shows "##"
+      {kDraftDay, "@n2.0", "31", "31"},
+      {kRate, "@n7.5", "10", nullptr},
+      {kRate, "@n7.5", "0.065", "0.065"},
+      {kExt, "@N3", "1234", nullptr},
+      {kExt, "@N30.9", "1.5e3", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.picture) + " " + std::string(c.field.label) + " <- \"" + c.typed + "\"");
+    ASSERT_TRUE(rec.setNumber(c.field, Decimal(7)));
+    EXPECT_EQ(deformat(c.picture, c.typed, rec, c.field), c.stored != nullptr);
+    EXPECT_EQ(rec.getNumber(c.field), c.stored ? Decimal::read(c.stored) : Decimal(7));
+  }
+}
+
+// The largest amount a number picture shows is the edge of what it shows: that amount (and
+// its negative, where the picture has a sign) shows in figures, a cent more does not.
+TEST(PictureAmounts, LargestShownIsTheEdgeOfWhatShows) {
+  const struct {
+    const char* picture;
+    const char* largest;
+  } cases[] = {{"@n-10.2", "999999.99"}, {"@n$*10.2", "999999.99"}, {"@n$-10.2", "99999.99"},
+               {"@n$10.2", "999999.99"}, {"@n-7.2", "999.99"},     {"@n7.5", "9.99999"},
+               {"@n2.0", "99"},          {"@n3", "999"},           {"@n_7.0", "9999999"},
+               {"@n$14.2", "9999999999.99"}, {"@n-13", "999999999999"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    const Picture pic = Picture::parse(c.picture);
+    const Decimal largest = Decimal::read(c.largest);
+    const Decimal beyond = largest + Decimal::fromUnits(1, pic.places());
+    ASSERT_EQ(largestShown(pic), largest);
+    EXPECT_EQ(formatNumber(pic, largest).find('#'), std::string::npos);
+    EXPECT_TRUE(showsAmount(pic, largest));
+    EXPECT_FALSE(showsAmount(pic, beyond));
+    EXPECT_FALSE(showsAmount(pic, -beyond));
+    if (pic.takesNegative()) {
+      EXPECT_EQ(formatNumber(pic, -largest).find('#'), std::string::npos);
+      EXPECT_TRUE(showsAmount(pic, -largest));
+    }
+  }
+  EXPECT_FALSE(largestShown(Picture::parse("@s10")));
+  EXPECT_FALSE(largestShown(Picture::parse("@n")));
+  EXPECT_TRUE(showsAmount(Picture::parse("@n"), Decimal::read("1e20")));
+}
+
+// A field holds the smaller of what its digits and its picture hold; a text field what
+// its number picture shows.
+TEST(PictureAmounts, LargestAmountOfAField) {
+  EXPECT_EQ(largestAmount(kFilledAmount), Decimal::read("99999.99"));
+  EXPECT_EQ(largestAmount(kPaid), Decimal::read("999999.99"));
+  EXPECT_EQ(largestAmount(kRate), Decimal::read("9.99999"));
+  EXPECT_EQ(largestAmount(kDraftDay), Decimal(99));
+  EXPECT_TRUE(holdsAmount(kPaid, Decimal::read("-999999.99")));
+  EXPECT_FALSE(holdsAmount(kPaid, Decimal::read("-1000000")));
+  EXPECT_FALSE(holdsAmount(kFilledAmount, Decimal::read("100000")));
 }
 
 // A list's cell formatted again in the storage of what it showed before, longer, shorter or
