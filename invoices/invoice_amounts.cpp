@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "runtime/value/picture.h"
 #include "runtime/value/text.h"
 #include "shell/records/orders.h"
 
@@ -21,8 +22,10 @@ const std::array<InvoiceLine, kInvoiceLines> kLines{{
     {ORD_ITEMNO8, ORD_DISC8, ORD_Q8, ORD_P8, ORD_T8},
 }};
 
+// An amount is stored only where it shows: the balance, held as text, takes no more than
+// its picture shows.
 Refused store(rt::Record& r, const rt::Field& f, const rt::Decimal& value) {
-  if (r.setNumber(f, value)) return std::nullopt;
+  if (rt::holdsAmount(f, value) && r.setNumber(f, value)) return std::nullopt;
   return Overflow{&f, value};
 }
 

@@ -1,7 +1,8 @@
 // The invoice's arithmetic, in exact decimals, on the ORDERS record buffer: what the form
 // recomputes when one of its amount fields is accepted or gains the focus. Each amount is
 // stored as it is computed (rounded half up to its field's two places); one that does not
-// fit its field is not stored, and nothing after it is computed.
+// fit its field or does not show in its picture (the balance, held as text, within
+// 999,999.99 either way) is not stored, and nothing after it is computed.
 #pragma once
 
 #include <optional>
@@ -24,7 +25,7 @@ struct InvoiceLine {
 };
 const InvoiceLine& invoiceLine(int n);
 
-// An amount too large for its field.
+// An amount too large for its field (rt::holdsAmount).
 struct Overflow {
   const rt::Field* field;
   rt::Decimal value;

@@ -78,12 +78,12 @@ int Form::controlOf(const rt::Field& field) {
 
 ZR_GCC12_RESTRICT_QUIET_BEGIN
 void Form::refuseAmount(const rt::Field& field, const rt::Decimal& value, int focus) {
-  const rt::Picture money = rt::Picture::parse("@n-30." + std::to_string(field.places));
+  // A text field holds its amount at its picture's places.
+  const int places = field.type == rt::FieldType::Decimal ? field.places : rt::Picture::parse(field.picture).places();
+  const rt::Picture money = rt::Picture::parse("@n-30." + std::to_string(places));
   const auto shown = [&](const rt::Decimal& d) { return std::string(rt::trim(rt::formatNumber(money, d))); };
-  std::string nines(static_cast<size_t>(field.digits - field.places), '9');
-  if (field.places > 0) nines += "." + std::string(static_cast<size_t>(field.places), '9');
   rt::message("The amount " + shown(value) + " is too large for this field.  The largest amount it can hold is " +
-                  shown(rt::Decimal::read(nines)) + ".",
+                  shown(rt::largestAmount(field)) + ".",
               "Amount Too Large", rt::MessageIcon::Exclamation);
   if (const int n = focus ? focus : controlOf(field)) window().select(n);
   else window().stopAcceptAll();

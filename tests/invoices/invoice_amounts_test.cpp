@@ -137,14 +137,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmountTooLarge, testing::Values(
     [](const testing::TestParamInfo<TooLarge>& i) { return std::string(i.param.name); });
 // clang-format on
 
-// A balance text longer than its field (a paid text from elsewhere may hold anything).
-TEST(InvoiceArithmetic, ABalanceTooLongForItsTextIsRefused) {
-  rt::Record r = invoice({{}, "N", "0", "0", "1.0e30"});
-  r.setString(rec::ORD_BALANCE, "7");
-  const Refused no = invoices::paidChanged(r);
-  ASSERT_TRUE(no);
-  EXPECT_EQ(no->field, &rec::ORD_BALANCE);
-  EXPECT_EQ(std::string(rt::clip(r.getString(rec::ORD_BALANCE))), "7");
+// A balance that does not show in its picture (999,999.99 either way), or is longer than
+// its text, is refused: the balance keeps its text. A paid text from elsewhere may hold
+// anything; one typed is refused by its entry beyond 999,999.99.
+TEST(InvoiceArithmetic, ABalanceThatDoesNotShowIsRefused) {
+  const struct {
+    const char* price;
+    const char* paid;
+    const char* balance;  // nullptr: refused
+  } cases[] = {
+      {"20", "9999999.99", nullptr},  // -9,999,979.99
+      {"20", "-999999.99", nullptr},  // 1,000,019.99
+      {"0", "1.0e30", nullptr},
+      {"0", "999999.99", "-999999.99"},
+      {"20", "-999979.99", "999999.99"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.price) + " paid " + c.paid);
+    rt::Record r = invoice({{{1, c.price}}, "N", "0", "0", c.paid});
+    ASSERT_FALSE(invoices::priceChanged(r, 1, Decimal()));
+    r.setString(rec::ORD_BALANCE, "7");
+    const Refused no = invoices::paidChanged(r);
+    EXPECT_EQ(no.has_value(), c.balance == nullptr);
+    EXPECT_EQ(no ? no->field : &rec::ORD_BALANCE, &rec::ORD_BALANCE);
+    EXPECT_EQ(std::string(rt::clip(r.getString(rec::ORD_BALANCE))), c.balance ? c.balance : "7");
+  }
 }
 
 }  // namespace

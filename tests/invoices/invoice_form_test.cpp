@@ -196,6 +196,44 @@ press "OK"
   EXPECT_EQ(storedText(rec::ORDERS, 1, rec::ORD_BALANCE), "512.35");
 }
 
+// "Paid" takes an amount or refuses it: what is no amount, an exponent or more than the
+// field shows beeps and the field shows again what it held, the balance unchanged; a paid
+// amount whose balance would not show is refused with the balance's size, and the OK
+// button cannot save the invoice with it.
+TEST_F(InvoiceForm, PaidTakesAnAmountOrRefusesIt) {
+  insert(R"(
+type "1" into ORD:Q1
+type "20" into ORD:P1
+type "5" into ORD:PAID
+expect ORD:BALANCE shows "     15.00"
+type "abc" into ORD:PAID
+expect beeps 1
+expect ORD:PAID focused
+expect ORD:PAID shows "      5.00"
+type "-1e5" into ORD:PAID
+expect beeps 2
+expect ORD:PAID shows "      5.00"
+type "9,999,999.99" into ORD:PAID
+expect beeps 3
+expect ORD:PAID shows "      5.00"
+expect ORD:BALANCE shows "     15.00"
+type "-999,999.99" into ORD:PAID
+expect message "Amount Too Large" "The amount 1,000,019.99 is too large for this field.  The largest amount it can hold is 999,999.99."
+answer Ok
+expect ORD:PAID focused
+expect ORD:BALANCE shows "     15.00"
+press "OK"
+expect message "Amount Too Large"
+answer Ok
+expect ORD:PAID focused
+type "20" into ORD:PAID
+expect ORD:BALANCE shows "      0.00"
+press "OK"
+)");
+  EXPECT_EQ(storedText(rec::ORDERS, 1, rec::ORD_PAID), "20");
+  EXPECT_EQ(storedText(rec::ORDERS, 1, rec::ORD_BALANCE), "0");
+}
+
 // The memo window edits the invoice's memo in place: it writes nothing itself, and a
 // changed memo is a change the form asks about.
 TEST_F(InvoiceForm, TheMemoIsSavedWithTheInvoice) {
