@@ -322,7 +322,7 @@ B& program() {
 inline void endProgram() { currentProgram().reset(); }
 
 // How a benchmark runs a scenario: a report of a thousand pages keeps the program busy
-// longer than a test's scenario may stay busy between two lines.
+// long past the moment a test's scenario says that it still waits for it to rest.
 inline rt::ScenarioOptions patient() {
   rt::ScenarioOptions o;
   o.restSeconds = 3600;

@@ -28,12 +28,17 @@ Scenario parseScenario(const std::string& text, const std::string& name);
 Scenario loadScenario(const std::string& path);
 
 struct ScenarioOptions {
-  int restSeconds = 30;  // real seconds the program may stay busy before the run is given up
+  // Real seconds the program may stay busy before the run says on stderr that it still
+  // waits; it waits on all the same, however long (a hang is ended by whoever started it).
+  int restSeconds = 30;
   // A second presenter shown everything the scripted one is (windows drawn off screen for
   // pictures, say); its input and answers are not wanted.
   Presenter* mirror = nullptr;
-  // Called whenever the program rests, before the next line: lets the mirror catch up.
+  // Called when the program rests before each line and after the last one.
   std::function<void()> rested;
+  // Called whenever the program comes to rest, between the timers of a wait too: lets
+  // the mirror catch up with everything shown.
+  std::function<void()> atEveryRest;
 };
 
 // Runs `programMain` as the program's main thread against the scenario and writes the

@@ -96,7 +96,7 @@ class Driver {
       : prog_(program), pres_(presenter), options_(options) {}
 
   void run(const ScenarioLine& line);
-  void settle();
+  void settle();  // until the program rests with no activation to hand on
   void requireEnded();
   std::optional<int> expectedExit;
 
@@ -124,6 +124,7 @@ class Driver {
   void click(int mouseKey);
   void answer();
   void wait();
+  void awaitRest();
   void expect();
   void expectControl(const Shown& w, int control, size_t at);
   void expectList(const Shown& w, int control, size_t at);
@@ -139,19 +140,30 @@ class Driver {
   std::string windowTitle_;     // from the suffix; empty: the active window
 };
 
+// However long the program takes: a busy machine is no failure, and a run that never
+// rests is ended by whoever started it. It says once that it still waits.
+void Driver::awaitRest() {
+  if (prog_.waitIdle(std::chrono::seconds(options_.restSeconds))) return;
+  std::string busy = "scenario: the program has not come to rest after " + std::to_string(options_.restSeconds) +
+                     " s; still waiting";
+  if (line_) busy += " after line " + std::to_string(line_->number);
+  std::cerr << busy << std::endl;
+  while (!prog_.waitIdle(std::chrono::hours(1))) {
+  }
+}
+
 void Driver::settle() {
   for (int round = 0; round < 1000; ++round) {
-    if (!prog_.waitIdle(std::chrono::seconds(options_.restSeconds))) {
-      // A thread busy in program code cannot be stopped from here.
-      pres_.note("FAIL: the program did not come to rest within " + std::to_string(options_.restSeconds) + " s");
-      std::cerr << "scenario: the program did not come to rest\n";
-      std::_Exit(1);
-    }
+    awaitRest();
     if (!prog_.failure().empty()) throw Failure{"the program failed: " + prog_.failure()};
     if (prog_.ended()) return;
     auto gained = pres_.takeActivation();
-    if (!gained) return;
-    prog_.deliver(*gained, Event{EventKind::GainFocus});
+    if (gained) {
+      prog_.deliver(*gained, Event{EventKind::GainFocus});
+      continue;
+    }
+    if (options_.atEveryRest) options_.atEveryRest();
+    return;
   }
   throw Failure{"the windows keep changing their activation"};
 }

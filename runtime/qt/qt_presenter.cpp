@@ -41,14 +41,20 @@ void QtPresenter::push(std::function<void()> command) { queue_->push(std::move(c
 
 void QtPresenter::drain() { queue_->drain(); }
 
-void QtPresenter::catchUp(std::chrono::milliseconds limit) {
+void QtPresenter::catchUp() {
   auto done = std::make_shared<std::promise<void>>();
   std::future<void> shown = done->get_future();
-  // Two turns of the loop after the queued work: the paints it posted run before them.
-  push([done] {
-    QTimer::singleShot(0, qApp, [done] { QTimer::singleShot(0, qApp, [done] { done->set_value(); }); });
+  // Two turns of the loop after the queued work: the layouts and paints it posted run
+  // before them.
+  push([this, done] {
+    QTimer::singleShot(0, qApp, [this, done] {
+      QTimer::singleShot(0, qApp, [this, done] {
+        photograph();
+        done->set_value();
+      });
+    });
   });
-  shown.wait_for(limit);
+  shown.wait();
 }
 
 void QtPresenter::deliver(WindowId id, Event e) {
@@ -215,6 +221,7 @@ void QtPresenter::open(const WindowOpening& w) {
   stacks_[w.thread].push_back(w.id);
   unpainted_.insert(w.id);
   widget->onFirstPaint = [this, widget] { firstPaint(widget); };
+  widget->keepsActivation = [this, widget] { return keepsActivation(widget); };
   widget->show();
   widget->raise();
   widget->activateWindow();
@@ -226,40 +233,60 @@ void QtPresenter::close(WindowId id) {
   QPointer<WindowWidget> w = it->second;
   windows_.erase(it);
   unpainted_.erase(id);
+  pictured_.erase(id);
   ThreadNo thread = 0;
   for (auto& [t, stack] : stacks_)
     if (std::erase(stack, id)) thread = t;
   if (!w) return;
   // Windows opened over this one outlive it: hand them to the window below it.
   for (auto& [other, ow] : windows_)
-    if (ow && ow->parentWidget() == w) {
-      const Qt::WindowModality modality = ow->windowModality();
-      const bool visible = ow->isVisible();
-      ow->setParent(w->parentWidget(), ow->windowFlags());
-      ow->setWindowModality(w->parentWidget() ? modality : Qt::NonModal);
-      if (visible) ow->show();
-    }
+    if (ow && ow->parentWidget() == w) ow->setOwner(w->parentWidget());
   w->dismiss();
   w->deleteLater();
   activateTopOf(thread);
 }
 
-// Offscreen and bare X servers give the activation to nobody when a window closes.
-void QtPresenter::activateTopOf(ThreadNo thread) {
-  WindowWidget* next = nullptr;
+// The window of a thread that takes input: its last window opened, or a message box or
+// file dialog over that one.
+QWidget* QtPresenter::inputWindowOf(ThreadNo thread) const {
   auto it = stacks_.find(thread);
-  if (it != stacks_.end() && !it->second.empty()) next = window(it->second.back());
-  if (!next && !windows_.empty()) next = windows_.rbegin()->second;
+  WindowWidget* top = it == stacks_.end() || it->second.empty() ? nullptr : window(it->second.back());
+  if (!top) return nullptr;
+  for (QObject* child : top->children())
+    if (auto* d = qobject_cast<QWidget*>(child); d && d->isWindow() && d->isVisible() && d->isModal()) return d;
+  return top;
+}
+
+// Offscreen and bare X servers give the activation to nobody when a window closes, and a
+// window manager may give it to whichever window the pointer is over: the topmost window
+// of the closed one's thread that takes input gets it (with none left there, the last
+// window opened).
+void QtPresenter::activateTopOf(ThreadNo thread) {
+  QWidget* next = inputWindowOf(thread);
+  for (auto it = windows_.rbegin(); !next && it != windows_.rend(); ++it)
+    if (it->second) next = inputWindowOf(it->second->thread());
   if (!next) return;
   next->raise();
   next->activateWindow();
+}
+
+// A window that waits for another of its thread was activated (clicked, or chosen by the
+// window manager): the window it waits on comes up and takes the keyboard, as it would
+// have the user's input anyway. Windows of other threads wait for nothing here.
+bool QtPresenter::keepsActivation(WindowWidget* w) {
+  QWidget* input = inputWindowOf(w->thread());
+  if (!input || input == w) return true;
+  QTimer::singleShot(0, input, [input] {
+    input->raise();
+    input->activateWindow();
+  });
+  return false;
 }
 
 void QtPresenter::firstPaint(WindowWidget* w) {
   if (w) {
     unpainted_.erase(w->id());
     paintLog_->write("paint", w->id(), displayText(w->props().title).toStdString());
-    screenshot(w);
   }
   if (options_.warmUp && !warmedUp_) {
     warmedUp_ = true;
@@ -296,8 +323,13 @@ void QtPresenter::prepareExpected() {
   }
 }
 
+void QtPresenter::photograph() {
+  if (options_.screenshots.empty()) return;
+  for (const auto& [id, w] : windows_)  // in opening order
+    if (w && w->isVisible() && pictured_.insert(id).second) screenshot(w);
+}
+
 void QtPresenter::screenshot(WindowWidget* w) {
-  if (!w || options_.screenshots.empty()) return;
   auto safe = [](const std::string& s) {
     QString t = displayText(s);
     t.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,8 +30,9 @@ class PaintLog;
 class WindowWidget;
 
 struct QtOptions {
-  // When set, a PNG of every window is saved here after it was first painted:
-  // "<opening number>-<title>-<structure label>.png".
+  // When set, a PNG of every window is saved here the first time the program rests with
+  // it on screen and the screen has caught up (photograph, catchUp), so that it shows
+  // what the user sees then: "<picture number>-<title>-<structure label>.png".
   std::string screenshots;
   // When set, each window's first paint and its closing are timed into this file
   // (paint_log.h).
@@ -84,13 +84,17 @@ class QtPresenter : public Presenter {
   void prepareWindow(const std::shared_ptr<const WindowDef>& def) override;
 
   // ---- Any thread but the GUI thread ----
-  // Waits until the GUI thread has shown everything pushed so far and painted it (or
-  // the limit passed); how a mirror of a scripted run keeps up with it.
-  void catchUp(std::chrono::milliseconds limit = std::chrono::seconds(5));
+  // Waits until the GUI thread has shown everything pushed so far, then photographs the
+  // windows not pictured yet; how a mirror of a scripted run keeps up with it whenever
+  // the program rests. However long the GUI thread takes: a slow moment is no failure.
+  void catchUp();
 
   // ---- GUI thread ----
   // Runs what the program threads have queued (the event loop does this by itself).
   void drain();
+  // Pictures of the windows shown and not pictured yet (with the screenshots option):
+  // called once the program rests and what it sent has been shown.
+  void photograph();
   WindowWidget* window(WindowId id) const;
   std::vector<WindowId> windows() const;  // opening order
   // Open dialogs, message boxes and pop-up menus by their request.
@@ -107,6 +111,8 @@ class QtPresenter : public Presenter {
   void open(const WindowOpening& w);
   void close(WindowId id);
   void activateTopOf(ThreadNo thread);
+  QWidget* inputWindowOf(ThreadNo thread) const;
+  bool keepsActivation(WindowWidget* w);
   void screenshot(WindowWidget* w);
   void firstPaint(WindowWidget* w);
   void prepareExpected();
@@ -127,6 +133,7 @@ class QtPresenter : public Presenter {
   int shotNumber_ = 0;
   bool warmedUp_ = false;
   std::set<WindowId> unpainted_;  // open and not painted yet
+  std::set<WindowId> pictured_;   // photographed already
   std::vector<std::shared_ptr<const WindowDef>> expected_;  // to prepare once none is
   std::vector<QString> shots_;
   bool ended_ = false;

@@ -140,9 +140,9 @@ int runScenarioWithQt(const std::string& scenarioPath, std::function<void()> pro
   std::thread run([&] {
     ScenarioOptions so;
     so.mirror = &mirror;
-    so.rested = [&] { mirror.catchUp(); };
+    so.atEveryRest = [&] { mirror.catchUp(); };
     result = runScenario(scenario, std::move(programMain), transcript, so);
-    mirror.catchUp();
+    mirror.catchUp();  // all it was sent is done before the loop ends
     QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   });
   QApplication::exec();

@@ -20,8 +20,9 @@ bool displayAvailable();
 int runWithQt(int argc, char** argv, std::function<void()> programMain, QtOptions options = {});
 
 // Runs a scenario (runtime/headless/scenario.h) as the scripted presenter answers it, while
-// the Qt presenter draws the same windows off screen and saves a PNG of each as it opens
-// into `screenshots`. The scenario's result (0, 1 or 2).
+// the Qt presenter draws the same windows off screen and saves a PNG of each into
+// `screenshots`, the first time the program rests with it open. The scenario's result
+// (0, 1 or 2).
 int runScenarioWithQt(const std::string& scenarioPath, std::function<void()> programMain,
                       std::ostream& transcript, const std::string& screenshots);
 

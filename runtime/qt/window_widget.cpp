@@ -54,16 +54,17 @@ namespace {
 
 // Framed windows are the desktop's usual ones, with the title-bar buttons their definition
 // gives: a window without a minimize or maximize box shows only its close button, which
-// leaves a narrow window's title room to be read. One without a frame has no task-bar
-// entry of its own: at the bottom of the chain it is a splash, over another window it
-// stays with it.
-Qt::WindowFlags flagsFor(const WindowDef& def, QWidget* parent) {
-  if (WindowWidget::framed(def)) {
-    if (def.minimizeBox || def.maximizeBox) return Qt::Window;
-    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-           Qt::WindowCloseButtonHint;
-  }
-  return Qt::FramelessWindowHint | (parent ? Qt::Tool : Qt::SplashScreen);
+// leaves a narrow window's title room to be read. A window opened over another of its
+// thread belongs to that one, its owner: the window manager is told so (a dialog,
+// transient for its owner), keeps it above its owner and brings it up whenever the owner
+// is clicked. One without a frame has no task-bar entry of its own: at the bottom of the
+// chain it is a splash, over another window it stays with it.
+Qt::WindowFlags flagsFor(const WindowDef& def, QWidget* owner) {
+  if (!WindowWidget::framed(def)) return Qt::FramelessWindowHint | (owner ? Qt::Tool : Qt::SplashScreen);
+  Qt::WindowFlags f = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowCloseButtonHint;
+  if (def.minimizeBox || def.maximizeBox) f |= Qt::WindowMinMaxButtonsHint;
+  return f | (owner ? Qt::Dialog : Qt::Window);
 }
 
 }  // namespace
@@ -72,16 +73,23 @@ bool WindowWidget::framed(const WindowDef& def) {
   return !def.title.empty() || def.systemMenu || def.minimizeBox || def.maximizeBox || def.resizable;
 }
 
-WindowWidget::WindowWidget(const WindowOpening& w, QWidget* parent, Sender send, QPoint offset)
-    : QWidget(parent, flagsFor(*w.def, parent)),
+WindowWidget::WindowWidget(const WindowOpening& w, QWidget* owner, Sender send, QPoint offset)
+    : QWidget(owner, flagsFor(*w.def, owner)),
       id_(w.id),
       thread_(w.thread),
       def_(w.def),
       send_(std::move(send)),
       offset_(offset) {
   setAttribute(Qt::WA_DeleteOnClose, false);
-  if (parent) setWindowModality(Qt::WindowModal);  // blocks only its own thread's windows
+  if (owner) setWindowModality(Qt::WindowModal);  // blocks only its own thread's windows
   build(w);
+}
+
+void WindowWidget::setOwner(QWidget* owner) {
+  const bool visible = isVisible();
+  setParent(owner, flagsFor(*def_, owner));  // hides it
+  setWindowModality(owner ? Qt::WindowModal : Qt::NonModal);
+  if (visible) show();
 }
 
 WindowWidget::~WindowWidget() = default;
@@ -229,7 +237,7 @@ void WindowWidget::dismiss() {
 bool WindowWidget::event(QEvent* e) {
   switch (e->type()) {
     case QEvent::WindowActivate:
-      if (!dismissed_) send(Event{EventKind::GainFocus});
+      if (!dismissed_ && (!keepsActivation || keepsActivation())) send(Event{EventKind::GainFocus});
       break;
     case QEvent::Paint:
       if (!painted_) {

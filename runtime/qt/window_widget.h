@@ -31,8 +31,10 @@ class WindowWidget : public QWidget {
   Q_OBJECT
  public:
   using Sender = std::function<void(Event)>;
-  // `offset`: how far a framed window without a parent stands from where it would open.
-  WindowWidget(const WindowOpening& opening, QWidget* parent, Sender send, QPoint offset = {});
+  // `owner`: the window of its thread it opens over (it is modal over that one and stays
+  // with it on the desktop), or null. `offset`: how far a framed window without an owner
+  // stands from where it would open.
+  WindowWidget(const WindowOpening& opening, QWidget* owner, Sender send, QPoint offset = {});
   ~WindowWidget() override;
 
   WindowId id() const { return id_; }
@@ -48,6 +50,9 @@ class WindowWidget : public QWidget {
   void focusControl(int number);
   // The program closes the window: it goes without asking.
   void dismiss();
+  // The window it was opened over went first: it belongs to `owner` now (the next one
+  // down of its thread), or with none to nobody, and blocks what its owner blocks.
+  void setOwner(QWidget* owner);
 
   // For tests and screenshots: the widget of a control (the action's menu or bar for
   // menu entries: null), the client area where controls sit, a menu entry's action.
@@ -62,6 +67,10 @@ class WindowWidget : public QWidget {
 
   // Called once after the window was first painted.
   std::function<void()> onFirstPaint;
+  // Asked when the window system activates the window (the user clicked it, or the
+  // window manager chose it): false when it waits for another window, which is then
+  // given the activation instead.
+  std::function<bool()> keepsActivation;
 
  protected:
   bool event(QEvent* e) override;

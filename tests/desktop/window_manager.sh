@@ -8,15 +8,12 @@
 # are not installed.
 set -euo pipefail
 zandrel="$1" plfwrite="$2" grab="$3" shots="$4"
-for tool in Xvfb jwm xprop xwininfo; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  for p in "${pids[@]}"; do kill -CONT "$p" 2>/dev/null; kill "$p" 2>/dev/null || true; done
+  x_session_end
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -25,27 +22,8 @@ fail() {
   for log in "$work"/*.log; do echo "--- $log"; cat "$log"; done
   exit 1
 }
-# Polls `$@` every tenth of a second for up to 30 seconds.
-until_true() {
-  for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-
-# A virtual screen on a display number the server picks itself.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-until_true test -s "$work/display" || fail "the virtual screen did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-until_true sh -c 'xprop -root >/dev/null 2>&1' || fail "the virtual screen $DISPLAY does not answer"
-jwm -f "$here/jwmrc" >"$work/jwm.log" 2>&1 &
-pids+=($!)
-until_true sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "the window manager did not start"
-
-# No session bus here: without an address the D-Bus library forks to start one, and a
-# child forked from the sanitizers' build can stall on a lock another thread held at the
-# fork, holding up the program that waits for it. An address that leads nowhere fails at
-# once.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
+source "$here/x_session.sh"
+x_session "$work"
 
 mkdir -p "$work/data" "$shots"
 rm -f "$shots"/*.png
@@ -74,25 +52,27 @@ place() {
 }
 # Top extent of the window manager's frame (its title bar).
 frame_top() { prop "$1" _NET_FRAME_EXTENTS | grep -o '[0-9]*' | sed -n 3p; }
-# Finds the splash and reads at once what the checks need, one query per window: it closes
-# after three seconds.
-splash_read() {
-  local id props
-  for id in $(clients); do
-    props="$(prop "$id" "WM_CLASS _NET_WM_WINDOW_TYPE _NET_FRAME_EXTENTS")"
-    [[ "$props" == *_NET_WM_WINDOW_TYPE_SPLASH* ]] || continue
-    class="$(grep WM_CLASS <<<"$props" || true)" extents="$(grep _NET_FRAME_EXTENTS <<<"$props" || true)"
-    geometry="$(place "$id")"
-    [ -n "$geometry" ] && return 0
-  done
-  return 1
-}
+# The splash closes by itself three seconds after it opened, however late the screen
+# showed it: the program is held still from the moment the window manager takes on its
+# first window, and the splash is looked at while it stands still.
+listed() { [ -n "$(clients)" ]; }
+# The window manager has put the window on the screen and given it its frame.
+taken_on() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable && prop "$1" _NET_FRAME_EXTENTS | grep -q =; }
 menus_shown() { [ "$(windows_with _NET_WM_NAME '"Zandrel  Version 5.55b"' | wc -l)" -ge "$1" ]; }
 
 start_copy 1
-until_true splash_read || fail "no splash window appeared"
+first="${pids[-1]}"
+wait_for "the program ended before it showed a window" "$first" listed || fail "no splash"
+kill -STOP "$first"
+splash="$(clients | head -n1)"
+wait_for "the window manager ended" "${x_session_pids[1]}" taken_on "$splash" || fail "no splash"
+props="$(prop "$splash" "WM_CLASS _NET_WM_WINDOW_TYPE _NET_FRAME_EXTENTS")"
+[[ "$props" == *_NET_WM_WINDOW_TYPE_SPLASH* ]] || fail "the program's first window is no splash: $props"
+class="$(grep WM_CLASS <<<"$props" || true)" extents="$(grep _NET_FRAME_EXTENTS <<<"$props" || true)"
+geometry="$(place "$splash")"
 read -r x y w h <<<"$geometry"
 "$grab" "$shots/1-splash.png"
+kill -CONT "$first"
 [[ "$class" == *'"zandrel", "Zandrel"'* ]] || fail "the splash is not the program's: $class"
 top="$(echo "$extents" | grep -o '[0-9]*' | sed -n 3p)"
 [ "${top:-0}" -eq 0 ] || fail "the splash has a frame: $extents"
@@ -100,10 +80,10 @@ centre=$((x + w / 2))
 [ "$centre" -ge 636 ] && [ "$centre" -le 644 ] || fail "the splash is not centred: $x $y $w $h"
 echo "splash: no frame, centred at $x,$y, ${w}x$h"
 
-until_true menus_shown 1 || fail "the main menu did not appear"
+wait_for "the program ended" "$first" menus_shown 1 || fail "the main menu did not appear"
 menu="$(windows_with _NET_WM_NAME '"Zandrel  Version 5.55b"' | head -n1)"
 menu_framed() { local top; top="$(frame_top "$menu")"; [ "${top:-0}" -gt 0 ]; }
-until_true menu_framed || fail "the main menu has no title bar"
+wait_for "the program ended" "$first" menu_framed || fail "the main menu has no title bar"
 sleep 0.5  # let the window manager draw the frame before the picture
 "$grab" "$shots/2-main-menu.png"
 prop "$menu" WM_CLASS | grep -qF '"zandrel", "Zandrel"' || fail "the main menu's class: $(prop "$menu" WM_CLASS)"
@@ -116,7 +96,7 @@ echo "main menu: framed (title bar $(frame_top "$menu") pixels) at $x1,$y1; icon
 
 # A second copy on the same folder: its main menu stands below and right of the first's.
 start_copy 2
-until_true menus_shown 2 || fail "the second copy's main menu did not appear"
+wait_for "the second copy ended" "${pids[-1]}" menus_shown 2 || fail "the second copy's main menu did not appear"
 second="$(windows_with _NET_WM_NAME '"Zandrel  Version 5.55b"' | grep -v "^$menu$" | head -n1)"
 sleep 0.5
 "$grab" "$shots/3-two-copies.png"

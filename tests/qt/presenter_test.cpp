@@ -293,6 +293,18 @@ TEST_F(QtProgramTest, CalledFormBlocksOnlyItsOwnThreadsWindow) {
   EXPECT_EQ(form->windowModality(), Qt::WindowModal);
   EXPECT_EQ(panel->parentWidget(), nullptr);
 
+  // The blocked menu, activated as a window manager does when the user clicks it, hands
+  // the activation on to the form it waits for; the other thread's panel keeps an
+  // activation of its own.
+  ASSERT_TRUE(until([&] { return form->isActiveWindow(); }));
+  menu->activateWindow();
+  settle();
+  EXPECT_TRUE(form->isActiveWindow());
+  panel->activateWindow();
+  ASSERT_TRUE(until([&] { return panel->isActiveWindow(); }));
+  settle();
+  EXPECT_TRUE(panel->isActiveWindow());
+
   // The menu's tool button is blocked by the form; the other thread's button is not.
   QPointer<QWidget> tool = menu->control(5);
   QTest::mouseClick(tool, Qt::LeftButton);
@@ -355,6 +367,11 @@ TEST_F(QtProgramTest, MessageBoxAnsweredThroughItsButtons) {
   ASSERT_TRUE(until([&] { return !presenter_->dialogs().empty(); }));
   auto* box = qobject_cast<QMessageBox*>(presenter_->dialog(presenter_->dialogs().front()));
   ASSERT_TRUE(box);
+  // The window it is over, activated, hands the activation on to it.
+  ASSERT_TRUE(until([&] { return box->isActiveWindow(); }));
+  windowTitled("Side Panel")->activateWindow();
+  settle();
+  EXPECT_TRUE(box->isActiveWindow());
   EXPECT_EQ(box->windowTitle(), "Confirm");
   EXPECT_EQ(box->text(), "Save the changes?");
   EXPECT_EQ(box->icon(), QMessageBox::Question);
@@ -407,25 +424,38 @@ TEST_F(QtProgramTest, PopupMenuChoiceCountsWithoutSeparators) {
   EXPECT_TRUE(j.has("chose 0"));
 }
 
-TEST_F(QtProgramTest, ScreenshotOfEveryWindowAsItOpens) {
+// A window is pictured once the program rests with it open, not at its first paint: a
+// text the program sets after that paint is in the picture, as a report preview's page
+// is; a window pictured once is not pictured again.
+TEST_F(QtProgramTest, ScreenshotOfEveryWindowOnceTheProgramRests) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   start(
       [&] {
         Window w(fixtureWindow("MENU"));
         w.open();
-        w.setText(7, "\xB9 \xB3");  // symbol-font bytes
-        while (w.accept())
-          if (w.kind() == EventKind::GainFocus) break;
+        while (w.accept()) {
+          if (w.kind() == EventKind::Accepted && w.control() == 6) w.setText(7, "\xB9 \xB3");  // "&Form"
+          if (w.kind() == EventKind::Accepted && w.control() == 3) break;  // "E&xit"
+        }
       },
       QtOptions{dir.path().toStdString() + "/shots"});
-  ASSERT_TRUE(until([&] { return !presenter_->screenshotsTaken().empty(); }));
+  WindowWidget* win = waitWindow("Main Menu");
+  ASSERT_TRUE(win);
+  const QImage firstPainted = win->grab().toImage();
+  qobject_cast<QPushButton*>(win->control(6))->click();
+  settle();
+  EXPECT_TRUE(presenter_->screenshotsTaken().empty()) << "pictured before the program was known to rest";
+  presenter_->photograph();
+  presenter_->photograph();
+  ASSERT_EQ(presenter_->screenshotsTaken().size(), 1u);
   const QString path = presenter_->screenshotsTaken().front();
   EXPECT_TRUE(path.endsWith("/001-Main_Menu-MENU.png")) << path.toStdString();
-  const QImage shot(path);
+  const QImage shot = QImage(path).convertToFormat(QImage::Format_RGB32);
   ASSERT_FALSE(shot.isNull());
-  EXPECT_GT(shot.width(), 100);
-  EXPECT_GT(shot.height(), 50);
+  EXPECT_EQ(shot, win->grab().toImage().convertToFormat(QImage::Format_RGB32));
+  EXPECT_NE(shot, firstPainted.convertToFormat(QImage::Format_RGB32)) << "the symbols set later are missing";
+  win->action(3)->trigger();
   ASSERT_EQ(finish(), 0);
 }
 
