@@ -60,15 +60,11 @@ press "Close"
 // Another station (a second process) adds invoice 3 while this one adds it too: this add
 // meets the number taken and takes the next.
 TEST_F(InvoiceForm, StationsAddingAtOnceGetTheirOwnNumbers) {
-  using namespace std::chrono_literals;
   addInvoice("1", "Ann");
   addInvoice("2", "Bob");
   testing_shell::OtherStation other("add", rec::ORDERS, 0, "ORD:INVOICENUMBER", "3");
   ASSERT_TRUE(other.ready());
-  std::thread commit([&other] {
-    std::this_thread::sleep_for(500ms);
-    other.go();
-  });
+  std::thread commit([&other] { other.goOnceWaitedFor(); });
   const int32_t response = insert(R"(
 expect ORD:INVOICENUMBER shows "            4"
 type "Cy" into ORD:FIRSTNAME

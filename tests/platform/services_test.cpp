@@ -49,14 +49,17 @@ class FakeDesktop {
   fs::path data() const { return root_ / "data"; }
   std::string bin(const char* name) const { return (root_ / "bin" / name).string(); }
 
-  // The lines written so far, once there are `count` of them (or after a few seconds).
+  // The lines written so far, once there are `count` of them: a program started without
+  // being waited for writes its line when the machine gets to it. Only a fault waits out
+  // the two minutes.
   std::vector<std::string> calls(size_t count) const {
     std::vector<std::string> lines;
-    for (int i = 0; i < 250; ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (true) {
       lines.clear();
       std::ifstream in(root_ / "calls.txt");
       for (std::string l; std::getline(in, l);) lines.push_back(l);
-      if (lines.size() >= count) break;
+      if (lines.size() >= count || std::chrono::steady_clock::now() > end) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return lines;

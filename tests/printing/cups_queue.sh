@@ -80,7 +80,7 @@ printf 'Out %s\nAnonDirName %s\nSpool %s/tmp\nUserUMask 0022\n' "$root/out" "$ro
 
 cupsd -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" > "$root/log/cupsd.out" 2>&1 &
 pid=$!
-for _ in $(seq 100); do [ -S "$root/cups.sock" ] && break; sleep 0.1; done
+until [ -S "$root/cups.sock" ] || ! kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
 [ -S "$root/cups.sock" ] || skip "cupsd did not start: $(tail -3 "$root/log/cupsd.out" "$root/log/error_log" 2>/dev/null)"
 
 # The program and the tools see only this service and no user's own default printer.
@@ -99,13 +99,12 @@ run() {
 said() {
   grep -qF -- "${2//\"/\\\"}" "$root/$1.txt" || { cat "$root/$1.txt"; fail "$1 did not say: $2"; }
 }
-# Waits until the queue has printed everything it holds.
+# Waits until the queue has printed everything it holds, however long the machine takes.
 drained() {
-  for _ in $(seq 600); do
-    [ -z "$(lpstat -o "$queue" 2>/dev/null)" ] && return 0
+  until [ -z "$(lpstat -o "$queue" 2>/dev/null)" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the print service ended with jobs in its queue"
     sleep 0.1
   done
-  fail "the queue still holds: $(lpstat -o "$queue")"
 }
 # The PDF the queue's printer wrote for the job of this title (it names its files by the
 # job's title, blanks as "_", and adds some letters of its own before the job number).

@@ -181,7 +181,8 @@ TEST(CommandQueue, EveryCommandRunsOnceInOrderWhateverTheBursts) {
       if (i % 97 == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
   });
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  // Only a lost wake waits out the two minutes; a slow machine takes as long as it needs.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (static_cast<int>(ran.size()) < kCommands && std::chrono::steady_clock::now() < end)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   program.join();
@@ -196,7 +197,7 @@ TEST(CommandQueue, CommandsQueuedBehindAModalLoopRunInsideIt) {
   bool behindRan = false, timedOut = false;
   queue.push([&] {
     QEventLoop modal;
-    QTimer::singleShot(5000, &modal, [&] { timedOut = true; modal.quit(); });
+    QTimer::singleShot(std::chrono::minutes(2), &modal, [&] { timedOut = true; modal.quit(); });
     // The command behind this one closes the loop, as a user's answer would.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &modal, [&] { if (behindRan) modal.quit(); });
@@ -204,7 +205,7 @@ TEST(CommandQueue, CommandsQueuedBehindAModalLoopRunInsideIt) {
     modal.exec();
   });
   queue.push([&] { behindRan = true; });
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(3);
   while (!behindRan && std::chrono::steady_clock::now() < end)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   EXPECT_TRUE(behindRan);

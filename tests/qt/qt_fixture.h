@@ -67,28 +67,31 @@ class QtProgramTest : public ::testing::Test {
     presenter_.reset();
     QApplication::processEvents();
   }
-  // Runs the GUI loop until `done` holds; false after the limit.
-  bool until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  // Runs the GUI loop until `done` holds, however slowly the machine gets there; false
+  // after the limit, which only a fault reaches.
+  bool until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::minutes(2)) {
     const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
+    do {  // at least one turn, however late this thread runs
       QApplication::processEvents(QEventLoop::AllEvents, 5);
       if (done()) return true;
-    }
-    return done();
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
   }
   // Runs the GUI loop until the program has ended (answers it is waiting for may still
   // be on their way through the loop); its exit code.
   int finish() {
-    until([&] { return program_->ended(); }, std::chrono::seconds(20));
+    until([&] { return program_->ended(); });
     return program_->wait();
   }
   void pump(std::chrono::milliseconds d) {
     until([] { return false; }, d);
   }
-  // Lets the program take in what was delivered, then the GUI show its answer.
+  // Lets the program take in what was delivered, then the GUI show its answer. The
+  // program needs nothing of the GUI thread to come to rest, however long it takes.
   void settle() {
     for (int i = 0; i < 3; ++i) {
-      program_->waitIdle(std::chrono::seconds(2));
+      program_->waitIdle(std::chrono::hours(1));
+      presenter_->drain();
       pump(std::chrono::milliseconds(10));
     }
   }

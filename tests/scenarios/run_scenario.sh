@@ -67,8 +67,11 @@ while IFS= read -r line; do
     hold)
       "$prep" hold "$2" "$3" held.flag &
       holder=$!
-      for _ in $(seq 100); do [ -f held.flag ] && break; sleep 0.05; done
-      [ -f held.flag ] || { echo "the lock was not taken"; exit 1; } ;;
+      # However long the holder takes to start: it says when it holds the file, or ends.
+      until [ -f held.flag ]; do
+        kill -0 "$holder" 2>/dev/null || [ -f held.flag ] || { echo "the lock was not taken"; exit 1; }
+        sleep 0.05
+      done ;;
     records) "$prep" records "$2" "$(dirname "$scenario")/$3" ;;
     copy) cp "$(dirname "$scenario")/$2" . ;;
     no-programs) rm -f "$programs"/*; path="$programs" ;;

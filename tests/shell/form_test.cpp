@@ -543,15 +543,11 @@ expect no window "Check"
 // Another station (a second process) adds the next number while this one is adding it:
 // this add meets the number taken and is tried again with the one after.
 TEST_F(FormNumbering, StationsAddingAtOnceGetTheirOwnNumbers) {
-  using namespace std::chrono_literals;
   addChecks({1, 2});
   OtherStation other("add", rec::CHECKS, 0, "CHE:CHECKID", "3");
   ASSERT_TRUE(other.ready());
   // It commits while this station's add of 3 waits for its turn to write.
-  std::thread commit([&other] {
-    std::this_thread::sleep_for(500ms);
-    other.go();
-  });
+  std::thread commit([&other] { other.goOnceWaitedFor(); });
   const int response = run(R"(
 expect "Id:" shows "4"
 type "Mine" into "Name:"

@@ -17,6 +17,7 @@
 
 #include "runtime/file/data_file.h"
 #include "runtime/file/file_error.h"
+#include "runtime/file/lock_turns.h"
 #include "runtime/file/transaction.h"
 #include "runtime/headless/headless_presenter.h"
 #include "runtime/value/record.h"
@@ -179,7 +180,8 @@ TEST(OtherStation, Run) {
 // ---- This station ----
 
 OtherStation::OtherStation(const std::string& role, const rt::Layout& file, int pointer, const std::string& field,
-                           const std::string& value) {
+                           const std::string& value)
+    : diskName_(rt::DataFile(file).diskName()) {
   int up[2], down[2];
   if (pipe(up) != 0 || pipe(down) != 0) std::abort();
   // Everything the child needs is made before the fork: the test program has threads.
@@ -229,6 +231,20 @@ bool OtherStation::ready() {
 void OtherStation::go() {
   char c = 'G';
   if (write(toChild_, &c, 1) != 1) ADD_FAILURE() << "the other station is gone";
+}
+
+void untilAStationWaits(const std::string& diskName) {
+  rt::sql::LockTurns turns;
+  turns.setFile(diskName);
+  // Only a fault, a write that never waits, takes the two minutes.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!turns.othersWait() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void OtherStation::goOnceWaitedFor() {
+  untilAStationWaits(diskName_);
+  go();
 }
 
 int OtherStation::finish() {

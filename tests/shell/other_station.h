@@ -25,6 +25,11 @@
 namespace testing_shell {
 
 using StationRole = std::function<void(const std::string& field, const std::string& value)>;
+
+// Returns once a station (another process, or a thread of this one on a connection of its
+// own) waits for the lock of the data file `diskName`, however long the machine takes to
+// get it there: by the mark a waiting station holds while it sleeps between its tries.
+void untilAStationWaits(const std::string& diskName);
 // At static initialisation, so that the other station (the same program) knows it too.
 bool addStationRole(const std::string& role, StationRole run);
 
@@ -39,12 +44,17 @@ class OtherStation {
   // Waits (at most 60 s) until the station stands where the test needs it.
   bool ready();
   void go();
+  // go() once a station waits for the file's lock, as this test's program does when it
+  // writes while the other holds the file: the other lets go while it waits, however
+  // long the machine takes to get it there.
+  void goOnceWaitedFor();
   // Its exit status: 0 when it did what it was told.
   int finish();
 
  private:
   int pid_ = -1;
   int fromChild_ = -1, toChild_ = -1;
+  std::string diskName_;
 };
 
 }  // namespace testing_shell

@@ -13,6 +13,7 @@
 #include "shell/file_use.h"
 #include "shell/records/mail.h"
 #include "shell/records/tagfile.h"
+#include "tests/shell/other_station.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ TEST_F(Tagging, QuickClearingLooksOnlyUnderItsLock) {
       other.rec.setInt(rec::TF__PTR, 77);
       other.add();
       written.set_value();
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      testing_shell::untilAStationWaits(other.diskName());
       other.flush();  // the commit comes while the clearing waits for its lock
     });
     written.get_future().wait();

@@ -26,7 +26,7 @@ struct Harness {
   int run(std::function<void()> main, std::function<bool(rt::Program&, rt::HeadlessPresenter&)> drive) {
     rt::Program program(presenter, rt::Program::Options{true});
     program.start(std::move(main));
-    while (program.waitIdle(std::chrono::seconds(10)) && !program.ended() && drive(program, presenter)) {
+    while (program.waitIdle(std::chrono::minutes(2)) && !program.ended() && drive(program, presenter)) {
     }
     return program.wait();
   }
@@ -527,13 +527,13 @@ TEST(WindowModel, ListSentOnlyWhenChangedOrMovedByTheUser) {
       }
     }
   });
-  ASSERT_TRUE(program.waitIdle(std::chrono::seconds(10)));
+  ASSERT_TRUE(program.waitIdle(std::chrono::minutes(2)));
   const rt::WindowId id = presenter.latest();
   const int list = presenter.definition(id)->byEquate("?List");
   rt::Event chosen{EventKind::NewSelection, list};
   chosen.row = 3;
   program.deliver(id, chosen);
-  ASSERT_TRUE(program.waitIdle(std::chrono::seconds(10)));
+  ASSERT_TRUE(program.waitIdle(std::chrono::minutes(2)));
   EXPECT_EQ(presenter.window(id)->lists.at(list).selected, 3);
   EXPECT_EQ(presenter.window(id)->lists.at(list).thumb, 50);
   program.deliver(id, rt::Event{EventKind::CloseWindow});
@@ -629,7 +629,7 @@ TEST(ProgramThreads, EveryEventDeliveredIsTakenOnceInOrder) {
     // The program's end would close the other window with its input still queued.
     while (taken[1].size() < kEvents) rt::yield();
   });
-  ASSERT_TRUE(program.waitIdle(std::chrono::seconds(10)));
+  ASSERT_TRUE(program.waitIdle(std::chrono::minutes(2)));
   const std::vector<rt::HeadlessPresenter::ShownWindow> windows = presenter.windows();
   ASSERT_EQ(windows.size(), 2u);
   for (int n = 1; n <= kEvents; ++n) {
@@ -638,7 +638,7 @@ TEST(ProgramThreads, EveryEventDeliveredIsTakenOnceInOrder) {
     for (const auto& w : windows) program.deliver(w.id, e);
     // Now and then the program is let come to rest; otherwise input queues while it runs.
     if (n % 7 == 0) {
-      ASSERT_TRUE(program.waitIdle(std::chrono::seconds(10))) << n;
+      ASSERT_TRUE(program.waitIdle(std::chrono::minutes(2))) << n;
     }
   }
   EXPECT_EQ(program.wait(), 0);

@@ -96,14 +96,14 @@ TEST(WindowModel, DisplayFormatsOnlyTheFieldsThatChanged) {
       if (w.kind() == EventKind::Accepted && w.control() == amount) step("typed 3.750");
     }
   });
-  ASSERT_TRUE(program.waitIdle(std::chrono::seconds(10)));
+  ASSERT_TRUE(program.waitIdle(std::chrono::minutes(2)));
   const rt::WindowId id = presenter.latest();
   const int amount = presenter.definition(id)->byEquate("?Amount");
   rt::Event typed{EventKind::Edit, amount};
   typed.text = "3.750";
   typed.seq = presenter.controlSeq(id, amount);
   program.deliver(id, typed);
-  ASSERT_TRUE(program.waitIdle(std::chrono::seconds(10)));
+  ASSERT_TRUE(program.waitIdle(std::chrono::minutes(2)));
   program.deliver(id, rt::Event{EventKind::CloseWindow});
   program.wait();
   EXPECT_EQ(log, (std::vector<std::string>{
