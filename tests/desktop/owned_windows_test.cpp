@@ -38,13 +38,7 @@ class OwnedWindows : public ::testing::Test {
     program_ = std::make_unique<rt::Program>(*presenter_);
     presenter_->attach(program_.get());
     program_->start(shell::ProgramMain);
-    // The splash goes at a click.
-    ASSERT_TRUE(until([&] { return !presenter_->windows().empty(); }));
-    WindowWidget* splash = presenter_->window(presenter_->windows().front());
-    ASSERT_TRUE(until([&] { return splash->windowHandle() && splash->windowHandle()->isExposed(); }));
-    settle();
-    clickOn(splash);
-    menu_ = await(kMainMenu);
+    menu_ = await(kMainMenu);  // once the splash has closed by itself
   }
   void TearDown() override {
     if (program_) {
@@ -158,7 +152,6 @@ TEST_F(OwnedWindows, AWindowStaysAboveTheWindowItBlocks) {
   EXPECT_GT(level(appointments), level(names)) << "the blocked names list came over the appointments";
   EXPECT_GT(level(names), level(menu_));
   EXPECT_EQ(focused(), "Appointments");
-
 
   press(appointments, "Close");
   EXPECT_EQ(focused(), "Names And Information");
