@@ -360,9 +360,9 @@ constexpr Field kFilledAmount = decimalField("TST:AMOUNT", 79, 7, 2, "@n$*10.2")
 constexpr Field kDate = dateField("TST:DATE", 83);
 constexpr Field kShortDate = shortField("TST:CHECKDATE", 87);
 constexpr Field kDraftDay = decimalField("TST:DRAFTDAY", 89, 3, 0, "@n2.0");
-constexpr Field kRate = decimalField("TST:SALESTAX", 91, 7, 5, "@n7.5");
+constexpr Field kSalesTax = decimalField("TST:SALESTAX", 91, 7, 5, "@n7.5");
 constexpr const Field* kPictureFields[] = {&kApptDate,     &kApptTime, &kPaid,      &kFed,      &kExt,  &kPhone,
-                                           &kFilledAmount, &kDate,     &kShortDate, &kDraftDay, &kRate};
+                                           &kFilledAmount, &kDate,     &kShortDate, &kDraftDay, &kSalesTax};
 const Layout kPictureLayout{"TST", "TST", 95, kPictureFields, {}, {}, {}};
 
 class PictureField : public PictureDate {
@@ -555,8 +555,8 @@ TEST_F(PictureField, AmountEntriesTakeWholeAmountsOrRefuse) {
       {kFilledAmount, "@n$*10.2", " ", "0"},
       {kDraftDay, "@n2.0", "100", nullptr},  // the field holds it, the picture shows "##"
       {kDraftDay, "@n2.0", "31", "31"},
-      {kRate, "@n7.5", "10", nullptr},
-      {kRate, "@n7.5", "0.065", "0.065"},
+      {kSalesTax, "@n7.5", "10", nullptr},
+      {kSalesTax, "@n7.5", "0.065", "0.065"},
       {kExt, "@N3", "1234", nullptr},
       {kExt, "@N30.9", "1.5e3", nullptr},
   };
@@ -603,7 +603,7 @@ TEST(PictureAmounts, LargestShownIsTheEdgeOfWhatShows) {
 TEST(PictureAmounts, LargestAmountOfAField) {
   EXPECT_EQ(largestAmount(kFilledAmount), Decimal::read("99999.99"));
   EXPECT_EQ(largestAmount(kPaid), Decimal::read("999999.99"));
-  EXPECT_EQ(largestAmount(kRate), Decimal::read("9.99999"));
+  EXPECT_EQ(largestAmount(kSalesTax), Decimal::read("9.99999"));
   EXPECT_EQ(largestAmount(kDraftDay), Decimal(99));
   EXPECT_TRUE(holdsAmount(kPaid, Decimal::read("-999999.99")));
   EXPECT_FALSE(holdsAmount(kPaid, Decimal::read("-1000000")));
