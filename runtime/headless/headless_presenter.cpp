@@ -167,6 +167,11 @@ void HeadlessPresenter::note(const std::string& text) {
   line(text);
 }
 
+void HeadlessPresenter::flush() {
+  std::lock_guard lock(m_);
+  out_.flush();
+}
+
 void HeadlessPresenter::reactivate() {
   auto it = windows_.find(active_);
   if (it != windows_.end() && !it->second.props.blocked) return;

@@ -86,6 +86,8 @@ class HeadlessPresenter : public Presenter {
   // ---- For the driver ----
   // A line of the driver's own in the transcript.
   void note(const std::string& line);
+  // Writes out what the transcript holds so far, for a test that reads it as it goes.
+  void flush();
   std::vector<ShownWindow> windows() const;  // opening order
   std::optional<ShownWindow> window(WindowId id) const;
   // The window opened last that is still open (0 none) and a window's definition: what a

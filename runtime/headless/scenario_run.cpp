@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "runtime/headless/headless_presenter.h"
 #include "runtime/headless/scenario.h"
@@ -125,6 +126,7 @@ class Driver {
   void answer();
   void wait();
   void awaitRest();
+  void waitForFile();
   void expect();
   void expectControl(const Shown& w, int control, size_t at);
   void expectList(const Shown& w, int control, size_t at);
@@ -546,6 +548,10 @@ void Driver::answer() {
 }
 
 void Driver::wait() {
+  if (is(1, "for") && is(2, "file")) {
+    waitForFile();
+    return;
+  }
   std::string amount = word(1);
   if (count() > 2) amount += word(2);
   size_t digits = 0;
@@ -562,6 +568,20 @@ void Driver::wait() {
   while (prog_.fireNextTimer(until)) {
     settle();
     if (prog_.ended()) return;
+  }
+}
+
+// Real time, until a test outside the program makes the file (in the program's folder)
+// once it has done what it does meanwhile (stopped a service, changed the printers): it
+// reads this line in the transcript, which is written out first.
+void Driver::waitForFile() {
+  const std::string file = word(3);
+  pres_.flush();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(options_.restSeconds);
+  while (!std::ifstream(file).is_open()) {
+    if (std::chrono::steady_clock::now() > until)
+      throw Failure{"the file " + quoted(file) + " was not made within " + std::to_string(options_.restSeconds) + " s"};
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 
