@@ -38,7 +38,7 @@ shell::ReportParams paramsOf(const BlankPrint& print) {
 
 class BlankCheckPrint : public CheckPage {
  public:
-  explicit BlankCheckPrint(const BlankPrint& print) : CheckPage(paramsOf(print), "", kBlankFields) {}
+  explicit BlankCheckPrint(const BlankPrint& print) : CheckPage(paramsOf(print), {}, kBlankFields) {}
 
  protected:
   void prepare() override {

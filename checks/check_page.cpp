@@ -22,8 +22,10 @@ const CheckFields kBlankFields{kBlankMicrFields, &rec::CHE1_LASTNAME, &rec::CHE1
 const shell::PrintMarks kCheckMarks{
     .records = "checks",
     .caption = "Check Printing",
-    .again = "They are printed again from \"Check Register And Reprint Checks\": tag them there and press \"Reprint Tagged "
-    "Checks\"."};
+    .again = {"It is printed again from \"Check Register And Reprint Checks\": tag it there and press \"Reprint Tagged "
+              "Checks\".",
+              "They are printed again from \"Check Register And Reprint Checks\": tag them there and press \"Reprint "
+              "Tagged Checks\"."}};
 
 std::string nameOf(const rt::Record& check, const CheckFields& fields) {
   std::string name = check.getText(*fields.lastName);
@@ -32,7 +34,7 @@ std::string nameOf(const rt::Record& check, const CheckFields& fields) {
   return name.empty() ? "(no name)" : name;
 }
 
-CheckPage::CheckPage(shell::ReportParams params, std::string notWrittenBack, const CheckFields& fields)
+CheckPage::CheckPage(shell::ReportParams params, shell::OneOrMore notWrittenBack, const CheckFields& fields)
     : ReportPattern(std::move(params)), notWrittenBack_(std::move(notWrittenBack)), fields_(fields) {}
 
 // A check whose account number cannot stand in the on-us field is not printed: its MICR
@@ -113,22 +115,24 @@ shell::Claim CheckPage::claimWith(const std::function<WriteBack()>& write) {
 // Checks printed but not written back would be printed (and paid) again; checks left out
 // would be missed. Either is said before the pages are shown.
 void CheckPage::scanEnded(bool) {
+  static const shell::OneOrMore kNotMarked{
+      "This check was not printed: it could not be marked as printed, so it is still to be printed:",
+      "These checks were not printed: they could not be marked as printed, so they are still to be printed:"};
+  static const shell::OneOrMore kGone{"This check was not printed: another station deleted it meanwhile:",
+                                      "These checks were not printed: another station deleted them meanwhile:"};
+  static const shell::OneOrMore kTooLong{
+      "This check was not printed: its account number is longer than the 18 characters the MICR line holds:",
+      "These checks were not printed: their account number is longer than the 18 characters the MICR line holds:"};
+  struct Listed {
+    const std::vector<std::string>& names;
+    const shell::OneOrMore& said;
+  };
   std::string text;
-  if (!notMarked_.empty())
-    text += "These checks were not printed: they could not be marked as printed, so they are still to be printed:" +
-            listed(notMarked_);
-  if (!gone_.empty()) {
+  for (const Listed& l : {Listed{notMarked_, kNotMarked}, Listed{gone_, kGone}, Listed{notWritten_, notWrittenBack_},
+                          Listed{tooLong_, kTooLong}}) {
+    if (l.names.empty()) continue;
     if (!text.empty()) text += "\n\n";
-    text += "These checks were not printed: another station deleted them meanwhile:" + listed(gone_);
-  }
-  if (!notWritten_.empty()) {
-    if (!text.empty()) text += "\n\n";
-    text += notWrittenBack_ + listed(notWritten_);
-  }
-  if (!tooLong_.empty()) {
-    if (!text.empty()) text += "\n\n";
-    text += "These checks were not printed: their account number is longer than the 18 characters the MICR "
-            "line holds:" + listed(tooLong_);
+    text += l.said.of(static_cast<int64_t>(l.names.size())) + listed(l.names);
   }
   if (!text.empty()) rt::message(text, "Check Printing", rt::MessageIcon::Exclamation);
 }

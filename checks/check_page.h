@@ -34,7 +34,7 @@ class CheckPage : public shell::ReportPattern {
   // `notWrittenBack`: what the closing message says of the checks that printed but could
   // not be written back through claimWith(), before their names (claimPrinted() never
   // prints a check it could not mark).
-  CheckPage(shell::ReportParams params, std::string notWrittenBack, const CheckFields& fields = kCheckFields);
+  CheckPage(shell::ReportParams params, shell::OneOrMore notWrittenBack, const CheckFields& fields = kCheckFields);
 
  protected:
   // The tag test, then the MICR line's room for the account number.
@@ -57,7 +57,7 @@ class CheckPage : public shell::ReportPattern {
   shell::Claim claimWith(const std::function<WriteBack()>& write);
 
  private:
-  std::string notWrittenBack_;
+  shell::OneOrMore notWrittenBack_;
   const CheckFields& fields_;
   std::string micr_, cityStateZip_;
   PayeeAddress payee_;

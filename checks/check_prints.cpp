@@ -56,7 +56,7 @@ shell::ReportParams paramsOf(const CheckPrintRow& row) {
 class CheckPrint : public CheckPage {
  public:
   explicit CheckPrint(const CheckPrintRow& row)
-      : CheckPage(paramsOf(row), ""),
+      : CheckPage(paramsOf(row), {}),
         row_(row),
         savedLastName_(shell::dataFile(rec::CHECKS).rec.getString(rec::CHE_LASTNAME)) {}
 

@@ -36,7 +36,7 @@ shell::ReportParams reprintParams(const ReprintRow& row) {
 class Reprint : public CheckPage {
  public:
   explicit Reprint(const ReprintRow& row)
-      : CheckPage(reprintParams(row), ""),
+      : CheckPage(reprintParams(row), {}),
         countDown_(row.countDown) {}
 
  protected:

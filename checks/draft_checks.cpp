@@ -43,16 +43,20 @@ shell::ReportParams draftParams() {
           .marks = {.records = "drafts",
                     .markedAs = "numbered, dated and counted down",
                     .caption = "Check Printing",
-                    .again = "Before they are printed again, set each one's check number and drafts left back in "
-                             "its draft form (\"Monthly Drafts\")."}};
+                    .again = {"Before it is printed again, set its check number and drafts left back in its draft "
+                              "form (\"Monthly Drafts\").",
+                              "Before they are printed again, set each one's check number and drafts left back in "
+                              "its draft form (\"Monthly Drafts\")."}}};
 }
 
 class DraftChecks : public CheckPage {
  public:
   DraftChecks()
       : CheckPage(draftParams(),
-                  "These drafts were printed but could not be saved with their new check number, date and drafts "
-                  "left; they will be printed again next time:") {}
+                  {"This draft was printed but could not be saved with its new check number, date and drafts left; "
+                   "it will be printed again next time:",
+                   "These drafts were printed but could not be saved with their new check number, date and drafts "
+                   "left; they will be printed again next time:"}) {}
 
  protected:
   bool accept() override { return !outOfNumbers_ && CheckPage::accept(); }

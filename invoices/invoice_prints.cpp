@@ -27,7 +27,8 @@ constexpr const char* kPrinted = "Y";
 const shell::PrintMarks kInvoiceMarks{
     .records = "invoices",
     .caption = "Invoice Printing",
-    .again = "They are printed again from the invoice list: tag them and press \"Print Tagged Invoice\"."};
+    .again = {"It is printed again from the invoice list: tag it and press \"Print Tagged Invoice\".",
+              "They are printed again from the invoice list: tag them and press \"Print Tagged Invoice\"."}};
 
 class InvoicePrint : public shell::ReportPattern {
  public:

@@ -297,8 +297,8 @@ void ReportPattern::printingFailed() {
   if (marked_ > 0) {
     // The marks stay: the pages were made, and a mark taken back could let another
     // station print the same record meanwhile.
-    text += "\n\n" + counted(marked_, params_.marks.records) + (marked_ == 1 ? " was" : " were") +
-            " " + params_.marks.markedAs + " as the pages were made. " + params_.marks.again;
+    text += "\n\n" + counted(marked_, params_.marks.records) + (marked_ == 1 ? " was" : " were") + " " +
+            params_.marks.markedAs + " as the pages were made. " + params_.marks.again.of(marked_);
   }
   rt::message(text, "Printing Error", rt::MessageIcon::Exclamation);
 }

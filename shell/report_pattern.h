@@ -40,13 +40,19 @@ using ReportTotal = BatchTotal;
 
 enum class ReportPreview { Full, Plain };
 
+// A sentence as it reads of one record and of more.
+struct OneOrMore {
+  std::string one, more;
+  const std::string& of(int64_t n) const { return n == 1 ? one : more; }
+};
+
 // For a report that marks each record printed as its page is made (checks, invoices): what
 // its messages call the records, and where a user prints them again once marked.
 struct PrintMarks {
   std::string records;  // "checks": blank for a report that marks nothing
   std::string markedAs = "marked printed";
   std::string caption;  // of the message naming those another station printed
-  std::string again;    // where they are printed again, a sentence
+  OneOrMore again;      // where they are printed again
 };
 
 struct ReportParams {

@@ -461,17 +461,41 @@ class RefusingSink : public rt::report::PageSink {
   bool print(const rt::report::PrintJob&) override { return false; }
 };
 
+// A failed print's message for one record and for more.
+struct MarkedCase {
+  const char* name;
+  int records;
+  const char* said;
+};
+
+std::string caseName(const testing::TestParamInfo<MarkedCase>& i) { return i.param.name; }
+
+class CheckPrintsFailed : public CheckPrints, public testing::WithParamInterface<MarkedCase> {};
+
 // Pages that cannot be printed leave their checks marked (another station could print
-// them meanwhile): the message says how many and how they are printed again.
-TEST_F(CheckPrints, AFailedPrintSaysWhatItLeftMarked) {
-  const int32_t a = check("Able"), b = check("Baker");
+// them meanwhile): the message says how many and how they are printed again, in words
+// that agree with one.
+TEST_P(CheckPrintsFailed, SayWhatTheyLeftMarked) {
+  std::vector<int32_t> made;
+  for (int i = 0; i < GetParam().records; ++i) made.push_back(check("Last" + std::to_string(i)));
   rt::report::setPageSink(std::make_shared<RefusingSink>());
   EXPECT_EQ(print("VORNA016", "press \"Print Report\"\npress \"OK\"\nwait 1s\nexpect message \"Printing Error\"\nanswer Ok\n"),
             rt::ResponseCompleted);
-  EXPECT_TRUE(said("2 checks were marked printed as the pages were made. They are printed again from")) << transcript;
-  EXPECT_TRUE(said("Check Register And Reprint Checks")) << transcript;
-  for (int32_t p : {a, b}) EXPECT_EQ(field(p, rec::CHE_DONE), "Y");
+  EXPECT_TRUE(said(GetParam().said)) << transcript;
+  for (int32_t p : made) EXPECT_EQ(field(p, rec::CHE_DONE), "Y");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, CheckPrintsFailed,
+    testing::Values(MarkedCase{"One", 1,
+                               "1 check was marked printed as the pages were made. It is printed again from "
+                               "\\\"Check Register And Reprint Checks\\\": tag it there and press \\\"Reprint Tagged "
+                               "Checks\\\"."},
+                    MarkedCase{"Two", 2,
+                               "2 checks were marked printed as the pages were made. They are printed again from "
+                               "\\\"Check Register And Reprint Checks\\\": tag them there and press \\\"Reprint "
+                               "Tagged Checks\\\"."}),
+    caseName);
 
 // An account number longer than the on-us field holds is not printed, and is named.
 TEST_F(CheckPrints, AnAccountTooLongForTheOnUsFieldIsNotPrinted) {
@@ -540,7 +564,7 @@ TEST_F(CheckPrints, ACheckDeletedMeanwhileIsNotPrinted) {
                   "press \"Print Report\"\npress \"OK\"\nwait 1\nwait 1\nexpect message \"Check Printing\"\nanswer Ok\n", "",
                   {}, rested),
             rt::ResponseCompleted);
-  EXPECT_TRUE(said("These checks were not printed: another station deleted them meanwhile:\\n    Last125 2025"))
+  EXPECT_TRUE(said("This check was not printed: another station deleted it meanwhile:\\n    Last125 2025"))
       << transcript;
   EXPECT_EQ(sink_->pages().size(), 25u);
 }
@@ -801,6 +825,29 @@ press "Cancel"
   EXPECT_EQ(field(a, rec::CHE_CHECKNUMBER), "77");
 }
 
+class DraftChecksFailed : public DraftChecks, public testing::WithParamInterface<MarkedCase> {};
+
+// Drafts that cannot be printed stay numbered, dated and counted down: the message says
+// how many, and how to set them back before they are printed again, in words that agree
+// with one.
+TEST_P(DraftChecksFailed, SayWhatTheyLeftNumbered) {
+  for (int i = 0; i < GetParam().records; ++i) draft("Last" + std::to_string(i), "3");
+  rt::report::setPageSink(std::make_shared<RefusingSink>());
+  run(printFrom("100") + "expect message \"Printing Error\"\nanswer Ok\n");
+  EXPECT_TRUE(said(GetParam().said)) << transcript;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, DraftChecksFailed,
+    testing::Values(MarkedCase{"One", 1,
+                               "1 draft was numbered, dated and counted down as the pages were made. Before it is "
+                               "printed again, set its check number and drafts left back in its draft form"},
+                    MarkedCase{"Two", 2,
+                               "2 drafts were numbered, dated and counted down as the pages were made. Before they "
+                               "are printed again, set each one's check number and drafts left back in its draft "
+                               "form"}),
+    caseName);
+
 // The number the blank-check numbering left is offered, and taken as the first.
 TEST_F(DraftChecks, TheLastBlankCheckNumberIsOffered) {
   const int32_t a = draft("Able", "2");
@@ -874,7 +921,7 @@ TEST_F(DraftChecks, AFailedWriteBackIsNamed) {
       });
   holder->go();
   EXPECT_EQ(holder->finish(), 0);
-  EXPECT_TRUE(said("could not be saved with their new check number")) << transcript;
+  EXPECT_TRUE(said("This draft was printed but could not be saved with its new check number")) << transcript;
   EXPECT_TRUE(said("Able 2044")) << transcript;
   EXPECT_EQ(sink_->pages().size(), 1u);
   EXPECT_EQ(field(p, rec::CHE_X2), "3");
@@ -1076,7 +1123,8 @@ TEST_F(Reprints, AFailedWriteBackIsNamed) {
           });
   holder->go();
   EXPECT_EQ(holder->finish(), 0);
-  EXPECT_TRUE(said("These checks were not printed: they could not be marked as printed")) << transcript;
+  EXPECT_TRUE(said("This check was not printed: it could not be marked as printed, so it is still to be printed:"))
+      << transcript;
   EXPECT_TRUE(said("Able 2044")) << transcript;
   EXPECT_FALSE(said("Baker 2045")) << transcript;
   EXPECT_EQ(sink_->pages().size(), 1u);

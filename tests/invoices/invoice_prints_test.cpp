@@ -257,18 +257,35 @@ class RefusingSink : public rt::report::PageSink {
   bool print(const rt::report::PrintJob&) override { return false; }
 };
 
+struct MarkedCase {
+  const char* name;
+  int invoices;
+  const char* said;
+};
+
+class InvoicePrintsFailed : public InvoicePrints, public testing::WithParamInterface<MarkedCase> {};
+
 // Pages that cannot be printed leave their invoices marked: the message says how many
-// and how they are printed again.
-TEST_F(InvoicePrints, AFailedPrintSaysWhatItLeftMarked) {
-  invoices(3);
+// and how they are printed again, in words that agree with one.
+TEST_P(InvoicePrintsFailed, SayWhatTheyLeftMarked) {
+  const MarkedCase& c = GetParam();
+  invoices(c.invoices);
   rt::report::setPageSink(std::make_shared<RefusingSink>());
   EXPECT_EQ(runProcedure("VORNA050", kPrintReport + std::string("expect message \"Printing Error\"\nanswer Ok\n")),
             rt::ResponseCompleted);
-  EXPECT_TRUE(said("3 invoices were marked printed as the pages were made. They are printed again from the invoice "
-                   "list: tag them and press"))
-      << transcript;
-  EXPECT_EQ(column(rec::ORDERS, rec::ORD_PRINTED), std::vector<std::string>(3, "Y"));
+  EXPECT_TRUE(said(c.said)) << transcript;
+  EXPECT_EQ(column(rec::ORDERS, rec::ORD_PRINTED), std::vector<std::string>(c.invoices, "Y"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, InvoicePrintsFailed,
+    testing::Values(MarkedCase{"One", 1,
+                               "1 invoice was marked printed as the pages were made. It is printed again from the "
+                               "invoice list: tag it and press \\\"Print Tagged Invoice\\\"."},
+                    MarkedCase{"Three", 3,
+                               "3 invoices were marked printed as the pages were made. They are printed again from "
+                               "the invoice list: tag them and press \\\"Print Tagged Invoice\\\"."}),
+    [](const testing::TestParamInfo<MarkedCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace testing_invoices
