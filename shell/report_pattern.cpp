@@ -287,13 +287,13 @@ void ReportPattern::finishRun(ReportOutcome& outcome) {
 }
 
 // Pages that did not reach the printer are said so, rather than lost without a word: in
-// the printer's own words where it gave them.
+// the printer's own words where it gave them (the print service is not asked again).
 void ReportPattern::printingFailed() {
   const auto s = rt::report::printerSettings();
-  const std::string printer = rt::report::currentPrinterName();
+  const std::string printer = printer_.empty() ? s.printer : printer_;
   std::string text = rt::report::printNotice();
   if (text.empty() && s.toFile) text = "The report could not be written to the file " + s.fileName + ".";
-  if (text.empty()) text = "The report could not be printed" + (printer.empty() ? ": no printer is set up." : " on " + printer + ".");
+  if (text.empty()) text = "The report could not be printed" + (printer.empty() ? std::string(".") : " on " + printer + ".");
   if (marked_ > 0) {
     // The marks stay: the pages were made, and a mark taken back could let another
     // station print the same record meanwhile.
@@ -330,7 +330,10 @@ void ReportPattern::run() {
   report_->setTitle(reportTitle(params_.procedure));
   queue_.clear();
   ReportOutcome outcome;
-  destination_ = params_.askDestination ? ReportDestination() : uint8_t{DestinationView};
+  const DestinationChoice choice = params_.askDestination ? AskReportDestination() : DestinationChoice{};
+  destination_ = choice.destination;
+  printer_ = choice.printer;
+  report_->setPrinter(printer_);
   outcome.destination = destination_;
   if (destination_ != DestinationCancel && definitionsUsable([&] { scan_ = std::make_unique<Scan>(params_); })) {
     scan_->files.open();

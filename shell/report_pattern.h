@@ -199,6 +199,7 @@ class ReportPattern {
   uint8_t destination_ = 1;
   int64_t read_ = 0, total_ = 0, perRecord_ = 1;
   int64_t marked_ = 0, theirs_ = 0;
+  std::string printer_;  // the printer the destination window showed
   int32_t readPointer_ = 0;  // of the record readNext() last returned
   bool untagged_ = false;
   // The tagged records' pointers in ascending order as the run began (tagTable set).

@@ -34,13 +34,18 @@ Loaded load() {
   }
   Library& f = l.functions;
   std::string& w = l.why;
-  l.ok = find(handle, "cupsGetNamedDest", f.getNamedDest, w) && find(handle, "cupsFreeDests", f.freeDests, w) &&
+  l.ok = find(handle, "cupsGetNamedDest", f.getNamedDest, w) && find(handle, "cupsGetDests2", f.getDests2, w) &&
+         find(handle, "cupsGetDest", f.getDest, w) && find(handle, "cupsFreeDests", f.freeDests, w) &&
          find(handle, "cupsGetOption", f.getOption, w) && find(handle, "cupsAddOption", f.addOption, w) &&
-         find(handle, "cupsFreeOptions", f.freeOptions, w) && find(handle, "cupsPrintFile2", f.printFile2, w) &&
+         find(handle, "cupsFreeOptions", f.freeOptions, w) && find(handle, "cupsCreateJob", f.createJob, w) &&
+         find(handle, "cupsStartDocument", f.startDocument, w) &&
+         find(handle, "cupsWriteRequestData", f.writeRequestData, w) &&
+         find(handle, "cupsFinishDocument", f.finishDocument, w) && find(handle, "cupsCancelJob2", f.cancelJob2, w) &&
          find(handle, "cupsLastError", f.lastError, w) && find(handle, "cupsLastErrorString", f.lastErrorString, w) &&
          find(handle, "cupsServer", f.server, w) && find(handle, "cupsEncryption", f.encryption, w) &&
          find(handle, "ippPort", f.port, w) && find(handle, "httpConnect2", f.connect2, w) &&
-         find(handle, "httpClose", f.close, w) && find(handle, "pwgMediaForSize", f.mediaForSize, w);
+         find(handle, "httpSetTimeout", f.setTimeout, w) && find(handle, "httpClose", f.close, w) &&
+         find(handle, "pwgMediaForSize", f.mediaForSize, w);
   return l;
 }
 

@@ -13,17 +13,24 @@ namespace rt::report::cups {
 
 struct Library {
   decltype(&::cupsGetNamedDest) getNamedDest;
+  decltype(&::cupsGetDests2) getDests2;
+  decltype(&::cupsGetDest) getDest;
   decltype(&::cupsFreeDests) freeDests;
   decltype(&::cupsGetOption) getOption;
   decltype(&::cupsAddOption) addOption;
   decltype(&::cupsFreeOptions) freeOptions;
-  decltype(&::cupsPrintFile2) printFile2;
+  decltype(&::cupsCreateJob) createJob;
+  decltype(&::cupsStartDocument) startDocument;
+  decltype(&::cupsWriteRequestData) writeRequestData;
+  decltype(&::cupsFinishDocument) finishDocument;
+  decltype(&::cupsCancelJob2) cancelJob2;
   decltype(&::cupsLastError) lastError;
   decltype(&::cupsLastErrorString) lastErrorString;
   decltype(&::cupsServer) server;
   decltype(&::cupsEncryption) encryption;
   decltype(&::ippPort) port;
   decltype(&::httpConnect2) connect2;
+  decltype(&::httpSetTimeout) setTimeout;
   decltype(&::httpClose) close;
   decltype(&::pwgMediaForSize) mediaForSize;
 };

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include "runtime/report/page.h"
@@ -33,14 +33,6 @@ bool fail(std::string notice) {
   return false;
 }
 
-// Writes the job's pages into a PDF file with the job's copies.
-bool writeJobPdf(const PrintJob& job, const std::string& path) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(path));
-  return PrinterSink::printOn(printer, job);
-}
-
 // The order pages reach the paper: collated copies repeat the whole run, uncollated ones
 // repeat each page.
 std::vector<size_t> sheetOrder(size_t pages, int copies, bool collate) {
@@ -49,6 +41,50 @@ std::vector<size_t> sheetOrder(size_t pages, int copies, bool collate) {
     for (size_t p = 0; p < pages; ++p)
       for (int k = 0; k < (collate ? 1 : copies); ++k) order.push_back(p);
   return order;
+}
+
+// Writes the job's pages into a PDF file with the job's copies, from the paper's corner.
+// Pages are read one at a time as they are drawn, so that a long run of pages with
+// pictures is never held in memory whole; their heads are checked before the first is
+// drawn. A PDF writer, unlike a printer device, asks the print service nothing.
+bool writeJobPdf(const PrintJob& job, const std::string& path) {
+  if (job.pages.empty()) return true;
+  std::optional<Box> first;
+  for (const auto& f : job.pages) {
+    const std::optional<Box> size = pageFileSize(f);
+    if (!size) return false;
+    if (!first) first = size;
+  }
+  QPdfWriter pdf(QString::fromStdString(path));
+  constexpr int kResolution = 1200;
+  pdf.setResolution(kResolution);
+  pdf.setTitle(QString::fromStdString(job.title));
+  pdf.setCreator(QStringLiteral("Zandrel"));
+  if (!pdf.setPageLayout(layoutOf(*first))) return false;
+  const auto order = sheetOrder(job.pages.size(), std::clamp(job.settings.copies, 1, 15), job.settings.collate);
+  QPainter painter;
+  if (!painter.begin(&pdf)) return false;
+  const double k = kResolution / 1000.0;
+  Page page;
+  size_t read = job.pages.size();  // the page held: none yet
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i > 0 && !pdf.newPage()) return false;
+    if (order[i] != read) {
+      try {
+        page = readPageFile(job.pages[order[i]]);
+      } catch (const PageFileError&) {
+        painter.end();
+        return false;
+      }
+      read = order[i];
+    }
+    painter.save();
+    painter.scale(k, k);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    drawPage(painter, page);
+    painter.restore();
+  }
+  return painter.end();
 }
 
 }  // namespace
@@ -64,63 +100,7 @@ void setPrinterSettings(const PrinterSettings& settings) {
   gSettings.copies = std::clamp(gSettings.copies, 1, 15);
 }
 
-std::string currentPrinterName() {
-  const PrinterSettings s = printerSettings();
-  if (!s.printer.empty()) return s.printer;
-  return service::defaultPrinter();
-}
-
 std::string printNotice() { return tNotice; }
-
-// Pages are read one at a time as they are drawn, so that a long run of pages with
-// pictures is never held in memory whole; their heads are checked before the first is sent.
-bool PrinterSink::printOn(QPrinter& printer, const PrintJob& job) {
-  if (job.pages.empty()) return true;
-  std::optional<Box> first;
-  for (const auto& f : job.pages) {
-    const std::optional<Box> size = pageFileSize(f);
-    if (!size) return false;
-    if (!first) first = size;
-  }
-  printer.setFullPage(true);
-  printer.setDocName(QString::fromStdString(job.title));
-  printer.setPageLayout(layoutOf(*first));
-  // When the driver makes the copies itself, send each page once.
-  const int copies = std::clamp(job.settings.copies, 1, 15);
-  printer.setCopyCount(copies);
-  printer.setCollateCopies(job.settings.collate);
-  const bool driverCopies = printer.supportsMultipleCopies() && printer.copyCount() == copies;
-  const auto order = sheetOrder(job.pages.size(), driverCopies ? 1 : copies, job.settings.collate);
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  // Positions are from the paper's corner: move the origin there from where the device
-  // starts drawing, so the printer's unprintable margin only clips.
-  const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-  const QRectF printable = printer.pageRect(QPrinter::DevicePixel);
-  const QPointF shift = paper.topLeft() - printable.topLeft();
-  const double k = printer.resolution() / 1000.0;
-  Page page;
-  size_t read = job.pages.size();  // the page held: none yet
-  for (size_t i = 0; i < order.size(); ++i) {
-    if (i > 0 && !printer.newPage()) return false;
-    if (order[i] != read) {
-      try {
-        page = readPageFile(job.pages[order[i]]);
-      } catch (const PageFileError&) {
-        painter.end();
-        return false;
-      }
-      read = order[i];
-    }
-    painter.save();
-    painter.translate(shift);
-    painter.scale(k, k);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    drawPage(painter, page);
-    painter.restore();
-  }
-  return painter.end();
-}
 
 bool PrinterSink::print(const PrintJob& job) {
   tNotice.clear();
@@ -187,9 +167,11 @@ void setPageSink(std::shared_ptr<PageSink> sink) {
   gSink = std::move(sink);
 }
 
-bool printPages(const std::vector<std::string>& pages, const std::string& title) {
+bool printPages(const std::vector<std::string>& pages, const std::string& title, const std::string& printer) {
   tNotice.clear();
-  return pageSink()->print(PrintJob{pages, title, printerSettings()});
+  PrinterSettings settings = printerSettings();
+  if (!printer.empty()) settings.printer = printer;
+  return pageSink()->print(PrintJob{pages, title, settings});
 }
 
 }  // namespace rt::report

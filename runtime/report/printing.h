@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-class QPrinter;
-
 namespace rt::report {
 
 struct PrinterSettings {
@@ -26,9 +24,6 @@ struct PrinterSettings {
 // The settings every report prints with (shared by the program's threads).
 PrinterSettings printerSettings();
 void setPrinterSettings(const PrinterSettings& settings);
-// The name of the printer that pages would go to: the chosen one, else the system's
-// default; empty when the machine has no printer.
-std::string currentPrinterName();
 
 // What the user is to be told of the last job this thread sent through the sink: why it
 // was not printed, or that it waits in a stopped queue; empty when there is nothing to
@@ -49,15 +44,13 @@ class PageSink {
 };
 
 // Renders the job as a PDF on the paper its pages were drawn for (a page wider than high
-// on that paper in landscape) and submits it to the chosen printer, else the default one;
+// on that paper in landscape) and submits it to the job's printer, else the default one;
 // true only when the print service accepted the job. Printing to a file writes that PDF,
-// with the copies in it. Whatever is not printed as asked leaves its printNotice().
+// with the copies in it, and asks the print service nothing. Whatever is not printed as
+// asked leaves its printNotice().
 class PrinterSink : public PageSink {
  public:
   bool print(const PrintJob& job) override;
-  // Draws the job's pages on an already set-up printer at the paper's corner,
-  // compensating the printer's unprintable margins, with the job's copies and collation.
-  static bool printOn(QPrinter& printer, const PrintJob& job);
 };
 
 // Writes job N's pages as <folder>/job<N>-page<M>.png and one <folder>/job<N>.pdf, and
@@ -78,7 +71,9 @@ class FolderSink : public PageSink {
 std::shared_ptr<PageSink> pageSink();
 void setPageSink(std::shared_ptr<PageSink> sink);
 
-// Prints the page files with the current settings through the current sink.
-bool printPages(const std::vector<std::string>& pages, const std::string& title);
+// Prints the page files with the current settings through the current sink, on
+// `printer` when one is given (the one the user was shown for this report), else on the
+// chosen printer or the default.
+bool printPages(const std::vector<std::string>& pages, const std::string& title, const std::string& printer = {});
 
 }  // namespace rt::report

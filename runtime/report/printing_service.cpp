@@ -1,14 +1,22 @@
 #include "runtime/report/printing_service.h"
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "runtime/report/cups_library.h"
+#include "runtime/report/printing_calls.h"
 
 namespace rt::report::service {
 namespace {
 
 using cups::Library;
+
+// How long a call's own connection waits for the service before it gives up by itself:
+// longer than its caller waits, so that a service that went silent is known to be silent
+// for a while (printing_calls.h), and what asks after it meanwhile is answered at once.
+constexpr int kConnectionSeconds = 10;
 
 struct DestDeleter {
   const Library* lib;
@@ -16,9 +24,43 @@ struct DestDeleter {
 };
 using Dest = std::unique_ptr<cups_dest_t, DestDeleter>;
 
-Dest findDest(const Library& lib, const std::string& name) {
-  return Dest(lib.getNamedDest(CUPS_HTTP_DEFAULT, name.empty() ? nullptr : name.c_str(), nullptr), {&lib});
-}
+struct Dests {
+  const Library& lib;
+  int n = 0;
+  cups_dest_t* all = nullptr;
+  ~Dests() { lib.freeDests(n, all); }
+};
+
+// Where the service is, as the asking thread's library settings have it: the call's
+// own thread reads them afresh.
+struct Where {
+  std::string server;
+  int port = 0;
+  http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
+};
+
+Where where(const Library& lib) { return {lib.server(), lib.port(), lib.encryption()}; }
+
+// A connection of the call's own, so that its time limit is the call's own as well: the
+// library's shared connection waits for an answer for ever.
+class Connection {
+ public:
+  Connection(const Library& lib, const Where& at)
+      : lib_(lib), http_(lib.connect2(at.server.c_str(), at.port, nullptr, AF_UNSPEC, at.encryption, 1,
+                                      kConnectionSeconds * 1000, nullptr)) {
+    if (http_) lib_.setTimeout(http_, kConnectionSeconds, nullptr, nullptr);
+  }
+  ~Connection() {
+    if (http_) lib_.close(http_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  http_t* http() const { return http_; }
+
+ private:
+  const Library& lib_;
+  http_t* http_;
+};
 
 std::string option(const Library& lib, const cups_dest_t& d, const char* name) {
   const char* v = lib.getOption(name, d.num_options, d.options);
@@ -27,29 +69,28 @@ std::string option(const Library& lib, const cups_dest_t& d, const char* name) {
 
 std::string quoted(const std::string& printer) { return "The printer \"" + printer + "\""; }
 
-// The user's words for what the service answered to a request about `printer`.
+std::string notPrinted(const std::string& printer, const std::string& why) {
+  return "The report could not be printed" + (printer.empty() ? std::string() : " on " + printer) + ": " + why;
+}
+
+std::string notAnswering(const std::string& printer) {
+  return notPrinted(printer, "the print service does not answer.");
+}
+
+// The user's words for what the service answered to a request about `printer`. A request
+// that failed without an answer (a connection broken off) is the service not answering.
 std::string cause(const Library& lib, const std::string& printer, ipp_status_t status) {
-  const std::string on = printer.empty() ? std::string() : " on " + printer;
   switch (status) {
     case IPP_STATUS_ERROR_NOT_FOUND:
-      return printer.empty() ? "The report could not be printed: no printer is set up."
-                             : quoted(printer) + " is not set up on this computer.";
+      return printer.empty() ? notPrinted("", "no printer is set up.") : quoted(printer) + " is not set up on this computer.";
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
       return quoted(printer) + " does not accept jobs now.";
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-      return "The report could not be printed" + on + ": the print service does not answer.";
+      return notAnswering(printer);
     default:
-      return "The report could not be printed" + on + ": " + lib.lastErrorString() + ".";
+      if (status < IPP_STATUS_REDIRECTION_OTHER_SITE) return notAnswering(printer);
+      return notPrinted(printer, lib.lastErrorString() + std::string("."));
   }
-}
-
-// Whether the print service can be reached at all: a printer the library cannot find
-// reads the same either way.
-bool answers(const Library& lib) {
-  http_t* http = lib.connect2(lib.server(), lib.port(), nullptr, AF_UNSPEC, lib.encryption(), 1, 5000, nullptr);
-  if (!http) return false;
-  lib.close(http);
-  return true;
 }
 
 // The job's options: the paper, and the copies, which the service makes.
@@ -66,13 +107,96 @@ int jobOptions(const Library& lib, const Submission& job, cups_option_t** option
   return n;
 }
 
+// The job's one document, a part at a time: each part the service takes starts the
+// caller's wait again, so that a long job on a slow line is not cut off.
+bool sendDocument(const Library& lib, http_t* http, const std::string& printer, int id, const Submission& job,
+                  Progress& progress) {
+  std::ifstream in(job.pdf, std::ios::binary);
+  if (!in || lib.startDocument(http, printer.c_str(), id, job.title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
+    return false;
+  std::vector<char> part(64 * 1024);
+  while (in.read(part.data(), static_cast<std::streamsize>(part.size())) || in.gcount() > 0) {
+    if (progress.givenUp()) return false;
+    if (lib.writeRequestData(http, part.data(), static_cast<size_t>(in.gcount())) != HTTP_STATUS_CONTINUE) return false;
+    progress.answered();
+  }
+  return lib.finishDocument(http, printer.c_str()) == IPP_STATUS_OK;
+}
+
+// The printer the job goes to: the one named, else the default; its name, or why none.
+struct Target {
+  std::string name;
+  std::string stoppedNotice;  // the queue is stopped: the job will wait in it
+  std::string why;            // no target
+};
+
+Target targetOf(const Library& lib, http_t* http, const std::string& printer) {
+  Dests dests{lib};
+  dests.n = lib.getDests2(http, &dests.all);
+  const ipp_status_t listed = lib.lastError();
+  if (dests.n == 0 && listed != IPP_STATUS_OK && listed != IPP_STATUS_ERROR_NOT_FOUND)
+    return {{}, {}, cause(lib, printer, listed)};
+  const cups_dest_t* d = lib.getDest(printer.empty() ? nullptr : printer.c_str(), nullptr, dests.n, dests.all);
+  if (!d && !printer.empty()) return {{}, {}, quoted(printer) + " is not set up on this computer."};
+  if (!d) return {{}, {}, notPrinted("", dests.n == 0 ? "no printer is set up." : "no printer is chosen as the default.")};
+  const std::string name = d->name;
+  if (option(lib, *d, "printer-is-accepting-jobs") == "false")
+    return {{}, {}, cause(lib, name, IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)};
+  if (option(lib, *d, "printer-state") == std::to_string(IPP_PSTATE_STOPPED))
+    return {name, quoted(name) + " is stopped: the report waits in its queue until it is started again.", {}};
+  return {name, {}, {}};
+}
+
+struct Created {
+  int id = 0;
+  std::string printer;
+};
+
+Answer sendOn(const Library& lib, http_t* http, const Submission& job, Progress& progress, Created& created) {
+  const Target target = targetOf(lib, http, job.printer);
+  if (target.name.empty()) return {false, target.why};
+  progress.answered();
+  cups_option_t* options = nullptr;
+  const int n = jobOptions(lib, job, &options);
+  created = {lib.createJob(http, target.name.c_str(), job.title.c_str(), n, options), target.name};
+  lib.freeOptions(n, options);
+  if (created.id <= 0) return {false, cause(lib, target.name, lib.lastError())};
+  progress.answered();
+  if (!sendDocument(lib, http, target.name, created.id, job, progress))
+    return {false, cause(lib, target.name, lib.lastError())};
+  return {true, target.stoppedNotice};
+}
+
+// A job that was not sent whole, or that its caller stopped waiting for, is cancelled on
+// a connection of its own: the one it was sent on may have broken off in the middle.
+Answer send(const Library& lib, const Where& at, const Submission& job, Progress& progress) {
+  Created created;
+  Answer answer;
+  {
+    const Connection c(lib, at);
+    if (!c.http()) return {false, notAnswering(job.printer)};
+    answer = sendOn(lib, c.http(), job, progress, created);
+  }
+  if (created.id > 0 && (!answer.accepted || progress.givenUp())) {
+    const Connection c(lib, at);
+    if (c.http()) lib.cancelJob2(c.http(), created.printer.c_str(), created.id, 0);
+  }
+  return answer;
+}
+
 }  // namespace
 
-std::string defaultPrinter() {
+DefaultPrinter defaultPrinter() {
   const Library* lib = cups::library();
-  if (!lib) return "";
-  const Dest d = findDest(*lib, "");
-  return d ? d->name : "";
+  if (!lib) return {};
+  const Where at = where(*lib);
+  const auto found = askWithin<DefaultPrinter>(at.server, kAnswerLimit, [lib, at](Progress&) {
+    const Connection c(*lib, at);
+    if (!c.http()) return DefaultPrinter{};
+    const Dest d(lib->getNamedDest(c.http(), nullptr, nullptr), {lib});
+    return DefaultPrinter{Reach::Answered, d ? d->name : ""};
+  });
+  return found ? *found : DefaultPrinter{Reach::Silent, {}};
 }
 
 std::string mediaFor(int width, int height) {
@@ -89,23 +213,10 @@ Answer submit(const Submission& job) {
   std::string why;
   const Library* lib = cups::library(&why);
   if (!lib) return {false, "The report could not be printed: the print service's library cannot be loaded (" + why + ")."};
-  const Dest dest = findDest(*lib, job.printer);
-  if (!dest)
-    return {false, cause(*lib, job.printer,
-                         answers(*lib) ? IPP_STATUS_ERROR_NOT_FOUND : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)};
-  const std::string name = dest->name;
-  if (option(*lib, *dest, "printer-is-accepting-jobs") == "false")
-    return {false, cause(*lib, name, IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)};
-  cups_option_t* options = nullptr;
-  const int n = jobOptions(*lib, job, &options);
-  const int id = lib->printFile2(CUPS_HTTP_DEFAULT, name.c_str(), job.pdf.c_str(), job.title.c_str(), n, options);
-  lib->freeOptions(n, options);
-  if (id <= 0) return {false, cause(*lib, name, lib->lastError())};
-  // Accepted; a stopped queue keeps it until someone starts the printer again.
-  const Dest now = findDest(*lib, name);
-  if (now && option(*lib, *now, "printer-state") == std::to_string(IPP_PSTATE_STOPPED))
-    return {true, quoted(name) + " is stopped: the report waits in its queue until it is started again."};
-  return {true, {}};
+  const Where at = where(*lib);
+  const auto answer = askWithin<Answer>(at.server, kAnswerLimit,
+                                        [lib, at, job](Progress& progress) { return send(*lib, at, job, progress); });
+  return answer ? *answer : Answer{false, notAnswering(job.printer)};
 }
 
 }  // namespace rt::report::service

@@ -174,7 +174,8 @@ bool Report::close() {
   open_ = false;
   page_.reset();
   bool ok = true;
-  if (printOnClose_ && !queue_->empty()) ok = printPages(queue_->entries(), title_.empty() ? def_->label : title_);
+  if (printOnClose_ && !queue_->empty())
+    ok = printPages(queue_->entries(), title_.empty() ? def_->label : title_, printer_);
   if (folder_) folder_->remove();
   folder_.reset();
   queue_->clear();

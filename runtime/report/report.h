@@ -62,6 +62,9 @@ class Report {
 
   // The name its print jobs carry (the structure's label when none is given).
   void setTitle(std::string title) { title_ = std::move(title); }
+  // The printer its pages go to: the one the user was shown for it. Empty: the chosen
+  // printer, else the default one, at the moment it prints.
+  void setPrinter(std::string printer) { printer_ = std::move(printer); }
   void setPrintOnClose(bool on) { printOnClose_ = on; }
   bool printOnClose() const { return printOnClose_; }
   // Prints the pages left in the queue when print-on-close is set (false when printing
@@ -107,6 +110,7 @@ class Report {
   bool open_ = false;
   bool printOnClose_ = false;
   std::string title_;
+  std::string printer_;
 
   std::optional<Page> page_;
   PaintedCells painted_;  // where page_ has been painted

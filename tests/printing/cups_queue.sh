@@ -5,7 +5,10 @@
 # run, to files; what the queue's PDF printer wrote must have the paper, the orientation
 # and all its ink where the program drew it (compared as pictures by PAGE_COMPARE). A
 # refused job, a stopped queue and a printer the service does not know must each be told
-# to the user.
+# to the user. With the service's daemon stopped (it takes questions and never answers),
+# the destination window comes to rest within 5 s, a file is printed all the same and a
+# job is said not to be taken; a printer deleted after the window showed it is named, and
+# nothing prints on the printer made the default meanwhile.
 #   cups_queue.sh ZANDREL PREP PLFWRITE PAGE_COMPARE [KEEP_DIR]
 # With KEEP_DIR the printed PDFs and PNG pictures of them are kept there for a look.
 # Exits 77 (skipped) where the print service cannot run here, saying why.
@@ -43,6 +46,8 @@ pdfconf="/etc/cups/cups-pdf-$name.conf"
 pid=""
 cleanup() {
   if [ -n "$pid" ]; then
+    # A stopped daemon acts on nothing until it is continued.
+    kill -CONT "$pid" 2>/dev/null || true
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   fi
@@ -95,6 +100,40 @@ run() {
   TMPDIR="$root/runs" bash "$here/../scenarios/run_scenario.sh" "$zandrel" "$prep" "$plfwrite" "$here/$1" \
     > "$root/$1.txt" 2>&1 || { cat "$root/$1.txt"; fail "the scenario $1 failed"; }
 }
+# Runs a scenario that waits for files ("wait for file"), in the background: each time it
+# reaches the wait for FLAG (its transcript says so), ACTION runs and then FLAG is made in
+# its folder. The times are kept in reached[FLAG] and made[FLAG] (seconds).
+#   run_paced SCENARIO FLAG ACTION [FLAG ACTION ...]      (ACTION ":" does nothing)
+declare -A reached made
+run_paced() {
+  local scn="$1" runner transcript="" flag
+  shift
+  TMPDIR="$root/runs" bash "$here/../scenarios/run_scenario.sh" "$zandrel" "$prep" "$plfwrite" "$here/$scn" \
+    > "$root/$scn.txt" 2>&1 &
+  runner=$!
+  while [ $# -ge 2 ]; do
+    flag="$1"
+    until [ -n "$transcript" ] && grep -qF "> wait for file \"$flag\"" "$transcript" 2>/dev/null; do
+      kill -0 "$runner" 2>/dev/null || { cat "$root/$scn.txt"; fail "$scn ended before it waited for $flag"; }
+      transcript="$(ls "$root"/runs/*/transcript.txt 2>/dev/null | head -1 || true)"
+      sleep 0.02
+    done
+    reached[$flag]="$EPOCHREALTIME"
+    "$2"
+    touch "$(dirname "$transcript")/$flag"
+    made[$flag]="$EPOCHREALTIME"
+    shift 2
+  done
+  wait "$runner" || { cat "$root/$scn.txt"; fail "the scenario $scn failed"; }
+}
+# Seconds from the moment FLAG was made to the one the scenario reached the wait for NEXT.
+seconds_between() { awk -v a="${made[$1]}" -v b="${reached[$2]}" 'BEGIN { printf "%.1f", b - a }'; }
+# The jobs a queue ever had, done or not.
+jobs_of() { lpstat -W all -o "$1" 2>/dev/null | wc -l; }
+# The daemon stopped: it still takes connections, and answers none of them.
+stop_service() { kill -STOP "$pid"; }
+continue_service() { kill -CONT "$pid"; }
+
 # The transcript shows a message's text quoted, its own quotes escaped.
 said() {
   grep -qF -- "${2//\"/\\\"}" "$root/$1.txt" || { cat "$root/$1.txt"; fail "$1 did not say: $2"; }
@@ -195,4 +234,44 @@ said labels_unknown_printer.scn 'The printer "MICR-Office" is not set up on this
 drained
 [ -z "$(ls "$root/out")" ] || fail "the default printer printed what was meant for another: $(ls "$root/out")"
 
-echo "printed through the queue: envelope, labels and checks as drawn; refused, stopped and unknown printers told"
+# A service that stopped answering: the destination window says so within 5 s (the
+# program waits a few seconds at most), and the labels go into their file without it.
+rm -f "$root"/out/*
+stop_service
+run_paced labels_silent_to_file.scn opening : rested :
+continue_service
+took="$(seconds_between opening rested)"
+awk -v t="$took" 'BEGIN { exit !(t < 5) }' || fail "the destination window came to rest after $took s"
+[ "$(title "$root/runs/silent.pdf")" = "Mailing Labels" ] || fail "the labels were not written into their file"
+
+# A printer chosen while the service answered, the job sent after it stopped: the user is
+# told it does not answer, and no job comes of it once the service goes on.
+before="$(jobs_of "$queue")"
+run_paced labels_silent_print.scn stopped stop_service
+continue_service
+said labels_silent_print.scn "The report could not be printed on $queue: the print service does not answer."
+drained
+[ "$(jobs_of "$queue")" = "$before" ] || fail "a job said not to be taken reached $queue"
+
+# The printer shown is the printer used: MICR, the default when the window showed it, is
+# deleted and $queue made the default before OK. The check is not printed on $queue.
+lpadmin -p MICR -E -v "cups-pdf:/$name" -P "$ppd" 2>/dev/null || fail "the queue MICR could not be added"
+lpadmin -d MICR
+before="$(jobs_of "$queue")"
+switch_default() { lpadmin -d "$queue" && lpadmin -x MICR; }
+run_paced checks_default_changed.scn changed switch_default
+said checks_default_changed.scn 'The printer "MICR" is not set up on this computer.'
+said checks_default_changed.scn '1 check was marked printed as the pages were made. It is printed again from'
+drained
+[ "$(jobs_of "$queue")" = "$before" ] || fail "the check went to $queue, which the window did not show"
+[ -z "$(ls "$root/out")" ] || fail "a printer printed the check: $(ls "$root/out")"
+
+# Printers set up, none of them the default (the default one was deleted): told so.
+lpadmin -p Spare -E -v "cups-pdf:/$name" -P "$ppd" 2>/dev/null && lpadmin -d Spare && lpadmin -x Spare ||
+  fail "the default printer could not be deleted"
+run labels_no_default.scn
+said labels_no_default.scn "The report could not be printed: no printer is chosen as the default."
+lpadmin -d "$queue"
+
+echo "printed through the queue: envelope, labels and checks as drawn; refused, stopped and unknown printers told;" \
+  "a silent service told within $took s and printed to file without; the printer shown is the printer used"

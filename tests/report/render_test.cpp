@@ -20,6 +20,7 @@
 #include "runtime/report/render.h"
 #include "runtime/report/report.h"
 #include "tests/report/fixture.h"
+#include "tests/report/silent_service.h"
 
 namespace rt::report {
 namespace {
@@ -306,13 +307,39 @@ TEST_F(RenderTest, NoPrintServiceIsSaidAndNothingCountsAsPrinted) {
     EXPECT_FALSE(printPages({path("p.zpg")}, "Checks"));
     EXPECT_EQ(printNotice(), c.said);
   }
-  EXPECT_EQ(currentPrinterName(), "") << "no default printer without a service";
+  EXPECT_EQ(service::defaultPrinter().name, "") << "no default printer without a service";
+  EXPECT_EQ(service::defaultPrinter().reach, service::Reach::Absent);
   setPrinterSettings(PrinterSettings{"", 1, false, true, ""});
   EXPECT_FALSE(printPages({path("p.zpg")}, "Checks"));
   EXPECT_EQ(printNotice(), "The report could not be written to a file: no file was named.");
   setPrinterSettings(PrinterSettings{});
   if (before) ::setenv("CUPS_SERVER", kept.c_str(), 1);
   else ::unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
+}
+
+// A print service that takes the question and never answers (its daemon stopped, a print
+// server hung) is said not to answer once the program's limit passed, rather than waited
+// for: a job for it counts as not printed, and the default printer is not known. Printing
+// into a file asks the service nothing.
+TEST_F(RenderTest, ASilentPrintServiceIsSaidAndPrintingIntoAFileGoesOn) {
+  testing_printing::SilentService silent(path("silent.sock"));
+  ASSERT_TRUE(silent.listening());
+  cupsSetServer(nullptr);  // read the variable again
+  writePageFile(Page{8500, 11000, {}}, path("p.zpg"));
+  setPrinterSettings(PrinterSettings{"MICR-Office"});
+  EXPECT_FALSE(printPages({path("p.zpg")}, "Checks"));
+  EXPECT_EQ(printNotice(), "The report could not be printed on MICR-Office: the print service does not answer.");
+  setPrinterSettings(PrinterSettings{});
+  EXPECT_EQ(service::defaultPrinter().reach, service::Reach::Silent);
+  EXPECT_EQ(service::defaultPrinter().name, "");
+  EXPECT_FALSE(printPages({path("p.zpg")}, "Checks", "Office"));
+  EXPECT_EQ(printNotice(), "The report could not be printed on Office: the print service does not answer.")
+      << "the printer shown is the one named";
+  setPrinterSettings(PrinterSettings{"", 2, true, true, path("silent.pdf")});
+  EXPECT_TRUE(printPages({path("p.zpg")}, "Checks"));
+  EXPECT_EQ(pdfMediaBox(path("silent.pdf")), "612 792");
+  setPrinterSettings(PrinterSettings{});
   cupsSetServer(nullptr);
 }
 

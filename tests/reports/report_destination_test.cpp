@@ -2,6 +2,7 @@
 // settings applied.
 #include "runtime/report/printing.h"
 #include "shell/report_destination.h"
+#include "tests/report/silent_service.h"
 #include "tests/reports/fixture.h"
 
 namespace reports_test {
@@ -36,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, Destination,
 class DestinationOptions : public ReportsTest {};
 
 TEST_F(DestinationOptions, OkAppliesCopiesCollateAndPrinter) {
+  shell::DestinationChoice choice;
   scenario(R"sc(
     press "Options"
     expect window "Print Options"
@@ -52,12 +54,38 @@ TEST_F(DestinationOptions, OkAppliesCopiesCollateAndPrinter) {
     expect "Copies:" shows "15"
     press "Cancel"
     press "OK"
-  )sc", [] { shell::ReportDestination(); });
+  )sc", [&] { choice = shell::AskReportDestination(); });
   const PrinterSettings s = printerSettings();
   EXPECT_EQ(s.copies, 15);
   EXPECT_TRUE(s.collate);
   EXPECT_EQ(s.printer, "Office Laser");
   EXPECT_FALSE(s.toFile);
+  EXPECT_EQ(choice.printer, "Office Laser") << "the report prints on the printer shown";
+}
+
+// No printer chosen, and a print service that takes the question and never answers (its
+// daemon stopped): the windows come to rest saying so, the printer dialog, which would
+// ask the service from the window server's thread, is not opened, and the report is left
+// no printer that was not shown.
+TEST_F(DestinationOptions, ASilentPrintServiceIsShownAndNotWaitedFor) {
+  testing_printing::SilentService silent((fs::current_path() / "silent.sock").string());
+  ASSERT_TRUE(silent.listening());
+  rt::report::setPrinterSettings({});
+  shell::DestinationChoice choice;
+  scenario(R"sc(
+    expect ?PrinterName shows "The print service does not answer"
+    press "Options"
+    expect "Current Printer:" shows "The print service does not answer"
+    press "Select"
+    expect message "Select A Printer" "The print service does not answer: no printer can be chosen now."
+    answer Ok
+    press "OK"
+    press "Print Report"
+    press "OK"
+  )sc", [&] { choice = shell::AskReportDestination(); });
+  EXPECT_EQ(choice.destination, shell::DestinationPrint);
+  EXPECT_EQ(choice.printer, "");
+  EXPECT_EQ(printerSettings().printer, "");
 }
 
 TEST_F(DestinationOptions, CloseBoxAppliesNothing) {

@@ -391,6 +391,31 @@ TEST_F(ReportRun, PrintingThatFailsIsSaid) {
   EXPECT_EQ(pageFoldersLeft(), 0);
 }
 
+// The pages go to the printer the destination window showed, though another was chosen
+// while the report ran (another thread's "Select A Printer").
+TEST_F(ReportRun, PagesPrintOnThePrinterTheWindowShowed) {
+  class Switching : public ZipList {
+   public:
+    using ZipList::ZipList;
+
+   protected:
+    void prepare() override {
+      ZipList::prepare();
+      rt::report::setPrinterSettings(rt::report::PrinterSettings{"Another Printer"});
+    }
+  };
+  Switching report(params());
+  EXPECT_EQ(run(report, R"sc(
+    expect ?PrinterName shows "Test Printer"
+    press "Print Report"
+    press "OK"
+    wait 1s
+  )sc"),
+            1);
+  ASSERT_EQ(sink->jobs().size(), 1u);
+  EXPECT_EQ(sink->jobs()[0].settings.printer, "Test Printer");
+}
+
 // Printed into a PDF file the user named, through the program's own printing path.
 TEST_F(ReportRun, PrintedIntoAPdfFile) {
   rt::report::setPageSink(nullptr);  // the program's own printing path
