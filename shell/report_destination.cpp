@@ -113,9 +113,10 @@ class DestinationWindow : public PlainWindow {
   }
 
  protected:
+  // The printer is read at the window's first event, once it shows its choices: a print
+  // service slow to answer leaves the window drawn meanwhile, not blank.
   void windowOpened() override {
     rt::Window& w = window();
-    readPrinter(o_);
     w.bind(w.byEquate("?Destination"), rt::bindSpin(o_.destination, DestinationView, DestinationPrint));
     w.bind(w.byEquate("?PrinterName"), rt::Binding{[this] { return o_.shown; }, {}});
   }
