@@ -38,7 +38,7 @@ lock_holder() {
 
 wait_for_apt() {
   local holder waited=0 limit="$(((apt_wait + 59) / 60)) minutes"
-  [ "$apt_wait" -gt 60 ] || limit="1 minute"
+  [ "$apt_wait" -ge 120 ] || limit="$apt_wait seconds"
   holder="$(lock_holder)"
   [ -n "$holder" ] || return 0
   echo "Waiting for $holder to let go of apt's lock (a fresh desktop updates itself first);" \
