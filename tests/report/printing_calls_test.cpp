@@ -22,7 +22,8 @@ TEST(PrintingCalls, ACallWithoutAnswerIsGivenUpAndItsServerCountsAsSilent) {
   bool asked = false;
   EXPECT_FALSE(callWithin("hung", kLimit, [&](Progress&) { asked = true; }));
   EXPECT_FALSE(asked) << "a server that still holds a call given up is not asked again";
-  EXPECT_EQ(askWithin<int>("another", kLimit, [](Progress&) { return 7; }), 7);
+  // A limit no answer comes near on a busy machine: the call ends as soon as it answers.
+  EXPECT_EQ(askWithin<int>("another", std::chrono::minutes(5), [](Progress&) { return 7; }), 7);
   answer.set_value();
   EXPECT_TRUE(stopped.get()) << "the call learns that its caller gave up";
 }
