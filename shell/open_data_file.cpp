@@ -63,11 +63,16 @@ void reportRepair(const rt::DataFile& file) {
   const rt::RepairReport& r = file.lastRepair();
   if (!r.salvaged) return;
   std::string text = file.name() + " has been repaired: " + count(r.kept) + " records were kept";
-  text += r.unreadable == 0 ? "; no record was lost." : " and " + count(r.unreadable) + " could not be read.";
+  if (r.countLost && r.unreadable == 0)
+    text += "; how many records the file held could not be read.";
+  else if (r.countLost)
+    text += " and at least " + count(r.unreadable) + " could not be read.";
+  else
+    text += r.unreadable == 0 ? "; no record was lost." : " and " + count(r.unreadable) + " could not be read.";
   if (r.partlyRead != 0)
     text += "  " + count(r.partlyRead) + " of the kept records lost a note or picture that could not be read.";
   text += "  The damaged file is kept as " + fileNameOf(r.damagedCopy) + ".";
-  const bool lost = r.unreadable != 0 || r.partlyRead != 0;
+  const bool lost = r.unreadable != 0 || r.partlyRead != 0 || r.countLost;
   rt::message(text, "File Repaired", lost ? rt::MessageIcon::Exclamation : rt::MessageIcon::Information);
 }
 

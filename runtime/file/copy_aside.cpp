@@ -8,19 +8,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "runtime/file/fd.h"
 #include "runtime/value/date.h"
 
 namespace rt::files {
 
 namespace {
-
-// Closes a descriptor when the scope ends.
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 // Copies every byte of `from` into `to` and writes it through; 0 or an errno.
 int copyBytes(int from, int to) {

@@ -136,12 +136,13 @@ std::string absoluteName(const std::string& name) {
 }
 
 // Why an open's checks failed, as the thread's error. A file whose pages are damaged is
-// repaired as keys are (46), by a build that keeps what can still be read; a file that is
-// no database at all (a foreign file, random bytes) is not one of ours to repair.
+// repaired as keys are (46), by a build that keeps what can still be read, also when its
+// header is gone if its pages still hold records; a file that is no database at all (a
+// foreign file, random bytes) is not one of ours to repair.
 void setOpenCheckError(DataFile::Impl& d, schema::Check check, int rc) {
   if (check == schema::Check::NotThisLayout) return setError(kInvalidRecordDeclaration);
   if (check == schema::Check::KeysDamaged) return setError(kKeyFileMustBeRebuilt);
-  if (damage::isDamage(rc) && sql::primary(rc) != SQLITE_NOTADB) {
+  if (damage::isDamage(rc) && (sql::primary(rc) != SQLITE_NOTADB || files::holdsRecordsOf(d.path, d.layout))) {
     const std::string text = d.db.extendedCode() == rc ? d.db.message() : sqlite3_errstr(rc);
     damage::mark(d.path, rc, text);
     d.opened.damage = text + " (" + std::to_string(rc) + ")";
@@ -176,6 +177,22 @@ int readSchemaVersion(sql::Db& db, int64_t* version) {
   if (rc != SQLITE_ROW) return rc;
   *version = s.columnInt(0);
   return SQLITE_OK;
+}
+
+// A file made before files counted their records starts counting at its first sound
+// opening that can write it. A station holding the file meanwhile, or a folder that takes
+// no journal, leaves that to a later opening: the file opens as it did.
+void countOnce(DataFile::Impl& d, const Layout& layout, files::SchemaState state) {
+  d.db.setBusyTimeout(100);
+  int rc = d.db.exec("BEGIN IMMEDIATE");
+  d.db.setBusyTimeout(DataFile::Impl::kBusyMs);
+  if (rc == SQLITE_OK) rc = schema::startCounting(d.db);
+  if (rc == SQLITE_OK) rc = d.db.exec("COMMIT");
+  if (rc != SQLITE_OK) {
+    if (d.db.inTransaction()) d.db.exec("ROLLBACK");
+    return;
+  }
+  if (readSchemaVersion(d.db, &state.schemaVersion) == SQLITE_OK) files::noteChecked(d.path, layout, state);
 }
 
 }  // namespace
@@ -246,6 +263,7 @@ bool DataFile::open(uint8_t mode) {
     return false;
   }
   schema::Check check = schema::Check::Failed;
+  bool uncounted = false;
   if (rc == SQLITE_OK && !checkWhole && files::checkedAs(path, *layout_, state)) {
     check = schema::Check::Ok;
   } else if (rc == SQLITE_OK) {
@@ -253,7 +271,10 @@ bool DataFile::open(uint8_t mode) {
     check = schema::verify(d.db, *layout_, &rc);
     if (check == schema::Check::Ok && checkWhole && (rc = schema::quickCheck(d.db)) != SQLITE_OK)
       check = schema::Check::Failed;
-    if (check == schema::Check::Ok) files::noteChecked(path, *layout_, state);
+    if (check == schema::Check::Ok) {
+      files::noteChecked(path, *layout_, state);
+      uncounted = !schema::counted(d.db);
+    }
   }
   if (check != schema::Check::Ok) {
     files::forgetChecked(path);
@@ -271,6 +292,7 @@ bool DataFile::open(uint8_t mode) {
   }
   d.db.exec("ROLLBACK");
   if (checkWhole) damage::clear(d.path);
+  if (uncounted && !readOnly) countOnce(d, *layout_, state);
   if (d.orders.empty()) d.prepareOrders();
   ++d.epoch;
   d.current = 0;
@@ -482,6 +504,20 @@ bool DataFile::Impl::finish(bool commit) {
   db.exec("ROLLBACK");
   undoOwnWrites();
   return false;
+}
+
+bool DataFile::Impl::beginAlone(bool* alone) {
+  *alone = holders == 0 && !db.inTransaction();
+  return !*alone || hold(kAlone, "BEGIN IMMEDIATE", kBusyMs);
+}
+
+bool DataFile::Impl::endAlone(bool alone, bool ok) {
+  if (!alone) return ok;
+  if (!ok) {
+    finish(false);
+    return false;
+  }
+  return release(kAlone);
 }
 
 int DataFile::Impl::runWrite(sql::Stmt& s) {

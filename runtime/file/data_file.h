@@ -102,9 +102,12 @@ struct OpenFindings {
 struct RepairReport {
   bool salvaged = false;
   int64_t kept = 0;
-  // Records the file held that could not be read or kept: every pointer up to the highest
-  // it gave out, but those whose place in the file reads sound and empty (deleted before).
+  // Records the file held that could not be read or kept: its own count of its records
+  // less those kept.
   int64_t unreadable = 0;
+  // The file's count of its records could not be read: `unreadable` is then the records
+  // whose pointers the file still names but that could not be read, the least lost.
+  bool countLost = false;
   // Kept records whose memo or blob could not be read and is kept empty.
   int64_t partlyRead = 0;
   std::string damagedCopy;  // the damaged file, kept beside the fresh one

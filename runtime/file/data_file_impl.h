@@ -96,7 +96,7 @@ struct DataFile::Impl {
   int64_t heldWatchedVer = 0;
 
   // What keeps the SQLite transaction open; it ends when nothing does.
-  enum Holder : unsigned { kLogout = 1, kLocked = 2, kStreaming = 4 };
+  enum Holder : unsigned { kLogout = 1, kLocked = 2, kStreaming = 4, kAlone = 8 };
   unsigned holders = 0;
 
   Record scratch;  // a candidate row tested against a view's filter
@@ -166,6 +166,11 @@ struct DataFile::Impl {
 
   // Runs a write statement; the caller has bound it.
   int runWrite(sql::Stmt& s);
+  // An add or delete that no transaction holds gets one of its own, so that the file's
+  // count of its records moves with it. False (the error set) when it cannot begin.
+  bool beginAlone(bool* alone);
+  // Ends that transaction: committed when `ok`, else rolled back (the error already set).
+  bool endAlone(bool alone, bool ok);
   bool putChangedKeys(const Record& rec, bool watched, int& rc);
 };
 

@@ -133,6 +133,8 @@ bool DataFile::add() {
   if (d.insertText.empty()) d.insertText = insertSql(layout());
   sql::Stmt& s = d.db.cached(d.insertText);
   if (!s) return d.fail(d.db.extendedCode());
+  bool alone = false;
+  if (!d.beginAlone(&alone)) return false;
   int rc;
   {
     sql::Use use(s);
@@ -140,9 +142,12 @@ bool DataFile::add() {
     v.bind(s, rec, 1);
     rc = d.runWrite(s);
   }
-  if (rc != SQLITE_OK) return failWrite(*this, d, rc);
+  const int64_t added = d.db.lastRowId();
+  if (rc == SQLITE_OK) rc = schema::countBy(d.db, 1);
+  if (rc != SQLITE_OK) return d.endAlone(alone, failWrite(*this, d, rc));
+  if (!d.endAlone(alone, true)) return false;
   d.keysWritten.fetch_add(static_cast<int64_t>(layout().keys.size()), std::memory_order_relaxed);
-  d.current = d.db.lastRowId();
+  d.current = added;
   d.watchedId = 0;
   d.watchNext = false;
   clearError();
@@ -257,6 +262,8 @@ bool DataFile::erase() {
   if (d.refuseWrite()) return false;
   sql::Stmt& s = d.db.cached("DELETE FROM records WHERE id = ?1");
   if (!s) return d.fail(d.db.extendedCode());
+  bool alone = false;
+  if (!d.beginAlone(&alone)) return false;
   int rc;
   int64_t changed;
   {
@@ -265,7 +272,9 @@ bool DataFile::erase() {
     rc = d.runWrite(s);
     changed = d.db.changes();
   }
-  if (rc != SQLITE_OK) return d.fail(rc);
+  if (rc == SQLITE_OK && changed != 0) rc = schema::countBy(d.db, -1);
+  if (rc != SQLITE_OK) return d.endAlone(alone, d.fail(rc));
+  if (!d.endAlone(alone, true)) return false;
   if (changed == 0) {
     setError(kRecordNotAvailable);
     return false;
@@ -335,6 +344,7 @@ bool DataFile::empty() {
   ++d.epoch;
   ++d.ownChanges;
   int rc = d.db.exec("DELETE FROM records");
+  if (rc == SQLITE_OK) rc = d.db.exec("UPDATE meta SET value = '0' WHERE name = 'count'");
   if (rc != SQLITE_OK) {
     d.fail(rc);
     if (own) d.finish(false);

@@ -1,19 +1,23 @@
 #include "runtime/file/salvage.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "runtime/file/copy_aside.h"
 #include "runtime/file/damage.h"
 #include "runtime/file/data_file_impl.h"
+#include "runtime/file/fd.h"
 #include "runtime/file/file_error.h"
 #include "runtime/file/journal_copies.h"
 #include "runtime/file/key_codec.h"
-#include "runtime/file/salvage_reader.h"
+#include "runtime/file/record_pages.h"
 #include "runtime/file/schema.h"
 
 namespace rt::files {
@@ -48,10 +52,9 @@ class Writer {
     s.bindBlob(3, row.image);
     int i = 4;
     for (const std::string& e : row.extras) s.bindBlob(i++, e);
-    std::vector<unsigned char> image(layout_.recordSize, 0);
-    std::copy_n(row.image.begin(), std::min(row.image.size(), image.size()), image.begin());
     std::vector<std::optional<std::string>> stored;
-    for (const Key* k : layout_.keys) stored.push_back(keys::stored(*k, image.data()));
+    const auto* image = reinterpret_cast<const unsigned char*>(row.image.data());
+    for (const Key* k : layout_.keys) stored.push_back(keys::stored(*k, image));
     for (const auto& k : stored) {
       if (k) s.bindBlob(i++, *k);
       else s.bindNull(i++);
@@ -63,6 +66,9 @@ class Writer {
     if (row.partly) ++counts.partlyRead;
     return SQLITE_OK;
   }
+
+  // The fresh file's own count of its records: those kept.
+  int count(const RepairReport& counts) { return schema::countBy(db_, counts.kept); }
 
   // Pointers never come back: the fresh file goes on after the highest one ever given.
   int keepPointersUnique(int64_t last) {
@@ -80,23 +86,20 @@ class Writer {
   std::string insert_;
 };
 
-// Copies what can be read of `damaged` into `fresh` (inside its open transaction). Every
-// pointer up to the highest the file gave out is a record it held, unless its place in the
-// file reads sound and empty: kept and could-not-be-read add up to what the file held.
-int copyReadable(sql::Db& damaged, sql::Db& fresh, const Layout& layout, RepairReport& counts) {
-  SalvageReader reader(damaged, layout);
+// Copies every record the damaged file's pages hold into `fresh` (inside its open
+// transaction) and counts what could not be read: the records the file held by its own
+// count, less those kept. Without that count, only the records whose pointers the pages
+// still name are known to have been held: at least those of them not kept were lost.
+int copyReadable(const RecordPages& found, sql::Db& fresh, const Layout& layout, RepairReport& counts) {
   Writer writer(fresh, layout);
-  const SalvageReader::Take put = [&](Row& row) { return writer.put(row, counts); };
-  int rc = reader.scan(put);
-  // Rows the table scan stepped over may still be reached through the keys' pointers,
-  // or by looking each stretch of pointers up in the table.
-  if (rc == SQLITE_OK) rc = reader.readKeyed(put);
-  if (rc == SQLITE_OK) rc = reader.probeTheRest(put);
-  if (rc != SQLITE_OK) return rc;
-  counts.unreadable = static_cast<int64_t>(reader.met().size()) - counts.kept;
-  int64_t last = reader.highestPointer();
-  for (int64_t id : reader.met()) last = std::max(last, id);
-  return writer.keepPointersUnique(last);
+  if (int rc = found.handOut([&](Row& row) { return writer.put(row, counts); }); rc != SQLITE_OK) return rc;
+  const int64_t named = found.pointersNamed();
+  const std::optional<int64_t> held = found.count();
+  // A count below what the pages name is not this file's last word on itself.
+  counts.countLost = !held || *held < named || *held < counts.kept;
+  counts.unreadable = counts.countLost ? named - counts.kept : *held - counts.kept;
+  const int rc = writer.count(counts);
+  return rc == SQLITE_OK ? writer.keepPointersUnique(found.highestPointer()) : rc;
 }
 
 // The fresh file, built beside the damaged one and removed when the repair ends.
@@ -119,25 +122,97 @@ void setSqliteFailure(sql::Db& db, int rc) {
   setSqliteError(rc, db.isOpen() ? db.message() : std::string(), db.systemErrno());
 }
 
-}  // namespace
+// A plain header in place of one that is gone, so that SQLite can lock the file while the
+// repair puts the fresh file in its place; the rest of the first page stays as it was.
+// Nothing is written when the file has a sound header again (another station's repair
+// came first). 0 or an errno.
+int writeHeader(const std::string& path, uint32_t pageSize) {
+  Fd fd{::open(path.c_str(), O_RDWR | O_CLOEXEC)};
+  if (fd.fd < 0) return errno;
+  unsigned char now[pages::kHeaderSize] = {};
+  if (::pread(fd.fd, now, sizeof now, 0) == static_cast<ssize_t>(sizeof now) && pages::headerSound(now)) return 0;
+  const std::array<unsigned char, pages::kHeaderSize> h = pages::plainHeader(pageSize);
+  if (::pwrite(fd.fd, h.data(), h.size(), 0) != static_cast<ssize_t>(h.size())) return errno ? errno : EIO;
+  return ::fsync(fd.fd) == 0 ? 0 : errno;
+}
 
-bool salvage(const std::string& path, const Layout& layout, int waitMs, RepairReport& out) {
-  out = RepairReport{};
-  out.salvaged = true;
-  FreshFile fresh(path + ".repairing");
+// The two files hold the same bytes past the header: nothing changed the file since it
+// was copied aside.
+bool sameBeyondHeader(const std::string& a, const std::string& b) {
+  Fd fa{::open(a.c_str(), O_RDONLY | O_CLOEXEC)}, fb{::open(b.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (fa.fd < 0 || fb.fd < 0) return false;
+  std::vector<char> ba(1 << 20), bb(1 << 20);
+  for (off_t at = pages::kHeaderSize;; at += static_cast<off_t>(ba.size())) {
+    const ssize_t na = ::pread(fa.fd, ba.data(), ba.size(), at), nb = ::pread(fb.fd, bb.data(), bb.size(), at);
+    if (na < 0 || na != nb) return false;
+    if (na == 0) return true;
+    if (std::memcmp(ba.data(), bb.data(), static_cast<size_t>(na)) != 0) return false;
+  }
+}
+
+// Holds the damaged file's exclusive lock from the first step of copying the fresh file
+// into it, which copies nothing yet, until the fresh file is in place: from then on no
+// station writes the file, and what the repair reads is all there is.
+class Replacement {
+ public:
+  Replacement(sql::Db& target, sql::Db& fresh) : target_(target), fresh_(fresh) {}
+  ~Replacement() { cancel(); }
+  int lock() {
+    cancel();
+    into_ = sqlite3_backup_init(target_.handle(), "main", fresh_.handle(), "main");
+    if (!into_) return target_.extendedCode();
+    return sqlite3_backup_step(into_, 0);
+  }
+  int complete() {
+    const int rc = sqlite3_backup_step(into_, -1);
+    const int end = sqlite3_backup_finish(into_);
+    into_ = nullptr;
+    return rc != SQLITE_DONE ? rc : end;
+  }
+  void cancel() {
+    if (into_) sqlite3_backup_finish(into_);
+    into_ = nullptr;
+  }
+
+ private:
+  sql::Db& target_;
+  sql::Db& fresh_;
+  sqlite3_backup* into_ = nullptr;
+};
+
+// Is there anything of this layout to repair? Not when the pages hold no record, nor the
+// file's own notes of its layout or count: the thread's error then says why.
+bool anythingToRepair(const RecordPages& found, const Layout& layout) {
+  if (found.recordsFound() > 0 || found.layoutText() == schema::signature(layout)) return true;
+  if (!found.layoutText().empty()) setError(kInvalidRecordDeclaration);
+  else if (!found.count()) setFileSystemError(std::to_string(SQLITE_NOTADB), "nothing in it can be read as a record");
+  else return true;
+  return false;
+}
+
+// The fresh file, with the layout's tables and nothing in them.
+bool makeFresh(FreshFile& fresh, const Layout& layout) {
   sql::Db& f = fresh.db;
   int rc = f.open(fresh.path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
   // A file that only lives until the repair ends needs no journal of its own.
   if (rc == SQLITE_OK) rc = f.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
   if (rc == SQLITE_OK) rc = schema::createTables(f, layout);
   if (rc == SQLITE_OK) rc = f.exec("COMMIT");
-  if (rc != SQLITE_OK) {
-    setSqliteFailure(f, rc);
-    return false;
-  }
+  if (rc != SQLITE_OK) setSqliteFailure(f, rc);
+  return rc == SQLITE_OK;
+}
 
+// The repair proper; `again` when it is to start over (the file changed under it).
+bool repair(const std::string& path, const Layout& layout, int waitMs, RepairReport& out, bool* again) {
+  *again = false;
+  out = RepairReport{};
+  out.salvaged = true;
+  FreshFile fresh(path + ".repairing");
+  if (!makeFresh(fresh, layout)) return false;
+  sql::Db& f = fresh.db;
   sql::Db target;
-  if ((rc = target.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX)) != SQLITE_OK) {
+  int rc = target.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+  if (rc != SQLITE_OK) {
     setSqliteFailure(target, rc);
     return false;
   }
@@ -147,17 +222,10 @@ bool salvage(const std::string& path, const Layout& layout, int waitMs, RepairRe
   // (one cut short, or played back from another copy's journal) unless its schema is
   // taken as it stands; the repair needs the file open all the same.
   target.exec("PRAGMA writable_schema = ON");
-  // The copy into the damaged file takes its exclusive lock at its first step, which
-  // copies nothing yet, and holds it until the fresh file is in place: from here on no
-  // station writes the file, and what the repair reads is all there is.
-  sqlite3_backup* into = sqlite3_backup_init(target.handle(), "main", f.handle(), "main");
-  if (!into) {
-    setSqliteFailure(target, target.extendedCode());
-    return false;
-  }
+  Replacement replacement(target, f);
   // Leaves the damaged file as it was, with the thread's error already set.
   auto abandon = [&] {
-    sqlite3_backup_finish(into);
+    replacement.cancel();
     if (!out.damagedCopy.empty()) ::unlink(out.damagedCopy.c_str());
     out.damagedCopy.clear();
     return false;
@@ -166,31 +234,58 @@ bool salvage(const std::string& path, const Layout& layout, int waitMs, RepairRe
     setSqliteFailure(db, code);
     return abandon();
   };
-  if ((rc = sqlite3_backup_step(into, 0)) != SQLITE_OK) return fail(target, rc);
+  // A file whose header is gone cannot be locked; no station can read or write it either,
+  // so it is copied and read as it stands, and locked once it has a header again.
+  rc = replacement.lock();
+  const bool headerGone = rc == SQLITE_NOTADB;
+  if (!headerGone && rc != SQLITE_OK) return fail(target, rc);
 
   int err = 0;
   out.damagedCopy = copyAside(path, "damaged", &err);
-  if (out.damagedCopy.empty()) {
+  pages::File file;
+  if (out.damagedCopy.empty() || !file.open(out.damagedCopy, &err)) {
     setErrnoError(err);
     return abandon();
   }
-  sql::Db damaged;
-  if ((rc = damaged.open(out.damagedCopy, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX)) != SQLITE_OK)
-    return fail(damaged, rc);
-  damaged.exec("PRAGMA writable_schema = ON");
-  if ((rc = f.exec("BEGIN")) != SQLITE_OK) return fail(f, rc);
-  if ((rc = copyReadable(damaged, f, layout, out)) != SQLITE_OK)
-    return fail(f.extendedCode() == rc ? f : damaged, rc);
-  if ((rc = f.exec("COMMIT")) != SQLITE_OK) return fail(f, rc);
-  damaged.close();
-
-  if ((rc = sqlite3_backup_step(into, -1)) != SQLITE_DONE) return fail(target, rc);
-  if ((rc = sqlite3_backup_finish(into)) != SQLITE_OK) {
-    setSqliteFailure(target, rc);
-    return false;
+  RecordPages found(file, layout);
+  found.survey();
+  if (!anythingToRepair(found, layout)) return abandon();
+  if (headerGone) {
+    if ((err = writeHeader(path, file.pageSize())) != 0) {
+      setErrnoError(err);
+      return abandon();
+    }
+    if ((rc = replacement.lock()) != SQLITE_OK) return fail(target, rc);
+    // Another station's repair may have come first and the file taken writes since.
+    if (!sameBeyondHeader(path, out.damagedCopy)) {
+      *again = true;
+      return abandon();
+    }
   }
+
+  if ((rc = f.exec("BEGIN")) != SQLITE_OK) return fail(f, rc);
+  if ((rc = copyReadable(found, f, layout, out)) != SQLITE_OK) return fail(f, rc);
+  if ((rc = f.exec("COMMIT")) != SQLITE_OK) return fail(f, rc);
+  if ((rc = replacement.complete()) != SQLITE_OK) return fail(target, rc);
   damage::clear(path);
   return true;
+}
+
+}  // namespace
+
+bool salvage(const std::string& path, const Layout& layout, int waitMs, RepairReport& out) {
+  bool again = false;
+  bool done = repair(path, layout, waitMs, out, &again);
+  if (again) done = repair(path, layout, waitMs, out, &again);
+  return done;
+}
+
+bool holdsRecordsOf(const std::string& path, const Layout& layout) {
+  pages::File file;
+  int err = 0;
+  if (!file.open(path, &err)) return false;
+  RecordPages found(file, layout);
+  return found.holdsAny() || found.layoutText() == schema::signature(layout);
 }
 
 }  // namespace rt::files

@@ -58,6 +58,32 @@ int sampleIndex(sql::Db& db, const Layout& layout, size_t k, bool* sound) {
   return SQLITE_OK;
 }
 
+int64_t pragmaValue(sql::Db& db, const char* pragma, int* rc) {
+  sql::Stmt s = db.prepare(std::string("PRAGMA ") + pragma, rc);
+  if (!s) return 0;
+  *rc = s.step();
+  if (*rc != SQLITE_ROW) return 0;
+  *rc = SQLITE_OK;
+  return s.columnInt(0);
+}
+
+// Takes every free page into zero-filled values and frees them again: SQLite hands out
+// free pages before it grows the file, and secure_delete zeroes the pages it frees.
+ZR_GCC12_RESTRICT_QUIET_BEGIN
+int zeroFreePages(sql::Db& db) {
+  int rc = SQLITE_OK;
+  const int64_t freePages = pragmaValue(db, "freelist_count", &rc);
+  const int64_t pageSize = rc == SQLITE_OK ? pragmaValue(db, "page_size", &rc) : 0;
+  if (rc != SQLITE_OK || freePages == 0) return rc;
+  constexpr int64_t kChunk = int64_t{64} << 20;
+  int64_t left = freePages * pageSize;
+  for (int part = 0; left > 0 && rc == SQLITE_OK; ++part, left -= kChunk)
+    rc = db.exec("INSERT INTO meta VALUES('zeroed " + std::to_string(part) + "', zeroblob(" +
+                 std::to_string(std::min(left, kChunk)) + "))");
+  return rc == SQLITE_OK ? db.exec("DELETE FROM meta WHERE name LIKE 'zeroed %'") : rc;
+}
+ZR_GCC12_RESTRICT_QUIET_END
+
 }  // namespace
 
 ZR_GCC12_RESTRICT_QUIET_BEGIN
@@ -111,9 +137,29 @@ int createTables(sql::Db& db, const Layout& layout) {
   table += ")";
   std::string sqlText = "CREATE TABLE meta(name TEXT PRIMARY KEY, value TEXT NOT NULL);" + table +
                         ";INSERT INTO meta VALUES('layout', " + sql::quote(signature(layout)) +
-                        "), ('keys', '" + std::to_string(kKeyFormat) + "');";
+                        "), ('keys', '" + std::to_string(kKeyFormat) + "'), ('count', '0');";
   for (size_t k = 0; k < layout.keys.size(); ++k) sqlText += indexSql(layout, k) + ";";
   return db.exec(sqlText);
+}
+
+bool counted(sql::Db& db) {
+  sql::Stmt s = db.prepare("SELECT 1 FROM meta WHERE name = 'count'");
+  return s && s.step() == SQLITE_ROW;
+}
+
+int startCounting(sql::Db& db) {
+  if (counted(db)) return SQLITE_OK;
+  const int rc = db.exec("INSERT INTO meta VALUES('count', (SELECT count(*) FROM records))");
+  return rc == SQLITE_OK ? zeroFreePages(db) : rc;
+}
+
+int countBy(sql::Db& db, int64_t by) {
+  sql::Stmt& s = db.cached("UPDATE meta SET value = value + ?1 WHERE name = 'count'");
+  if (!s) return db.extendedCode();
+  sql::Use use(s);
+  s.bindInt(1, by);
+  const int rc = s.step();
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 Check verify(sql::Db& db, const Layout& layout, int* rc) {

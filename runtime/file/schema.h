@@ -31,7 +31,20 @@ std::string rowColumns(const Layout& layout);
 inline constexpr int kColId = 0, kColVer = 1, kColRec = 2, kColMemos = 3;
 
 // Creates tables, metadata and indexes in an empty database (inside a transaction).
+// The metadata holds the number of records, which every add and delete moves in its own
+// transaction: a repair that cannot reach every record still knows how many the file held.
 int createTables(sql::Db& db, const Layout& layout);
+
+// Moves the file's count of its records (inside the add's or delete's transaction); a file
+// that keeps no count is left as it is.
+int countBy(sql::Db& db, int64_t by);
+// Does the file keep its count of records (files made before it did do not)?
+bool counted(sql::Db& db);
+// Starts the count in a file made before (inside a write transaction). Its free pages may
+// still hold records deleted long ago, which a repair that cannot read the list of free
+// pages would take for live ones: they are overwritten with zeros once, as every page
+// freed from now on is (the connection's secure_delete).
+int startCounting(sql::Db& db);
 
 // Outcome of checking an existing database against the layout.
 enum class Check { Ok, NotThisLayout, KeysDamaged, Failed };

@@ -54,6 +54,11 @@ int Db::open(const std::string& path, int flags) {
     return rc;
   }
   sqlite3_extended_result_codes(db_, 1);
+  // What a delete frees is overwritten with zeros, so that a repair reading the file page
+  // by page never takes a deleted record for a live one. It costs nothing on the page that
+  // held the record, which is written anyway; only pages freed whole (the overflow pages
+  // of a long note or a picture) are written once more.
+  sqlite3_exec(db_, "PRAGMA secure_delete = ON", nullptr, nullptr, nullptr);
   turns_.setFile(path);
   return SQLITE_OK;
 }

@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -53,6 +56,64 @@ inline std::vector<std::pair<int64_t, int>> recordLeaves(const std::string& path
   sqlite3_finalize(s);
   sqlite3_close(db);
   return pages;
+}
+
+// Where a file's records lie: each record's leaf page, then its overflow pages; the
+// interior pages of the records' table; the page that holds the file's notes of itself.
+struct Places {
+  std::map<int64_t, std::vector<int64_t>> pagesOf;
+  std::vector<int64_t> interior;
+  int64_t meta = 0;
+};
+
+// Read through SQLite's page statistics: the leaves in the order of their paths hold the
+// records in pointer order, and an overflow page's path is its cell's (its leaf's path, the
+// cell's number) followed by its place in the chain.
+inline Places placesOf(const std::string& path) {
+  Places places;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  auto rows = [&](const char* sql, const std::function<void(sqlite3_stmt*)>& each) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) each(s);
+    sqlite3_finalize(s);
+  };
+  std::vector<int64_t> ids;
+  rows("SELECT id FROM records ORDER BY id", [&](sqlite3_stmt* s) { ids.push_back(sqlite3_column_int64(s, 0)); });
+  std::map<std::string, int64_t> cells;  // a cell's path: its pointer
+  size_t next = 0;
+  rows("SELECT path, pageno, ncell FROM dbstat WHERE name = 'records' AND pagetype = 'leaf' ORDER BY path",
+       [&](sqlite3_stmt* s) {
+         const std::string leaf = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+         for (int c = 0; c < sqlite3_column_int(s, 2) && next < ids.size(); ++c, ++next) {
+           char cell[16];
+           std::snprintf(cell, sizeof cell, "%03x", c);
+           cells[leaf + cell] = ids[next];
+           places.pagesOf[ids[next]].push_back(sqlite3_column_int64(s, 1));
+         }
+       });
+  rows("SELECT path, pageno FROM dbstat WHERE name = 'records' AND pagetype = 'overflow' ORDER BY path",
+       [&](sqlite3_stmt* s) {
+         const std::string p = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+         places.pagesOf[cells.at(p.substr(0, p.find('+')))].push_back(sqlite3_column_int64(s, 1));
+       });
+  rows("SELECT pageno FROM dbstat WHERE name = 'records' AND pagetype = 'internal'",
+       [&](sqlite3_stmt* s) { places.interior.push_back(sqlite3_column_int64(s, 0)); });
+  rows("SELECT pageno FROM dbstat WHERE name = 'meta' AND path = '/'",
+       [&](sqlite3_stmt* s) { places.meta = sqlite3_column_int64(s, 0); });
+  sqlite3_close(db);
+  return places;
+}
+
+// Overwrites whole pages with zeros.
+inline void zeroPages(const std::string& path, const std::vector<int64_t>& pages) {
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  const std::string zeros(4096, 0);
+  for (int64_t page : pages) {
+    file.seekp((page - 1) * 4096);
+    file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+  }
 }
 
 // Overwrites whole pages with random bytes.

@@ -3,10 +3,6 @@
 // random bytes and a file cut short. Each repair must end, keep every record it can read
 // once and whole, and count every record the file held as kept or as lost.
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <future>
 #include <set>
 
 #include "tests/file/damaged_file.h"
@@ -19,15 +15,6 @@ namespace fs = std::filesystem;
 
 class RepairOrder : public InFolder {
  protected:
-  // A repair that goes round in circles fails the test instead of holding up the run.
-  static bool buildWithin(rt::DataFile& f, std::chrono::seconds limit) {
-    auto done = std::async(std::launch::async, [&f] { return f.build(); });
-    if (done.wait_for(limit) == std::future_status::ready) return done.get();
-    ADD_FAILURE() << "the repair did not end within " << limit.count() << " s";
-    std::fflush(stdout);
-    std::_Exit(1);
-  }
-
   // Deletes about one record in twelve; the pointers deleted.
   static std::set<int> deleteSome(int people, std::mt19937& random) {
     std::set<int> deleted;
@@ -57,7 +44,8 @@ TEST_F(RepairOrder, EndsAndKeepsEveryReadableRecordOnceWhateverTheDamage) {
     // the order it is given goes back and meets the damage again; then more pairs of
     // leaves exchanged and a few overwritten. Each leaf is used once, so that the records
     // on the overwritten ones are the ones a repair cannot read; and none exchanged comes
-    // right after an overwritten one, where nothing but the damaged page leads to it.
+    // right after an overwritten one, where nothing but the damaged page leads to it (the
+    // repair reads every page, but a reader that follows the tree meets it last).
     const auto leaves = recordLeaves("PEOPLE.KVD");
     const size_t n = leaves.size();
     ASSERT_GT(n, 20u);
@@ -81,19 +69,18 @@ TEST_F(RepairOrder, EndsAndKeepsEveryReadableRecordOnceWhateverTheDamage) {
     }
     for (size_t scrambles = random() % 3; scrambles > 0; --scrambles) pick('x');
     std::vector<int64_t> scrambled;
-    int onScrambled = 0, onExchanged = 0;
+    int onScrambled = 0;
     for (size_t i = 0; i < n; ++i) {
       if (use[i] == 'x') {
         scrambled.push_back(leaves[i].first);
         onScrambled += leaves[i].second;
       }
-      if (use[i] == 's') onExchanged += leaves[i].second;
     }
     scramblePages("PEOPLE.KVD", scrambled);
     if (cut) cutTo("PEOPLE.KVD", 0.6 + static_cast<double>(random() % 30) / 100);
 
     rt::DataFile f(PEOPLE);
-    ASSERT_TRUE(buildWithin(f, std::chrono::seconds(120))) << why();
+    ASSERT_TRUE(f.build()) << why();
     const rt::RepairReport r = f.lastRepair();
     EXPECT_TRUE(r.salvaged);
 
@@ -109,20 +96,13 @@ TEST_F(RepairOrder, EndsAndKeepsEveryReadableRecordOnceWhateverTheDamage) {
     EXPECT_EQ(found, r.kept);
     EXPECT_EQ(f.records(), r.kept);
     const int64_t held = kPeople - static_cast<int64_t>(deleted.size());
-    // Every record on a sound page in its place is kept; those on exchanged pages are kept
-    // as far as the table still leads to them (past damage it leads by pointer only).
+    // Every record on a whole page is kept, exchanged or not, and a deleted one never
+    // counts as lost: the file's own count says how many it held.
     if (!cut) {
-      EXPECT_GE(r.kept, held - onScrambled - onExchanged);
-      EXPECT_LE(r.kept, held - onScrambled);
+      EXPECT_EQ(r.kept, held - onScrambled);
     }
-    // A deleted record's place may be lost with its page: then nothing tells it from a
-    // record lost there, and it counts as lost.
-    if (holes) {
-      EXPECT_GE(r.kept + r.unreadable, held);
-      EXPECT_LE(r.kept + r.unreadable, kPeople);
-    } else {
-      EXPECT_EQ(r.kept + r.unreadable, kPeople);
-    }
+    EXPECT_FALSE(r.countLost);
+    EXPECT_EQ(r.kept + r.unreadable, held);
     f.close();
     fs::current_path(folder());
   }

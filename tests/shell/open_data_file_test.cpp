@@ -9,12 +9,15 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <random>
+#include <set>
 #include <thread>
 
 #include "program_fixture.h"
 #include "runtime/file/file_error.h"
 #include "runtime/file/transaction.h"
 #include "tests/file/as_a_user.h"
+#include "tests/file/damaged_file.h"
 #include "shell/file_use.h"
 #include "shell/open_data_file.h"
 #include "shell/records/records.h"
@@ -450,34 +453,107 @@ TEST_F(OpenDataFileTest, AJournalThatCannotBeUsedIsSaidAsItIs) {
   }
 }
 
-// A names file of 20,000 names cut to 60% of its length (a copy broken off halfway): the
-// repair's two figures add up to the names the file held, and the file holds the kept ones.
-TEST_F(OpenDataFileTest, ARepairOfAFileCutShortCountsEveryNameItHeld) {
+// A names file of 20,000 names damaged four ways, each repaired through the program's
+// own opening: cut to 60% of its length (a copy broken off halfway), 1,000 of its pages
+// exchanged (every name still whole on its page, found damaged by a list that read it),
+// its first page overwritten (the file's header and its list of tables gone), and the page
+// with its count of names overwritten with a few of its names'. The repair's figures add
+// up to the names the file held (or, without its count, say how many at least were lost),
+// every name on a whole page is kept, and the file opens with them.
+TEST_F(OpenDataFileTest, RepairsOfADamagedNamesFileKeepEveryWholeNameAndCountTheRest) {
+  namespace fs = std::filesystem;
   constexpr int kNames = 20000;
   addNames(1, kNames);
-  std::filesystem::resize_file("MAIL.KVD", std::filesystem::file_size("MAIL.KVD") * 6 / 10 / 4096 * 4096);
-  run([] { useFile(rec::MAIL); }, {rt::button::Yes});
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1].caption, "File Repaired");
-  // "MAIL has been repaired: 11,664 records were kept and 8,336 could not be read.  ..."
-  const auto figureBefore = [&](const std::string& after) {
-    const std::string& text = shown[1].text;
-    const size_t end = text.find(after);
-    if (end == std::string::npos) return -1;
-    const size_t begin = text.rfind(' ', end - 1) + 1;
-    std::string digits;
-    for (char c : text.substr(begin, end - begin))
-      if (c != ',') digits += c;
-    return std::stoi(digits);
+  fs::rename("MAIL.KVD", "made.KVD");
+  const int64_t pages = static_cast<int64_t>(fs::file_size("made.KVD") / 4096);
+  enum Figures { kAllKept, kAddUp, kAtLeast };
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    Figures figures;
   };
-  const int kept = figureBefore(" records were kept and "), lost = figureBefore(" could not be read.");
-  ASSERT_GE(kept, 0) << shown[1].text;
-  ASSERT_GE(lost, 0) << shown[1].text;
-  EXPECT_EQ(kept + lost, kNames) << shown[1].text;
-  EXPECT_GT(kept, 0);
-  const std::map<int, std::string> held = namesHeld("MAIL.KVD", kNames);
-  EXPECT_EQ(static_cast<int>(held.size()), kept);
-  for (const auto& [pointer, last] : held) ASSERT_EQ(last, "Name" + std::to_string(1000 + pointer));
+  const Case cases[] = {
+      {"cut short", [&] { fs::resize_file("MAIL.KVD", static_cast<uintmax_t>(pages * 6 / 10 * 4096)); }, kAddUp},
+      {"1,000 pages exchanged",
+       [&] {
+         std::mt19937 random(47);
+         std::set<int64_t> used;
+         while (used.size() < 1000) {
+           const int64_t a = 2 + random() % (pages - 1), b = 2 + random() % (pages - 1);
+           if (a == b || used.count(a) || used.count(b)) continue;
+           used.insert({a, b});
+           fixture::swapPages("MAIL.KVD", a, b);
+         }
+         // A list that reads the file meets the damage and notes it for the next opening.
+         // (Its opening may find the damage already, in the ends of a key it samples.)
+         rt::DataFile mail(rec::MAIL);
+         if (!mail.open()) return;
+         mail.setFileOrder();
+         while (mail.next()) {
+         }
+         ASSERT_EQ(rt::errorCode(), 90) << rt::fileErrorText();
+       },
+       kAllKept},
+      {"the first page overwritten", [] { fixture::scramblePages("MAIL.KVD", {1}); }, kAllKept},
+      {"the count's page overwritten",
+       [] {
+         std::vector<int64_t> damaged{fixture::placesOf("made.KVD").meta};
+         const auto leaves = fixture::recordLeaves("made.KVD");
+         for (size_t i = 1; i <= 20; ++i) damaged.push_back(leaves[i * leaves.size() / 21].first);
+         fixture::scramblePages("MAIL.KVD", damaged);
+       },
+       kAtLeast},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::copy_file("made.KVD", "MAIL.KVD", fs::copy_options::overwrite_existing);
+    c.damage();
+    shown.clear();
+    bool open = false;
+    run(
+        [&] {
+          useFile(rec::MAIL);
+          open = dataFile(rec::MAIL).isOpen();
+          releaseFile(rec::MAIL);
+        },
+        {rt::button::Yes});
+    EXPECT_TRUE(open);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].caption, "Invalid Key");
+    EXPECT_EQ(shown[1].caption, "File Repaired");
+    // "MAIL has been repaired: 11,664 records were kept and 8,336 could not be read.  ..."
+    const auto figureBefore = [&](const std::string& after) {
+      const std::string& text = shown[1].text;
+      const size_t end = text.find(after);
+      if (end == std::string::npos) return -1;
+      const size_t begin = text.rfind(' ', end - 1) + 1;
+      std::string digits;
+      for (char ch : text.substr(begin, end - begin))
+        if (ch != ',') digits += ch;
+      return std::stoi(digits);
+    };
+    const std::map<int, std::string> held = namesHeld("MAIL.KVD", kNames);
+    for (const auto& [pointer, last] : held) ASSERT_EQ(last, "Name" + std::to_string(1000 + pointer));
+    if (c.figures == kAllKept) {
+      EXPECT_EQ(shown[1].text.rfind("MAIL has been repaired: 20,000 records were kept; no record was lost.  ", 0), 0u)
+          << shown[1].text;
+      EXPECT_EQ(held.size(), static_cast<size_t>(kNames));
+    } else {
+      const int kept = figureBefore(" records were kept and "), lost = figureBefore(" could not be read.");
+      ASSERT_GE(kept, 0) << shown[1].text;
+      ASSERT_GT(lost, 0) << shown[1].text;
+      EXPECT_GT(kept, 0);
+      EXPECT_EQ(static_cast<int>(held.size()), kept);
+      if (c.figures == kAddUp) {
+        EXPECT_EQ(kept + lost, kNames) << shown[1].text;
+      } else {
+        EXPECT_NE(shown[1].text.find(" records were kept and at least "), std::string::npos) << shown[1].text;
+        EXPECT_LE(kept + lost, kNames) << shown[1].text;
+      }
+    }
+    for (const auto& e : fs::directory_iterator("."))
+      if (e.path().filename().string().rfind("MAIL.KVD.damaged-", 0) == 0) fs::remove(e.path());
+  }
 }
 
 // A folder (or a file) that cannot be written: the creation names the real cause, and a tag
