@@ -415,20 +415,15 @@ TEST_F(RepairCases, TheFilesCountFollowsEveryAddAndDelete) {
   ASSERT_TRUE(f.getByPointer(2));
   ASSERT_TRUE(f.erase());
   expectCount("a delete alone");
-  ASSERT_TRUE(rt::beginTransaction(f, 2));
-  fillPerson(f.rec, 6);
-  ASSERT_TRUE(f.add());
-  ASSERT_TRUE(f.getByPointer(1));
-  ASSERT_TRUE(f.erase());
-  ASSERT_TRUE(rt::rollbackTransaction());
-  expectCount("a transaction rolled back");
-  ASSERT_TRUE(rt::beginTransaction(f, 2));
-  fillPerson(f.rec, 7);
-  ASSERT_TRUE(f.add());
-  ASSERT_TRUE(f.getByPointer(4));
-  ASSERT_TRUE(f.erase());
-  ASSERT_TRUE(rt::commitTransaction());
-  expectCount("a transaction committed");
+  for (bool commit : {false, true}) {
+    ASSERT_TRUE(rt::beginTransaction(f, 2));
+    fillPerson(f.rec, commit ? 7 : 6);
+    ASSERT_TRUE(f.add());
+    ASSERT_TRUE(f.getByPointer(commit ? 4 : 1));
+    ASSERT_TRUE(f.erase());
+    ASSERT_TRUE(commit ? rt::commitTransaction() : rt::rollbackTransaction());
+    expectCount(commit ? "a transaction committed" : "a transaction rolled back");
+  }
   ASSERT_TRUE(f.empty());
   expectCount("emptied");
   EXPECT_EQ(f.records(), 0);
