@@ -179,20 +179,16 @@ int readSchemaVersion(sql::Db& db, int64_t* version) {
   return SQLITE_OK;
 }
 
-// A file made before files counted their records starts counting at its first sound
-// opening that can write it. A station holding the file meanwhile, or a folder that takes
-// no journal, leaves that to a later opening: the file opens as it did.
-void countOnce(DataFile::Impl& d, const Layout& layout, files::SchemaState state) {
+// A file made before files counted their records starts counting at the first opening in
+// a run that checks it and can write it. A station writing the file meanwhile, or a folder
+// that takes no journal, leaves that to a later run: the file opens as it did.
+void countOnce(DataFile::Impl& d) {
   d.db.setBusyTimeout(100);
   int rc = d.db.exec("BEGIN IMMEDIATE");
   d.db.setBusyTimeout(DataFile::Impl::kBusyMs);
   if (rc == SQLITE_OK) rc = schema::startCounting(d.db);
   if (rc == SQLITE_OK) rc = d.db.exec("COMMIT");
-  if (rc != SQLITE_OK) {
-    if (d.db.inTransaction()) d.db.exec("ROLLBACK");
-    return;
-  }
-  if (readSchemaVersion(d.db, &state.schemaVersion) == SQLITE_OK) files::noteChecked(d.path, layout, state);
+  if (rc != SQLITE_OK && d.db.inTransaction()) d.db.exec("ROLLBACK");
 }
 
 }  // namespace
@@ -292,7 +288,7 @@ bool DataFile::open(uint8_t mode) {
   }
   d.db.exec("ROLLBACK");
   if (checkWhole) damage::clear(d.path);
-  if (uncounted && !readOnly) countOnce(d, *layout_, state);
+  if (uncounted && !readOnly) countOnce(d);
   if (d.orders.empty()) d.prepareOrders();
   ++d.epoch;
   d.current = 0;

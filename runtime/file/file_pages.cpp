@@ -11,6 +11,8 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "runtime/file/fd.h"
+
 namespace rt::files::pages {
 
 namespace {
@@ -144,38 +146,64 @@ std::array<unsigned char, kHeaderSize> plainHeader(uint32_t pageSize) {
 }
 
 File::~File() {
-  if (data_) ::munmap(const_cast<unsigned char*>(data_), size_);
+  if (mapped_) ::munmap(const_cast<unsigned char*>(data_), size_);
 }
 
 bool File::open(const std::string& path, int* err) {
   *err = 0;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *err = errno;
-    return false;
-  }
+  const Fd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
+  if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0) {
     *err = errno;
-    ::close(fd);
     return false;
   }
-  size_ = static_cast<size_t>(st.st_size);
-  if (size_ > 0) {
-    void* map = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (st.st_size > 0) {
+    const size_t size = static_cast<size_t>(st.st_size);
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.fd, 0);
     if (map == MAP_FAILED) {
       *err = errno;
-      ::close(fd);
-      size_ = 0;
       return false;
     }
     data_ = static_cast<const unsigned char*>(map);
+    size_ = size;
+    mapped_ = true;
   }
-  ::close(fd);
+  readPages();
+  return true;
+}
+
+bool File::read(const std::string& path, size_t most, int* err) {
+  *err = 0;
+  const Fd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  struct stat st {};
+  if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0) {
+    *err = errno;
+    return false;
+  }
+  copy_.resize(std::min(most, static_cast<size_t>(st.st_size)));
+  size_t got = 0;
+  while (got < copy_.size()) {
+    const ssize_t n = ::pread(fd.fd, copy_.data() + got, copy_.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *err = errno;
+      copy_.clear();
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  copy_.resize(got);
+  data_ = copy_.data();
+  size_ = got;
+  readPages();
+  return true;
+}
+
+void File::readPages() {
   readHeader();
   pageCount_ = static_cast<uint32_t>(std::min<size_t>(size_ / pageSize_, UINT32_MAX));
   if (headerSound_) readFreelist();
-  return true;
 }
 
 void File::readHeader() {

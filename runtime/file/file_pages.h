@@ -34,6 +34,9 @@ class File {
 
   // False with the system's errno in *err.
   bool open(const std::string& path, int* err);
+  // Reads at most the first `most` bytes into memory instead: for a file that another
+  // station may cut short meanwhile, where reading a mapping past its new end would fault.
+  bool read(const std::string& path, size_t most, int* err);
   // The page size the file's pages were written with: its header's, or when the header
   // cannot be read, the size under which most pages read as b-tree pages.
   uint32_t pageSize() const { return pageSize_; }
@@ -46,12 +49,15 @@ class File {
   const unsigned char* page(uint32_t n) const;
 
  private:
+  void readPages();
   void readHeader();
   void readFreelist();
   uint32_t probePageSize() const;
 
   const unsigned char* data_ = nullptr;
   size_t size_ = 0;
+  bool mapped_ = false;
+  std::vector<unsigned char> copy_;
   uint32_t pageSize_ = 4096, usable_ = 4096, pageCount_ = 0;
   bool headerSound_ = false;
   std::vector<bool> free_;

@@ -180,13 +180,17 @@ class Replacement {
   sqlite3_backup* into_ = nullptr;
 };
 
-// Is there anything of this layout to repair? Not when the pages hold no record, nor the
-// file's own notes of its layout or count: the thread's error then says why.
+// Is there anything of this layout to repair? Not when the file's note of its layout
+// names another (rows of the same shape are then another declaration's records), nor when
+// the pages hold no record and no note of the layout or count: the thread's error then
+// says why.
 bool anythingToRepair(const RecordPages& found, const Layout& layout) {
-  if (found.recordsFound() > 0 || found.layoutText() == schema::signature(layout)) return true;
-  if (!found.layoutText().empty()) setError(kInvalidRecordDeclaration);
-  else if (!found.count()) setFileSystemError(std::to_string(SQLITE_NOTADB), "nothing in it can be read as a record");
-  else return true;
+  if (!found.layoutText().empty() && found.layoutText() != schema::signature(layout)) {
+    setError(kInvalidRecordDeclaration);
+    return false;
+  }
+  if (found.recordsFound() > 0 || !found.layoutText().empty() || found.count()) return true;
+  setFileSystemError(std::to_string(SQLITE_NOTADB), "nothing in it can be read as a record");
   return false;
 }
 
@@ -281,11 +285,15 @@ bool salvage(const std::string& path, const Layout& layout, int waitMs, RepairRe
 }
 
 bool holdsRecordsOf(const std::string& path, const Layout& layout) {
+  // The file is no copy of this station's own: another station's repair may replace it
+  // meanwhile. A record or the note of the layout lies near the start of any data file.
+  constexpr size_t kMost = size_t{16} << 20;
   pages::File file;
   int err = 0;
-  if (!file.open(path, &err)) return false;
+  if (!file.read(path, kMost, &err)) return false;
   RecordPages found(file, layout);
-  return found.holdsAny() || found.layoutText() == schema::signature(layout);
+  const bool any = found.holdsAny();
+  return found.layoutText().empty() ? any : found.layoutText() == schema::signature(layout);
 }
 
 }  // namespace rt::files

@@ -67,6 +67,11 @@ int64_t pragmaValue(sql::Db& db, const char* pragma, int* rc) {
   return s.columnInt(0);
 }
 
+bool listsNoTable(sql::Db& db) {
+  sql::Stmt s = db.prepare("SELECT count(*) FROM sqlite_schema");
+  return s && s.step() == SQLITE_ROW && s.columnInt(0) == 0;
+}
+
 // Takes every free page into zero-filled values and frees them again: SQLite hands out
 // free pages before it grows the file, and secure_delete zeroes the pages it frees.
 ZR_GCC12_RESTRICT_QUIET_BEGIN
@@ -167,8 +172,13 @@ Check verify(sql::Db& db, const Layout& layout, int* rc) {
   std::optional<std::string> sig, keyFormat;
   int r = metaValue(db, "layout", sig);
   if (r != SQLITE_OK) {
-    // A database without our tables is not a file of this layout.
-    if (sql::primary(r) == SQLITE_ERROR) return Check::NotThisLayout;
+    // A database without our tables is not a file of this layout; but one that lists no
+    // table at all has lost its list (its first page overwritten by an empty database's),
+    // and is read as one whose header is gone.
+    if (sql::primary(r) == SQLITE_ERROR) {
+      if (!listsNoTable(db)) return Check::NotThisLayout;
+      r = SQLITE_NOTADB;
+    }
     *rc = r;
     return Check::Failed;
   }

@@ -49,7 +49,7 @@ int startCounting(sql::Db& db);
 // Outcome of checking an existing database against the layout.
 enum class Check { Ok, NotThisLayout, KeysDamaged, Failed };
 // Reads metadata and index definitions and samples each index's ends; on Failed the
-// SQLite result code is in *rc.
+// SQLite result code is in *rc (SQLITE_NOTADB when the file lists no table at all).
 Check verify(sql::Db& db, const Layout& layout, int* rc);
 
 // SQLite's check of the whole file's structure (every page of every tree), without the

@@ -43,6 +43,18 @@ inline void makePeople(int n) {
   ASSERT_TRUE(rt::commitTransaction());
 }
 
+// The file's own count of its records; -1 when it keeps none.
+inline int64_t storedCount(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE name = 'count'", -1, &s, nullptr);
+  const int64_t n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return n;
+}
+
 // The leaf pages of the records' table (page number and how many records each holds).
 inline std::vector<std::pair<int64_t, int>> recordLeaves(const std::string& path) {
   std::vector<std::pair<int64_t, int>> pages;

@@ -10,6 +10,7 @@
 
 #include "runtime/file/checked_files.h"
 #include "runtime/file/key_codec.h"
+#include "tests/file/as_a_user.h"
 #include "tests/file/damaged_file.h"
 
 using namespace fixture;
@@ -25,6 +26,9 @@ struct Stored {
   std::string image, note, picture;
   bool operator==(const Stored&) const = default;
 };
+void PrintTo(const Stored& s, std::ostream* os) {
+  *os << "{image of " << s.image.size() << " bytes, note of " << s.note.size() << ", picture of " << s.picture.size() << "}";
+}
 
 std::map<int64_t, Stored> storedRows(const std::string& path) {
   std::map<int64_t, Stored> rows;
@@ -201,16 +205,32 @@ Damage cut(const Truth& t, double share) {
   return d;
 }
 
-struct Case {
+// The first page overwritten but for its header: with random bytes, or as an empty
+// database's, whose list of tables holds none.
+Damage firstPageAfterHeader(bool empty) {
+  const std::string header = bytesOf("PEOPLE.KVD").substr(0, 100);
+  Damage d = overwritten({1}, false);
+  std::fstream file("PEOPLE.KVD", std::ios::binary | std::ios::in | std::ios::out);
+  file.write(header.data(), 100);
+  if (empty) {
+    const char leaf[8] = {13, 0, 0, 0, 0, 0x10, 0, 0};  // a table leaf of no cells
+    file.write(leaf, sizeof leaf);
+  }
+  return d;
+}
+
+struct DamageCase {
   const char* what;
   Damager damage;
 };
 
-const Case kCases[] = {
+const DamageCase kDamageCases[] = {
     {"pages swapped", [](const Truth& t, std::mt19937& r) { return swapped(t, r, 40); }},
     {"the interior pages overwritten", [](const Truth& t, std::mt19937&) { return overwritten(t.places.interior, false); }},
     {"the first page overwritten", [](const Truth&, std::mt19937&) { return overwritten({1}, false); }},
     {"the first page zeroed", [](const Truth&, std::mt19937&) { return overwritten({1}, true); }},
+    {"the first page overwritten after its header", [](const Truth&, std::mt19937&) { return firstPageAfterHeader(false); }},
+    {"the first page an empty database's", [](const Truth&, std::mt19937&) { return firstPageAfterHeader(true); }},
     {"cut short", [](const Truth& t, std::mt19937&) { return cut(t, 0.55); }},
     {"random pages", [](const Truth& t, std::mt19937& r) { return overwritten(somePages(t, 0.06, r, {t.places.meta}), false); }},
     {"zeroed pages", [](const Truth& t, std::mt19937& r) { return overwritten(somePages(t, 0.06, r, {t.places.meta}), true); }},
@@ -235,7 +255,7 @@ const Case kCases[] = {
 class RepairCases : public InFolder {
  protected:
   // Repairs the file damaged as `c` says and holds the result against the truth.
-  void repairAndCheck(const Case& c, const Truth& t, const fs::path& original) {
+  void repairAndCheck(const DamageCase& c, const Truth& t, const fs::path& original) {
     SCOPED_TRACE(c.what);
     const fs::path here = folder() / (std::string(c.what) + " " + original.parent_path().filename().string());
     fs::create_directory(here);
@@ -244,7 +264,13 @@ class RepairCases : public InFolder {
     std::mt19937 random(3);
     const Damage damage = c.damage(t, random);
 
+    rt::files::forgetAllChecked();
     rt::DataFile f(PEOPLE);
+    // An opening that meets the damage offers the repair.
+    if (!f.open()) {
+      EXPECT_EQ(rt::errorCode(), rt::kKeyFileMustBeRebuilt) << why();
+    }
+    f.close();
     ASSERT_TRUE(f.build()) << why();
     const rt::RepairReport r = f.lastRepair();
     EXPECT_TRUE(r.salvaged);
@@ -309,7 +335,7 @@ TEST_F(RepairCases, EveryWholeRecordIsKeptAndTheFiguresAddUp) {
     fs::current_path(folder());
     ASSERT_GT(t.places.interior.size(), 0u);
     ASSERT_NE(t.places.meta, 0);
-    for (const Case& c : kCases) repairAndCheck(c, t, made / "PEOPLE.KVD");
+    for (const DamageCase& c : kDamageCases) repairAndCheck(c, t, made / "PEOPLE.KVD");
   }
 }
 
@@ -378,20 +404,56 @@ TEST_F(RepairCases, AFileMadeBeforeIsCountedAtItsNextOpening) {
   EXPECT_EQ(r.unreadable, 0);
 }
 
-namespace {
-
-int64_t countKept(const std::string& path) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE name = 'count'", -1, &s, nullptr);
-  const int64_t n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
-  sqlite3_finalize(s);
-  sqlite3_close(db);
-  return n;
+// Where it cannot be counted at its opening (opened to read only, another station writing
+// it, a folder that takes no journal), a file made before opens as it did, with every
+// record and not a byte changed; an opening that can write it counts it later.
+TEST_F(RepairCases, AFileMadeBeforeOpensAsItDidWhereItCannotBeCounted) {
+  makeUncounted();
+  const size_t live = storedRows("PEOPLE.KVD").size();
+  const std::string before = bytesOf("PEOPLE.KVD");
+  sqlite3* writer = nullptr;
+  struct Case {
+    const char* what;
+    uint8_t mode;
+    std::function<void()> meanwhile, after;
+  };
+  const Case cases[] = {
+      {"opened to read only", rt::kReadOnlyDenyNone, [] {}, [] {}},
+      {"another station writing", rt::kReadWriteDenyNone,
+       [&] {
+         ASSERT_EQ(sqlite3_open("PEOPLE.KVD", &writer), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+       },
+       [&] {
+         sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+         sqlite3_close(writer);
+       }},
+      {"a folder that takes no journal", rt::kReadWriteDenyNone,
+       [] { fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec); },
+       [] { fs::permissions(".", fs::perms::owner_all); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::files::forgetAllChecked();
+    c.meanwhile();
+    {
+      AsAUser user;
+      rt::DataFile f(PEOPLE);
+      EXPECT_TRUE(f.open(c.mode)) << why();
+      EXPECT_EQ(f.records(), static_cast<int64_t>(live));
+      f.setKey(PEO_KEYNAME);
+      size_t read = 0;
+      while (f.next()) ++read;
+      EXPECT_EQ(read, live);
+    }
+    c.after();
+    EXPECT_TRUE(bytesOf("PEOPLE.KVD") == before);
+  }
+  rt::files::forgetAllChecked();
+  rt::DataFile f(PEOPLE);
+  ASSERT_TRUE(f.open()) << why();
+  EXPECT_EQ(storedCount("PEOPLE.KVD"), static_cast<int64_t>(live));
 }
-
-}  // namespace
 
 // The count a repair relies on moves with every add and delete, alone or in a transaction,
 // and not with one refused or rolled back.
@@ -400,7 +462,7 @@ TEST_F(RepairCases, TheFilesCountFollowsEveryAddAndDelete) {
   ASSERT_TRUE(f.create());
   ASSERT_TRUE(f.open());
   const auto expectCount = [&](const char* after) {
-    EXPECT_EQ(countKept("PEOPLE.KVD"), f.records()) << after;
+    EXPECT_EQ(storedCount("PEOPLE.KVD"), f.records()) << after;
     EXPECT_FALSE(rt::transactionFile()) << after;
   };
   for (int n = 1; n <= 5; ++n) {
@@ -415,6 +477,16 @@ TEST_F(RepairCases, TheFilesCountFollowsEveryAddAndDelete) {
   ASSERT_TRUE(f.getByPointer(2));
   ASSERT_TRUE(f.erase());
   expectCount("a delete alone");
+  {
+    rt::DataFile other(PEOPLE);  // as another station's
+    ASSERT_TRUE(other.open()) << why();
+    ASSERT_TRUE(f.getByPointer(3));
+    ASSERT_TRUE(other.getByPointer(3));
+    ASSERT_TRUE(other.erase()) << why();
+    EXPECT_FALSE(f.erase());
+    EXPECT_EQ(rt::errorCode(), rt::kRecordNotAvailable);
+  }
+  expectCount("a delete of a record deleted meanwhile");
   for (bool commit : {false, true}) {
     ASSERT_TRUE(rt::beginTransaction(f, 2));
     fillPerson(f.rec, commit ? 7 : 6);
@@ -427,4 +499,41 @@ TEST_F(RepairCases, TheFilesCountFollowsEveryAddAndDelete) {
   ASSERT_TRUE(f.empty());
   expectCount("emptied");
   EXPECT_EQ(f.records(), 0);
+}
+
+// Records a transaction wrote and then rolled back, on pages it took from the free ones,
+// never come back in a repair that cannot tell free pages from others (the first page
+// gone); nor do those that the pages freed by deletions held.
+TEST_F(RepairCases, WhatWasRolledBackNeverComesBack) {
+  makePeople(kPeople);
+  {
+    rt::DataFile f(PEOPLE);
+    ASSERT_TRUE(f.open()) << why();
+    ASSERT_TRUE(rt::beginTransaction(f, 2));
+    for (int id = 1000; id < 2500; ++id) {
+      ASSERT_TRUE(f.getByPointer(id));
+      ASSERT_TRUE(f.erase());
+    }
+    ASSERT_TRUE(rt::commitTransaction());
+    ASSERT_TRUE(rt::beginTransaction(f, 2));
+    for (int n = 0; n < 1000; ++n) {
+      fillPerson(f.rec, kPeople + 1 + n);
+      f.rec.setBlob(PEO_PICTURE, std::string(3000, 'r'));
+      ASSERT_TRUE(f.add()) << why();
+    }
+    ASSERT_TRUE(rt::rollbackTransaction());
+    for (int n = 0; n < 10; ++n) {
+      fillPerson(f.rec, kPeople + 5000 + n);
+      ASSERT_TRUE(f.add()) << why();
+    }
+  }
+  const std::map<int64_t, Stored> live = storedRows("PEOPLE.KVD");
+  rt::RepairReport r;
+  const std::set<int64_t> kept = keptAfterTheFirstPageIsLost(r);
+  std::set<int64_t> liveIds;
+  for (const auto& e : live) liveIds.insert(e.first);
+  EXPECT_EQ(kept, liveIds);
+  EXPECT_EQ(storedRows("PEOPLE.KVD"), live);
+  EXPECT_FALSE(r.countLost);
+  EXPECT_EQ(r.unreadable, 0);
 }

@@ -59,6 +59,31 @@ void writeBatches(rt::DataFile& f, const std::string& who, int batches) {
   }
 }
 
+// Adds `batches` times ten records, a batch alone and a batch in a transaction by turns,
+// and deletes one of the pointers 1..kShared with each add: this station from the first
+// up, the other from the last down, so that the two meet and try to delete the same ones.
+constexpr int kShared = 300;
+void addAndDelete(rt::DataFile& f, const std::string& who, bool upwards) {
+  for (int b = 0; b < kShared / 10; ++b) {
+    const bool alone = b % 2 == 0;
+    if (!alone) {
+      ASSERT_TRUE(rt::beginTransaction(f, 2)) << who << " batch " << b << ": " << why();
+    }
+    for (int i = 0; i < 10; ++i) {
+      const int n = b * 10 + i;
+      setPerson(f.rec, who + std::to_string(n), "Churn", 0);
+      ASSERT_TRUE(f.add()) << why();
+      if (!f.getByPointer(upwards ? n + 1 : kShared - n)) continue;  // the other deleted it
+      if (!f.erase()) {
+        ASSERT_EQ(rt::errorCode(), rt::kRecordNotAvailable) << why();
+      }
+    }
+    if (!alone) {
+      ASSERT_TRUE(rt::commitTransaction()) << why();
+    }
+  }
+}
+
 TEST(StationChild, Run) {
   const char* role = std::getenv(kRole);
   if (!role) GTEST_SKIP() << "runs only as the other station of the tests below";
@@ -86,6 +111,10 @@ TEST(StationChild, Run) {
     tellParent();
     waitForParent();
     writeBatches(f, "child", arg);
+  } else if (r == "churn") {
+    tellParent();
+    waitForParent();
+    addAndDelete(f, "child", false);
   } else if (r == "reader") {
     tellParent();
     waitForParent();
@@ -253,6 +282,20 @@ TEST_F(Stations, AReaderGetsItsTurnBetweenAnotherStationsBatches) {
   EXPECT_EQ(other.finish(), 0);
 }
 
+// The file's count of its records, which a repair relies on, stays exact while two
+// stations add and delete at once, alone and in transactions, and delete the same records.
+TEST_F(Stations, TheCountStaysExactWhileTwoStationsAddAndDelete) {
+  for (int i = 1; i <= kShared; ++i) add("shared" + std::to_string(i));
+  Station other("churn", 0);
+  ASSERT_TRUE(other.ready());
+  other.go();
+  addAndDelete(f, "parent", true);
+  ASSERT_EQ(other.finish(), 0);
+  for (int i = 1; i <= kShared; ++i) EXPECT_FALSE(f.getByPointer(i)) << i;
+  EXPECT_EQ(f.records(), 2 * kShared);
+  EXPECT_EQ(storedCount("PEOPLE.KVD"), 2 * kShared);
+}
+
 TEST_F(Stations, ATransactionThatCannotBeginWithinTwoSecondsFailsWith32) {
   add("before");
   Station other("hold", 0);
@@ -318,6 +361,7 @@ TEST_F(Stations, AStationKilledInATransactionLeavesTheFileAsItWas) {
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "ok");
   sqlite3_finalize(s);
   sqlite3_close(db);
+  EXPECT_EQ(storedCount("PEOPLE.KVD"), 100);  // the count went back with the records
   ASSERT_TRUE(f.open());
   EXPECT_TRUE(f.openFindings().journalCopies.empty());  // no journal, no copies
 }
