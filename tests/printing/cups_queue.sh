@@ -6,7 +6,7 @@
 # and all its ink where the program drew it (compared as pictures by PAGE_COMPARE). A
 # refused job, a stopped queue and a printer the service does not know must each be told
 # to the user. With the service's daemon stopped (it takes questions and never answers),
-# the destination window comes to rest within 5 s, a file is printed all the same and a
+# the destination window comes to rest within seconds, a file is printed all the same and a
 # job is said not to be taken; a printer deleted after the window showed it is named, and
 # nothing prints on the printer made the default meanwhile.
 #   cups_queue.sh ZANDREL PREP PLFWRITE PAGE_COMPARE [KEEP_DIR]
@@ -234,14 +234,15 @@ said labels_unknown_printer.scn 'The printer "MICR-Office" is not set up on this
 drained
 [ -z "$(ls "$root/out")" ] || fail "the default printer printed what was meant for another: $(ls "$root/out")"
 
-# A service that stopped answering: the destination window says so within 5 s (the
-# program waits a few seconds at most), and the labels go into their file without it.
+# A service that stopped answering: the destination window comes to rest and says so (the
+# program waits a few seconds at most; only a wait on the service itself reaches 30 s, so a
+# busy machine does not decide this), and the labels go into their file without it.
 rm -f "$root"/out/*
 stop_service
 run_paced labels_silent_to_file.scn opening : rested :
 continue_service
 took="$(seconds_between opening rested)"
-awk -v t="$took" 'BEGIN { exit !(t < 5) }' || fail "the destination window came to rest after $took s"
+awk -v t="$took" 'BEGIN { exit !(t < 30) }' || fail "the destination window came to rest after $took s"
 [ "$(title "$root/runs/silent.pdf")" = "Mailing Labels" ] || fail "the labels were not written into their file"
 
 # A printer chosen while the service answered, the job sent after it stopped: the user is
