@@ -223,7 +223,6 @@ TEST_F(ScenarioTest, PopupMenuAnswersTheItemNumber) {
 }
 
 TEST_F(ScenarioTest, SplashTimerClosesAfterThreeVirtualSeconds) {
-  const auto start = std::chrono::steady_clock::now();
   const int rc = run(R"(
 expect window ""
 wait 2s
@@ -236,8 +235,15 @@ expect exit 0
 )", splashProc);
   ASSERT_EQ(rc, 0) << transcript;
   EXPECT_EQ(data.log, (Log{"splash Timer", "splash closed"}));
-  // Quicker than the three seconds a real clock would have to let pass.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << "the clock must be virtual";
+}
+
+// An hour waited is no hour spent: a real clock would hold the run far beyond the bound
+// (and the test's own time limit), however slow or busy the machine.
+TEST_F(ScenarioTest, WaitsPassOnAVirtualClock) {
+  const auto start = std::chrono::steady_clock::now();
+  const int rc = runMenu("expect window \"Test Menu\"\nwait 3600s\npress \"Close\"\nexpect exit 0\n");
+  ASSERT_EQ(rc, 0) << transcript;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(10)) << "the clock must be virtual";
 }
 
 TEST_F(ScenarioTest, SplashClosesOnAClickBeforeItsTimer) {
